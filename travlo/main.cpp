@@ -1,0 +1,3 @@
+#include "tl/app/run.hpp"
+
+int main(int argc, char** argv) { return tl::app::run(argc, argv); }
