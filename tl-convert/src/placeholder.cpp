@@ -1,0 +1,2 @@
+// Placeholder until the first converter lands.
+namespace tl::convert {}

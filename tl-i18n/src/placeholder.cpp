@@ -1,0 +1,2 @@
+// Placeholder until the catalogues land.
+namespace tl::i18n {}

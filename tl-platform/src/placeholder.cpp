@@ -1,0 +1,2 @@
+// Placeholder until the first service lands.
+namespace tl::platform {}
