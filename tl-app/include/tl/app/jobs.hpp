@@ -1,0 +1,177 @@
+// Job messages between the user-interface thread and the workers, the job
+// status of a tab, and the worker pool.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "tl/app/channel.hpp"
+#include "tl/app/leaf_types.hpp"
+
+namespace tl::app {
+
+// Shared "no longer wanted" mark of one request. Starts cleared; once set it
+// stays set. Copies share the same mark.
+class CancelFlag {
+public:
+    CancelFlag() : flag_(std::make_shared<std::atomic<bool>>(false)) {}
+    void set() const { flag_->store(true, std::memory_order_release); }
+    bool is_set() const { return flag_->load(std::memory_order_acquire); }
+
+private:
+    std::shared_ptr<std::atomic<bool>> flag_;
+};
+
+using Elapsed = std::chrono::nanoseconds;
+
+// Whole milliseconds of an elapsed time, saturating.
+std::uint64_t elapsed_millis(Elapsed elapsed);
+
+namespace job {
+
+struct Validate {
+    std::string text;
+    CancelFlag cancel;
+    std::uint64_t tab_id = 0;
+    std::uint64_t generation = 0;
+    bool allow_trailing_commas = false;
+    bool allow_comments = false;
+};
+struct Format {
+    std::string text;
+    CancelFlag cancel;
+    std::uint64_t tab_id = 0;
+    std::uint64_t generation = 0;
+    bool sort_keys = false;
+    IndentStyle indent{};
+};
+struct Minify {
+    std::string text;
+    CancelFlag cancel;
+    std::uint64_t tab_id = 0;
+    std::uint64_t generation = 0;
+    bool sort_keys = false;
+};
+struct Convert {
+    std::string converter_key;
+    std::string text;
+    CancelFlag cancel;
+    std::uint64_t tab_id = 0;
+    std::uint64_t generation = 0;
+    ConvertOptions options;
+};
+struct Json5 {
+    std::string text;
+    CancelFlag cancel;
+    std::uint64_t tab_id = 0;
+    std::uint64_t generation = 0;
+    IndentStyle indent{};
+};
+
+struct Validated {
+    std::optional<ParseError> error;
+    std::shared_ptr<const JsonDocument> document;  // set exactly when no error
+    Elapsed elapsed{};
+    std::uint64_t tab_id = 0;
+    std::uint64_t generation = 0;
+};
+struct Formatted {
+    std::string output;
+    Elapsed elapsed{};
+    std::uint64_t tab_id = 0;
+    std::uint64_t generation = 0;
+    std::uint64_t input_bytes = 0;
+    std::uint64_t output_bytes = 0;
+    double change_percent = 0;
+};
+struct Minified : Formatted {};
+struct Converted {
+    std::string output;
+    Elapsed elapsed{};
+    std::uint64_t tab_id = 0;
+    std::uint64_t generation = 0;
+};
+
+}  // namespace job
+
+// Why a job failed.
+struct JobError {
+    std::variant<CoreError, ConvertError> error;
+};
+std::string format_job_error(const JobError& error);
+
+namespace job {
+struct Failed {
+    JobError error;
+    Elapsed elapsed{};
+    std::uint64_t tab_id = 0;
+    std::uint64_t generation = 0;
+};
+struct Cancelled {
+    std::uint64_t tab_id = 0;
+    std::uint64_t generation = 0;
+};
+}  // namespace job
+
+using JobRequest = std::variant<job::Validate, job::Format, job::Minify, job::Convert, job::Json5>;
+using JobResult = std::variant<job::Validated, job::Formatted, job::Minified, job::Converted,
+                               job::Failed, job::Cancelled>;
+
+std::uint64_t result_tab_id(const JobResult& result);
+std::uint64_t result_generation(const JobResult& result);
+
+// The job state of one tab.
+struct JobStatus {
+    enum class Kind : std::uint8_t { Idle, Scheduled, Running, Done, Failed };
+    Kind kind = Kind::Idle;
+    std::uint64_t elapsed_ms = 0;  // Done
+    std::string failure;           // Failed: the display text
+
+    static JobStatus idle() { return {}; }
+    static JobStatus scheduled() { return {Kind::Scheduled, 0, {}}; }
+    static JobStatus running() { return {Kind::Running, 0, {}}; }
+    static JobStatus done(std::uint64_t ms) { return {Kind::Done, ms, {}}; }
+    static JobStatus failed(std::string text) { return {Kind::Failed, 0, std::move(text)}; }
+};
+
+// Runs one request to its result (the work a worker does; no cancel check).
+JobResult run_job(JobRequest request);
+
+// Size reduction in percent, two decimals, halves up; 0 for an empty input.
+double change_percent(std::uint64_t input_bytes, std::uint64_t output_bytes);
+
+// The body of every worker: takes requests until the job channel closes or
+// the result channel is gone.
+void worker_loop(Receiver<JobRequest> jobs, Sender<JobResult> results);
+
+// Detached worker threads "tl-worker-0" ... joined by two channels.
+class WorkerPool {
+public:
+    // Starts max(count, 1) workers.
+    explicit WorkerPool(std::uint64_t count);
+    // Closing the job channel lets every idle worker return.
+    ~WorkerPool() = default;
+    WorkerPool(WorkerPool&&) = default;
+    WorkerPool& operator=(WorkerPool&&) = default;
+
+    // Never blocks; a send to a closed channel is ignored.
+    void send(JobRequest request);
+    // The next waiting result, without blocking.
+    std::optional<JobResult> try_recv();
+    std::uint64_t worker_count() const { return worker_count_; }
+
+private:
+    Sender<JobRequest> jobs_;
+    Receiver<JobResult> results_;
+    std::uint64_t worker_count_ = 1;
+};
+
+// min(available parallelism, 4), or 1 when it cannot be read.
+std::uint64_t default_worker_count();
+
+}  // namespace tl::app

@@ -1,0 +1,84 @@
+// One open document of one tool.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "tl/app/jobs.hpp"
+#include "tl/app/leaf_types.hpp"
+#include "tl/app/services.hpp"
+#include "tl/app/tool_kind.hpp"
+
+namespace tl::app {
+
+// Size summary of the last successful format or minify.
+struct ByteStats {
+    std::uint64_t input_bytes = 0;
+    std::uint64_t output_bytes = 0;
+    double change_percent = 0;
+};
+
+// The editor's search bar fields.
+struct SearchState {
+    std::string search_text;
+    std::string replace_text;
+    std::size_t current_match = 0;
+    bool open = false;
+    bool replace_mode = false;
+    bool match_case = false;
+    bool regex = false;
+};
+
+struct Tab {
+    std::optional<ByteStats> byte_stats;
+    // The tree view rebuilds its rows from the document when this is set.
+    bool tree_dirty = true;
+    std::optional<std::uint64_t> oversized_size;
+    std::string title;
+    std::string input;
+    std::string output;
+    SearchState search;
+    // Bumped whenever the text is replaced, so views drop derived caches
+    // (line index, tree rows, page results) that they keep per tab.
+    std::uint64_t text_epoch = 0;
+    std::string converter_key = "yaml";
+    ConvertOptions convert_options;
+    std::optional<ParseError> parse_error;
+    std::optional<std::filesystem::path> file_path;
+    JobStatus status;
+    std::shared_ptr<const JsonDocument> document;
+    std::optional<Instant> validation_deadline;
+    std::uint64_t id = 0;
+    std::uint64_t generation = 0;
+    bool allow_trailing_commas = false;
+    bool allow_comments = false;
+    bool sort_keys = false;
+    bool changed = false;
+    IndentStyle indent{};
+    ResultView result_view = ResultView::Text;
+    TextSizeMode size_mode = TextSizeMode::Normal;
+    ToolKind tool = ToolKind::Parse;
+};
+
+// The last component of a path when it is a normal file name, else the whole
+// path; invalid UTF-8 is replaced by U+FFFD.
+std::string display_file_name(const std::filesystem::path& path);
+// A path as text, invalid UTF-8 replaced by U+FFFD.
+std::string path_text(const std::filesystem::path& path);
+
+// Validation debounce after an edit.
+inline constexpr Millis kValidationDelay{250};
+
+// Raises the generation, marks the tab changed, drops the parse error and
+// sets the validation deadline (or returns the tab to idle when empty).
+// Called after every edit of the input (the editor calls it per edit).
+void schedule_validation(Tab& tab, Instant now);
+
+// Replaces the whole input (file loaded, record restored, text dropped,
+// replacement done) with its size classes, and schedules validation.
+void set_tab_text(Tab& tab, std::string text, Instant now);
+
+}  // namespace tl::app
