@@ -1,0 +1,71 @@
+// The converter registry and the single conversion entry.
+//
+//   auto out = tl::convert::convert("json-to-yaml", text, options);
+//   if (!out) show(out.error().display_text());
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "tl/base/result.hpp"
+#include "tl/convert/error.hpp"
+#include "tl/convert/options.hpp"
+
+namespace tl::convert {
+
+// Inputs above this many bytes are refused before any converter runs.
+inline constexpr std::uint64_t MAX_INPUT_BYTES = 33'554'432;
+// Outputs above this many bytes are dropped.
+inline constexpr std::uint64_t MAX_OUTPUT_BYTES = 134'217'728;
+// Deepest nesting any converter accepts in its input.
+inline constexpr std::uint64_t MAX_NESTING_DEPTH = 512;
+
+enum class ConverterDirection : std::uint8_t {
+    JsonToText = 0,  // JSON in, the converter's format out
+    TextToJson = 1,  // no converter uses it
+    Both = 2,        // the "direction" option or a directional alias decides
+};
+
+enum class OptionKind : std::uint8_t { Text = 0, Number = 1, Bool = 2, Select = 3 };
+
+// The static default of an option, in the order Text, Number, Bool.
+using OptionDefault = std::variant<std::string_view, double, bool>;
+
+struct OptionChoice {
+    std::string_view value;
+    std::string_view label_key;
+};
+
+struct OptionSpec {
+    OptionDefault default_value;
+    std::string_view key;
+    std::string_view label_key;
+    std::span<const OptionChoice> choices;  // empty unless kind is Select
+    OptionKind kind;
+};
+
+struct ConverterInfo {
+    std::string_view id;
+    std::string_view label_key;
+    std::span<const OptionSpec> options;
+    ConverterDirection directions;
+};
+
+// The nine converters, in the order the convert page lists them:
+// yaml, xml, csv, typescript, java, go, json-schema, table, url-query.
+extern const std::array<ConverterInfo, 9> CONVERTERS;
+
+// The registry row for an id or alias (exact, case-sensitive), or nullptr.
+const ConverterInfo* find_converter(std::string_view id);
+
+// An option map holding every option's default, as a new tab gets it.
+ConvertOptions default_options(const ConverterInfo& info);
+
+// Runs the converter named by `id` (an id or alias) on `input`.
+Result<std::string, ConvertError> convert(std::string_view id, std::string_view input, const ConvertOptions& options);
+
+}  // namespace tl::convert

@@ -1,0 +1,100 @@
+// The package's own JSON writer: one pass over the value with an explicit
+// stack, appending to the caller's buffer.
+#include <vector>
+
+#include "tl/convert/json_input.hpp"
+
+namespace tl::convert {
+
+void write_line_break(std::size_t depth, bool pretty, std::size_t indent, std::string& out) {
+    if (!pretty) return;
+    out += '\n';
+    out.append(depth * indent, ' ');
+}
+
+void write_json_string(std::string_view text, std::string& out) {
+    static constexpr char HEX[] = "0123456789abcdef";
+    out += '"';
+    std::size_t run = 0;  // start of the pending run of plain bytes
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c != '"' && c != '\\') continue;
+        out.append(text.data() + run, i - run);
+        run = i + 1;
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\b': out += "\\b"; break;
+            case '\t': out += "\\t"; break;
+            case '\n': out += "\\n"; break;
+            case '\f': out += "\\f"; break;
+            case '\r': out += "\\r"; break;
+            default:
+                out += "\\u00";
+                out += HEX[c >> 4];
+                out += HEX[c & 0xF];
+        }
+    }
+    out.append(text.data() + run, text.size() - run);
+    out += '"';
+}
+
+void write_json(const core::JsonValue& value, std::size_t depth, bool pretty, std::size_t indent, std::string& out) {
+    struct Frame {
+        const core::JsonValue* container;
+        std::size_t next;
+    };
+    std::vector<Frame> stack;
+
+    // Writes a scalar or an empty container whole; opens any other container.
+    auto begin = [&](const core::JsonValue& v) {
+        switch (v.type()) {
+            case core::JsonType::Null: out += "null"; break;
+            case core::JsonType::Boolean: out += v.as_bool() ? "true" : "false"; break;
+            case core::JsonType::Number: append_number_text(v.number_text(), out); break;
+            case core::JsonType::String: write_json_string(v.as_string(), out); break;
+            case core::JsonType::Array:
+                if (v.size() == 0) {
+                    out += "[]";
+                } else {
+                    out += '[';
+                    stack.push_back({&v, 0});
+                }
+                break;
+            case core::JsonType::Object:
+                if (v.size() == 0) {
+                    out += "{}";
+                } else {
+                    out += '{';
+                    stack.push_back({&v, 0});
+                }
+                break;
+        }
+    };
+
+    begin(value);
+    while (!stack.empty()) {
+        Frame& frame = stack.back();
+        const core::JsonValue& c = *frame.container;
+        std::size_t level = depth + stack.size();
+        if (frame.next == c.size()) {
+            write_line_break(level - 1, pretty, indent, out);
+            out += c.is_array() ? ']' : '}';
+            stack.pop_back();
+            continue;
+        }
+        if (frame.next > 0) out += ',';
+        write_line_break(level, pretty, indent, out);
+        std::size_t i = frame.next++;
+        if (c.is_array()) {
+            begin(c.items()[i]);
+        } else {
+            const core::JsonMember& m = c.members()[i];
+            write_json_string(m.key, out);
+            out += pretty ? ": " : ":";
+            begin(m.value);
+        }
+    }
+}
+
+}  // namespace tl::convert

@@ -1,0 +1,100 @@
+#include "tl/convert/options.hpp"
+
+#include <charconv>
+#include <cmath>
+
+#include "text.hpp"
+
+namespace tl::convert {
+
+namespace {
+
+const OptionValue* find(const ConvertOptions& options, std::string_view key) {
+    auto it = options.find(key);
+    return it == options.end() ? nullptr : &it->second;
+}
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// A decimal floating-point literal: optional sign, digits with an optional
+// point (at least one digit on either side), optional exponent with digits.
+bool read_decimal(std::string_view text, double& out) {
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    std::size_t body = i;
+    std::size_t digits = 0;
+    while (i < text.size() && is_digit(text[i])) ++i, ++digits;
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        while (i < text.size() && is_digit(text[i])) ++i, ++digits;
+    }
+    if (digits == 0) return false;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+        std::size_t exp_digits = 0;
+        while (i < text.size() && is_digit(text[i])) ++i, ++exp_digits;
+        if (exp_digits == 0) return false;
+    }
+    if (i != text.size()) return false;
+    double value = 0;
+    auto [end, ec] = std::from_chars(text.data() + body, text.data() + text.size(), value);
+    if (end != text.data() + text.size()) return false;
+    if (ec == std::errc::result_out_of_range) {
+        // Underflow reads as zero; overflow is not finite.
+        if (value != 0 && !std::isfinite(value)) return false;
+        // from_chars leaves the value unchanged on range errors: decide by exponent sign.
+        std::string_view rest = text.substr(body);
+        std::size_t e = rest.find_first_of("eE");
+        if (e == std::string_view::npos || rest[e + 1] != '-') return false;
+        value = 0;
+    } else if (ec != std::errc()) {
+        return false;
+    }
+    out = negative ? -value : value;
+    return std::isfinite(out);
+}
+
+}  // namespace
+
+std::string get_text_option(const ConvertOptions& options, std::string_view key, std::string_view fallback) {
+    const OptionValue* v = find(options, key);
+    if (v && std::holds_alternative<std::string>(*v)) return std::get<std::string>(*v);
+    return std::string(fallback);
+}
+
+double get_number_option(const ConvertOptions& options, std::string_view key, double fallback) {
+    const OptionValue* v = find(options, key);
+    if (!v) return fallback;
+    if (const double* d = std::get_if<double>(v)) return std::isfinite(*d) ? *d : fallback;
+    if (const std::string* s = std::get_if<std::string>(v)) {
+        double value = 0;
+        if (read_decimal(trim_unicode_space(*s), value)) return value;
+    }
+    return fallback;
+}
+
+std::string get_choice_option(const ConvertOptions& options, std::string_view key,
+                              std::span<const std::string_view> allowed, std::string_view fallback) {
+    const OptionValue* v = find(options, key);
+    if (v) {
+        if (const std::string* s = std::get_if<std::string>(v))
+            for (std::string_view a : allowed)
+                if (*s == a) return *s;
+    }
+    return std::string(fallback);
+}
+
+std::string get_choice_option(const ConvertOptions& options, std::string_view key,
+                              std::initializer_list<std::string_view> allowed, std::string_view fallback) {
+    return get_choice_option(options, key, std::span<const std::string_view>(allowed.begin(), allowed.size()), fallback);
+}
+
+bool get_bool_option(const ConvertOptions& options, std::string_view key, bool fallback) {
+    const OptionValue* v = find(options, key);
+    if (v && std::holds_alternative<bool>(*v)) return std::get<bool>(*v);
+    return fallback;
+}
+
+}  // namespace tl::convert

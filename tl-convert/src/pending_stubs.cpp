@@ -1,0 +1,13 @@
+// Converters still being written.
+#include "converters.hpp"
+
+namespace tl::convert {
+
+ConvertResult json_to_yaml(std::string_view, const ConvertOptions&) { return fail(ConvertError::unsupported("yaml")); }
+ConvertResult yaml_to_json(std::string_view, const ConvertOptions&) { return fail(ConvertError::unsupported("yaml")); }
+ConvertResult json_to_xml(std::string_view, const ConvertOptions&) { return fail(ConvertError::unsupported("xml")); }
+ConvertResult xml_to_json(std::string_view, const ConvertOptions&) { return fail(ConvertError::unsupported("xml")); }
+ConvertResult json_to_csv(std::string_view, const ConvertOptions&) { return fail(ConvertError::unsupported("csv")); }
+ConvertResult csv_to_json(std::string_view, const ConvertOptions&) { return fail(ConvertError::unsupported("csv")); }
+
+}  // namespace tl::convert

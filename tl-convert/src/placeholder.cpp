@@ -1,2 +1,0 @@
-// Placeholder until the first converter lands.
-namespace tl::convert {}

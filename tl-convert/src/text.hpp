@@ -1,0 +1,30 @@
+// Small text helpers shared by the converters.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tl::convert {
+
+// Decodes the UTF-8 character at `pos` and advances `pos` past it. A byte that
+// does not start a well-formed sequence is returned as U+FFFD, one byte long.
+char32_t next_char(std::string_view text, std::size_t& pos);
+
+void append_utf8(char32_t c, std::string& out);
+
+// The characters with the Unicode White_Space property.
+bool is_unicode_space(char32_t c);
+
+// `text` without leading and trailing Unicode white space.
+std::string_view trim_unicode_space(std::string_view text);
+
+// True when nothing but Unicode white space is in `text`.
+inline bool is_blank(std::string_view text) { return trim_unicode_space(text).empty(); }
+
+// The "indent" option as the YAML converters use it: rounded half away from
+// zero; below 1 (or not finite) gives 2, above 8 gives 8.
+std::size_t clamp_indent(double value);
+
+}  // namespace tl::convert

@@ -1,0 +1,168 @@
+// The registry, the option getters, the error texts and the checks of the
+// conversion entry that come before any converter runs.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "converters.hpp"
+#include "test_support.hpp"
+#include "tl/convert/registry.hpp"
+
+namespace tl::convert {
+namespace {
+
+TEST(Registry, RowsInOrderWithTheirOptions) {
+    const char* ids[] = {"yaml", "xml", "csv", "typescript", "java", "go", "json-schema", "table", "url-query"};
+    ASSERT_EQ(CONVERTERS.size(), 9u);
+    for (std::size_t i = 0; i < 9; ++i) EXPECT_EQ(CONVERTERS[i].id, ids[i]);
+    EXPECT_EQ(CONVERTERS[0].directions, ConverterDirection::Both);
+    EXPECT_EQ(CONVERTERS[3].directions, ConverterDirection::JsonToText);
+    EXPECT_EQ(CONVERTERS[3].label_key, "convert.types.ts");
+    EXPECT_TRUE(CONVERTERS[7].options.empty());
+
+    const ConverterInfo& yaml = CONVERTERS[0];
+    ASSERT_EQ(yaml.options.size(), 4u);
+    EXPECT_EQ(yaml.options[0].key, "direction");
+    EXPECT_EQ(yaml.options[0].kind, OptionKind::Select);
+    ASSERT_EQ(yaml.options[0].choices.size(), 2u);
+    EXPECT_EQ(yaml.options[0].choices[1].value, "text-to-json");
+    EXPECT_EQ(yaml.options[1].key, "indent");
+    EXPECT_EQ(std::get<double>(yaml.options[1].default_value), 2.0);
+
+    const ConverterInfo& schema = CONVERTERS[6];
+    EXPECT_EQ(std::get<std::string_view>(schema.options[0].default_value), "draft-07");
+    EXPECT_EQ(schema.options[0].choices[1].label_key, "convert.schemaDraft.draft202012");
+
+    ConvertOptions defaults = default_options(CONVERTERS[2]);
+    EXPECT_EQ(std::get<std::string>(defaults.at("delimiter")), ",");
+    EXPECT_EQ(std::get<bool>(defaults.at("header")), true);
+    EXPECT_EQ(std::get<std::string>(defaults.at("direction")), "json-to-text");
+}
+
+TEST(Registry, FindConverterByIdOrAliasExactly) {
+    struct Case {
+        const char* id;
+        const char* row;  // nullptr: not found
+    };
+    const Case cases[] = {
+        {"yaml", "yaml"},         {"json-to-yaml", "yaml"},       {"yaml-to-json", "yaml"},
+        {"xml-to-json", "xml"},   {"csv-to-json", "csv"},         {"json-to-typescript", "typescript"},
+        {"json-to-java", "java"}, {"json-to-go", "go"},           {"json-to-json-schema", "json-schema"},
+        {"json-to-table", "table"}, {"json-to-query", "url-query"}, {"url-query", "url-query"},
+        {"YAML", nullptr},        {" yaml", nullptr},             {"yaml ", nullptr},
+        {"json-to-url-query", nullptr}, {"", nullptr},
+    };
+    for (const Case& c : cases) {
+        const ConverterInfo* info = find_converter(c.id);
+        if (c.row == nullptr) {
+            EXPECT_EQ(info, nullptr) << c.id;
+        } else {
+            ASSERT_NE(info, nullptr) << c.id;
+            EXPECT_EQ(info->id, c.row) << c.id;
+        }
+    }
+}
+
+TEST(ConvertErrorText, EveryKindDisplays) {
+    struct Case {
+        ConvertError error;
+        const char* text;
+    };
+    const Case cases[] = {
+        {ConvertError::unknown_converter("YAML"), "未知的转换器：YAML"},
+        {ConvertError::empty_input(SourceFormat::Xml), "XML 输入为空"},
+        {ConvertError::no_document(SourceFormat::Yaml), "YAML 未解析到任何文档"},
+        {ConvertError::input_too_large(33554433, 33554432), "输入过大：33554433 字节，上限 33554432 字节"},
+        {ConvertError::output_too_large(134217729, 134217728), "输出过大：134217729 字节，上限 134217728 字节"},
+        {ConvertError::nesting_too_deep(513, 512), "嵌套过深：513 层，上限 512 层"},
+        {ConvertError::json_syntax(2, 5, "expected value at line 2 column 5"),
+         "JSON 解析失败（第 2 行第 5 列）：expected value at line 2 column 5"},
+        {ConvertError::yaml_syntax(3, 1, "m"), "YAML 解析失败（第 3 行第 1 列）：m"},
+        {ConvertError::xml_syntax(1, 1, "XML 文档缺少根元素"), "XML 解析失败（第 1 行第 1 列）：XML 文档缺少根元素"},
+        {ConvertError::csv_syntax(2, "Quoted field unterminated"), "CSV 解析失败（第 2 行）：Quoted field unterminated"},
+        {ConvertError::invalid_option("rootName", "rootName 不是合法的 XML 节点名：1abc"),
+         "选项 rootName 非法：rootName 不是合法的 XML 节点名：1abc"},
+        {ConvertError::unsupported("x"), "输入结构不支持该转换：x"},
+        {ConvertError::failed("y"), "转换失败：y"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.error.display_text(), c.text);
+    EXPECT_EQ(display_text(SourceFormat::Csv), "CSV");
+}
+
+TEST(Options, TypedGettersFallBackToTheDefault) {
+    ConvertOptions o;
+    o["blank4"] = std::string(" 4 ");
+    o["wide4"] = std::string("\u3000" "4.5\u00a0");
+    o["empty"] = std::string("");
+    o["letters"] = std::string("abc");
+    o["inf"] = std::string("inf");
+    o["nan"] = std::string("NaN");
+    o["big"] = std::string("1e400");
+    o["exp"] = std::string("+1e2");
+    o["half"] = std::string(".5");
+    o["trail"] = std::string("4.");
+    o["noexp"] = std::string("4e");
+    o["infnum"] = std::numeric_limits<double>::infinity();
+    o["three"] = 3.0;
+    o["yes"] = true;
+    o["truetext"] = std::string("true");
+    o["draft"] = std::string("2020-12");
+    o["draftbad"] = std::string("Draft-07");
+
+    struct NumberCase {
+        const char* key;
+        double expected;
+    };
+    const NumberCase numbers[] = {
+        {"blank4", 4}, {"wide4", 4.5}, {"empty", 9}, {"letters", 9}, {"inf", 9},  {"nan", 9},
+        {"big", 9},    {"exp", 100},   {"half", .5}, {"trail", 4},   {"noexp", 9}, {"infnum", 9},
+        {"three", 3},  {"yes", 9},     {"absent", 9},
+    };
+    for (const NumberCase& c : numbers) EXPECT_EQ(get_number_option(o, c.key, 9), c.expected) << c.key;
+
+    EXPECT_EQ(get_text_option(o, "empty", "d"), "");
+    EXPECT_EQ(get_text_option(o, "blank4", "d"), " 4 ");
+    EXPECT_EQ(get_text_option(o, "three", "d"), "d");
+    EXPECT_EQ(get_text_option(o, "absent", "d"), "d");
+
+    EXPECT_EQ(get_bool_option(o, "yes", false), true);
+    EXPECT_EQ(get_bool_option(o, "truetext", false), false);
+    EXPECT_EQ(get_bool_option(o, "three", false), false);
+
+    EXPECT_EQ(get_choice_option(o, "draft", {"draft-07", "2020-12"}, "draft-07"), "2020-12");
+    EXPECT_EQ(get_choice_option(o, "draftbad", {"draft-07", "2020-12"}, "draft-07"), "draft-07");
+    EXPECT_EQ(get_choice_option(o, "yes", {"draft-07", "2020-12"}, "draft-07"), "draft-07");
+}
+
+TEST(ConvertEntry, ChecksTheIdBeforeTheSize) {
+    std::string big(MAX_INPUT_BYTES + 1, ' ');
+    auto r = convert("nope", big, {});
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error(), ConvertError::unknown_converter("nope"));
+
+    r = convert("yaml", big, {});
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().display_text(), "输入过大：33554433 字节，上限 33554432 字节");
+
+    // Exactly at the limit the converter runs (and finds only blanks).
+    big.pop_back();
+    r = convert("yaml", big, {});
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error(), ConvertError::empty_input(SourceFormat::Json));
+}
+
+TEST(ConvertEntry, OutputLimitIsInclusive) {
+    std::string exact(MAX_OUTPUT_BYTES, 'x');
+    auto ok = limit_output(std::string(exact));
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(ok->size(), MAX_OUTPUT_BYTES);
+    exact.push_back('x');
+    auto over = limit_output(std::move(exact));
+    ASSERT_FALSE(over);
+    EXPECT_EQ(over.error(), ConvertError::output_too_large(MAX_OUTPUT_BYTES + 1, MAX_OUTPUT_BYTES));
+}
+
+}  // namespace
+}  // namespace tl::convert
