@@ -1,0 +1,83 @@
+// JavaScript property order: array-index keys first, ascending, then the
+// other keys in source order.
+#include <algorithm>
+#include <vector>
+
+#include "tl/core/parse.hpp"
+
+namespace tl::core {
+
+namespace {
+
+// The numeric value of an index key; only meaningful when is_array_index_key.
+std::uint64_t index_value(std::string_view key) {
+    std::uint64_t v = 0;
+    for (char c : key) v = v * 10 + static_cast<std::uint64_t>(c - '0');
+    return v;
+}
+
+}  // namespace
+
+bool is_array_index_key(std::string_view key) {
+    if (key.empty() || key.size() > 10) return false;
+    if (key[0] == '0') return key.size() == 1;
+    for (char c : key)
+        if (c < '0' || c > '9') return false;
+    return index_value(key) <= 4294967294ULL;
+}
+
+bool is_js_key_order_less(std::string_view a, std::string_view b) {
+    bool ai = is_array_index_key(a);
+    bool bi = is_array_index_key(b);
+    if (ai && !bi) return true;
+    if (ai && bi) return index_value(a) < index_value(b);
+    return false;
+}
+
+namespace {
+
+// True when no index key follows a non-index key and index keys rise strictly.
+bool in_js_order(std::span<const JsonMember> members) {
+    bool seen_other = false;
+    bool have_index = false;
+    std::uint64_t last = 0;
+    for (const JsonMember& m : members) {
+        std::string_view k = m.key;
+        // Most keys start with a letter: no index key, nothing to compare.
+        if (k.empty() || k[0] < '0' || k[0] > '9' || !is_array_index_key(k)) {
+            seen_other = true;
+            continue;
+        }
+        if (seen_other) return false;
+        std::uint64_t v = index_value(k);
+        if (have_index && v <= last) return false;
+        have_index = true;
+        last = v;
+    }
+    return true;
+}
+
+}  // namespace
+
+void normalize_key_order(JsonValue& value) {
+    if (!value.is_container()) return;
+    std::vector<JsonValue> pending;
+    pending.push_back(value);
+    while (!pending.empty()) {
+        JsonValue v = pending.back();
+        pending.pop_back();
+        if (v.is_array()) {
+            for (const JsonValue& item : v.items())
+                if (item.is_container()) pending.push_back(item);
+            continue;
+        }
+        std::span<JsonMember> members = v.mutable_members();
+        if (!in_js_order(members)) std::stable_sort(members.begin(), members.end(), [](const JsonMember& a, const JsonMember& b) {
+            return is_js_key_order_less(a.key, b.key);
+        });
+        for (const JsonMember& m : members)
+            if (m.value.is_container()) pending.push_back(m.value);
+    }
+}
+
+}  // namespace tl::core
