@@ -1,0 +1,179 @@
+// JSON to Go type declarations: one struct per object shape reached as a
+// struct, and a named type for a root that is not an object.
+//
+// Every struct and field name is an exported Go identifier whatever the key:
+// "$" cannot appear in Go identifiers and a leading "_" would leave the field
+// unexported (invisible to encoding/json), so both are folded away and the
+// json tag carries the original key.
+#include <string>
+#include <vector>
+
+#include "converters.hpp"
+#include "tl/convert/json_input.hpp"
+#include "tl/convert/type_names.hpp"
+#include "tl/convert/type_shape.hpp"
+
+namespace tl::convert {
+
+namespace {
+
+struct GoField {
+    std::string name;
+    std::string type;
+    std::string tag;  // empty: no tag
+};
+
+struct GoStruct {
+    std::string name;
+    std::vector<GoField> fields;
+};
+
+struct GoState {
+    std::vector<GoStruct> structs;
+    NameSet names;
+    bool use_pointer = false;
+    bool json_tag = true;
+};
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// A type name (as to_type_name gives it) as an exported Go identifier: each
+// "$" is dropped and the letter after it capitalised, leading "_" are
+// dropped, and "Value" stands in front of a digit or for nothing at all.
+std::string go_exported_name(std::string_view type_name) {
+    std::string out;
+    bool capitalize = true;
+    for (char c : type_name) {
+        if (c == '$') {
+            capitalize = true;
+            continue;
+        }
+        if (c == '_' && out.empty()) continue;
+        if (capitalize && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        capitalize = false;
+        out += c;
+    }
+    if (out.empty()) return "Value";
+    if (is_digit(out[0])) return "Value" + out;
+    return out;
+}
+
+std::string go_type_name(std::string_view hint) { return go_exported_name(to_type_name(hint)); }
+
+// The json tag for a key, or nothing when the tag syntax cannot carry the key
+// as it is: quotes, backquotes, backslashes and control characters break the
+// tag literal, and a comma would start tag options and rename the field.
+std::string go_json_tag(std::string_view key) {
+    for (char c : key) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '`' || c == '\\' || c == ',' || u < 0x20 || u == 0x7F) return {};
+    }
+    // A bare "-" means "skip this field"; "-," is the documented way to name a field "-".
+    if (key == "-") return "`json:\"-,\"`";
+    std::string tag = "`json:\"";
+    tag += key;
+    tag += "\"`";
+    return tag;
+}
+
+std::string emit_go_struct(const TypeShape& shape, std::string_view hint, GoState& state);
+
+std::string go_type_expr(const TypeShape& shape, std::string_view hint, GoState& state) {
+    std::vector<std::string> types;
+    for (ShapeKind kind : shape.kinds) {
+        switch (kind) {
+            case ShapeKind::String: push_unique(types, "string"); break;
+            case ShapeKind::Number: push_unique(types, "float64"); break;
+            case ShapeKind::Boolean: push_unique(types, "bool"); break;
+            case ShapeKind::Null: break;
+            case ShapeKind::Object:
+                if (shape.fields.empty())
+                    push_unique(types, "map[string]any");
+                else
+                    push_unique(types, emit_go_struct(shape, hint, state));
+                break;
+            case ShapeKind::Array: {
+                std::string element =
+                    shape.item ? go_type_expr(*shape.item, std::string(hint) + "Item", state) : std::string("any");
+                push_unique(types, "[]" + element);
+                break;
+            }
+        }
+    }
+    return types.size() == 1 ? types.front() : std::string("any");
+}
+
+// Shapes recurse as deep as their document, which the JSON input bounds at 512 levels.
+std::string emit_go_struct(const TypeShape& shape, std::string_view hint, GoState& state) {
+    const std::string name = claim_type_name(go_type_name(hint), state.names);
+    const std::size_t slot = state.structs.size();
+    state.structs.push_back(GoStruct{name, {}});
+    std::vector<GoField> fields;
+    fields.reserve(shape.fields.size());
+    NameSet field_names;
+    for (const ShapeField& field : shape.fields) {
+        GoField out;
+        const std::string key_name = to_type_name(field.name);
+        out.name = claim_type_name(go_exported_name(key_name), field_names);
+        out.type = go_type_expr(field.shape, name + key_name, state);
+        if (state.use_pointer && field.shape.kinds.size() == 1 && field.shape.kinds[0] == ShapeKind::Object &&
+            !field.shape.fields.empty())
+            out.type = "*" + out.type;
+        if (state.json_tag) out.tag = go_json_tag(field.name);
+        fields.push_back(std::move(out));
+    }
+    state.structs[slot].fields = std::move(fields);
+    return name;
+}
+
+}  // namespace
+
+ConvertResult json_to_go(std::string_view input, const ConvertOptions& options) {
+    const std::string root_name = to_type_name(get_text_option(options, "rootName", "Root"));
+    GoState state;
+    state.use_pointer = get_bool_option(options, "usePointer", false);
+    state.json_tag = get_bool_option(options, "jsonTag", true);
+
+    auto document = parse_json_input(input);
+    if (!document) return fail(std::move(document).error());
+    const TypeShape root = infer_shape(document->root());
+
+    std::string alias;
+    if (root.has_kind(ShapeKind::Object)) {
+        emit_go_struct(root, root_name, state);
+    } else {
+        const std::string alias_name = claim_type_name(go_exported_name(root_name), state.names);
+        const std::string alias_type = go_type_expr(root, root_name, state);
+        alias = "type " + alias_name + " " + alias_type;
+    }
+
+    std::string out;
+    for (const GoStruct& s : state.structs) {
+        if (!out.empty()) out += "\n\n";
+        out += "type ";
+        out += s.name;
+        if (s.fields.empty()) {
+            out += " struct{}";
+            continue;
+        }
+        out += " struct {";
+        for (const GoField& f : s.fields) {
+            out += "\n  ";
+            out += f.name;
+            out += ' ';
+            out += f.type;
+            if (!f.tag.empty()) {
+                out += ' ';
+                out += f.tag;
+            }
+        }
+        out += "\n}";
+    }
+    if (!alias.empty()) {
+        if (!out.empty()) out += "\n\n";
+        out += alias;
+    }
+    return out;
+}
+
+}  // namespace tl::convert

@@ -1,0 +1,133 @@
+// JSON to TypeScript declarations: one interface per object shape with
+// members, and a type alias for a root that is not such an object.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "converters.hpp"
+#include "tl/convert/json_input.hpp"
+#include "tl/convert/type_names.hpp"
+#include "tl/convert/type_shape.hpp"
+
+namespace tl::convert {
+
+namespace {
+
+struct TsInterface {
+    std::string name;
+    std::vector<std::string> lines;
+};
+
+struct TsState {
+    std::vector<TsInterface> interfaces;
+    NameSet names;
+    std::string export_prefix;
+    bool optional_fields = true;
+};
+
+bool is_ascii_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+bool is_identifier(std::string_view key) {
+    if (key.empty()) return false;
+    if (!is_ascii_letter(key[0]) && key[0] != '_' && key[0] != '$') return false;
+    for (char c : key.substr(1))
+        if (!is_ascii_letter(c) && !(c >= '0' && c <= '9') && c != '_' && c != '$') return false;
+    return true;
+}
+
+// Alternatives are listed in this order whatever order the kinds were seen in.
+constexpr std::array<ShapeKind, 6> kTsKindOrder = {ShapeKind::String, ShapeKind::Number, ShapeKind::Boolean,
+                                                   ShapeKind::Array,  ShapeKind::Object, ShapeKind::Null};
+
+// Shapes recurse as deep as their document, which the JSON input bounds at 512 levels.
+std::string emit_ts_type(const TypeShape& shape, std::string_view hint, TsState& state) {
+    std::string out;
+    auto add = [&out](std::string_view alternative) {
+        if (!out.empty()) out += " | ";
+        out += alternative;
+    };
+    for (ShapeKind kind : kTsKindOrder) {
+        if (!shape.has_kind(kind)) continue;
+        switch (kind) {
+            case ShapeKind::String: add("string"); break;
+            case ShapeKind::Number: add("number"); break;
+            case ShapeKind::Boolean: add("boolean"); break;
+            case ShapeKind::Null: add("null"); break;
+            case ShapeKind::Array: {
+                const std::string element =
+                    shape.item ? emit_ts_type(*shape.item, std::string(hint) + "Item", state) : std::string("unknown");
+                add(element.find(" | ") != std::string::npos ? "(" + element + ")[]" : element + "[]");
+                break;
+            }
+            case ShapeKind::Object: {
+                if (shape.fields.empty()) {
+                    add("Record<string, unknown>");
+                    break;
+                }
+                const std::string name = claim_type_name(to_type_name(hint), state.names);
+                TsInterface entry{name, {}};
+                entry.lines.reserve(shape.fields.size());
+                for (const ShapeField& field : shape.fields) {
+                    const std::string type = emit_ts_type(field.shape, name + to_type_name(field.name), state);
+                    std::string line = "  ";
+                    if (is_identifier(field.name))
+                        line += field.name;
+                    else
+                        write_json_string(field.name, line);
+                    if (state.optional_fields && field.shape.samples < shape.samples) line += '?';
+                    line += ": ";
+                    line += type;
+                    line += ';';
+                    entry.lines.push_back(std::move(line));
+                }
+                // After the interfaces its members created: each follows the ones it refers to.
+                state.interfaces.push_back(std::move(entry));
+                add(name);
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+ConvertResult json_to_typescript(std::string_view input, const ConvertOptions& options) {
+    const std::string root_name = to_type_name(get_text_option(options, "rootName", "RootObject"));
+    TsState state;
+    state.export_prefix = get_bool_option(options, "exportInterface", true) ? "export " : "";
+    state.optional_fields = get_bool_option(options, "optionalFields", true);
+
+    auto document = parse_json_input(input);
+    if (!document) return fail(std::move(document).error());
+    const TypeShape root = infer_shape(document->root());
+    const std::string root_type = emit_ts_type(root, root_name, state);
+
+    std::string out;
+    bool root_is_interface = false;
+    for (const TsInterface& entry : state.interfaces) {
+        if (!out.empty()) out += "\n\n";
+        out += state.export_prefix;
+        out += "interface ";
+        out += entry.name;
+        out += " {\n";
+        for (std::size_t i = 0; i < entry.lines.size(); ++i) {
+            if (i > 0) out += '\n';
+            out += entry.lines[i];
+        }
+        out += "\n}";
+        if (entry.name == root_type) root_is_interface = true;
+    }
+    if (!root_is_interface) {
+        if (!out.empty()) out += "\n\n";
+        out += state.export_prefix;
+        out += "type ";
+        out += root_name;
+        out += " = ";
+        out += root_type;
+        out += ';';
+    }
+    return out;
+}
+
+}  // namespace tl::convert

@@ -1,0 +1,60 @@
+// JSON to a table description and to a URL query: exact outputs and errors.
+#include <gtest/gtest.h>
+
+#include "generator_test_util.hpp"
+
+namespace tl::convert {
+namespace {
+
+using testing::run;
+
+TEST(Table, Outputs) {
+    const char* cases[][2] = {
+        {R"([{"b": 1, "a": 2}, {"c": null, "a": [1, {}]}])",
+         "{\n  \"columns\": [\n    \"b\",\n    \"a\",\n    \"c\"\n  ],\n  \"rows\": [\n    {\n      \"b\": 1,\n"
+         "      \"a\": 2\n    },\n    {\n      \"c\": null,\n      \"a\": [\n        1,\n        {}\n      ]\n    }\n  ]\n}"},
+        {"[]", "{\n  \"columns\": [],\n  \"rows\": []\n}"},
+        {"[{}, {}]", "{\n  \"columns\": [],\n  \"rows\": [\n    {},\n    {}\n  ]\n}"},
+        {R"([{"n": 1.50, "big": 1e400, "s": "é\u0001"}])",
+         "{\n  \"columns\": [\n    \"n\",\n    \"big\",\n    \"s\"\n  ],\n  \"rows\": [\n    {\n      \"n\": 1.5,\n"
+         "      \"big\": 0,\n      \"s\": \"é\\u0001\"\n    }\n  ]\n}"},
+        {R"([{"a": 1}, 1])", "error: 输入结构不支持该转换：第 2 个数组元素不是对象，无法转换为表格行"},
+        {R"([[], {"a": 1}])", "error: 输入结构不支持该转换：第 1 个数组元素不是对象，无法转换为表格行"},
+        {R"({"a": 1})", "error: 输入结构不支持该转换：JSON → 表格仅支持数组作为根节点"},
+        {"", "error: JSON 输入为空"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(run(json_to_table, c[0]), c[1]) << c[0];
+}
+
+struct QueryCase {
+    const char* json;
+    ConvertOptions options;
+    const char* expected;
+};
+
+TEST(UrlQuery, Outputs) {
+    const char* sample = R"({"a": 1, "b": {"c": "x y"}, "d": [1, 2], "e": {}})";
+    const QueryCase cases[] = {
+        {sample, {}, "a=1&b.c=x%20y&d=1&d=2&e="},
+        {sample, {{"mode", std::string("form")}}, "a=1&b.c=x+y&d=1&d=2&e="},
+        {sample, {{"mode", std::string("FORM")}}, "a=1&b.c=x%20y&d=1&d=2&e="},
+        {sample, {{"encode", false}, {"mode", std::string("form")}}, "a=1&b.c=x y&d=1&d=2&e="},
+        {R"({"k=&": "a+b%20", "é": "中", "safe": "!'()*-._~", "n": null, "f": 1.50, "big": 1e400, "t": true, "z": [] })",
+         {{"mode", std::string("form")}},
+         "k%3D%26=a%2Bb%2520&%C3%A9=%E4%B8%AD&safe=!'()*-._~&n=&f=1.5&big=0&t=true&z="},
+        {R"({"": 1, "o": {"": {"x": 1}}, "p": {"q": []}, "r": [[1, [2]], {"s": 3}]})", {},
+         "=1&o..x=1&p.q=&r=1&r=2&r.s=3"},
+        {R"({"": {"a": 1}})", {}, "a=1"},
+        {"{}", {}, ""},
+        {R"({"a":{"b":{"c":{"d":{"e":{"f":{"g":{"h":{"i":1}, "j": [1, {"k": 2}]}}}}}}}})", {},
+         "a.b.c.d.e.f.g.h=%7B%22i%22%3A1%7D&a.b.c.d.e.f.g.j=%5B1%2C%7B%22k%22%3A2%7D%5D"},
+        {R"({"a":{"b":{"c":{"d":{"e":{"f":{"g":{"h":[1, {"x": "y z"}]}}}}}}}})", {{"encode", false}},
+         "a.b.c.d.e.f.g.h=[1,{\"x\":\"y z\"}]"},
+        {"[1]", {}, "error: 输入结构不支持该转换：JSON → Query 仅支持对象作为根节点"},
+        {"\"a\"", {}, "error: 输入结构不支持该转换：JSON → Query 仅支持对象作为根节点"},
+    };
+    for (const QueryCase& c : cases) EXPECT_EQ(run(json_to_url_query, c.json, c.options), c.expected) << c.json;
+}
+
+}  // namespace
+}  // namespace tl::convert
