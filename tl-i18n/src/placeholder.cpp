@@ -1,2 +1,0 @@
-// Placeholder until the catalogues land.
-namespace tl::i18n {}
