@@ -1,0 +1,91 @@
+// format_json, minify_json, pretty_print and CoreError.
+#include "tl/core/format.hpp"
+
+#include <fmt/format.h>
+
+#include "parse/parse_internal.hpp"
+#include "text/utf8.hpp"
+#include "tl/core/writer.hpp"
+
+namespace tl::core {
+
+IndentStyle indent_style_from_size(std::int64_t size) {
+    if (size == 0) return IndentStyle::Tab;
+    if (size == 4) return IndentStyle::FourSpaces;
+    return IndentStyle::TwoSpaces;
+}
+
+std::string_view indent_unit(IndentStyle style) {
+    switch (style) {
+        case IndentStyle::TwoSpaces: return "  ";
+        case IndentStyle::FourSpaces: return "    ";
+        case IndentStyle::Tab: return "\t";
+    }
+    return "  ";
+}
+
+CoreError CoreError::from_parse(ParseError error) {
+    CoreError e;
+    e.kind = CoreErrorKind::Parse;
+    e.parse = std::move(error);
+    return e;
+}
+
+CoreError CoreError::from_json5(ParseError error) {
+    CoreError e;
+    e.kind = CoreErrorKind::Json5;
+    e.parse = std::move(error);
+    return e;
+}
+
+CoreError CoreError::serialize(std::string text) {
+    CoreError e;
+    e.kind = CoreErrorKind::Serialize;
+    e.text = std::move(text);
+    return e;
+}
+
+CoreError CoreError::encoding(std::string text) {
+    CoreError e;
+    e.kind = CoreErrorKind::Encoding;
+    e.text = std::move(text);
+    return e;
+}
+
+std::string CoreError::display_text() const {
+    switch (kind) {
+        case CoreErrorKind::Parse: return parse.display_text();
+        case CoreErrorKind::Json5: return fmt::format("JSON5 解析失败：{}", parse.display_text());
+        case CoreErrorKind::Serialize: return fmt::format("序列化失败：{}", text);
+        case CoreErrorKind::Encoding: return fmt::format("输出编码失败：{}", text);
+    }
+    return {};
+}
+
+Result<std::string, CoreError> pretty_print(const JsonValue& value, IndentStyle indent) {
+    std::string_view unit = indent_unit(indent);
+    std::string out;
+    out.reserve(pretty_json_size(value, unit));
+    append_pretty_json(out, value, unit);
+    text::Utf8Problem problem;
+    if (!text::check_utf8(out, problem)) return fail(CoreError::encoding(problem.message()));
+    return out;
+}
+
+Result<std::string, CoreError> format_json(std::string_view text, bool sort, IndentStyle indent) {
+    auto parsed = detail::parse_json_borrowed(text);
+    if (!parsed) return fail(CoreError::from_parse(std::move(parsed).error()));
+    JsonDocument& doc = *parsed;
+    if (sort) sort_keys_in_place(doc.root());
+    return pretty_print(doc.root(), indent);
+}
+
+Result<std::string, CoreError> minify_json(std::string_view text, bool sort) {
+    auto parsed = detail::parse_json_borrowed(text);
+    if (!parsed) return fail(CoreError::from_parse(std::move(parsed).error()));
+    JsonDocument& doc = *parsed;
+    if (sort) sort_keys_in_place(doc.root());
+    return to_compact_json(doc.root());
+}
+
+}  // namespace tl::core

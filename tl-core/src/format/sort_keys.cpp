@@ -1,0 +1,74 @@
+// The sorted key order: index keys first, ascending, then the other keys by
+// their UTF-16 code units.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "text/utf8.hpp"
+#include "tl/core/format.hpp"
+
+namespace tl::core {
+
+namespace {
+
+std::uint64_t index_value(std::string_view key) {
+    std::uint64_t v = 0;
+    for (char c : key) v = v * 10 + static_cast<std::uint64_t>(c - '0');
+    return v;
+}
+
+// UTF-8 bytes order by code point; UTF-16 units differ from that only where
+// a character above U+FFFF (a surrogate, 0xD800-0xDBFF first) meets one from
+// U+E000 to U+FFFF. So compare bytes, and decode only at the first difference.
+bool utf16_less(std::string_view a, std::string_view b) {
+    std::size_t n = std::min(a.size(), b.size());
+    std::size_t i = 0;
+    while (i < n && a[i] == b[i]) ++i;
+    if (i == n) return a.size() < b.size();
+    // Back up to the start of the character that differs.
+    while (i > 0 && (static_cast<unsigned char>(a[i]) & 0xC0) == 0x80) --i;
+    std::size_t la = 0, lb = 0;
+    char32_t ca = text::utf8_decode(a.data() + i, a.data() + a.size(), la);
+    char32_t cb = text::utf8_decode(b.data() + i, b.data() + b.size(), lb);
+    auto unit = [](char32_t c) -> std::uint32_t { return c > 0xFFFF ? 0xD800 + ((c - 0x10000) >> 10) : c; };
+    std::uint32_t ua = unit(ca), ub = unit(cb);
+    if (ua != ub) return ua < ub;
+    return ca < cb;  // both above U+FFFF with the same high surrogate
+}
+
+}  // namespace
+
+bool is_sorted_key_less(std::string_view a, std::string_view b) {
+    bool ai = is_array_index_key(a);
+    bool bi = is_array_index_key(b);
+    if (ai != bi) return ai;
+    if (ai) return index_value(a) < index_value(b);
+    return utf16_less(a, b);
+}
+
+void sort_keys_in_place(JsonValue& value) {
+    if (!value.is_container()) return;
+    std::vector<JsonValue> pending{value};
+    while (!pending.empty()) {
+        JsonValue v = pending.back();
+        pending.pop_back();
+        if (v.is_array()) {
+            for (const JsonValue& item : v.items())
+                if (item.is_container()) pending.push_back(item);
+            continue;
+        }
+        std::span<JsonMember> members = v.mutable_members();
+        auto less = [](const JsonMember& x, const JsonMember& y) { return is_sorted_key_less(x.key, y.key); };
+        if (!std::is_sorted(members.begin(), members.end(), less)) std::sort(members.begin(), members.end(), less);
+        for (const JsonMember& m : members)
+            if (m.value.is_container()) pending.push_back(m.value);
+    }
+}
+
+JsonDocument sort_keys(const JsonValue& value) {
+    JsonDocument doc = copy_value(value);
+    sort_keys_in_place(doc.root());
+    return doc;
+}
+
+}  // namespace tl::core
