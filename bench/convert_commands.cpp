@@ -1,7 +1,99 @@
+// travlo-bench convert ID FILE [key=value ...] [--repeat N]
+// Runs any registered converter on a file ("-" reads standard input). Option
+// values read as true/false become booleans, finite numbers become numbers,
+// everything else stays text.
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
 #include "commands.hpp"
+#include "tl/convert/registry.hpp"
 
 namespace tl::bench {
 
-std::span<const Command> convert_commands() { return {}; }
+namespace {
+
+bool read_file(const char* path, std::string& out) {
+    if (std::string_view(path) == "-") {
+        out.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+        return true;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    out = std::move(buffer).str();
+    return true;
+}
+
+tl::convert::OptionValue parse_option_value(std::string_view text) {
+    if (text == "true") return true;
+    if (text == "false") return false;
+    double number = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (!text.empty() && ec == std::errc() && end == text.data() + text.size() && std::isfinite(number)) return number;
+    return std::string(text);
+}
+
+int run_convert(std::span<char* const> args) {
+    if (args.size() < 2) {
+        std::fputs("usage: travlo-bench convert ID FILE [key=value ...] [--repeat N]\n", stderr);
+        return 2;
+    }
+    std::string input;
+    if (!read_file(args[1], input)) {
+        std::fprintf(stderr, "cannot read %s\n", args[1]);
+        return 2;
+    }
+    tl::convert::ConvertOptions options;
+    int repeat = 1;
+    for (std::size_t i = 2; i < args.size(); ++i) {
+        std::string_view arg = args[i];
+        if (arg == "--repeat" && i + 1 < args.size()) {
+            repeat = std::max(1, std::atoi(args[++i]));
+            continue;
+        }
+        std::size_t eq = arg.find('=');
+        if (eq == std::string_view::npos) {
+            std::fprintf(stderr, "option without '=': %s\n", args[i]);
+            return 2;
+        }
+        options[std::string(arg.substr(0, eq))] = parse_option_value(arg.substr(eq + 1));
+    }
+
+    using clock = std::chrono::steady_clock;
+    double best = 0, total = 0;
+    tl::Result<std::string, tl::convert::ConvertError> result = std::string();
+    for (int r = 0; r < repeat; ++r) {
+        auto start = clock::now();
+        result = tl::convert::convert(args[0], input, options);
+        double ms = std::chrono::duration<double, std::milli>(clock::now() - start).count();
+        total += ms;
+        best = r == 0 ? ms : std::min(best, ms);
+    }
+    if (repeat > 1) std::fprintf(stderr, "convert %s: %d runs, best %.1f ms, mean %.1f ms\n", args[0], repeat, best, total / repeat);
+    if (!result) {
+        std::string text = result.error().display_text();
+        std::fprintf(stderr, "%s\n", text.c_str());
+        return 1;
+    }
+    std::fwrite(result->data(), 1, result->size(), stdout);
+    return 0;
+}
+
+constexpr Command COMMANDS[] = {
+    {"convert", "ID FILE [key=value ...] [--repeat N]", run_convert},
+};
+
+}  // namespace
+
+std::span<const Command> convert_commands() { return COMMANDS; }
 
 }  // namespace tl::bench

@@ -1,0 +1,481 @@
+#include "reader.hpp"
+
+#include <yaml.h>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "../text.hpp"
+#include "tl/convert/json_input.hpp"
+#include "tl/convert/registry.hpp"
+
+namespace tl::convert::yaml {
+
+namespace {
+
+using core::JsonDocument;
+using core::JsonValue;
+
+constexpr std::string_view TAG_PREFIX = "tag:yaml.org,2002:";
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// ---- Scalar resolution ----------------------------------------------------
+
+enum class ScalarKind { String, Null, True, False, Number, NotANumber };
+
+struct Resolved {
+    ScalarKind kind = ScalarKind::String;
+    std::string number;  // decimal JSON number text when kind is Number
+};
+
+bool is_null_text(std::string_view s) { return s.empty() || s == "~" || s == "null" || s == "Null" || s == "NULL"; }
+bool is_true_text(std::string_view s) { return s == "true" || s == "True" || s == "TRUE"; }
+bool is_false_text(std::string_view s) { return s == "false" || s == "False" || s == "FALSE"; }
+
+// [-+]? followed by digits only.
+bool resolve_decimal_int(std::string_view s, std::string& out) {
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+    if (i == s.size()) return false;
+    for (std::size_t j = i; j < s.size(); ++j)
+        if (!is_digit(s[j])) return false;
+    while (i + 1 < s.size() && s[i] == '0') ++i;
+    out.clear();
+    if (negative) out += '-';
+    out.append(s.substr(i));
+    return true;
+}
+
+// 0o[0-7]+ and 0x[0-9a-fA-F]+, written as a decimal number.
+bool resolve_radix_int(std::string_view s, std::string& out) {
+    if (s.size() < 3 || s[0] != '0' || (s[1] != 'o' && s[1] != 'x')) return false;
+    unsigned base = s[1] == 'o' ? 8 : 16;
+    std::uint64_t exact = 0;
+    double approx = 0;
+    bool overflow = false;
+    for (char c : s.substr(2)) {
+        unsigned d;
+        if (is_digit(c))
+            d = static_cast<unsigned>(c - '0');
+        else if (base == 16 && c >= 'a' && c <= 'f')
+            d = static_cast<unsigned>(c - 'a' + 10);
+        else if (base == 16 && c >= 'A' && c <= 'F')
+            d = static_cast<unsigned>(c - 'A' + 10);
+        else
+            return false;
+        if (d >= base) return false;
+        if (!overflow && exact > (UINT64_MAX - d) / base) {
+            overflow = true;
+            approx = static_cast<double>(exact);
+        }
+        if (overflow)
+            approx = approx * base + d;
+        else
+            exact = exact * base + d;
+    }
+    out = overflow ? format_js_number(approx) : std::to_string(exact);
+    if (out == "null") out = "0";  // beyond the float range
+    return true;
+}
+
+// [-+]?(\.[0-9]+|[0-9]+(\.[0-9]*)?)([eE][-+]?[0-9]+)?, as JSON number text.
+bool resolve_float(std::string_view s, std::string& out) {
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+    std::size_t int_start = i;
+    while (i < s.size() && is_digit(s[i])) ++i;
+    std::string_view int_part = s.substr(int_start, i - int_start);
+    std::string_view frac_part;
+    if (i < s.size() && s[i] == '.') {
+        std::size_t frac_start = ++i;
+        while (i < s.size() && is_digit(s[i])) ++i;
+        frac_part = s.substr(frac_start, i - frac_start);
+        if (int_part.empty() && frac_part.empty()) return false;
+    } else if (int_part.empty()) {
+        return false;
+    }
+    std::string_view exp_part;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        std::size_t exp_start = ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+        std::size_t digits = i;
+        while (i < s.size() && is_digit(s[i])) ++i;
+        if (i == digits) return false;
+        exp_part = s.substr(exp_start, i - exp_start);
+    }
+    if (i != s.size()) return false;
+    while (int_part.size() > 1 && int_part[0] == '0') int_part.remove_prefix(1);
+    out.clear();
+    if (negative) out += '-';
+    if (int_part.empty())
+        out += '0';
+    else
+        out.append(int_part);
+    if (!frac_part.empty()) {
+        out += '.';
+        out.append(frac_part);
+    }
+    if (!exp_part.empty()) {
+        out += 'e';
+        out.append(exp_part);
+    }
+    return true;
+}
+
+bool is_special_float(std::string_view s) {
+    std::string_view rest = s;
+    if (!rest.empty() && (rest[0] == '+' || rest[0] == '-')) rest.remove_prefix(1);
+    return rest == ".inf" || rest == ".Inf" || rest == ".INF" || s == ".nan" || s == ".NaN" || s == ".NAN";
+}
+
+bool resolve_int(std::string_view s, Resolved& r) {
+    if (resolve_decimal_int(s, r.number) || resolve_radix_int(s, r.number)) {
+        r.kind = ScalarKind::Number;
+        return true;
+    }
+    return false;
+}
+
+bool resolve_number(std::string_view s, Resolved& r) {
+    if (resolve_int(s, r)) return true;
+    if (resolve_float(s, r.number)) {
+        r.kind = ScalarKind::Number;
+        return true;
+    }
+    if (is_special_float(s)) {
+        r.kind = ScalarKind::NotANumber;
+        return true;
+    }
+    return false;
+}
+
+Resolved resolve_plain(std::string_view s) {
+    Resolved r;
+    if (is_null_text(s))
+        r.kind = ScalarKind::Null;
+    else if (is_true_text(s))
+        r.kind = ScalarKind::True;
+    else if (is_false_text(s))
+        r.kind = ScalarKind::False;
+    else if (!s.empty() && (is_digit(s[0]) || s[0] == '-' || s[0] == '+' || s[0] == '.'))
+        resolve_number(s, r);
+    return r;
+}
+
+// ---- The builder ----------------------------------------------------------
+
+struct Anchor {
+    JsonValue value;
+    std::uint64_t weight = 0;
+    std::size_t height = 0;
+};
+
+struct Frame {
+    bool mapping = false;
+    bool want_key = false;       // a mapping waiting for its next key
+    bool is_key = false;         // this collection is itself a mapping key
+    std::size_t start = 0;       // first pending item of this collection
+    std::string_view pending_key;
+    std::string anchor;
+    std::uint64_t weight = 1;
+    std::size_t height = 0;      // deepest child height
+};
+
+struct Item {
+    std::string_view key;
+    JsonValue value;
+};
+
+std::string event_text(const unsigned char* p) { return p ? std::string(reinterpret_cast<const char*>(p)) : std::string(); }
+
+// Collects the nodes of all documents bottom-up: every open collection keeps
+// its finished children on one pending stack, and a collection becomes a value
+// when it ends. Anchors keep the finished value, so an alias shares it.
+class Builder {
+public:
+    explicit Builder(std::string_view text) : text_(text) {
+        budget_ = 4 * static_cast<std::uint64_t>(text.size()) + 1'000'000;
+    }
+
+    Result<YamlDocuments, ConvertError> run() {
+        yaml_parser_t parser;
+        if (!yaml_parser_initialize(&parser)) return fail(ConvertError::yaml_syntax(0, 0, "out of memory"));
+        yaml_parser_set_input_string(&parser, reinterpret_cast<const unsigned char*>(text_.data()), text_.size());
+        std::optional<ConvertError> error;
+        bool done = false;
+        while (!done && !error) {
+            yaml_event_t event;
+            if (!yaml_parser_parse(&parser, &event)) {
+                error = parser_error(parser);
+                break;
+            }
+            done = event.type == YAML_STREAM_END_EVENT;
+            error = handle(event);
+            yaml_event_delete(&event);
+        }
+        yaml_parser_delete(&parser);
+        if (error) return fail(std::move(*error));
+
+        YamlDocuments result;
+        result.count = documents_.size();
+        if (overflow_) {
+            result.depth = result.count > 1 ? max_height_ + 1 : max_height_;
+            return result;
+        }
+        if (result.count == 1) {
+            doc_.set_root(documents_[0]);
+            result.depth = max_height_;
+        } else {
+            JsonValue* items = doc_.allocate_values(documents_.size());
+            std::copy(documents_.begin(), documents_.end(), items);
+            doc_.set_root(JsonValue::array(items, documents_.size()));
+            result.depth = max_height_ + 1;
+        }
+        result.document = std::move(doc_);
+        return result;
+    }
+
+private:
+    ConvertError parser_error(const yaml_parser_t& parser) const {
+        std::string message = parser.problem ? parser.problem : "unknown error";
+        if (parser.error == YAML_MEMORY_ERROR) return ConvertError::yaml_syntax(0, 0, "out of memory");
+        if (parser.error == YAML_READER_ERROR) {
+            auto [line, column] = position_of(parser.problem_offset);
+            return ConvertError::yaml_syntax(line, column, message);
+        }
+        if (parser.context) {
+            message += " (";
+            message += parser.context;
+            message += " at line " + std::to_string(parser.context_mark.line + 1) + " column " +
+                       std::to_string(parser.context_mark.column + 1) + ")";
+        }
+        return ConvertError::yaml_syntax(parser.problem_mark.line + 1, parser.problem_mark.column + 1, message);
+    }
+
+    // Line and column (in characters) of a byte offset, counted from 1.
+    std::pair<std::uint64_t, std::uint64_t> position_of(std::size_t offset) const {
+        offset = std::min(offset, text_.size());
+        std::uint64_t line = 1, column = 1;
+        for (std::size_t i = 0; i < offset;) {
+            if (text_[i] == '\n') {
+                ++line;
+                column = 1;
+                ++i;
+            } else {
+                next_char(text_, i);
+                ++column;
+            }
+        }
+        return {line, column};
+    }
+
+    static ConvertError error_at(const yaml_mark_t& mark, std::string message) {
+        return ConvertError::yaml_syntax(mark.line + 1, mark.column + 1, std::move(message));
+    }
+
+    std::optional<ConvertError> handle(const yaml_event_t& event) {
+        switch (event.type) {
+            case YAML_SCALAR_EVENT: return on_scalar(event);
+            case YAML_ALIAS_EVENT: return on_alias(event);
+            case YAML_SEQUENCE_START_EVENT: on_start(false, event.data.sequence_start.anchor); return std::nullopt;
+            case YAML_MAPPING_START_EVENT: on_start(true, event.data.mapping_start.anchor); return std::nullopt;
+            case YAML_SEQUENCE_END_EVENT:
+            case YAML_MAPPING_END_EVENT: on_end(); return std::nullopt;
+            default: return std::nullopt;
+        }
+    }
+
+    bool next_is_key() const { return !frames_.empty() && frames_.back().mapping && frames_.back().want_key; }
+
+    // Hands a finished node to its parent (or to the document list) and
+    // accounts its weight and height.
+    void place(JsonValue v, std::uint64_t weight, std::size_t height) {
+        if (frames_.empty()) {
+            if (!overflow_) documents_.push_back(v);
+            max_height_ = std::max(max_height_, height);
+            return;
+        }
+        Frame& parent = frames_.back();
+        parent.weight += weight;
+        if (parent.mapping && parent.want_key) {
+            if (!overflow_) parent.pending_key = doc_.copy_string(key_text(v));
+            parent.want_key = false;
+            return;
+        }
+        parent.height = std::max(parent.height, height);
+        if (!overflow_) items_.push_back({parent.pending_key, v});
+        if (parent.mapping) parent.want_key = true;
+    }
+
+    std::optional<ConvertError> on_scalar(const yaml_event_t& event) {
+        const auto& s = event.data.scalar;
+        std::string_view text(reinterpret_cast<const char*>(s.value), s.length);
+        JsonValue v;
+        if (next_is_key()) {
+            // Keys keep their text as written, whatever it would resolve to.
+            if (!overflow_) v = JsonValue::string(doc_.copy_string(text));
+        } else {
+            Resolved r;
+            std::string tag = event_text(s.tag);
+            if (!tag.empty() && tag != "!") {
+                if (auto e = resolve_tagged(tag, text, r)) return error_at(event.start_mark, *e);
+            } else if (tag.empty() && s.style == YAML_PLAIN_SCALAR_STYLE) {
+                r = resolve_plain(text);
+            }
+            if (!overflow_) {
+                switch (r.kind) {
+                    case ScalarKind::String: v = JsonValue::string(doc_.copy_string(text)); break;
+                    case ScalarKind::Null:
+                    case ScalarKind::NotANumber: v = JsonValue::null(); break;
+                    case ScalarKind::True: v = JsonValue::boolean(true); break;
+                    case ScalarKind::False: v = JsonValue::boolean(false); break;
+                    case ScalarKind::Number: v = JsonValue::number(doc_.copy_string(r.number)); break;
+                }
+            }
+        }
+        std::uint64_t weight = 1 + text.size();
+        if (s.anchor) anchors_[event_text(s.anchor)] = Anchor{v, weight, 0};
+        place(v, weight, 0);
+        return std::nullopt;
+    }
+
+    std::optional<std::string> resolve_tagged(const std::string& tag, std::string_view value, Resolved& r) const {
+        if (!tag.starts_with(TAG_PREFIX)) return std::nullopt;  // other tags keep the text
+        std::string_view name = std::string_view(tag).substr(TAG_PREFIX.size());
+        auto mismatch = [&] { return "cannot read \"" + std::string(value) + "\" as !!" + std::string(name); };
+        if (name == "null") {
+            if (!is_null_text(value)) return mismatch();
+            r.kind = ScalarKind::Null;
+        } else if (name == "bool") {
+            if (is_true_text(value))
+                r.kind = ScalarKind::True;
+            else if (is_false_text(value))
+                r.kind = ScalarKind::False;
+            else
+                return mismatch();
+        } else if (name == "int") {
+            if (!resolve_int(value, r)) return mismatch();
+        } else if (name == "float") {
+            if (!resolve_number(value, r)) return mismatch();
+        } else if (name == "seq" || name == "map") {
+            return mismatch();
+        }
+        return std::nullopt;
+    }
+
+    std::optional<ConvertError> on_alias(const yaml_event_t& event) {
+        std::string name = event_text(event.data.alias.anchor);
+        auto it = anchors_.find(name);
+        if (it == anchors_.end()) return error_at(event.start_mark, "found undefined alias *" + name);
+        const Anchor a = it->second;
+        expanded_ += a.weight;
+        if (expanded_ > budget_)
+            return error_at(event.start_mark, "alias *" + name + " expands the document beyond the size limit");
+        place(a.value, a.weight, a.height);
+        return std::nullopt;
+    }
+
+    // The text of a node used as a mapping key.
+    static std::string key_text(const JsonValue& v) {
+        switch (v.type()) {
+            case core::JsonType::String: return std::string(v.as_string());
+            case core::JsonType::Null: return "null";
+            case core::JsonType::Boolean: return v.as_bool() ? "true" : "false";
+            case core::JsonType::Number: return number_text_for_output(v.number_text());
+            default: {
+                std::string out;
+                write_json(v, 0, false, 0, out);
+                return out;
+            }
+        }
+    }
+
+    void on_start(bool mapping, const unsigned char* anchor) {
+        Frame f;
+        f.mapping = mapping;
+        f.want_key = mapping;
+        f.is_key = next_is_key();
+        f.start = items_.size();
+        f.anchor = event_text(anchor);
+        frames_.push_back(std::move(f));
+        // Past the limit nothing more is built; the walk goes on only to find
+        // syntax errors and the full depth.
+        if (frames_.size() > MAX_NESTING_DEPTH) overflow_ = true;
+    }
+
+    void on_end() {
+        Frame f = std::move(frames_.back());
+        frames_.pop_back();
+        std::size_t height = f.height + 1;
+        JsonValue v;
+        if (!overflow_) v = f.mapping ? make_object(f.start) : make_array(f.start);
+        if (!f.anchor.empty()) anchors_[f.anchor] = Anchor{v, f.weight, height};
+        place(v, f.weight, f.is_key ? 0 : height);
+    }
+
+    JsonValue make_array(std::size_t start) {
+        std::size_t count = items_.size() - start;
+        JsonValue* values = doc_.allocate_values(count);
+        for (std::size_t i = 0; i < count; ++i) values[i] = items_[start + i].value;
+        items_.resize(start);
+        return JsonValue::array(values, count);
+    }
+
+    // A key given twice keeps the position of its first occurrence and the
+    // value of its last.
+    JsonValue make_object(std::size_t start) {
+        std::size_t count = items_.size() - start;
+        std::size_t kept = count;
+        if (count > 1) {
+            kept = 0;
+            if (count <= 8) {
+                for (std::size_t i = start; i < items_.size(); ++i) {
+                    std::size_t j = start;
+                    while (j < start + kept && items_[j].key != items_[i].key) ++j;
+                    if (j < start + kept)
+                        items_[j].value = items_[i].value;
+                    else
+                        items_[start + kept++] = items_[i];
+                }
+            } else {
+                index_.clear();
+                for (std::size_t i = start; i < items_.size(); ++i) {
+                    auto [it, fresh] = index_.try_emplace(items_[i].key, start + kept);
+                    if (fresh)
+                        items_[start + kept++] = items_[i];
+                    else
+                        items_[it->second].value = items_[i].value;
+                }
+            }
+        }
+        core::JsonMember* members = doc_.allocate_members(kept);
+        for (std::size_t i = 0; i < kept; ++i) members[i] = {items_[start + i].key, items_[start + i].value};
+        items_.resize(start);
+        return JsonValue::object(members, kept);
+    }
+
+    std::string_view text_;
+    JsonDocument doc_;
+    std::vector<Frame> frames_;
+    std::vector<Item> items_;
+    std::vector<JsonValue> documents_;
+    std::unordered_map<std::string, Anchor> anchors_;
+    std::unordered_map<std::string_view, std::size_t> index_;
+    std::uint64_t budget_ = 0;
+    std::uint64_t expanded_ = 0;
+    std::size_t max_height_ = 0;
+    bool overflow_ = false;
+};
+
+}  // namespace
+
+Result<YamlDocuments, ConvertError> read_yaml_documents(std::string_view text) { return Builder(text).run(); }
+
+}  // namespace tl::convert::yaml
