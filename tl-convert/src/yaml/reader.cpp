@@ -224,7 +224,7 @@ public:
         if (error) return fail(std::move(*error));
 
         YamlDocuments result;
-        result.count = documents_.size();
+        result.count = document_count_;
         if (overflow_) {
             result.depth = result.count > 1 ? max_height_ + 1 : max_height_;
             return result;
@@ -299,6 +299,7 @@ private:
     void place(JsonValue v, std::uint64_t weight, std::size_t height) {
         if (frames_.empty()) {
             if (!overflow_) documents_.push_back(v);
+            ++document_count_;
             max_height_ = std::max(max_height_, height);
             return;
         }
@@ -471,6 +472,7 @@ private:
     std::uint64_t budget_ = 0;
     std::uint64_t expanded_ = 0;
     std::size_t max_height_ = 0;
+    std::size_t document_count_ = 0;
     bool overflow_ = false;
 };
 

@@ -186,7 +186,10 @@ void write_yaml_block_lines(std::string_view s, std::size_t column, std::string&
 void write_yaml_inline_string(std::string_view s, bool at_column_zero, std::string& out) {
     if (s == "\"") {
         out += "'\"'";
-    } else if (is_plain_yaml_safe(s) && !(at_column_zero && reads_as_document_marker(s))) {
+    } else if (is_plain_yaml_safe(s) &&
+               // At column 0 a document marker, or a text of white space only
+               // (such as U+00A0), would leave a document without content.
+               !(at_column_zero && (reads_as_document_marker(s) || convert::is_blank(s)))) {
         out += s;
     } else {
         out += '"';
