@@ -1,11 +1,55 @@
 #include "tl/app/run.hpp"
 
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "runner/app_client.hpp"
+#include "runner/embedded_assets.hpp"
+#include "runner/runner.hpp"
+#include "runner/window_icon.hpp"
+#include "tl/app/startup.hpp"
 #include "tl/base/log.hpp"
+#include "tl/platform/dirs.hpp"
+#include "tl/platform/settings.hpp"
 
 namespace tl::app {
+namespace {
 
-int run(int, char**) {
+runner::WindowOptions window_options(const platform::UserDirs& dirs) {
+    const platform::WindowState state = platform::load_window_state(dirs);
+    runner::WindowOptions options;
+    options.title = std::string(kAppName);
+    options.width = static_cast<int>(std::lround(state.width));
+    options.height = static_cast<int>(std::lround(state.height));
+    if (state.x && state.y) {
+        options.x = static_cast<int>(std::lround(*state.x));
+        options.y = static_cast<int>(std::lround(*state.y));
+    }
+    options.maximized = state.maximized;
+    options.icon = runner::load_window_icon(runner::embedded_window_icon());
+    options.state_dir = platform::runner_storage_dir(dirs, kAppName);
+    return options;
+}
+
+}  // namespace
+
+int run(int argc, char** argv) {
     log::init_from_env();
+    CommandLine command_line = parse_command_line(argc, argv);
+    if (command_line.purge) return run_purge();
+
+    InstanceOutcome instance = settle_single_instance(command_line.files);
+    if (instance.exit_now) return 0;
+
+    runner::Runner runner(std::string(kAppName), window_options(platform::user_dirs_from_env()));
+    auto error = runner.run([&](runner::Runner& r) {
+        return runner::make_app_client(r, std::move(instance.lock), command_line.files);
+    });
+    if (error) {
+        std::fprintf(stderr, "Error: %s\n", error->c_str());
+        return 1;
+    }
     return 0;
 }
 

@@ -1,0 +1,73 @@
+#include "runner/app_client.hpp"
+
+#include <string>
+
+#include "shell/placeholder_layout.hpp"
+#include "tl/app/startup.hpp"
+#include "tl/platform/clipboard.hpp"
+#include "tl/platform/dialogs.hpp"
+#include "ui/toast_view.hpp"
+
+namespace tl::app::runner {
+namespace {
+
+class PlatformDialogs final : public Dialogs {
+public:
+    std::optional<std::filesystem::path> pick_open_file(const std::string& title) override {
+        return platform::pick_open_file(title);
+    }
+    std::optional<std::filesystem::path> pick_save_file(const std::string& title,
+                                                        const std::string& default_name) override {
+        return platform::pick_save_file(title, default_name);
+    }
+};
+
+class WindowClipboard final : public Clipboard {
+public:
+    explicit WindowClipboard(GLFWwindow* window) : window_(window) {}
+    std::optional<std::string> copy_text(std::string_view text) override {
+        auto done = platform::copy_to_clipboard(text, window_);
+        if (!done) return done.error().display_text();
+        return std::nullopt;
+    }
+
+private:
+    GLFWwindow* window_;
+};
+
+class AppClient final : public FrameClient {
+public:
+    explicit AppClient(Runner& runner) : runner_(runner), clipboard_(runner.window()) {}
+
+    void start(std::optional<InstanceLock> lock, const std::vector<std::filesystem::path>& files) {
+        app_ = create_app(Services{&runner_.clock(), &runner_, &dialogs_, &clipboard_});
+        finish_start(*app_, std::move(lock), files);
+    }
+
+    void frame() override {
+        app_->frame_logic();
+        shell::layout_ui(*app_);
+        ui::show_toasts(app_->toasts(), runner_.clock().now(), runner_);
+    }
+    void save() override { app_->save_hook(); }
+    bool key(const KeyEvent& event) override { return app_->on_key(event); }
+    std::optional<Instant> next_wakeup() const override { return app_->next_wakeup(); }
+
+private:
+    Runner& runner_;
+    PlatformDialogs dialogs_;
+    WindowClipboard clipboard_;
+    // Declared last: destroyed first, while the services above still exist.
+    std::unique_ptr<AppState> app_;
+};
+
+}  // namespace
+
+std::unique_ptr<FrameClient> make_app_client(Runner& runner, std::optional<InstanceLock> lock,
+                                             const std::vector<std::filesystem::path>& files) {
+    auto client = std::make_unique<AppClient>(runner);
+    client->start(std::move(lock), files);
+    return client;
+}
+
+}  // namespace tl::app::runner

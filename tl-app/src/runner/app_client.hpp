@@ -1,0 +1,20 @@
+// The application object as the runner's client, with the platform's real
+// dialogs and clipboard.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "runner/runner.hpp"
+#include "tl/app/app_state.hpp"
+
+namespace tl::app::runner {
+
+// Builds the application object (create_app), keeps the instance lock in it
+// and opens the file arguments.
+std::unique_ptr<FrameClient> make_app_client(Runner& runner, std::optional<InstanceLock> lock,
+                                             const std::vector<std::filesystem::path>& files);
+
+}  // namespace tl::app::runner

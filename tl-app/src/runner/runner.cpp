@@ -1,0 +1,305 @@
+#include "runner/runner.hpp"
+
+#include <GLFW/glfw3.h>
+#include <imgui.h>
+#include <imgui_impl_glfw.h>
+#include <imgui_impl_opengl3.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <system_error>
+
+#include "runner/embedded_assets.hpp"
+#include "runner/key_map.hpp"
+#include "theme/system_theme.hpp"
+#include "tl/base/log.hpp"
+
+namespace tl::app::runner {
+namespace {
+
+// The description of the last GLFW error, for the start-up failure text.
+// GLFW reports errors through a plain function pointer without user data,
+// so the text lives in the runner and the callback reaches it through this
+// pointer while a runner is starting.
+thread_local std::string* g_glfw_error = nullptr;
+
+void on_glfw_error(int code, const char* description) {
+    if (g_glfw_error != nullptr) {
+        *g_glfw_error = description != nullptr ? description : "unknown error " + std::to_string(code);
+    }
+}
+
+Runner* runner_of(GLFWwindow* window) { return static_cast<Runner*>(glfwGetWindowUserPointer(window)); }
+
+// Frames drawn after an input event: the toolkit settles hover and
+// activation state over a frame or two.
+constexpr int kFramesAfterInput = 3;
+// While a text field is focused the caret blinks.
+constexpr Millis kCaretBlink{530};
+
+}  // namespace
+
+// GLFW callbacks: ours first (wake-up, shortcuts, dropped files), then the
+// toolkit backend's.
+struct Runner::Callbacks {
+    static void key(GLFWwindow* window, int key, int scancode, int action, int mods) {
+        Runner* self = runner_of(window);
+        self->input_seen_ = true;
+        if ((action == GLFW_PRESS || action == GLFW_REPEAT) && self->client_) {
+            const KeyEvent event = key_event_from_glfw(key, mods);
+            if (event.key != Key::Other && self->client_->key(event)) {
+                // The character the same press may produce is not typed.
+                self->swallow_chars_ = true;
+                return;
+            }
+        }
+        if (action != GLFW_RELEASE) self->swallow_chars_ = false;
+        ImGui_ImplGlfw_KeyCallback(window, key, scancode, action, mods);
+    }
+    static void character(GLFWwindow* window, unsigned int c) {
+        Runner* self = runner_of(window);
+        self->input_seen_ = true;
+        if (self->swallow_chars_) return;
+        ImGui_ImplGlfw_CharCallback(window, c);
+    }
+    static void mouse_button(GLFWwindow* window, int button, int action, int mods) {
+        runner_of(window)->input_seen_ = true;
+        ImGui_ImplGlfw_MouseButtonCallback(window, button, action, mods);
+    }
+    static void scroll(GLFWwindow* window, double dx, double dy) {
+        runner_of(window)->input_seen_ = true;
+        ImGui_ImplGlfw_ScrollCallback(window, dx, dy);
+    }
+    static void cursor_pos(GLFWwindow* window, double, double) { runner_of(window)->input_seen_ = true; }
+    static void cursor_enter(GLFWwindow* window, int entered) {
+        runner_of(window)->input_seen_ = true;
+        ImGui_ImplGlfw_CursorEnterCallback(window, entered);
+    }
+    static void focus(GLFWwindow* window, int focused) {
+        Runner* self = runner_of(window);
+        self->input_seen_ = true;
+        // The desktop may have switched between light and dark meanwhile.
+        if (focused && self->preference_ == theme::Preference::System) {
+            self->system_dark_ = theme::probe_system_dark();
+        }
+        ImGui_ImplGlfw_WindowFocusCallback(window, focused);
+    }
+    static void drop(GLFWwindow* window, int count, const char** paths) {
+        Runner* self = runner_of(window);
+        self->input_seen_ = true;
+        for (int i = 0; i < count; ++i) {
+            if (paths[i] != nullptr) self->dropped_.emplace_back(paths[i]);
+        }
+    }
+    static void refresh(GLFWwindow* window) { runner_of(window)->input_seen_ = true; }
+    static void size(GLFWwindow* window, int, int) { runner_of(window)->input_seen_ = true; }
+};
+
+Runner::Runner(std::string app_name, WindowOptions options)
+    : app_name_(std::move(app_name)), options_(std::move(options)) {}
+
+Runner::~Runner() {
+    // The client (the application object) goes first: it may still use the
+    // toolkit while it is destroyed.
+    client_.reset();
+    if (backend_gl_ready_) ImGui_ImplOpenGL3_Shutdown();
+    if (backend_glfw_ready_) ImGui_ImplGlfw_Shutdown();
+    if (imgui_ready_) ImGui::DestroyContext();
+    if (window_ != nullptr) glfwDestroyWindow(window_);
+    if (glfw_ready_) glfwTerminate();
+}
+
+void Runner::request_repaint() { repaint_at_ = clock_.now(); }
+
+void Runner::request_repaint_after(Millis delay) {
+    const Instant at = clock_.now() + std::max(delay, Millis{0});
+    if (!repaint_at_ || at < *repaint_at_) repaint_at_ = at;
+}
+
+std::optional<InnerSize> Runner::inner_size() const {
+    if (window_ == nullptr || glfwGetWindowAttrib(window_, GLFW_ICONIFIED)) return std::nullopt;
+    int width = 0, height = 0;
+    glfwGetWindowSize(window_, &width, &height);
+    if (width <= 0 || height <= 0) return std::nullopt;
+    return InnerSize{static_cast<float>(width), static_cast<float>(height)};
+}
+
+std::vector<std::filesystem::path> Runner::take_dropped_files() {
+    std::vector<std::filesystem::path> out;
+    out.swap(dropped_);
+    return out;
+}
+
+void Runner::apply_theme(std::uint8_t theme_choice, float font_scale) {
+    preference_ = theme::preference_from_choice(theme_choice);
+    if (preference_ == theme::Preference::System && !system_probed_) {
+        system_dark_ = theme::probe_system_dark();
+        system_probed_ = true;
+    }
+    // Both styles are written at once, so a later switch needs no call.
+    styles_ = theme::ThemeStyles{};
+    font_scale_ = theme::effective_scale(font_scale);
+    request_repaint();
+}
+
+std::optional<std::string> Runner::open_window() {
+    std::string error;
+    g_glfw_error = &error;
+    glfwSetErrorCallback(on_glfw_error);
+    if (!glfwInit()) {
+        g_glfw_error = nullptr;
+        return "cannot initialise the window system: " + (error.empty() ? std::string("unknown error") : error);
+    }
+    glfw_ready_ = true;
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+    glfwWindowHint(GLFW_MAXIMIZED, options_.maximized ? GLFW_TRUE : GLFW_FALSE);
+    std::string class_name;
+    for (char c : app_name_) {
+        if (c != ' ') class_name.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    }
+    glfwWindowHintString(GLFW_X11_CLASS_NAME, class_name.c_str());
+    glfwWindowHintString(GLFW_X11_INSTANCE_NAME, class_name.c_str());
+    const int width = std::max(options_.width, options_.min_width);
+    const int height = std::max(options_.height, options_.min_height);
+    window_ = glfwCreateWindow(width, height, options_.title.c_str(), nullptr, nullptr);
+    if (window_ == nullptr) {
+        g_glfw_error = nullptr;
+        return "cannot create the window: " + (error.empty() ? std::string("unknown error") : error);
+    }
+    glfwSetWindowUserPointer(window_, this);
+    glfwSetWindowSizeLimits(window_, options_.min_width, options_.min_height, GLFW_DONT_CARE, GLFW_DONT_CARE);
+    if (options_.x && options_.y) glfwSetWindowPos(window_, *options_.x, *options_.y);
+    if (options_.icon) {
+        GLFWimage image{options_.icon->width, options_.icon->height, options_.icon->rgba.data()};
+        glfwSetWindowIcon(window_, 1, &image);
+    }
+    glfwMakeContextCurrent(window_);
+    glfwSwapInterval(1);
+    g_glfw_error = nullptr;
+
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    imgui_ready_ = true;
+    ImGuiIO& io = ImGui::GetIO();
+    // Toolkit memory lives in the runner's state folder, never in the
+    // working directory.
+    io.IniFilename = nullptr;
+    if (const auto& dir = options_.state_dir) {
+        std::error_code ec;
+        std::filesystem::create_directories(*dir, ec);
+        if (!ec) {
+            ini_path_ = (*dir / "imgui.ini").string();
+            io.IniFilename = ini_path_.c_str();
+        } else {
+            TL_LOG(Warn, "tl_app", "界面状态目录创建失败", {{"path", dir->string()}, {"error", ec.message()}});
+        }
+    }
+    io.LogFilename = nullptr;
+    if (!ImGui_ImplGlfw_InitForOpenGL(window_, false)) return "cannot start the toolkit's window backend";
+    backend_glfw_ready_ = true;
+    if (!ImGui_ImplOpenGL3_Init("#version 130")) return "cannot start the OpenGL renderer";
+    backend_gl_ready_ = true;
+    install_callbacks();
+    return std::nullopt;
+}
+
+void Runner::install_callbacks() {
+    glfwSetKeyCallback(window_, Callbacks::key);
+    glfwSetCharCallback(window_, Callbacks::character);
+    glfwSetMouseButtonCallback(window_, Callbacks::mouse_button);
+    glfwSetScrollCallback(window_, Callbacks::scroll);
+    glfwSetCursorPosCallback(window_, Callbacks::cursor_pos);
+    glfwSetCursorEnterCallback(window_, Callbacks::cursor_enter);
+    glfwSetWindowFocusCallback(window_, Callbacks::focus);
+    glfwSetDropCallback(window_, Callbacks::drop);
+    glfwSetWindowRefreshCallback(window_, Callbacks::refresh);
+    glfwSetWindowSizeCallback(window_, Callbacks::size);
+}
+
+void Runner::prepare_frame_resources() {
+    // The atlas is rebuilt between frames when the text sizes changed.
+    if (!atlas_scale_ || *atlas_scale_ != font_scale_) {
+        if (device_objects_ready_) ImGui_ImplOpenGL3_DestroyFontsTexture();
+        if (!theme::build_font_atlas(*ImGui::GetIO().Fonts, fonts_, font_scale_)) {
+            TL_LOG(Warn, "tl_app::theme::fonts", "字体图集构建失败");
+            ImGui::GetIO().Fonts->Clear();
+            ImGui::GetIO().Fonts->AddFontDefault();
+            ImGui::GetIO().Fonts->Build();
+        }
+        if (device_objects_ready_) ImGui_ImplOpenGL3_CreateFontsTexture();
+        atlas_scale_ = font_scale_;
+    }
+    const bool dark = theme::dark_in_effect(preference_, system_dark_);
+    ImGui::GetStyle() = dark ? styles_.dark : styles_.light;
+}
+
+void Runner::draw_frame() {
+    prepare_frame_resources();
+    ImGui_ImplOpenGL3_NewFrame();
+    device_objects_ready_ = true;
+    ImGui_ImplGlfw_NewFrame();
+    ImGui::NewFrame();
+    if (client_) client_->frame();
+    ImGui::Render();
+    int fb_width = 0, fb_height = 0;
+    glfwGetFramebufferSize(window_, &fb_width, &fb_height);
+    glViewport(0, 0, fb_width, fb_height);
+    const ImVec4 clear = ImGui::GetStyle().Colors[ImGuiCol_WindowBg];
+    glClearColor(clear.x, clear.y, clear.z, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    glfwSwapBuffers(window_);
+    if (ImGui::GetIO().WantTextInput) request_repaint_after(kCaretBlink);
+}
+
+void Runner::event_loop() {
+    Instant next_save = clock_.now() + kSaveInterval;
+    while (!glfwWindowShouldClose(window_)) {
+        Instant now = clock_.now();
+        Instant deadline = next_save;
+        if (repaint_at_) deadline = std::min(deadline, *repaint_at_);
+        const Instant wakeup = (client_ ? client_->next_wakeup() : std::nullopt).value_or(Instant::max());
+        deadline = std::min(deadline, wakeup);
+        if (frames_pending_ > 0 || input_seen_ || deadline <= now) {
+            glfwPollEvents();
+        } else {
+            const double seconds = std::chrono::duration<double>(deadline - now).count();
+            glfwWaitEventsTimeout(std::max(seconds, 0.001));
+        }
+        if (glfwWindowShouldClose(window_)) break;
+        now = clock_.now();
+        if (now >= next_save) {
+            if (client_) client_->save();
+            next_save = now + kSaveInterval;
+        }
+        if (input_seen_) {
+            frames_pending_ = std::max(frames_pending_, kFramesAfterInput);
+            input_seen_ = false;
+        }
+        const bool due = frames_pending_ > 0 || (repaint_at_ && *repaint_at_ <= now) || wakeup <= now;
+        if (!due) continue;
+        if (repaint_at_ && *repaint_at_ <= now) repaint_at_.reset();
+        if (frames_pending_ > 0) --frames_pending_;
+        draw_frame();
+    }
+}
+
+std::optional<std::string> Runner::run(const ClientFactory& factory) {
+    if (auto error = open_window()) return error;
+    fonts_ = theme::install_fonts(embedded_cjk_font(), embedded_icon_font());
+    client_ = factory(*this);
+    // The first frame is drawn before the window is shown, so it never
+    // appears empty.
+    draw_frame();
+    glfwShowWindow(window_);
+    frames_pending_ = kFramesAfterInput;
+    event_loop();
+    if (client_) client_->save();
+    glfwHideWindow(window_);
+    return std::nullopt;
+}
+
+}  // namespace tl::app::runner

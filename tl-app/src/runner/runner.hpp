@@ -1,0 +1,116 @@
+// Our GUI runner: one GLFW window with an OpenGL 3 context, Dear ImGui on
+// top, and an event loop that sleeps until input, a repaint request or the
+// next deadline. It is the application's host (repaints, inner size, dropped
+// files, theme and font changes) and calls its client once per frame.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "runner/window_icon.hpp"
+#include "theme/fonts.hpp"
+#include "theme/theme.hpp"
+#include "tl/app/commands.hpp"
+#include "tl/app/services.hpp"
+
+struct GLFWwindow;
+
+namespace tl::app::runner {
+
+struct WindowOptions {
+    std::string title;
+    int width = 1280;
+    int height = 800;
+    std::optional<int> x;  // used only when both are present
+    std::optional<int> y;
+    bool maximized = false;
+    int min_width = 900;
+    int min_height = 600;
+    std::optional<IconImage> icon;
+    // The runner's own state folder (toolkit memory); none keeps it in memory.
+    std::optional<std::filesystem::path> state_dir;
+};
+
+// What the runner drives.
+class FrameClient {
+public:
+    virtual ~FrameClient() = default;
+    // Between the toolkit's new frame and render: logic steps, then drawing.
+    virtual void frame() = 0;
+    // Every 30 s and once at exit.
+    virtual void save() = 0;
+    // A key press or repeat; true when it is a shortcut (the key is then
+    // kept from the widgets).
+    virtual bool key(const KeyEvent& event) = 0;
+    // The next moment a frame is needed without input, if any.
+    virtual std::optional<Instant> next_wakeup() const = 0;
+};
+
+class Runner;
+// Builds the client once the window, the context and the fonts exist.
+using ClientFactory = std::function<std::unique_ptr<FrameClient>(Runner&)>;
+
+inline constexpr Millis kSaveInterval{30'000};
+
+class Runner final : public Host {
+public:
+    Runner(std::string app_name, WindowOptions options);
+    ~Runner() override;
+    Runner(const Runner&) = delete;
+    Runner& operator=(const Runner&) = delete;
+
+    // Opens the window and runs until it closes. Returns the description of
+    // a start-up failure, or nothing after a normal close.
+    std::optional<std::string> run(const ClientFactory& factory);
+
+    // Host
+    void request_repaint() override;
+    void request_repaint_after(Millis delay) override;
+    std::optional<InnerSize> inner_size() const override;
+    std::vector<std::filesystem::path> take_dropped_files() override;
+    void apply_theme(std::uint8_t theme_choice, float font_scale) override;
+
+    const ClockSource& clock() const { return clock_; }
+    GLFWwindow* window() const { return window_; }
+
+private:
+    struct Callbacks;
+    std::optional<std::string> open_window();
+    void install_callbacks();
+    void prepare_frame_resources();
+    void draw_frame();
+    void event_loop();
+
+    std::string app_name_;
+    WindowOptions options_;
+    SteadyClock clock_;
+    GLFWwindow* window_ = nullptr;
+    bool glfw_ready_ = false;
+    bool imgui_ready_ = false;
+    bool backend_glfw_ready_ = false;
+    bool backend_gl_ready_ = false;
+    bool device_objects_ready_ = false;
+    std::string ini_path_;
+    std::unique_ptr<FrameClient> client_;
+
+    // Wake-up state.
+    std::optional<Instant> repaint_at_;
+    int frames_pending_ = 2;
+    bool input_seen_ = false;
+    bool swallow_chars_ = false;
+    std::vector<std::filesystem::path> dropped_;
+
+    // Look.
+    theme::FontSet fonts_;
+    theme::ThemeStyles styles_;
+    theme::Preference preference_ = theme::Preference::System;
+    std::optional<bool> system_dark_;
+    bool system_probed_ = false;
+    float font_scale_ = 1.0f;
+    std::optional<float> atlas_scale_;
+};
+
+}  // namespace tl::app::runner

@@ -1,0 +1,349 @@
+#include "theme/fonts.hpp"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <imgui_freetype.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+#include "tl/base/log.hpp"
+
+#ifndef TL_SOURCE_FONT_DIR
+#define TL_SOURCE_FONT_DIR ""
+#endif
+
+namespace tl::app::theme {
+namespace {
+
+constexpr const char* kTarget = "tl_app::theme::fonts";
+
+void insert_front(std::vector<std::string>& family, const std::string& key) {
+    std::erase(family, key);
+    family.insert(family.begin(), key);
+}
+
+void append(std::vector<std::string>& family, const std::string& key) {
+    std::erase(family, key);
+    family.push_back(key);
+}
+
+bool valid_utf8(const std::string& text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        std::size_t len = 0;
+        char32_t cp = 0;
+        if (c < 0x80) { ++i; continue; }
+        if ((c & 0xE0) == 0xC0) { len = 2; cp = c & 0x1F; }
+        else if ((c & 0xF0) == 0xE0) { len = 3; cp = c & 0x0F; }
+        else if ((c & 0xF8) == 0xF0) { len = 4; cp = c & 0x07; }
+        else return false;
+        if (i + len > text.size()) return false;
+        for (std::size_t k = 1; k < len; ++k) {
+            const auto cc = static_cast<unsigned char>(text[i + k]);
+            if ((cc & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        if ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) || cp > 0x10FFFF ||
+            (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        i += len;
+    }
+    return true;
+}
+
+std::string ascii_lower(std::string text) {
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return text;
+}
+
+// Copies a whole file through a read-only mapping; nothing on any failure.
+std::optional<std::vector<unsigned char>> map_and_copy(const std::string& path) {
+    if (path.find('\0') != std::string::npos) return std::nullopt;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || st.st_size <= 0 || static_cast<unsigned long long>(st.st_size) > LLONG_MAX) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    const auto size = static_cast<std::size_t>(st.st_size);
+    void* mapped = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    ::close(fd);
+    if (mapped == MAP_FAILED) return std::nullopt;
+    const auto* begin = static_cast<const unsigned char*>(mapped);
+    std::vector<unsigned char> bytes(begin, begin + size);
+    munmap(mapped, size);
+    return bytes;
+}
+
+std::optional<std::vector<unsigned char>> read_file(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return std::nullopt;
+    return bytes;
+}
+
+// Always rasterised: printable ASCII, Latin-1, general punctuation, arrows,
+// geometric shapes, CJK punctuation, full-width forms.
+constexpr ImWchar kBaseRanges[] = {0x0020, 0x007E, 0x00A0, 0x00FF, 0x2000, 0x206F, 0x2190, 0x21FF,
+                                   0x25A0, 0x25FF, 0x3000, 0x303F, 0xFF00, 0xFFEF, 0};
+
+std::vector<ImWchar> glyph_ranges_for(const std::vector<char32_t>& extra) {
+    ImFontGlyphRangesBuilder builder;
+    builder.AddRanges(kBaseRanges);
+    for (char32_t c : extra) {
+        if (c > 0 && c <= 0xFFFF) builder.AddChar(static_cast<ImWchar>(c));
+    }
+    ImVector<ImWchar> ranges;
+    builder.BuildRanges(&ranges);
+    return std::vector<ImWchar>(ranges.begin(), ranges.end());
+}
+
+}  // namespace
+
+const std::vector<std::string> kCjkFamilies = {"Noto Sans CJK SC", "Source Han Sans SC", "Noto Sans SC",
+                                               "WenQuanYi Micro Hei"};
+const std::vector<std::string> kMonospaceFamilies = {"JetBrains Mono", "Cascadia Mono", "Cascadia Code", "Consolas",
+                                                     "Menlo", "DejaVu Sans Mono", "Noto Sans Mono"};
+
+void register_font(FontSet& set, const std::string& key, FontSource source, std::uint8_t placement) {
+    set.fonts[key] = FontData{std::move(source.bytes), source.index};
+    switch (placement) {
+        case 0: insert_front(set.monospace, key); break;
+        case 1:
+            insert_front(set.proportional, key);
+            append(set.monospace, key);
+            break;
+        default:
+            append(set.proportional, key);
+            append(set.monospace, key);
+            break;
+    }
+}
+
+FontSet default_font_set() {
+    FontSet set;
+    set.proportional = {kToolkitFontKey};
+    set.monospace = {kToolkitFontKey};
+    set.glyph_ranges = glyph_ranges_for({});
+    return set;
+}
+
+std::optional<FontSource> find_system_font(const std::vector<std::string>& families) {
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (config == nullptr) return std::nullopt;
+    std::optional<FontSource> found;
+    for (const auto& family : families) {
+        FcPattern* pattern = FcPatternCreate();
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+        FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+        FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_INDEX, FC_WEIGHT, FC_WIDTH, nullptr);
+        FcFontSet* list = FcFontList(config, pattern, objects);
+        FcObjectSetDestroy(objects);
+        FcPatternDestroy(pattern);
+        if (list == nullptr) continue;
+        // The face closest to regular weight (400) and normal width.
+        struct Candidate {
+            std::string file;
+            int index;
+            int distance;
+        };
+        std::vector<Candidate> candidates;
+        for (int i = 0; i < list->nfont; ++i) {
+            FcChar8* file = nullptr;
+            int index = 0, weight = FC_WEIGHT_REGULAR, width = FC_WIDTH_NORMAL;
+            if (FcPatternGetString(list->fonts[i], FC_FILE, 0, &file) != FcResultMatch) continue;
+            FcPatternGetInteger(list->fonts[i], FC_INDEX, 0, &index);
+            FcPatternGetInteger(list->fonts[i], FC_WEIGHT, 0, &weight);
+            FcPatternGetInteger(list->fonts[i], FC_WIDTH, 0, &width);
+            candidates.push_back({reinterpret_cast<const char*>(file), index & 0xFFFF,
+                                  std::abs(weight - FC_WEIGHT_REGULAR) * 4 + std::abs(width - FC_WIDTH_NORMAL)});
+        }
+        FcFontSetDestroy(list);
+        std::stable_sort(candidates.begin(), candidates.end(),
+                         [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });
+        for (const auto& candidate : candidates) {
+            if (auto bytes = map_and_copy(candidate.file)) {
+                found = FontSource{family, std::move(*bytes), static_cast<std::uint32_t>(candidate.index)};
+                break;
+            }
+        }
+        if (found) break;
+    }
+    FcConfigDestroy(config);
+    return found;
+}
+
+std::vector<std::filesystem::path> asset_font_folders() {
+    std::vector<std::filesystem::path> folders;
+    if (*TL_SOURCE_FONT_DIR != '\0') folders.emplace_back(TL_SOURCE_FONT_DIR);
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec && exe.has_parent_path()) {
+        const auto dir = exe.parent_path();
+        folders.push_back(dir / "assets/fonts");
+        folders.push_back(dir / "../assets/fonts");
+        folders.push_back(dir / "../Resources/assets/fonts");
+    }
+    return folders;
+}
+
+bool is_mono_font_file_name(const std::string& name) {
+    if (!valid_utf8(name)) return false;
+    const std::string lower = ascii_lower(name);
+    if (lower.find("mono") == std::string::npos) return false;
+    const auto dot = lower.rfind('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 == lower.size()) return false;
+    const std::string ext = lower.substr(dot + 1);
+    return ext == "ttf" || ext == "otf" || ext == "ttc";
+}
+
+std::optional<FontSource> find_asset_mono_font(const std::vector<std::filesystem::path>& folders) {
+    for (const auto& folder : folders) {
+        std::error_code ec;
+        std::filesystem::directory_iterator it(folder, ec);
+        if (ec) continue;
+        for (; it != std::filesystem::directory_iterator(); it.increment(ec)) {
+            if (ec) break;
+            const auto& path = it->path();
+            if (!is_mono_font_file_name(path.filename().string())) continue;
+            if (auto bytes = read_file(path)) return FontSource{path.string(), std::move(*bytes), 0};
+        }
+    }
+    return std::nullopt;
+}
+
+std::vector<char32_t> font_characters(std::span<const unsigned char> bytes, std::uint32_t index) {
+    std::vector<char32_t> chars;
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0) return chars;
+    FT_Face face = nullptr;
+    if (FT_New_Memory_Face(library, bytes.data(), static_cast<FT_Long>(bytes.size()), static_cast<FT_Long>(index),
+                           &face) == 0) {
+        FT_UInt glyph = 0;
+        for (FT_ULong c = FT_Get_First_Char(face, &glyph); glyph != 0; c = FT_Get_Next_Char(face, c, &glyph)) {
+            if (c <= 0xFFFF) chars.push_back(static_cast<char32_t>(c));
+        }
+        FT_Done_Face(face);
+    }
+    FT_Done_FreeType(library);
+    return chars;
+}
+
+FontSet install_fonts(std::span<const unsigned char> cjk, std::span<const unsigned char> icons) {
+    FontSet set = default_font_set();
+
+    TL_LOG(Info, kTarget, "已加载内嵌苹方字体");
+    register_font(set, "tl-bundled-cjk", FontSource{"tl-bundled-cjk", {cjk.begin(), cjk.end()}, 0}, 1);
+
+    if (auto source = find_system_font(kCjkFamilies)) {
+        TL_LOG(Info, kTarget, "已加载系统 CJK 字体作为兜底", {{"family", source->name}});
+        register_font(set, "tl-system-cjk", std::move(*source), 2);
+    }
+
+    if (auto source = find_system_font(kMonospaceFamilies)) {
+        TL_LOG(Info, kTarget, "已加载系统等宽字体", {{"family", source->name}});
+        register_font(set, "tl-system-mono", std::move(*source), 0);
+    } else if (auto file = find_asset_mono_font(asset_font_folders())) {
+        TL_LOG(Info, kTarget, "已加载内置等宽子集字体", {{"path", file->name}});
+        register_font(set, "tl-bundled-mono", std::move(*file), 0);
+    } else {
+        TL_LOG(Warn, kTarget, "未找到系统等宽字体，也未找到内置等宽子集字体，编辑器将使用界面库默认等宽字体");
+    }
+
+    register_font(set, "tl-phosphor-icons", FontSource{"tl-phosphor-icons", {icons.begin(), icons.end()}, 0}, 2);
+    TL_LOG(Debug, kTarget, "已注册 Phosphor 图标字体");
+
+    // Rasterise what the embedded fonts cover: every interface text and icon.
+    std::vector<char32_t> chars = font_characters(cjk, 0);
+    const auto icon_chars = font_characters(icons, 0);
+    chars.insert(chars.end(), icon_chars.begin(), icon_chars.end());
+    set.glyph_ranges = glyph_ranges_for(chars);
+    return set;
+}
+
+namespace {
+
+// Atlas order: the default (body) font first.
+constexpr TextStyle kAtlasOrder[] = {TextStyle::Body, TextStyle::Heading, TextStyle::Small, TextStyle::Monospace};
+
+int atlas_slot(TextStyle style) {
+    switch (style) {
+        case TextStyle::Body:
+        case TextStyle::Button: return 0;
+        case TextStyle::Heading: return 1;
+        case TextStyle::Small: return 2;
+        case TextStyle::Monospace: return 3;
+    }
+    return 0;
+}
+
+ImFont* add_family(ImFontAtlas& atlas, const FontSet& set, const std::vector<std::string>& family, float size) {
+    ImFont* font = nullptr;
+    bool merge = false;
+    for (const auto& key : family) {
+        ImFontConfig cfg;
+        cfg.MergeMode = merge;
+        cfg.SizePixels = size;
+        cfg.GlyphRanges = set.glyph_ranges.data();
+        if (key == kToolkitFontKey) {
+            ImFont* added = atlas.AddFontDefault(&cfg);
+            if (!merge) font = added;
+            merge = true;
+            continue;
+        }
+        const auto it = set.fonts.find(key);
+        if (it == set.fonts.end() || it->second.bytes.empty()) continue;
+        cfg.FontDataOwnedByAtlas = false;
+        cfg.FontNo = static_cast<int>(it->second.index);
+        std::snprintf(cfg.Name, sizeof cfg.Name, "%s %.1fpx", key.c_str(), size);
+        // The atlas reads the bytes without taking ownership.
+        auto* data = const_cast<unsigned char*>(it->second.bytes.data());
+        ImFont* added = atlas.AddFontFromMemoryTTF(data, static_cast<int>(it->second.bytes.size()), size, &cfg,
+                                                   cfg.GlyphRanges);
+        if (!merge) font = added;
+        merge = true;
+    }
+    if (font == nullptr) {
+        ImFontConfig cfg;
+        cfg.SizePixels = size;
+        font = atlas.AddFontDefault(&cfg);
+    }
+    return font;
+}
+
+}  // namespace
+
+bool build_font_atlas(ImFontAtlas& atlas, const FontSet& set, float font_scale) {
+    atlas.Clear();
+    atlas.FontBuilderIO = ImGuiFreeType::GetBuilderForFreeType();
+    atlas.FontBuilderFlags = 0;
+    for (TextStyle style : kAtlasOrder) {
+        const auto& family = style == TextStyle::Monospace ? set.monospace : set.proportional;
+        add_family(atlas, set, family, text_size(style, font_scale));
+    }
+    return atlas.Build();
+}
+
+ImFont* text_font(TextStyle style) {
+    ImFontAtlas* atlas = ImGui::GetIO().Fonts;
+    const int slot = atlas_slot(style);
+    if (atlas == nullptr || slot >= atlas->Fonts.Size) return nullptr;
+    return atlas->Fonts[slot];
+}
+
+}  // namespace tl::app::theme

@@ -1,0 +1,81 @@
+// The program's font set: the embedded CJK and icon fonts, a CJK font and a
+// monospace font of the system (or a monospace file from an asset folder),
+// each under a fixed key at a fixed place in the two families; and the
+// toolkit font atlas built from the set at the text sizes of a font scale.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include <imgui.h>
+
+#include "theme/text_styles.hpp"
+
+namespace tl::app::theme {
+
+// The toolkit's own font (proportional and monospace family alike).
+inline constexpr const char* kToolkitFontKey = "imgui-default";
+
+struct FontSource {
+    std::string name;  // for log fields
+    std::vector<unsigned char> bytes;
+    std::uint32_t index = 0;  // face within the file
+};
+
+struct FontData {
+    std::vector<unsigned char> bytes;
+    std::uint32_t index = 0;
+};
+
+struct FontSet {
+    std::map<std::string, FontData> fonts;
+    // Glyphs are drawn from the first font of a family that has them.
+    std::vector<std::string> proportional;
+    std::vector<std::string> monospace;
+    // Characters rasterised into the atlas (pairs of first/last, 0-terminated).
+    std::vector<ImWchar> glyph_ranges;
+};
+
+// Placement: 0 front of monospace; 1 front of proportional and end of
+// monospace; anything else end of proportional, then end of monospace.
+void register_font(FontSet& set, const std::string& key, FontSource source, std::uint8_t placement);
+
+// The toolkit's defaults: its own font alone in each family.
+FontSet default_font_set();
+
+extern const std::vector<std::string> kCjkFamilies;
+extern const std::vector<std::string> kMonospaceFamilies;
+
+// The regular face of the first listed family that the system's font
+// configuration knows and whose file can be read.
+std::optional<FontSource> find_system_font(const std::vector<std::string>& families);
+
+// The folders searched for a monospace font file, in order.
+std::vector<std::filesystem::path> asset_font_folders();
+// Whether a file name qualifies: valid UTF-8, contains "mono" (ASCII case
+// ignored), extension ttf, otf or ttc (any case).
+bool is_mono_font_file_name(const std::string& name);
+// The first qualifying file that can be read, folder by folder.
+std::optional<FontSource> find_asset_mono_font(const std::vector<std::filesystem::path>& folders);
+
+// Builds the whole set, logging what was found. `cjk` and `icons` are the
+// embedded fonts.
+FontSet install_fonts(std::span<const unsigned char> cjk, std::span<const unsigned char> icons);
+
+// The characters a font file maps (up to U+FFFF).
+std::vector<char32_t> font_characters(std::span<const unsigned char> bytes, std::uint32_t index);
+
+// Fills the atlas (cleared first) with one font per text style at the sizes
+// of the scale, using the FreeType rasteriser, and builds it. The set must
+// outlive the atlas's fonts (the atlas does not copy the font bytes).
+bool build_font_atlas(ImFontAtlas& atlas, const FontSet& set, float font_scale);
+
+// The atlas font of a text style (built by build_font_atlas).
+ImFont* text_font(TextStyle style);
+
+}  // namespace tl::app::theme

@@ -1,0 +1,91 @@
+#include "ui/toast_view.hpp"
+
+#include <imgui.h>
+
+#include <cfloat>
+#include <string>
+#include <vector>
+
+#include "theme/fonts.hpp"
+#include "theme/icons.hpp"
+#include "theme/palette.hpp"
+#include "theme/theme.hpp"
+
+namespace tl::app::ui {
+namespace {
+
+theme::Icon kind_icon(ToastKind kind) {
+    switch (kind) {
+        case ToastKind::Info: return theme::Icon::Info;
+        case ToastKind::Success: return theme::Icon::Success;
+        case ToastKind::Error: return theme::Icon::Error;
+    }
+    return theme::Icon::Info;
+}
+
+const theme::ColorPair& kind_color(ToastKind kind) {
+    switch (kind) {
+        case ToastKind::Info: return theme::palette::text;
+        case ToastKind::Success: return theme::palette::success;
+        case ToastKind::Error: return theme::palette::error;
+    }
+    return theme::palette::text;
+}
+
+ImU32 packed(theme::Rgb rgb) { return IM_COL32(rgb.r, rgb.g, rgb.b, 255); }
+
+}  // namespace
+
+void show_toasts(Toasts& toasts, Instant now, Host& host) {
+    if (toasts.empty()) return;
+    if (!toasts.expire(now)) return;
+
+    const bool dark = theme::dark_style_in_use();
+    ImFont* font = theme::text_font(theme::TextStyle::Body);
+    if (font == nullptr) font = ImGui::GetFont();
+    const float size = font->FontSize;
+    const float wrap = kToastColumnWidth - 2.0f * kToastMarginX;
+    const float gap = ImGui::GetStyle().ItemSpacing.y;
+
+    struct Box {
+        std::string text;
+        ImVec2 size;
+        ImU32 color;
+    };
+    std::vector<Box> boxes;
+    float column_width = 0.0f;
+    float column_height = 0.0f;
+    for (const Toast& toast : toasts.items()) {
+        Box box;
+        box.text = theme::icon_label_text(kind_icon(toast.kind), toast.message);
+        const ImVec2 text = font->CalcTextSizeA(size, FLT_MAX, wrap, box.text.c_str());
+        box.size = ImVec2(text.x + 2.0f * kToastMarginX, text.y + 2.0f * kToastMarginY);
+        box.color = packed(kind_color(toast.kind).pick(dark));
+        column_width = std::max(column_width, box.size.x);
+        column_height += box.size.y + (boxes.empty() ? 0.0f : gap);
+        boxes.push_back(std::move(box));
+    }
+
+    // Anchored to the whole window's bottom-right corner, over every panel,
+    // on the foreground layer, which takes no input.
+    const ImGuiViewport* viewport = ImGui::GetMainViewport();
+    const ImVec2 corner(viewport->Pos.x + viewport->Size.x - kToastCornerOffset,
+                        viewport->Pos.y + viewport->Size.y - kToastCornerOffset);
+    ImDrawList* draw = ImGui::GetForegroundDrawList();
+    const ImU32 fill = packed(theme::palette::surface.pick(dark));
+    const ImU32 stroke = packed(theme::palette::stroke.pick(dark));
+    float y = corner.y - column_height;
+    const float x = corner.x - column_width;
+    for (const Box& box : boxes) {
+        const ImVec2 min(x, y);
+        const ImVec2 max(x + box.size.x, y + box.size.y);
+        draw->AddRectFilled(min, max, fill, kToastRounding);
+        draw->AddRect(min, max, stroke, kToastRounding, 0, theme::kStrokeWidth);
+        draw->AddText(font, size, ImVec2(x + kToastMarginX, y + kToastMarginY), box.color, box.text.c_str(), nullptr,
+                      wrap);
+        y += box.size.y + gap;
+    }
+    host.request_repaint_after(Toasts::kRefresh);
+}
+
+}  // namespace tl::app::ui
