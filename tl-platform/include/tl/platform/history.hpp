@@ -1,0 +1,73 @@
+// The history store: one SQLite database (history.db) with one row per entry,
+// and contents above 262,144 bytes in text files of their own.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tl/base/result.hpp"
+#include "tl/platform/dirs.hpp"
+#include "tl/platform/error.hpp"
+
+namespace tl::platform {
+
+// Contents longer than this go to a blob file.
+inline constexpr std::size_t kHistoryInlineLimit = 262'144;
+
+struct HistoryRecord {
+    std::int64_t id = 0;
+    std::string tool;
+    std::string title;
+    std::string content;  // for blob entries, read back from the blob file
+    std::optional<std::string> blob_path;
+    std::int64_t byte_len = 0;
+    std::int64_t created_at = 0;  // Unix seconds
+
+    bool operator==(const HistoryRecord&) const = default;
+};
+
+class HistoryStore {
+public:
+    // history.db in the data directory, blob folder history in the cache directory.
+    static Result<HistoryStore, PlatformError> open_default(const UserDirs& dirs);
+    static Result<HistoryStore, PlatformError> open(const std::filesystem::path& database,
+                                                    const std::filesystem::path& blob_dir);
+
+    HistoryStore(HistoryStore&&) noexcept;
+    HistoryStore& operator=(HistoryStore&&) noexcept;
+    ~HistoryStore();
+
+    // Newest first. The query matches titles and inline contents with LIKE
+    // ("%" and "_" act as wildcards); no query lists everything. A limit of 0
+    // counts as 1.
+    Result<std::vector<HistoryRecord>, PlatformError> list(std::optional<std::string_view> query,
+                                                           std::uint64_t limit);
+    // Stores an entry and prunes the tool's oldest entries beyond max_records
+    // (0 counts as 1). Returns the new id.
+    Result<std::int64_t, PlatformError> add(std::string_view tool, std::string_view title,
+                                            std::string_view content, std::uint64_t max_records);
+    // Deletes one entry and its blob file; an unknown id is not an error.
+    Result<void, PlatformError> erase(std::int64_t id);
+    // Deletes every entry and every blob file.
+    Result<void, PlatformError> clear();
+
+    const std::filesystem::path& blob_dir() const;
+
+    struct Impl;
+
+private:
+    explicit HistoryStore(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+// Deletes one blob file; a failure (a missing file included) is logged as a
+// warning (tl_platform::history) and otherwise ignored.
+void remove_blob_file(const std::filesystem::path& path);
+
+}  // namespace tl::platform

@@ -1,0 +1,254 @@
+#include "tl/platform/settings.hpp"
+
+#include <limits>
+
+#include "../lib/fs.hpp"
+#include "../lib/json_text.hpp"
+#include "../lib/utf8.hpp"
+#include "record_decoder.hpp"
+#include "tl/base/log.hpp"
+#include "tl/core/reader.hpp"
+#include "tl/platform/text_file.hpp"
+
+namespace tl::platform {
+
+namespace fs = std::filesystem;
+using detail::FieldSpec;
+using detail::JsonValue;
+
+namespace {
+
+constexpr const char* kTarget = "tl_platform::config";
+
+template <class Record, class Int>
+bool field_unsigned(const JsonValue& v, Int& out, std::string_view type_name, std::string& error) {
+    std::uint64_t parsed = 0;
+    if (!detail::decode_unsigned(v, std::numeric_limits<Int>::max(), type_name, parsed, error)) return false;
+    out = static_cast<Int>(parsed);
+    return true;
+}
+
+const std::array<FieldSpec<EditorSettings>, 3> kEditorFields{{
+    {"showLineNumbers", [](const JsonValue& v, EditorSettings& r, std::string& e) { return detail::decode_bool(v, r.show_line_numbers, e); }},
+    {"wordWrap", [](const JsonValue& v, EditorSettings& r, std::string& e) { return detail::decode_bool(v, r.word_wrap, e); }},
+    {"tabSize", [](const JsonValue& v, EditorSettings& r, std::string& e) { return field_unsigned<EditorSettings>(v, r.tab_size, "u8", e); }},
+}};
+
+const std::array<FieldSpec<HistorySettings>, 2> kHistoryFields{{
+    {"enabled", [](const JsonValue& v, HistorySettings& r, std::string& e) { return detail::decode_bool(v, r.enabled, e); }},
+    {"maxRecords", [](const JsonValue& v, HistorySettings& r, std::string& e) { return field_unsigned<HistorySettings>(v, r.max_records, "u64", e); }},
+}};
+
+const std::array<FieldSpec<Settings>, 10> kSettingsFields{{
+    {"schemaVersion", [](const JsonValue& v, Settings& r, std::string& e) { return field_unsigned<Settings>(v, r.schema_version, "u32", e); }},
+    {"locale", [](const JsonValue& v, Settings& r, std::string& e) { return detail::decode_string(v, r.locale, e); }},
+    {"theme", [](const JsonValue& v, Settings& r, std::string& e) { return detail::decode_string(v, r.theme, e); }},
+    {"fontScale", [](const JsonValue& v, Settings& r, std::string& e) { return detail::decode_f32(v, r.font_scale, e); }},
+    {"indentSize", [](const JsonValue& v, Settings& r, std::string& e) { return field_unsigned<Settings>(v, r.indent_size, "u8", e); }},
+    {"sortKeys", [](const JsonValue& v, Settings& r, std::string& e) { return detail::decode_bool(v, r.sort_keys, e); }},
+    {"recentFiles", [](const JsonValue& v, Settings& r, std::string& e) { return detail::decode_string_list(v, r.recent_files, e); }},
+    {"maxRecentFiles", [](const JsonValue& v, Settings& r, std::string& e) { return field_unsigned<Settings>(v, r.max_recent_files, "u64", e); }},
+    {"editor", [](const JsonValue& v, Settings& r, std::string& e) {
+         EditorSettings section;
+         if (!detail::decode_record(v, "struct EditorSettings", kEditorFields, section, e)) return false;
+         r.editor = section;
+         return true;
+     }},
+    {"history", [](const JsonValue& v, Settings& r, std::string& e) {
+         HistorySettings section;
+         if (!detail::decode_record(v, "struct HistorySettings", kHistoryFields, section, e)) return false;
+         r.history = section;
+         return true;
+     }},
+}};
+
+const std::array<FieldSpec<WindowState>, 5> kWindowFields{{
+    {"width", [](const JsonValue& v, WindowState& r, std::string& e) { return detail::decode_f32(v, r.width, e); }},
+    {"height", [](const JsonValue& v, WindowState& r, std::string& e) { return detail::decode_f32(v, r.height, e); }},
+    {"maximized", [](const JsonValue& v, WindowState& r, std::string& e) { return detail::decode_bool(v, r.maximized, e); }},
+    {"x", [](const JsonValue& v, WindowState& r, std::string& e) { return detail::decode_optional_f32(v, r.x, e); }},
+    {"y", [](const JsonValue& v, WindowState& r, std::string& e) { return detail::decode_optional_f32(v, r.y, e); }},
+}};
+
+struct Messages {
+    const char* unreadable;
+    const char* unparsable;
+};
+
+// Reads one record file; any problem gives the defaults (logged unless the
+// file is simply missing). Returns whether the file was used.
+template <class Record, std::size_t N>
+bool load_record(const fs::path& path, std::string_view struct_name, const std::array<FieldSpec<Record>, N>& fields,
+                 const Messages& messages, Record& out) {
+    if (path.empty()) return false;
+    const std::string path_text = detail::path_text(path);
+    auto bytes = detail::read_file_bounded(path, kMaxTextFileBytes);
+    if (!bytes) {
+        const auto& failure = bytes.error();
+        if (!failure.too_large && failure.io.is_not_found()) return false;
+        const std::string error = failure.too_large
+                                      ? PlatformError::file_too_large(*failure.too_large).display_text()
+                                      : failure.io.text();
+        TL_LOG(Warn, kTarget, messages.unreadable, {{"path", path_text}, {"error", error}});
+        return false;
+    }
+    if (auto bad = detail::validate_utf8(*bytes)) {
+        TL_LOG(Warn, kTarget, messages.unreadable, {{"path", path_text}, {"error", bad->message()}});
+        return false;
+    }
+    auto outcome = core::read_json(std::move(*bytes), core::ReaderOptions{.max_depth = 128});
+    std::string error;
+    Record record;
+    if (!outcome) {
+        error = outcome.error().display_text();
+    } else if (outcome->saw_duplicate_key) {
+        error = fmt::format("duplicate key in {}", struct_name);
+    } else if (!detail::decode_record(outcome->document.root(), struct_name, fields, record, error)) {
+        // error is set
+    } else {
+        out = std::move(record);
+        return true;
+    }
+    TL_LOG(Warn, kTarget, messages.unparsable, {{"path", path_text}, {"error", error}});
+    return false;
+}
+
+Result<void, PlatformError> save_text(const fs::path& path, const Result<std::string, PlatformError>& text) {
+    if (!text) return fail(text.error());
+    if (path.empty())
+        return fail(PlatformError::io(IoError::custom("no private per-user directory is available")));
+    if (auto made = detail::create_parent_dirs(path); !made) return fail(PlatformError::io(made.error()));
+    if (auto written = detail::atomic_write(path, *text); !written) return fail(PlatformError::io(written.error()));
+    return {};
+}
+
+// Writes "key": value lines of one object in the two-space pretty layout.
+class PrettyObject {
+public:
+    PrettyObject(std::string& out, int depth) : out_(out), depth_(depth) { out_ += "{"; }
+
+    std::string& key(std::string_view name) {
+        out_ += first_ ? "\n" : ",\n";
+        first_ = false;
+        indent(depth_ + 1);
+        detail::append_json_string(out_, name);
+        out_ += ": ";
+        return out_;
+    }
+    void close() {
+        if (!first_) {
+            out_ += "\n";
+            indent(depth_);
+        }
+        out_ += "}";
+    }
+    void indent(int depth) { out_.append(static_cast<std::size_t>(depth) * 2, ' '); }
+
+private:
+    std::string& out_;
+    int depth_;
+    bool first_ = true;
+};
+
+const char* bool_text(bool value) { return value ? "true" : "false"; }
+
+bool append_f32(std::string& out, float value, std::string& error, std::string_view key) {
+    auto text = detail::format_f32(value);
+    if (!text) {
+        error = fmt::format("float value of \"{}\" is not finite", key);
+        return false;
+    }
+    out += *text;
+    return true;
+}
+
+}  // namespace
+
+Settings load_settings(const fs::path& path) {
+    Settings settings;
+    if (load_record(path, "struct Settings", kSettingsFields,
+                    Messages{"设置读取失败，使用默认设置", "设置解析失败，使用默认设置"}, settings)) {
+        if (settings.schema_version == 0) settings.schema_version = 1;
+        TL_LOG(Debug, kTarget, "设置读取完成", {{"path", detail::path_text(path)}});
+    }
+    return settings;
+}
+
+WindowState load_window_state(const UserDirs& dirs) {
+    WindowState state;
+    load_record(window_state_file(dirs), "struct WindowState", kWindowFields,
+                Messages{"窗口状态读取失败，使用默认值", "窗口状态解析失败，使用默认值"}, state);
+    return state;
+}
+
+Result<std::string, PlatformError> settings_to_text(const Settings& s) {
+    std::string out;
+    out.reserve(128);
+    std::string error;
+    PrettyObject top(out, 0);
+    top.key("schemaVersion") += fmt::format("{}", s.schema_version);
+    detail::append_json_string(top.key("locale"), s.locale);
+    detail::append_json_string(top.key("theme"), s.theme);
+    if (!append_f32(top.key("fontScale"), s.font_scale, error, "fontScale")) return fail(PlatformError::json(error));
+    top.key("indentSize") += fmt::format("{}", s.indent_size);
+    top.key("sortKeys") += bool_text(s.sort_keys);
+    std::string& files = top.key("recentFiles");
+    if (s.recent_files.empty()) {
+        files += "[]";
+    } else {
+        files += "[";
+        for (std::size_t i = 0; i < s.recent_files.size(); ++i) {
+            files += i == 0 ? "\n" : ",\n";
+            top.indent(2);
+            detail::append_json_string(files, s.recent_files[i]);
+        }
+        files += "\n";
+        top.indent(1);
+        files += "]";
+    }
+    top.key("maxRecentFiles") += fmt::format("{}", s.max_recent_files);
+    top.key("editor");
+    PrettyObject editor(out, 1);
+    editor.key("showLineNumbers") += bool_text(s.editor.show_line_numbers);
+    editor.key("wordWrap") += bool_text(s.editor.word_wrap);
+    editor.key("tabSize") += fmt::format("{}", s.editor.tab_size);
+    editor.close();
+    top.key("history");
+    PrettyObject history(out, 1);
+    history.key("enabled") += bool_text(s.history.enabled);
+    history.key("maxRecords") += fmt::format("{}", s.history.max_records);
+    history.close();
+    top.close();
+    out += "\n";
+    return out;
+}
+
+Result<std::string, PlatformError> window_state_to_text(const WindowState& w) {
+    std::string out;
+    out.reserve(128);
+    std::string error;
+    PrettyObject top(out, 0);
+    if (!append_f32(top.key("width"), w.width, error, "width") ||
+        !append_f32(top.key("height"), w.height, error, "height"))
+        return fail(PlatformError::json(error));
+    top.key("maximized") += bool_text(w.maximized);
+    const std::pair<const char*, const std::optional<float>*> coordinates[] = {{"x", &w.x}, {"y", &w.y}};
+    for (const auto& [name, value] : coordinates) {
+        std::string& slot = top.key(name);
+        if (!value->has_value()) slot += "null";
+        else if (!append_f32(slot, **value, error, name)) return fail(PlatformError::json(error));
+    }
+    top.close();
+    out += "\n";
+    return out;
+}
+
+Result<void, PlatformError> save_settings(const fs::path& path, const Settings& settings) {
+    return save_text(path, settings_to_text(settings));
+}
+
+Result<void, PlatformError> save_window_state(const UserDirs& dirs, const WindowState& state) {
+    return save_text(window_state_file(dirs), window_state_to_text(state));
+}
+
+}  // namespace tl::platform

@@ -1,0 +1,341 @@
+#include "tl/platform/history.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <limits>
+
+#include <fmt/format.h>
+
+#include "../lib/fs.hpp"
+#include "../lib/utf8.hpp"
+#include "statement_cache.hpp"
+#include "tl/base/log.hpp"
+#include "tl/platform/text_file.hpp"
+
+namespace tl::platform {
+
+namespace fs = std::filesystem;
+using detail::CachedStatement;
+
+namespace {
+
+constexpr const char* kTarget = "tl_platform::history";
+
+constexpr const char* kSchema =
+    "PRAGMA journal_mode = WAL;\n"
+    "             CREATE TABLE IF NOT EXISTS history (\n"
+    "                 id INTEGER PRIMARY KEY AUTOINCREMENT,\n"
+    "                 tool TEXT NOT NULL,\n"
+    "                 title TEXT NOT NULL,\n"
+    "                 content TEXT NOT NULL DEFAULT '',\n"
+    "                 blob_path TEXT,\n"
+    "                 byte_len INTEGER NOT NULL,\n"
+    "                 created_at INTEGER NOT NULL\n"
+    "             );\n"
+    "             CREATE INDEX IF NOT EXISTS history_tool_id ON history(tool, id DESC);";
+
+constexpr std::string_view kList =
+    "SELECT id, tool, title, content, blob_path, byte_len, created_at\n"
+    "             FROM history\n"
+    "             WHERE (?1 = '%%' OR title LIKE ?1 OR content LIKE ?1)\n"
+    "             ORDER BY id DESC\n"
+    "             LIMIT ?2";
+constexpr std::string_view kInsert =
+    "INSERT INTO history (tool, title, content, blob_path, byte_len, created_at)\n"
+    "             VALUES (?1, ?2, ?3, ?4, ?5, ?6)";
+constexpr std::string_view kPrune =
+    "SELECT id, blob_path FROM history\n"
+    "             WHERE tool = ?1 AND id NOT IN (\n"
+    "                 SELECT id FROM history WHERE tool = ?1 ORDER BY id DESC LIMIT ?2\n"
+    "             )";
+constexpr std::string_view kDeleteOne = "DELETE FROM history WHERE id = ?1";
+constexpr std::string_view kBlobOfOne = "SELECT blob_path FROM history WHERE id = ?1";
+constexpr std::string_view kAllBlobs = "SELECT blob_path FROM history WHERE blob_path IS NOT NULL";
+constexpr std::string_view kClear = "DELETE FROM history";
+
+std::int64_t clamp_i64(std::uint64_t value) {
+    return value > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())
+               ? std::numeric_limits<std::int64_t>::max()
+               : static_cast<std::int64_t>(value);
+}
+
+std::int64_t since_epoch_nanos() {
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    const auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(now).count();
+    return nanos < 0 ? 0 : nanos;
+}
+
+std::int64_t since_epoch_seconds() {
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(now).count();
+    return seconds < 0 ? 0 : seconds;
+}
+
+std::string blob_tool_part(std::string_view tool) {
+    std::string out;
+    for (char c : tool) {
+        const bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        out.push_back(keep ? c : '_');
+    }
+    return out;
+}
+
+std::string column_text(sqlite3_stmt* stmt, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+    return text == nullptr ? std::string() : std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)));
+}
+
+std::optional<std::string> column_optional_text(sqlite3_stmt* stmt, int column) {
+    if (sqlite3_column_type(stmt, column) == SQLITE_NULL) return std::nullopt;
+    return column_text(stmt, column);
+}
+
+void bind_text(sqlite3_stmt* stmt, int index, std::string_view text) {
+    sqlite3_bind_text64(stmt, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
+// Writes a new blob file; never replaces an existing one (two entries in the
+// same clock tick get distinct names).
+Result<fs::path, IoError> write_blob(const fs::path& dir, std::string_view tool, std::string_view content) {
+    if (auto made = detail::create_dirs(dir); !made) return fail(made.error());
+    const std::string tool_part = blob_tool_part(tool);
+    std::int64_t stamp = since_epoch_nanos();
+    for (int attempt = 0; attempt < 100; ++attempt, ++stamp) {
+        fs::path path = dir / fmt::format("{}-{}-{}.txt", tool_part, ::getpid(), stamp);
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            return fail(IoError::from_errno(errno));
+        }
+        std::string_view rest = content;
+        int error = 0;
+        while (!rest.empty()) {
+            const ssize_t n = ::write(fd, rest.data(), rest.size());
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                error = errno;
+                break;
+            }
+            rest.remove_prefix(static_cast<std::size_t>(n));
+        }
+        if (::close(fd) != 0 && error == 0) error = errno;
+        if (error != 0) {
+            ::unlink(path.c_str());
+            return fail(IoError::from_errno(error));
+        }
+        return path;
+    }
+    return fail(IoError::from_errno(EEXIST));
+}
+
+}  // namespace
+
+struct HistoryStore::Impl {
+    sqlite3* db = nullptr;
+    fs::path blob_dir;
+    detail::StatementCache cache{16};
+
+    ~Impl() {
+        cache.clear();
+        if (db != nullptr) sqlite3_close_v2(db);
+    }
+
+    PlatformError error() const { return PlatformError::history(sqlite3_errmsg(db)); }
+
+    Result<sqlite3_stmt*, PlatformError> statement(std::string_view sql) {
+        sqlite3_stmt* stmt = cache.prepare(db, sql);
+        if (stmt == nullptr) return fail(error());
+        return stmt;
+    }
+
+    // Runs a statement that returns no rows.
+    Result<void, PlatformError> execute(sqlite3_stmt* stmt) {
+        const int rc = sqlite3_step(stmt);
+        if (rc != SQLITE_DONE && rc != SQLITE_ROW) return fail(error());
+        return {};
+    }
+};
+
+HistoryStore::HistoryStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+HistoryStore::HistoryStore(HistoryStore&&) noexcept = default;
+HistoryStore& HistoryStore::operator=(HistoryStore&&) noexcept = default;
+HistoryStore::~HistoryStore() = default;
+
+const fs::path& HistoryStore::blob_dir() const { return impl_->blob_dir; }
+
+Result<HistoryStore, PlatformError> HistoryStore::open_default(const UserDirs& dirs) {
+    if (!dirs.persistent)
+        return fail(PlatformError::io(IoError::custom("no private per-user directory is available")));
+    return open(history_db_file(dirs), history_blob_dir(dirs));
+}
+
+Result<HistoryStore, PlatformError> HistoryStore::open(const fs::path& database, const fs::path& blob_dir) {
+    if (auto made = detail::create_parent_dirs(database); !made) return fail(PlatformError::io(made.error()));
+    auto impl = std::make_unique<Impl>();
+    impl->blob_dir = blob_dir;
+    // URI names are on: a relative name such as "file:x" must stay a plain file.
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(database, ec);
+    const std::string name = ec ? database.string() : absolute.string();
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+    const int rc = sqlite3_open_v2(name.c_str(), &impl->db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        std::string message = impl->db != nullptr ? sqlite3_errmsg(impl->db) : sqlite3_errstr(rc);
+        return fail(PlatformError::history(std::move(message)));
+    }
+    // Another instance may be writing for a moment; wait rather than fail.
+    sqlite3_busy_timeout(impl->db, 5000);
+    if (sqlite3_exec(impl->db, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) return fail(impl->error());
+    return HistoryStore(std::move(impl));
+}
+
+Result<std::vector<HistoryRecord>, PlatformError> HistoryStore::list(std::optional<std::string_view> query,
+                                                                     std::uint64_t limit) {
+    auto stmt = impl_->statement(kList);
+    if (!stmt) return fail(stmt.error());
+    CachedStatement guard(*stmt);
+    const std::string pattern = fmt::format("%{}%", query.value_or(std::string_view()));
+    bind_text(*stmt, 1, pattern);
+    sqlite3_bind_int64(*stmt, 2, clamp_i64(limit == 0 ? 1 : limit));
+    std::vector<HistoryRecord> records;
+    for (;;) {
+        const int rc = sqlite3_step(*stmt);
+        if (rc == SQLITE_DONE) break;
+        if (rc != SQLITE_ROW) return fail(impl_->error());
+        HistoryRecord record;
+        record.id = sqlite3_column_int64(*stmt, 0);
+        record.tool = column_text(*stmt, 1);
+        record.title = column_text(*stmt, 2);
+        record.content = column_text(*stmt, 3);
+        record.blob_path = column_optional_text(*stmt, 4);
+        record.byte_len = sqlite3_column_int64(*stmt, 5);
+        record.created_at = sqlite3_column_int64(*stmt, 6);
+        if (record.blob_path) {
+            auto text = read_text_file(fs::path(*record.blob_path));
+            if (text) {
+                record.content = std::move(*text);
+            } else {
+                TL_LOG(Warn, kTarget, "历史记录大文本读取失败",
+                       {{"path", *record.blob_path}, {"error", text.error().message.empty() ? text.error().display_text() : text.error().message}});
+            }
+        }
+        records.push_back(std::move(record));
+    }
+    return records;
+}
+
+Result<std::int64_t, PlatformError> HistoryStore::add(std::string_view tool, std::string_view title,
+                                                      std::string_view content, std::uint64_t max_records) {
+    std::optional<fs::path> blob;
+    if (content.size() > kHistoryInlineLimit) {
+        auto written = write_blob(impl_->blob_dir, tool, content);
+        if (!written) return fail(PlatformError::io(written.error()));
+        blob = std::move(*written);
+    }
+    const std::optional<std::string> blob_text = blob ? std::optional(detail::path_text(*blob)) : std::nullopt;
+
+    std::int64_t id = 0;
+    {
+        auto stmt = impl_->statement(kInsert);
+        if (!stmt) {
+            if (blob) ::unlink(blob->c_str());
+            return fail(stmt.error());
+        }
+        CachedStatement guard(*stmt);
+        bind_text(*stmt, 1, tool);
+        bind_text(*stmt, 2, title);
+        bind_text(*stmt, 3, blob ? std::string_view() : content);
+        if (blob_text) bind_text(*stmt, 4, *blob_text);
+        else sqlite3_bind_null(*stmt, 4);
+        sqlite3_bind_int64(*stmt, 5, static_cast<std::int64_t>(content.size()));
+        sqlite3_bind_int64(*stmt, 6, since_epoch_seconds());
+        if (auto done = impl_->execute(*stmt); !done) {
+            // The row is not there, so its text file must not stay either.
+            if (blob) ::unlink(blob->c_str());
+            return fail(done.error());
+        }
+        id = sqlite3_last_insert_rowid(impl_->db);
+    }
+
+    // Prune the tool's entries beyond its newest max_records.
+    std::vector<std::pair<std::int64_t, std::optional<std::string>>> stale;
+    {
+        auto stmt = impl_->statement(kPrune);
+        if (!stmt) return fail(stmt.error());
+        CachedStatement guard(*stmt);
+        bind_text(*stmt, 1, tool);
+        sqlite3_bind_int64(*stmt, 2, clamp_i64(max_records == 0 ? 1 : max_records));
+        for (;;) {
+            const int rc = sqlite3_step(*stmt);
+            if (rc == SQLITE_DONE) break;
+            if (rc != SQLITE_ROW) return fail(impl_->error());
+            stale.emplace_back(sqlite3_column_int64(*stmt, 0), column_optional_text(*stmt, 1));
+        }
+    }
+    for (const auto& [stale_id, stale_blob] : stale) {
+        auto stmt = impl_->statement(kDeleteOne);
+        if (!stmt) return fail(stmt.error());
+        CachedStatement guard(*stmt);
+        sqlite3_bind_int64(*stmt, 1, stale_id);
+        if (auto done = impl_->execute(*stmt); !done) return fail(done.error());
+        if (stale_blob) remove_blob_file(fs::path(*stale_blob));
+    }
+    return id;
+}
+
+Result<void, PlatformError> HistoryStore::erase(std::int64_t id) {
+    std::optional<std::string> blob;
+    {
+        auto stmt = impl_->statement(kBlobOfOne);
+        if (!stmt) return fail(stmt.error());
+        CachedStatement guard(*stmt);
+        sqlite3_bind_int64(*stmt, 1, id);
+        const int rc = sqlite3_step(*stmt);
+        if (rc == SQLITE_ROW) blob = column_optional_text(*stmt, 0);
+        else if (rc != SQLITE_DONE) return fail(impl_->error());
+    }
+    {
+        auto stmt = impl_->statement(kDeleteOne);
+        if (!stmt) return fail(stmt.error());
+        CachedStatement guard(*stmt);
+        sqlite3_bind_int64(*stmt, 1, id);
+        if (auto done = impl_->execute(*stmt); !done) return fail(done.error());
+    }
+    if (blob) remove_blob_file(fs::path(*blob));
+    return {};
+}
+
+Result<void, PlatformError> HistoryStore::clear() {
+    std::vector<std::string> blobs;
+    {
+        auto stmt = impl_->statement(kAllBlobs);
+        if (!stmt) return fail(stmt.error());
+        CachedStatement guard(*stmt);
+        for (;;) {
+            const int rc = sqlite3_step(*stmt);
+            if (rc == SQLITE_DONE) break;
+            if (rc != SQLITE_ROW) return fail(impl_->error());
+            blobs.push_back(column_text(*stmt, 0));
+        }
+    }
+    {
+        auto stmt = impl_->statement(kClear);
+        if (!stmt) return fail(stmt.error());
+        CachedStatement guard(*stmt);
+        if (auto done = impl_->execute(*stmt); !done) return fail(done.error());
+    }
+    for (const auto& blob : blobs) remove_blob_file(fs::path(blob));
+    return {};
+}
+
+void remove_blob_file(const fs::path& path) {
+    if (::unlink(path.c_str()) != 0) {
+        TL_LOG(Warn, kTarget, "历史记录大文本删除失败",
+               {{"path", detail::path_text(path)}, {"error", IoError::from_errno(errno).text()}});
+    }
+}
+
+}  // namespace tl::platform

@@ -1,0 +1,43 @@
+// File-system helpers shared by the services: bounded reading, atomic
+// replacement, folder creation, path texts.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "tl/base/result.hpp"
+#include "tl/platform/error.hpp"
+
+namespace tl::platform::detail {
+
+IoError io_error_from(const std::error_code& ec);
+
+// Creates the folder with all missing parents (0777 before the umask).
+Result<void, IoError> create_dirs(const std::filesystem::path& dir);
+// The same for the folder that holds `file`, when it has one.
+Result<void, IoError> create_parent_dirs(const std::filesystem::path& file);
+
+struct ReadFailure {
+    IoError io;
+    std::optional<std::uint64_t> too_large;  // set instead of io when over the limit
+};
+
+// Reads a regular file whole, never more than limit + 1 bytes. A file larger
+// than the limit fails with too_large (the size); a folder fails with its
+// system error; anything else that is not a regular file (FIFO, device,
+// socket) fails with an own error without blocking.
+Result<std::string, ReadFailure> read_file_bounded(const std::filesystem::path& path, std::uint64_t limit);
+
+// Replaces the file with `bytes`: a temporary file in the same folder is
+// written, flushed and renamed over the target. A symbolic link is followed
+// to its final target; an existing target keeps its permission bits (and,
+// where allowed, its owner). The parent folder must exist.
+Result<void, IoError> atomic_write(const std::filesystem::path& path, std::string_view bytes);
+
+// The path as UTF-8 text, invalid bytes replaced by U+FFFD.
+std::string path_text(const std::filesystem::path& path);
+
+}  // namespace tl::platform::detail

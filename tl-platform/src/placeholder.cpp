@@ -1,2 +1,0 @@
-// Placeholder until the first service lands.
-namespace tl::platform {}

@@ -1,0 +1,173 @@
+// Text files (reading within the size limit, UTF-8 checks, atomic writing)
+// and the display texts of PlatformError.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "test_support.hpp"
+#include "tl/platform/error.hpp"
+#include "tl/platform/text_file.hpp"
+
+namespace fs = std::filesystem;
+using namespace tl::platform;
+using tl::platform::test::TempDir;
+using tl::platform::test::read_file;
+using tl::platform::test::write_file;
+
+namespace {
+
+std::vector<std::string> entries(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
+TEST(PlatformError, DisplayTexts) {
+    const struct {
+        PlatformError error;
+        std::string text;
+    } cases[] = {
+        {PlatformError::io(IoError::from_errno(ENOENT)), "文件读写失败：No such file or directory (os error 2)"},
+        {PlatformError::io(IoError::custom("bad data")), "文件读写失败：bad data"},
+        {PlatformError::json("expected value at line 1 column 1"), "JSON 处理失败：expected value at line 1 column 1"},
+        {PlatformError::clipboard("gone"), "剪贴板不可用：gone"},
+        {PlatformError::file_too_large(67108865), "文件体积 67108865 字节超过上限"},
+        {PlatformError::history("database is locked"), "历史记录操作失败：database is locked"},
+        {PlatformError::single_instance("new abstract addr error"), "单实例互斥量创建失败：new abstract addr error"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.error.display_text(), c.text);
+    EXPECT_EQ(PlatformError::io(IoError::from_errno(EACCES)).os_error, EACCES);
+}
+
+TEST(ReadTextFile, SizeLimitIsInclusive) {
+    TempDir dir;
+    const fs::path at_limit = dir / "limit.json";
+    const fs::path above = dir / "above.json";
+    for (const auto& [path, size] : {std::pair{at_limit, kMaxTextFileBytes}, std::pair{above, kMaxTextFileBytes + 1}}) {
+        const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(size)), 0);
+        ::close(fd);
+    }
+    auto read = read_text_file(at_limit);
+    ASSERT_TRUE(read) << read.error().display_text();
+    EXPECT_EQ(read->size(), kMaxTextFileBytes);
+
+    auto too_large = read_text_file(above);
+    ASSERT_FALSE(too_large);
+    EXPECT_EQ(too_large.error().kind, PlatformErrorKind::FileTooLarge);
+    EXPECT_EQ(too_large.error().display_text(), "文件体积 67108865 字节超过上限");
+}
+
+TEST(ReadTextFile, ContentAndErrors) {
+    TempDir dir;
+    write_file(dir / "latin1.json", "{\"caf\xe9\": 1}");
+    write_file(dir / "cut.json", "\"ab\xe4\xb8");
+    write_file(dir / "surrogate.json", "a\xed\xa0\x80");
+    write_file(dir / "bom.json", "\xef\xbb\xbf{}");
+    write_file(dir / "utf8.json", "{\"名\": \"é\"}");
+    fs::create_directories(dir / "folder.json");
+    ASSERT_EQ(::mkfifo((dir / "pipe.json").c_str(), 0600), 0);
+
+    const struct {
+        std::string name;
+        std::string expected;  // content, or the display text of the error
+        bool ok;
+    } cases[] = {
+        {"utf8.json", "{\"名\": \"é\"}", true},
+        {"bom.json", "\xef\xbb\xbf{}", true},
+        {"latin1.json", "文件读写失败：invalid utf-8 sequence of 1 bytes from index 5", false},
+        {"cut.json", "文件读写失败：incomplete utf-8 byte sequence from index 3", false},
+        {"surrogate.json", "文件读写失败：invalid utf-8 sequence of 1 bytes from index 1", false},
+        {"missing.json", "文件读写失败：No such file or directory (os error 2)", false},
+        {"folder.json", "文件读写失败：Is a directory (os error 21)", false},
+        // A FIFO without a writer must neither hang nor be read.
+        {"pipe.json", "文件读写失败：not a regular file", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto read = read_text_file(dir / c.name);
+        ASSERT_EQ(read.has_value(), c.ok);
+        if (c.ok) EXPECT_EQ(*read, c.expected);
+        else EXPECT_EQ(read.error().display_text(), c.expected);
+    }
+    // A device that never ends is refused, not read into memory.
+    auto zero = read_text_file("/dev/zero");
+    ASSERT_FALSE(zero);
+    EXPECT_EQ(zero.error().kind, PlatformErrorKind::Io);
+}
+
+TEST(WriteTextFile, CreatesFoldersAndReplacesWhole) {
+    TempDir dir;
+    const fs::path target = dir / "a" / "b" / "out.json";
+    ASSERT_TRUE(write_text_file(target, "{\"x\": 1}"));
+    EXPECT_EQ(read_file(target), "{\"x\": 1}");
+
+    ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+    ASSERT_TRUE(write_text_file(target, "[]"));
+    EXPECT_EQ(read_file(target), "[]");
+    struct stat st{};
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    // No temporary file stays behind.
+    EXPECT_EQ(entries(target.parent_path()), std::vector<std::string>{"out.json"});
+}
+
+TEST(WriteTextFile, NewFileFollowsUmask) {
+    TempDir dir;
+    const mode_t old = ::umask(027);
+    auto written = write_text_file(dir / "new.json", "1");
+    ::umask(old);
+    ASSERT_TRUE(written);
+    struct stat st{};
+    ASSERT_EQ(::stat((dir / "new.json").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+TEST(WriteTextFile, FollowsSymlinkToItsTarget) {
+    TempDir dir;
+    write_file(dir / "real" / "doc.json", "old");
+    fs::create_directories(dir / "links");
+    fs::create_symlink("../real/doc.json", dir / "links" / "doc.json");
+    ASSERT_TRUE(write_text_file(dir / "links" / "doc.json", "new"));
+    EXPECT_TRUE(fs::is_symlink(dir / "links" / "doc.json"));
+    EXPECT_EQ(read_file(dir / "real" / "doc.json"), "new");
+    EXPECT_EQ(entries(dir / "real"), std::vector<std::string>{"doc.json"});
+}
+
+TEST(WriteTextFile, FailedWriteLeavesTheOldDocument) {
+    TempDir dir;
+    const fs::path target = dir / "doc.json";
+    write_file(target, "original content");
+
+    // A parent that is a file cannot hold the document.
+    auto bad_parent = write_text_file(target / "inner.json", "x");
+    ASSERT_FALSE(bad_parent);
+    EXPECT_EQ(bad_parent.error().kind, PlatformErrorKind::Io);
+
+    // A write that runs out of room (a file size limit stands in for a full
+    // disk) must not truncate the document.
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{100, 100};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        auto written = write_text_file(target, std::string(10000, 'x'));
+        ::_exit(written ? 1 : (written.error().os_error == EFBIG ? 0 : 2));
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(read_file(target), "original content");
+    EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"doc.json"});
+}

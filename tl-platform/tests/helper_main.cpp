@@ -1,0 +1,57 @@
+// A second process for the platform tests.
+//   lock IDENTIFIER [PATH...]  take the lock ("first", then hold it until
+//                              standard input closes) or hand the paths over
+//                              ("taken" and "forwarded" or the error)
+//   take X                     take the hand-over paths (one per line)
+//   purge RUNNER               purge the user data ("ok" or the error)
+//   copy TEXT                  put TEXT on the clipboard ("ok" or the error)
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tl/platform/clipboard.hpp"
+#include "tl/platform/dirs.hpp"
+#include "tl/platform/single_instance.hpp"
+
+using namespace tl::platform;
+
+int main(int argc, char** argv) {
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    if (argc < 3) return 2;
+    const std::string mode = argv[1];
+    if (mode == "lock") {
+        auto lock = acquire_instance_lock(argv[2]);
+        if (!lock) {
+            std::printf("error: %s\n", lock.error().display_text().c_str());
+            return 0;
+        }
+        if (lock->has_value()) {
+            std::printf("first\n");
+            char c;
+            while (::read(STDIN_FILENO, &c, 1) > 0) {}
+            return 0;
+        }
+        std::printf("taken\n");
+        std::vector<std::filesystem::path> paths(argv + 3, argv + argc);
+        auto forwarded = forward_open_requests(user_dirs_from_env(), paths);
+        std::printf("%s\n", forwarded ? "forwarded" : ("error: " + forwarded.error().display_text()).c_str());
+        return 0;
+    }
+    if (mode == "take") {
+        for (const auto& path : take_open_requests(user_dirs_from_env())) std::printf("path %s\n", path.c_str());
+        return 0;
+    }
+    if (mode == "purge") {
+        auto purged = purge_user_data(user_dirs_from_env(), argv[2]);
+        std::printf("%s\n", purged ? "ok" : purged.error().display_text().c_str());
+        return 0;
+    }
+    if (mode == "copy") {
+        auto copied = copy_to_clipboard(argv[2]);
+        std::printf("%s\n", copied ? "ok" : copied.error().display_text().c_str());
+        return 0;
+    }
+    return 2;
+}
