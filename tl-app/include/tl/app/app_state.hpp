@@ -29,6 +29,8 @@ struct AppInit {
     Catalog catalogue;
     Settings settings;      // locale already replaced by the resolved code
     WindowState window;
+    // Where settings, window state, history and the hand-over file live.
+    UserDirs dirs;
 };
 
 // Theme choice: 0 light, 1 dark, 2 system. "light" and "dark" exactly, else 2.
@@ -171,6 +173,7 @@ private:
     std::string tool_title(ToolKind tool) const;
 
     Services services_;
+    UserDirs dirs_;
     std::optional<std::size_t> active_;
     std::vector<Tab> tabs_;
     std::uint64_t next_tab_id_ = 1;
@@ -180,7 +183,7 @@ private:
     Toasts toasts_;
     std::vector<HistoryRecord> history_rows_;
     std::unique_ptr<HistoryStore> history_store_;
-    std::unique_ptr<InstanceLock> instance_lock_;
+    std::optional<InstanceLock> instance_lock_;
     Instant last_window_save_;
     Catalog catalogue_;
     WindowState window_;

@@ -2,6 +2,11 @@
 // under the names the application code refers to them by.
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "tl/core/value.hpp"
 // The remaining includes are the leaf packages' public headers.
 #include "tl/app/leaf_includes.hpp"
@@ -24,6 +29,7 @@ using platform::HistoryRecord;
 using platform::HistoryStore;
 using platform::InstanceLock;
 using platform::PlatformError;
+using platform::UserDirs;
 
 // Translation arguments: (placeholder name, value) pairs.
 using TrArgs = std::vector<std::pair<std::string, std::string>>;

@@ -18,8 +18,6 @@ namespace tl::app {
 
 // The window title and the runner's application name, in every language.
 inline constexpr std::string_view kAppName = "Ordelle";
-// Name of the single-instance lock.
-inline constexpr std::string_view kAppId = "io.morvane.travlo.desktop";
 
 struct CommandLine {
     bool purge = false;

@@ -40,6 +40,9 @@ struct Tab {
     std::string title;
     std::string input;
     std::string output;
+    // The generation the output was produced at; an input edited since then
+    // is newer than the output.
+    std::uint64_t output_generation = 0;
     SearchState search;
     // Bumped whenever the text is replaced, so views drop derived caches
     // (line index, tree rows, page results) that they keep per tab.

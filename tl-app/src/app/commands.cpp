@@ -1,0 +1,75 @@
+#include "tl/app/commands.hpp"
+
+#include <cmath>
+
+namespace tl::app {
+
+const std::array<Shortcut, 16> kShortcuts = {{
+    {"Ctrl+O", Key::O, Command::Open, false, true, false},
+    {"Ctrl+Shift+S", Key::S, Command::SaveAs, false, true, true},
+    {"Ctrl+S", Key::S, Command::Save, false, true, false},
+    {"Ctrl+Tab", Key::Tab, Command::NextTab, false, true, false},
+    {"Ctrl+Shift+C", Key::C, Command::CopyResult, false, true, true},
+    {"Shift+Alt+F", Key::F, Command::Format, true, false, true},
+    {"Shift+Alt+M", Key::M, Command::Minify, true, false, true},
+    {"Ctrl+T", Key::T, Command::NewTab, false, true, false},
+    {"Ctrl+W", Key::W, Command::CloseTab, false, true, false},
+    {"Ctrl+F", Key::F, Command::Find, false, true, false},
+    {"Ctrl+H", Key::H, Command::Replace, false, true, false},
+    {"Ctrl+=", Key::Equals, Command::ZoomIn, false, true, false},
+    {"Ctrl+-", Key::Minus, Command::ZoomOut, false, true, false},
+    {"Ctrl+0", Key::Digit0, Command::ZoomReset, false, true, false},
+    {"Ctrl+/", Key::Slash, Command::Shortcuts, false, true, false},
+    {"F11", Key::F11, Command::FocusMode, false, false, false},
+}};
+
+std::optional<Command> match_shortcut(const KeyEvent& event) {
+    if (event.key == Key::Other) return std::nullopt;
+    for (const Shortcut& row : kShortcuts) {
+        if (row.key != event.key || row.ctrl != event.ctrl) continue;
+        if (row.shift && !event.shift) continue;
+        if (row.alt && !event.alt) continue;
+        return row.command;
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+// Midpoints between neighbouring steps, as the 32-bit values a stored
+// decimal midpoint (0.925, 1.075, 1.225) reads back as. A value at or below
+// one of them belongs to the smaller step, so a stored midpoint is a tie even
+// though its float lies a hair above the exact midpoint.
+constexpr std::array<float, 3> kMidpoints = {0.925f, 1.075f, 1.225f};
+
+std::size_t nearest_step(float value) {
+    std::size_t index = 0;
+    while (index < kMidpoints.size() && value > kMidpoints[index]) ++index;
+    return index;
+}
+
+std::size_t current_step(float scale) {
+    for (std::size_t i = 0; i < kFontScaleSteps.size(); ++i) {
+        if (std::fabs(kFontScaleSteps[i] - scale) <= 0.001f) return i;
+    }
+    return nearest_step(snap_font_scale(scale));
+}
+
+}  // namespace
+
+float snap_font_scale(float value) {
+    if (!(value > 0.0f) || !std::isfinite(value)) return 1.0f;
+    return kFontScaleSteps[nearest_step(value)];
+}
+
+float zoom_step_up(float scale) {
+    std::size_t i = current_step(scale);
+    return kFontScaleSteps[i + 1 < kFontScaleSteps.size() ? i + 1 : i];
+}
+
+float zoom_step_down(float scale) {
+    std::size_t i = current_step(scale);
+    return kFontScaleSteps[i > 0 ? i - 1 : 0];
+}
+
+}  // namespace tl::app

@@ -1,0 +1,153 @@
+#include "jobs/job_glue.hpp"
+#include "tl/app/app_state.hpp"
+#include "tl/base/log.hpp"
+#include "tl/convert/registry.hpp"
+
+namespace tl::app {
+
+ConvertOptions default_convert_options(std::string_view converter_key) {
+    const convert::ConverterInfo* info = convert::find_converter(converter_key);
+    if (!info) return {};
+    return convert::default_options(*info);
+}
+
+void fill_default_options(Tab& tab) {
+    for (auto& [key, value] : default_convert_options(tab.converter_key)) {
+        tab.convert_options.try_emplace(key, std::move(value));
+    }
+}
+
+void set_converter(Tab& tab, std::string_view converter_key) {
+    if (tab.converter_key == converter_key) return;
+    tab.converter_key = std::string(converter_key);
+    tab.convert_options = default_convert_options(converter_key);
+}
+
+namespace {
+
+// The active tab when a manual request may be sent for it, marked Running.
+Tab* manual_target(AppState& app) {
+    Tab* tab = app.active_tab();
+    if (!tab || tab->input.empty() || tab->size_mode == TextSizeMode::Oversized) return nullptr;
+    tab->status = JobStatus::running();
+    return tab;
+}
+
+}  // namespace
+
+void AppState::submit_format() {
+    Tab* tab = manual_target(*this);
+    if (!tab) return;
+    pool_.send(job::Format{tab->input, CancelFlag(), tab->id, tab->generation, tab->sort_keys, tab->indent});
+    record_history("parse");
+}
+
+void AppState::submit_minify() {
+    Tab* tab = manual_target(*this);
+    if (!tab) return;
+    pool_.send(job::Minify{tab->input, CancelFlag(), tab->id, tab->generation, tab->sort_keys});
+    record_history("minify");
+}
+
+void AppState::submit_json5() {
+    Tab* tab = manual_target(*this);
+    if (!tab) return;
+    pool_.send(job::Json5{tab->input, CancelFlag(), tab->id, tab->generation, tab->indent});
+    record_history("json5");
+}
+
+void AppState::submit_convert() {
+    Tab* tab = manual_target(*this);
+    if (!tab) return;
+    pool_.send(job::Convert{tab->converter_key, tab->input, CancelFlag(), tab->id, tab->generation,
+                            tab->convert_options});
+    record_history("convert");
+}
+
+void AppState::register_cancel_flag(std::uint64_t tab_id, CancelFlag flag) {
+    auto [it, inserted] = cancel_flags_.try_emplace(tab_id, flag);
+    if (!inserted) {
+        it->second.set();
+        it->second = std::move(flag);
+    }
+}
+
+void AppState::cancel_tab_job(std::uint64_t tab_id) {
+    auto it = cancel_flags_.find(tab_id);
+    if (it == cancel_flags_.end()) return;
+    it->second.set();
+    cancel_flags_.erase(it);
+}
+
+namespace {
+
+void apply_job_failure(Tab& tab, const JobError& error, Elapsed elapsed) {
+    tab.parse_error = job_error_position(error);
+    tab.status = JobStatus::failed(format_job_error(error));
+    TL_LOG(Debug, "tl_app::state", "后台任务失败", {{"elapsed_ms", std::to_string(elapsed_millis(elapsed))}});
+}
+
+struct ResultApplier {
+    Tab& tab;
+
+    void operator()(job::Validated& r) const {
+        tab.document = std::move(r.document);
+        tab.parse_error = std::move(r.error);
+        tab.status = JobStatus::done(elapsed_millis(r.elapsed));
+        tab.tree_dirty = true;
+    }
+    void set_output(std::string& output, std::uint64_t generation) const {
+        tab.output = std::move(output);
+        tab.output_generation = generation;
+    }
+    void operator()(job::Formatted& r) const {
+        set_output(r.output, r.generation);
+        tab.byte_stats = ByteStats{r.input_bytes, r.output_bytes, r.change_percent};
+        tab.status = JobStatus::done(elapsed_millis(r.elapsed));
+    }
+    void operator()(job::Minified& r) const { (*this)(static_cast<job::Formatted&>(r)); }
+    void operator()(job::Converted& r) const {
+        set_output(r.output, r.generation);
+        tab.status = JobStatus::done(elapsed_millis(r.elapsed));
+    }
+    void operator()(job::Failed& r) const { apply_job_failure(tab, r.error, r.elapsed); }
+    void operator()(job::Cancelled&) const {}
+};
+
+}  // namespace
+
+void AppState::apply_result(JobResult result) {
+    Tab* tab = find_tab(result_tab_id(result));
+    if (!tab || tab->generation != result_generation(result)) return;
+    std::visit(ResultApplier{*tab}, result);
+}
+
+void AppState::send_due_validations(Instant current) {
+    std::vector<std::uint64_t> due;
+    for (const Tab& tab : tabs_) {
+        if (tab.validation_deadline && *tab.validation_deadline <= current) due.push_back(tab.id);
+    }
+    for (std::uint64_t id : due) {
+        Tab* tab = find_tab(id);
+        if (!tab) continue;
+        tab->validation_deadline.reset();
+        if (tab->input.empty()) {
+            tab->status = JobStatus::idle();
+            continue;
+        }
+        if (tab->size_mode == TextSizeMode::Oversized) continue;
+        tab->status = JobStatus::running();
+        CancelFlag flag;
+        register_cancel_flag(tab->id, flag);
+        pool_.send(job::Validate{tab->input, flag, tab->id, tab->generation, tab->allow_trailing_commas,
+                                 tab->allow_comments});
+    }
+}
+
+void AppState::poll_jobs() {
+    while (std::optional<JobResult> result = pool_.try_recv()) apply_result(std::move(*result));
+    send_due_validations(now());
+    request_next_repaint();
+}
+
+}  // namespace tl::app

@@ -1,0 +1,555 @@
+#include <gtest/gtest.h>
+
+#include "app_fakes.hpp"
+#include "tl/platform/history.hpp"
+#include "tl/platform/settings.hpp"
+#include "tl/platform/single_instance.hpp"
+#include "tl/platform/text_file.hpp"
+
+namespace tl::app {
+namespace {
+
+using K = JobStatus::Kind;
+using std::chrono::milliseconds;
+
+// ---- construction and the frame ------------------------------------------------
+
+TEST_F(AppFixture, FreshStartHoldsOneActiveParseTab) {
+    Settings settings;
+    settings.font_scale = 1.1f;
+    settings.theme = "Dark";
+    settings.indent_size = 4;
+    start(settings);
+    ASSERT_EQ(app->tabs().size(), 1u);
+    EXPECT_EQ(app->active_index(), 0u);
+    EXPECT_EQ(tab().id, 1u);
+    EXPECT_EQ(tab().title, app->tr("titles.parse"));
+    EXPECT_EQ(tab().indent, IndentStyle::FourSpaces);
+    EXPECT_EQ(tab().converter_key, "yaml");
+    EXPECT_FALSE(tab().convert_options.empty());
+    EXPECT_EQ(app->next_tab_id(), 2u);
+    EXPECT_EQ(app->font_scale(), 1.15f);
+    EXPECT_EQ(app->settings().font_scale, 1.1f);
+    EXPECT_EQ(app->theme_choice(), 2);
+    EXPECT_EQ(app->next_wakeup(), std::nullopt);
+}
+
+TEST_F(AppFixture, ValidationWaitsForAQuietPeriod) {
+    start();
+    tab().input = "[";
+    app->input_edited(tab());
+    clock.advance(milliseconds(100));
+    tab().input = "[1";
+    app->input_edited(tab());
+    EXPECT_EQ(app->next_wakeup(), clock.time + kValidationDelay);
+
+    clock.advance(milliseconds(249));
+    app->frame_logic();
+    EXPECT_EQ(tab().status.kind, K::Scheduled);  // the second key moved the deadline
+    EXPECT_EQ(host.repaint_after.back(), milliseconds(1));
+
+    clock.advance(milliseconds(1));
+    app->frame_logic();
+    EXPECT_EQ(tab().status.kind, K::Running);
+    EXPECT_EQ(app->next_wakeup(), clock.time + milliseconds(30));
+    EXPECT_EQ(host.repaint_after.back(), milliseconds(30));
+    settle();
+    EXPECT_EQ(tab().status.kind, K::Done);
+    ASSERT_TRUE(tab().parse_error);  // "[1" was what got validated
+    EXPECT_EQ(tab().parse_error->kind, core::ParseErrorKind::UnexpectedEnd);
+    EXPECT_FALSE(tab().document);
+
+    tab().input = "[1]";
+    app->input_edited(tab());
+    EXPECT_FALSE(tab().parse_error);  // dropped by the edit
+    validate();
+    EXPECT_TRUE(tab().document);
+    EXPECT_FALSE(tab().parse_error);
+    EXPECT_TRUE(tab().tree_dirty);
+}
+
+TEST_F(AppFixture, EmptyingTheInputGoesIdle) {
+    start();
+    std::uint64_t generation = tab().generation;
+    app->set_tab_input(tab(), "");
+    EXPECT_EQ(tab().status.kind, K::Idle);
+    EXPECT_FALSE(tab().validation_deadline);
+    EXPECT_EQ(tab().generation, generation + 1);
+    EXPECT_TRUE(tab().changed);
+}
+
+TEST_F(AppFixture, TextSizeClasses) {
+    start();
+    struct Case {
+        std::size_t bytes;
+        TextSizeMode mode;
+    };
+    for (const Case& c : {Case{2'097'152, TextSizeMode::Normal}, Case{2'097'153, TextSizeMode::Large},
+                          Case{67'108'864, TextSizeMode::Large}, Case{67'108'865, TextSizeMode::Oversized}}) {
+        std::uint64_t generation = tab().generation;
+        app->set_tab_input(tab(), std::string(c.bytes, ' '));
+        EXPECT_EQ(tab().size_mode, c.mode) << c.bytes;
+        EXPECT_EQ(tab().generation, generation + 1);
+    }
+    EXPECT_TRUE(tab().input.empty());
+    EXPECT_EQ(tab().oversized_size, 67'108'865u);
+    EXPECT_EQ(tab().status.kind, K::Idle);
+    app->submit_format();  // ignored for an oversized text
+    EXPECT_EQ(tab().status.kind, K::Idle);
+}
+
+// ---- results ----------------------------------------------------------------
+
+TEST_F(AppFixture, ResultsOfAnOlderGenerationAreDropped) {
+    start();
+    app->set_tab_input(tab(), "{\"b\":1,\"a\":2}");
+    validate();
+    app->submit_format();
+    EXPECT_EQ(tab().status.kind, K::Running);
+    tab().input = "[true]";
+    app->input_edited(tab());  // raises the generation while the format runs
+    pump(100);
+    EXPECT_TRUE(tab().output.empty());
+    EXPECT_EQ(tab().status.kind, K::Scheduled);
+    validate();
+    EXPECT_EQ(tab().status.kind, K::Done);
+    EXPECT_TRUE(tab().document);
+}
+
+TEST_F(AppFixture, FormatMinifyConvertAndJson5Results) {
+    Settings settings;
+    settings.sort_keys = true;
+    start(settings);
+    app->set_tab_input(tab(), "{\"b\":1,\"a\":2}");
+    app->submit_format();
+    app->submit_format();  // both results carry the same generation; both apply
+    settle();
+    EXPECT_EQ(tab().output, "{\n  \"a\": 2,\n  \"b\": 1\n}");
+    ASSERT_TRUE(tab().byte_stats);
+    EXPECT_EQ(tab().byte_stats->input_bytes, 13u);
+    EXPECT_EQ(tab().byte_stats->output_bytes, 22u);
+    EXPECT_EQ(tab().status.kind, K::Done);
+
+    app->submit_minify();
+    settle();
+    EXPECT_EQ(tab().output, "{\"a\":2,\"b\":1}");
+
+    app->submit_convert();  // yaml: the byte stats stay
+    settle();
+    EXPECT_NE(tab().output.find("a: 2"), std::string::npos);
+    EXPECT_EQ(tab().byte_stats->output_bytes, 13u);
+
+    app->set_tab_input(tab(), "{a: 1}");
+    app->submit_json5();
+    settle();
+    EXPECT_EQ(tab().output, "{\n  \"a\": 1\n}");
+    tab().input = "{a: }";
+    app->submit_json5();  // no edit: the same generation
+    settle();
+    EXPECT_EQ(tab().output, "{\n  \"a\": 1\n}");  // the earlier output stays
+    EXPECT_EQ(tab().status.kind, K::Failed);
+    EXPECT_FALSE(tab().status.failure.empty());
+    EXPECT_TRUE(tab().parse_error);
+}
+
+TEST_F(AppFixture, ValidationFlagsAreReplacedAndCancelled) {
+    start();
+    CancelFlag first, second;
+    app->register_cancel_flag(1, first);
+    app->register_cancel_flag(1, second);
+    EXPECT_TRUE(first.is_set());
+    EXPECT_FALSE(second.is_set());
+    app->cancel_tab_job(1);
+    EXPECT_TRUE(second.is_set());
+
+    // Closing a tab with a queued validation drops whatever comes back.
+    app->set_tab_input(tab(), "[1]");
+    clock.advance(kValidationDelay);
+    app->frame_logic();
+    app->execute_command(Command::CloseTab);
+    pump(50);
+    EXPECT_TRUE(app->tabs().empty());
+    EXPECT_EQ(app->active_index(), std::nullopt);
+}
+
+TEST_F(AppFixture, ConverterChoiceKeepsOrResetsOptions) {
+    start();
+    tab().convert_options["indent"] = 8.0;
+    set_converter(tab(), "yaml");
+    EXPECT_EQ(std::get<double>(tab().convert_options["indent"]), 8.0);
+    set_converter(tab(), "xml");
+    EXPECT_EQ(tab().convert_options, default_convert_options("xml"));
+    tab().convert_options.clear();
+    tab().convert_options["rootName"] = std::string("mine");
+    fill_default_options(tab());
+    EXPECT_EQ(std::get<std::string>(tab().convert_options["rootName"]), "mine");
+    EXPECT_EQ(tab().convert_options.size(), default_convert_options("xml").size());
+    EXPECT_TRUE(default_convert_options("nope").empty());
+}
+
+// ---- commands and tabs ------------------------------------------------------
+
+TEST_F(AppFixture, TabCommands) {
+    start();
+    app->execute_command(Command::NewTab);
+    app->execute_command(Command::NewTab);
+    EXPECT_EQ(app->tabs().size(), 3u);
+    EXPECT_EQ(tab().id, 3u);
+    app->execute_command(Command::NextTab);
+    EXPECT_EQ(app->active_index(), 0u);  // wraps to the first
+
+    app->activate_tab(1);
+    app->execute_command(Command::CloseTab);  // the middle one: the next takes its place
+    EXPECT_EQ(tab().id, 3u);
+    EXPECT_EQ(app->active_index(), 1u);
+    app->execute_command(Command::CloseTab);  // the last: the new last
+    EXPECT_EQ(tab().id, 1u);
+    app->execute_command(Command::CloseTab);
+    EXPECT_EQ(app->active_index(), std::nullopt);
+    app->execute_command(Command::NextTab);
+    app->execute_command(Command::Find);
+    app->execute_command(Command::NewTab);
+    EXPECT_EQ(tab().id, 4u);  // ids are never reused
+
+    EXPECT_EQ(app->open_tool(ToolKind::Diff), 5u);
+    app->activate_tab(0);
+    EXPECT_EQ(app->open_tool(ToolKind::Diff), 5u);  // focused, not opened again
+    EXPECT_EQ(app->tabs().size(), 2u);
+    EXPECT_EQ(tab().title, app->tr("titles.diff"));
+}
+
+TEST_F(AppFixture, ToggleAndSearchCommands) {
+    start();
+    tab().search.search_text = "x";
+    tab().search.replace_text = "y";
+    app->execute_command(Command::Replace);
+    EXPECT_TRUE(tab().search.open && tab().search.replace_mode);
+    EXPECT_EQ(tab().search.replace_text, "y");
+    app->execute_command(Command::Find);
+    EXPECT_TRUE(tab().search.open);
+    EXPECT_FALSE(tab().search.replace_mode);
+    EXPECT_EQ(tab().search.search_text, "x");
+    EXPECT_EQ(tab().search.replace_text, "");
+
+    for (auto [command, flag] : {std::pair{Command::FocusMode, &AppState::focus_mode},
+                                 std::pair{Command::Shortcuts, &AppState::shortcuts_open},
+                                 std::pair{Command::Settings, &AppState::settings_open},
+                                 std::pair{Command::About, &AppState::about_open}}) {
+        app->execute_command(command);
+        EXPECT_TRUE((*app).*flag);
+        app->execute_command(command);
+        EXPECT_FALSE((*app).*flag);
+    }
+}
+
+TEST_F(AppFixture, ShortcutsRunAtTheNextFrame) {
+    start();
+    EXPECT_FALSE(app->on_key({Key::S, false, false, false}));
+    EXPECT_TRUE(app->on_key({Key::T, true, false, false}));
+    EXPECT_EQ(app->tabs().size(), 1u);
+    app->frame_logic();
+    EXPECT_EQ(app->tabs().size(), 2u);
+}
+
+TEST_F(AppFixture, CopyResultReportsEachCase) {
+    start();
+    app->execute_command(Command::CopyResult);
+    EXPECT_EQ(last_toast(), app->tr("messages.nothingToCopy"));
+    tab().output = "out";
+    app->execute_command(Command::CopyResult);
+    EXPECT_EQ(clipboard.copied, "out");
+    EXPECT_EQ(last_toast_kind(), ToastKind::Success);
+    clipboard.failure = "剪贴板不可用：x";
+    app->execute_command(Command::CopyResult);
+    EXPECT_EQ(last_toast_kind(), ToastKind::Error);
+    app->execute_command(Command::CloseTab);
+    app->execute_command(Command::CopyResult);
+    EXPECT_EQ(last_toast(), app->tr("desktop.messages.noActiveTab"));
+    EXPECT_GE(host.repaints, 4);
+}
+
+TEST_F(AppFixture, ZoomWritesTheSettingsEvenAtTheEnds) {
+    Settings settings;
+    settings.font_scale = 1.3f;
+    start(settings);
+    app->execute_command(Command::ZoomIn);
+    EXPECT_EQ(app->font_scale(), 1.3f);
+    EXPECT_EQ(platform::load_settings(platform::settings_file(dirs)).font_scale, 1.3f);
+    app->execute_command(Command::ZoomOut);
+    EXPECT_EQ(app->font_scale(), 1.15f);
+    EXPECT_EQ(host.themes.back(), (std::pair<std::uint8_t, float>{2, 1.15f}));
+    app->execute_command(Command::ZoomReset);
+    EXPECT_EQ(app->settings().font_scale, 1.0f);
+    EXPECT_EQ(platform::load_settings(platform::settings_file(dirs)).font_scale, 1.0f);
+    app->set_theme_choice(1);
+    EXPECT_EQ(platform::load_settings(platform::settings_file(dirs)).theme, "dark");
+}
+
+// ---- files ------------------------------------------------------------------
+
+TEST_F(AppFixture, OpeningFilesReusesOnlyTheUntouchedStartTab) {
+    start();
+    auto a = write_file("a.json", "[1]");
+    auto b = write_file("b.JSONC", "{a:1}");
+    app->open_path(a);
+    ASSERT_EQ(app->tabs().size(), 1u);
+    EXPECT_EQ(tab().title, "a.json");
+    EXPECT_EQ(tab().file_path, a);
+    EXPECT_FALSE(tab().changed);
+    EXPECT_EQ(tab().status.kind, K::Scheduled);
+    app->open_path(b);
+    ASSERT_EQ(app->tabs().size(), 2u);
+    EXPECT_EQ(tab().tool, ToolKind::Json5);
+    app->open_path(a);
+    EXPECT_EQ(app->tabs().size(), 3u);
+    EXPECT_EQ(app->settings().recent_files, (std::vector<std::string>{a.string(), b.string()}));
+    EXPECT_EQ(platform::load_settings(platform::settings_file(dirs)).recent_files.size(), 2u);
+
+    app->execute_command(Command::NewTab);
+    tab().input = "x";
+    app->input_edited(tab());
+    app->open_path(a);  // the typed-in tab is not reused
+    EXPECT_EQ(app->tabs().size(), 5u);
+}
+
+TEST_F(AppFixture, RecentFilesKeepAtLeastOne) {
+    Settings settings;
+    settings.max_recent_files = 0;
+    start(settings);
+    app->open_path(write_file("a.json", "1"));
+    app->open_path(write_file("b.json", "2"));
+    ASSERT_EQ(app->settings().recent_files.size(), 1u);
+    EXPECT_EQ(std::filesystem::path(app->settings().recent_files[0]).filename(), "b.json");
+}
+
+TEST_F(AppFixture, OpenFailuresBecomeToasts) {
+    start();
+    app->open_path(home.path() / "missing.json");
+    EXPECT_EQ(last_toast_kind(), ToastKind::Error);
+    EXPECT_EQ(last_toast().rfind(app->tr("desktop.files.openFailed", {{"message", ""}}), 0), 0u);
+    auto big = write_file("big.json", "");
+    std::filesystem::resize_file(big, 67'108'865);
+    app->open_path(big);
+    EXPECT_EQ(last_toast(), app->tr("desktop.files.tooLarge"));
+    EXPECT_EQ(app->tabs().size(), 1u);
+    EXPECT_TRUE(app->settings().recent_files.empty());
+}
+
+TEST_F(AppFixture, SaveChoosesTextAndPathLikeAnEditor) {
+    start();
+    // No path: Save asks like Save As, proposing the trimmed title.
+    tab().title = "  report ";
+    tab().input = "{\"a\":1}";
+    app->execute_command(Command::Save);
+    EXPECT_EQ(dialogs.saves, 1);
+    EXPECT_EQ(dialogs.last_default_name, "report.json");
+    tab().title = "   ";
+    app->execute_command(Command::SaveAs);
+    EXPECT_EQ(dialogs.last_default_name, "result.json");
+
+    auto target = home.path() / "out" / "saved.json";
+    dialogs.save_answer = target;
+    app->submit_format();
+    settle();
+    app->execute_command(Command::Save);
+    EXPECT_EQ(platform::read_text_file(target).value(), "{\n  \"a\": 1\n}");
+    EXPECT_EQ(tab().title, "saved.json");
+    EXPECT_EQ(last_toast(), app->tr("desktop.files.saved", {{"path", target.string()}}));
+
+    // Edited after formatting: the newer input is written, without a dialog.
+    tab().input = "{\"a\":2}";
+    app->input_edited(tab());
+    app->execute_command(Command::Save);
+    EXPECT_EQ(dialogs.saves, 3);
+    EXPECT_EQ(platform::read_text_file(target).value(), "{\"a\":2}");
+    EXPECT_FALSE(tab().changed);
+
+    app->execute_command(Command::SaveAs);  // always asks, even with a path
+    EXPECT_EQ(dialogs.saves, 4);
+    EXPECT_EQ(dialogs.last_default_name, "saved.json");
+
+    auto blocker = write_file("blocker", "x");
+    app->save_to_path(blocker / "x.json");
+    EXPECT_EQ(last_toast_kind(), ToastKind::Error);
+    EXPECT_EQ(tab().file_path, target);
+
+    app->execute_command(Command::NewTab);
+    std::size_t toasts = app->toasts().size();
+    app->save_to_path(home.path() / "empty.json");  // nothing to save
+    EXPECT_FALSE(std::filesystem::exists(home.path() / "empty.json"));
+    EXPECT_EQ(app->toasts().size(), toasts);
+}
+
+TEST_F(AppFixture, DroppedAndHandedOverFilesOpenAtTheNextFrame) {
+    start();
+    auto a = write_file("a.json", "[1]");
+    host.dropped = {home.path() / "files", a};
+    app->frame_logic();
+    EXPECT_EQ(app->toasts().items().front().message.rfind(app->tr("desktop.files.readFailed", {{"message", ""}}), 0),
+              0u);
+    EXPECT_EQ(tab().title, "a.json");
+
+    auto b = write_file("b.json", "[2]");
+    std::vector<std::filesystem::path> paths = {b};
+    ASSERT_TRUE(platform::forward_open_requests(dirs, paths));
+    app->frame_logic();
+    EXPECT_EQ(tab().title, "b.json");
+    EXPECT_EQ(tab().input, "[2]");
+    app->frame_logic();
+    EXPECT_EQ(app->tabs().size(), 2u);  // the hand-over file was taken once
+}
+
+TEST_F(AppFixture, LocaleRenamesToolTitledTabsOnly) {
+    start();
+    app->open_path(write_file("a.json", "1"));
+    app->open_tool(ToolKind::Diff);
+    app->set_locale(Locale::ZhCn);
+    EXPECT_EQ(app->settings().locale, "zh-CN");
+    EXPECT_EQ(app->tabs()[0].title, "a.json");
+    EXPECT_EQ(app->tabs()[1].title, app->tr("titles.diff"));
+    EXPECT_EQ(platform::load_settings(platform::settings_file(dirs)).locale, "zh-CN");
+}
+
+TEST_F(AppFixture, WindowSizeIsSavedAtMostEveryTwoSeconds) {
+    start();
+    host.size = InnerSize{1280.4f, 800.0f};
+    app->frame_logic();
+    clock.advance(milliseconds(2000));
+    app->frame_logic();
+    EXPECT_FALSE(std::filesystem::exists(platform::window_state_file(dirs)));
+    host.size = InnerSize{1281.0f, 800.0f};
+    app->frame_logic();  // 2 s since construction: written at once
+    EXPECT_EQ(platform::load_window_state(dirs).width, 1281.0f);
+    host.size = InnerSize{1300.0f, 810.0f};
+    clock.advance(milliseconds(1999));
+    app->frame_logic();
+    EXPECT_EQ(platform::load_window_state(dirs).width, 1281.0f);
+    clock.advance(milliseconds(1));
+    app->frame_logic();
+    EXPECT_EQ(platform::load_window_state(dirs).width, 1300.0f);
+    host.size = InnerSize{1400.0f, 810.0f};
+    app->frame_logic();
+    app->save_hook();  // the runner's save call writes at once
+    EXPECT_EQ(platform::load_window_state(dirs).width, 1400.0f);
+}
+
+// ---- history ----------------------------------------------------------------
+
+TEST_F(AppFixture, ManualJobsRecordTheInput) {
+    start();
+    app->set_tab_input(tab(), "[1]");
+    app->submit_format();
+    app->open_tool(ToolKind::Editor);
+    app->set_tab_input(tab(), "[2]");
+    app->submit_format();  // recorded under "parse" whatever the tool
+    app->submit_minify();
+    settle();
+    app->reload_history();
+    const auto& rows = app->history_rows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].tool, "minify");
+    EXPECT_EQ(rows[1].tool, "parse");
+    EXPECT_EQ(rows[1].title, app->tr("titles.editor"));
+    EXPECT_EQ(rows[2].content, "[1]");
+
+    app->history_query = "  [2 ";
+    app->reload_history();
+    EXPECT_EQ(app->history_rows().size(), 2u);
+}
+
+TEST_F(AppFixture, DisabledHistoryAndTheOneEntryMinimum) {
+    Settings settings;
+    settings.history.enabled = false;
+    start(settings);
+    app->set_tab_input(tab(), "[1]");
+    app->submit_format();
+    settle();
+    app->reload_history();
+    EXPECT_TRUE(app->history_rows().empty());
+    app->settings_mut().history.enabled = true;
+    app->settings_mut().history.max_records = 0;
+    app->submit_format();
+    app->submit_format();
+    settle();
+    app->reload_history();
+    EXPECT_EQ(app->history_rows().size(), 1u);
+}
+
+TEST_F(AppFixture, RestoreDeleteAndClear) {
+    start();
+    auto store = platform::HistoryStore::open_default(dirs);
+    ASSERT_TRUE(store);
+    ASSERT_TRUE(store->add("editor", "notes", "[1]", 10));
+    ASSERT_TRUE(store->add("diff", "   ", "[2]", 10));
+    ASSERT_TRUE(store->add("nonsense", "x", "[3]", 10));
+    app->reload_history();
+    auto rows = app->history_rows();
+    ASSERT_EQ(rows.size(), 3u);
+
+    struct Case {
+        std::size_t row;
+        ToolKind tool;
+        std::string title;
+    };
+    for (const Case& c : {Case{2, ToolKind::Editor, "notes"}, Case{1, ToolKind::Diff, app->tr("titles.diff")},
+                          Case{0, ToolKind::Parse, "x"}}) {
+        std::size_t before = app->tabs().size();
+        app->restore_history_record(rows[c.row]);
+        EXPECT_EQ(app->tabs().size(), before + 1);
+        EXPECT_EQ(tab().tool, c.tool);
+        EXPECT_EQ(tab().title, c.title);
+        EXPECT_EQ(tab().input, rows[c.row].content);
+        EXPECT_TRUE(tab().changed);
+        EXPECT_FALSE(tab().file_path);
+        EXPECT_EQ(last_toast(), app->tr("desktop.history.restored"));
+    }
+
+    app->delete_history_record(rows[0].id);
+    EXPECT_EQ(last_toast(), app->tr("desktop.history.deleted"));
+    EXPECT_EQ(app->history_rows().size(), 2u);
+    app->clear_confirmation_open = true;
+    app->clear_history();
+    EXPECT_FALSE(app->clear_confirmation_open);
+    EXPECT_EQ(last_toast(), app->tr("desktop.messages.cleared"));
+    EXPECT_TRUE(app->history_rows().empty());
+}
+
+TEST_F(AppFixture, RestoringALostLargeEntryReportsAnError) {
+    start();
+    std::string big = "[\"" + std::string(300'000, 'x') + "\"]";
+    app->set_tab_input(tab(), big);
+    app->submit_minify();
+    settle();
+    app->reload_history();
+    ASSERT_EQ(app->history_rows().size(), 1u);
+    HistoryRecord record = app->history_rows()[0];
+    ASSERT_TRUE(record.blob_path);
+    app->restore_history_record(record);
+    EXPECT_EQ(tab().input, big);
+
+    std::filesystem::remove(*record.blob_path);
+    std::size_t tabs = app->tabs().size();
+    app->restore_history_record(record);
+    EXPECT_EQ(app->tabs().size(), tabs);
+    EXPECT_EQ(last_toast_kind(), ToastKind::Error);
+    EXPECT_NE(last_toast(), app->tr("desktop.history.restored"));
+}
+
+TEST_F(AppFixture, AHistoryStoreThatCannotOpenIsTriedOnce) {
+    start();
+    // A file where the data folder should be makes the database unopenable.
+    std::filesystem::create_directories(dirs.data_dir.parent_path());
+    write_file("x", "");
+    std::filesystem::copy_file(home.path() / "files" / "x", dirs.data_dir);
+    app->set_tab_input(tab(), "[1]");
+    app->submit_format();  // logs, no toast
+    settle();
+    std::size_t toasts = app->toasts().size();
+    app->reload_history();
+    EXPECT_EQ(app->toasts().size(), toasts);  // not tried again: no toast
+    EXPECT_FALSE(app->history_store_open());
+    EXPECT_TRUE(app->history_rows().empty());
+}
+
+}  // namespace
+}  // namespace tl::app

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+
+#include <fstream>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "tl/app/channel.hpp"
+#include "tl/app/jobs.hpp"
+
+namespace tl::app {
+namespace {
+
+TEST(Channel, ClosesWhenLastSenderGoesAfterDraining) {
+    auto [tx, rx] = make_channel<int>();
+    Sender<int> second = tx;
+    EXPECT_TRUE(tx.send(1));
+    EXPECT_TRUE(second.send(2));
+    tx.reset();
+    EXPECT_EQ(rx.try_recv(), 1);
+    second.reset();
+    EXPECT_EQ(rx.recv(), 2);
+    EXPECT_EQ(rx.recv(), std::nullopt);  // closed and empty: no wait
+}
+
+TEST(Channel, SendFailsOnceEveryReceiverIsGone) {
+    auto [tx, rx] = make_channel<std::string>();
+    Receiver<std::string> other = rx;
+    rx.reset();
+    EXPECT_TRUE(tx.send("still read by the other"));
+    other.reset();
+    EXPECT_FALSE(tx.send("nobody"));
+}
+
+TEST(Channel, ManyProducersManyConsumersDeliverEachValueOnce) {
+    auto [tx, rx] = make_channel<int>();
+    constexpr int kPerProducer = 2000;
+    std::vector<std::thread> producers;
+    for (int p = 0; p < 3; ++p) {
+        producers.emplace_back([tx = tx, p]() mutable {
+            for (int i = 0; i < kPerProducer; ++i) tx.send(p * kPerProducer + i);
+        });
+    }
+    tx.reset();
+    std::vector<std::vector<int>> got(3);
+    std::vector<std::thread> consumers;
+    for (int c = 0; c < 3; ++c) {
+        consumers.emplace_back([rx = rx, &got, c]() mutable {
+            while (auto v = rx.recv()) got[c].push_back(*v);
+        });
+    }
+    for (auto& t : producers) t.join();
+    for (auto& t : consumers) t.join();
+    std::set<int> all;
+    std::size_t count = 0;
+    for (const auto& list : got) {
+        count += list.size();
+        all.insert(list.begin(), list.end());
+    }
+    EXPECT_EQ(count, 3u * kPerProducer);
+    EXPECT_EQ(all.size(), 3u * kPerProducer);
+}
+
+TEST(Jobs, ChangePercentRoundsToTwoDecimals) {
+    struct Case {
+        std::uint64_t in, out;
+        double percent;
+    };
+    for (const Case& c : {Case{3, 2, 33.33}, Case{200, 100, 50.0}, Case{100, 150, -50.0}, Case{0, 5, 0.0},
+                          Case{8, 7, 12.5}}) {
+        EXPECT_DOUBLE_EQ(change_percent(c.in, c.out), c.percent) << c.in << " -> " << c.out;
+    }
+}
+
+TEST(Jobs, ElapsedMillisTruncates) {
+    EXPECT_EQ(elapsed_millis(std::chrono::microseconds(2999)), 2u);
+    EXPECT_EQ(elapsed_millis(std::chrono::seconds(3)), 3000u);
+}
+
+std::optional<JobResult> wait_result(WorkerPool& pool) {
+    for (int i = 0; i < 2000; ++i) {
+        if (auto r = pool.try_recv()) return r;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return std::nullopt;
+}
+
+std::set<std::string> thread_names() {
+    std::set<std::string> names;
+    if (DIR* dir = opendir("/proc/self/task")) {
+        while (dirent* entry = readdir(dir)) {
+            if (entry->d_name[0] == '.') continue;
+            std::ifstream comm(std::string("/proc/self/task/") + entry->d_name + "/comm");
+            std::string name;
+            std::getline(comm, name);
+            names.insert(name);
+        }
+        closedir(dir);
+    }
+    return names;
+}
+
+TEST(WorkerPool, NamesItsThreadsAndStartsAtLeastOne) {
+    WorkerPool pool(0);
+    EXPECT_EQ(pool.worker_count(), 1u);
+    // The name is set by the thread itself; give it a moment.
+    std::set<std::string> names;
+    for (int i = 0; i < 200 && !names.count("tl-worker-0"); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        names = thread_names();
+    }
+    EXPECT_TRUE(names.count("tl-worker-0"));
+    EXPECT_LE(default_worker_count(), 4u);
+    EXPECT_GE(default_worker_count(), 1u);
+}
+
+TEST(WorkerPool, AnswersEveryKindOfRequest) {
+    WorkerPool pool(2);
+
+    CancelFlag cancelled;
+    cancelled.set();
+    pool.send(job::Format{"{\"a\":1}", cancelled, 7, 3, false, IndentStyle::TwoSpaces});
+    auto r = wait_result(pool);
+    ASSERT_TRUE(r);
+    ASSERT_TRUE(std::holds_alternative<job::Cancelled>(*r));
+    EXPECT_EQ(result_tab_id(*r), 7u);
+    EXPECT_EQ(result_generation(*r), 3u);
+
+    pool.send(job::Validate{"[1,", CancelFlag(), 1, 1, false, false});
+    r = wait_result(pool);
+    ASSERT_TRUE(r && std::holds_alternative<job::Validated>(*r));
+    EXPECT_TRUE(std::get<job::Validated>(*r).error.has_value());
+    EXPECT_FALSE(std::get<job::Validated>(*r).document);
+
+    pool.send(job::Validate{"[1]", CancelFlag(), 1, 2, false, false});
+    r = wait_result(pool);
+    ASSERT_TRUE(r && std::holds_alternative<job::Validated>(*r));
+    EXPECT_FALSE(std::get<job::Validated>(*r).error.has_value());
+    ASSERT_TRUE(std::get<job::Validated>(*r).document);
+
+    pool.send(job::Minify{"{ \"b\": 1,  \"a\": 2 }", CancelFlag(), 2, 5, true});
+    r = wait_result(pool);
+    ASSERT_TRUE(r && std::holds_alternative<job::Minified>(*r));
+    const auto& minified = std::get<job::Minified>(*r);
+    EXPECT_EQ(minified.output, "{\"a\":2,\"b\":1}");
+    EXPECT_EQ(minified.input_bytes, 19u);
+    EXPECT_EQ(minified.output_bytes, 13u);
+
+    pool.send(job::Json5{"{a: 1, // note\n}", CancelFlag(), 3, 1, IndentStyle::TwoSpaces});
+    r = wait_result(pool);
+    ASSERT_TRUE(r && std::holds_alternative<job::Converted>(*r));
+    EXPECT_EQ(std::get<job::Converted>(*r).output, "{\n  \"a\": 1\n}");
+
+    pool.send(job::Format{"{", CancelFlag(), 4, 1, false, IndentStyle::TwoSpaces});
+    r = wait_result(pool);
+    ASSERT_TRUE(r && std::holds_alternative<job::Failed>(*r));
+    EXPECT_FALSE(format_job_error(std::get<job::Failed>(*r).error).empty());
+
+    pool.send(job::Convert{"no-such-converter", "{}", CancelFlag(), 5, 1, {}});
+    r = wait_result(pool);
+    ASSERT_TRUE(r && std::holds_alternative<job::Failed>(*r));
+    EXPECT_TRUE(std::holds_alternative<ConvertError>(std::get<job::Failed>(*r).error.error));
+}
+
+}  // namespace
+}  // namespace tl::app

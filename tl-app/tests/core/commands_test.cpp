@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "tl/app/commands.hpp"
+
+namespace tl::app {
+namespace {
+
+TEST(Shortcuts, MatchRowsInTableOrder) {
+    struct Case {
+        KeyEvent event;
+        std::optional<Command> command;
+    };
+    const Case cases[] = {
+        {{Key::S, true, false, false}, Command::Save},
+        {{Key::S, true, true, false}, Command::SaveAs},     // not Save
+        {{Key::S, true, true, true}, Command::SaveAs},      // extra Alt allowed
+        {{Key::S, false, false, false}, std::nullopt},
+        {{Key::F, true, false, false}, Command::Find},
+        {{Key::F, false, true, true}, Command::Format},
+        {{Key::F, true, true, true}, Command::Find},        // Ctrl held: Format row fails
+        {{Key::F, false, true, false}, std::nullopt},       // Alt missing
+        {{Key::M, false, true, true}, Command::Minify},
+        {{Key::C, true, true, false}, Command::CopyResult},
+        {{Key::C, true, false, false}, std::nullopt},
+        {{Key::Tab, true, false, false}, Command::NextTab},
+        {{Key::Equals, true, false, false}, Command::ZoomIn},
+        {{Key::Minus, true, false, false}, Command::ZoomOut},
+        {{Key::Digit0, true, false, false}, Command::ZoomReset},
+        {{Key::Slash, true, false, false}, Command::Shortcuts},
+        {{Key::F11, false, false, false}, Command::FocusMode},
+        {{Key::F11, true, false, false}, std::nullopt},
+        {{Key::F11, false, true, false}, Command::FocusMode},
+        {{Key::T, true, false, false}, Command::NewTab},
+        {{Key::W, true, false, false}, Command::CloseTab},
+        {{Key::H, true, false, false}, Command::Replace},
+        {{Key::O, true, false, false}, Command::Open},
+        {{Key::Other, true, false, false}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(match_shortcut(c.event), c.command)
+            << static_cast<int>(c.event.key) << " ctrl=" << c.event.ctrl << " shift=" << c.event.shift
+            << " alt=" << c.event.alt;
+    }
+    EXPECT_EQ(kShortcuts[1].label, "Ctrl+Shift+S");
+    EXPECT_EQ(kShortcuts[15].label, "F11");
+}
+
+TEST(FontScale, SnapsToNearestStepWithTiesDown) {
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        float in, out;
+    };
+    for (const Case& c : {Case{1.225f, 1.15f}, Case{1.2251f, 1.3f}, Case{0.925f, 0.85f}, Case{1.075f, 1.0f},
+                          Case{1.1f, 1.15f}, Case{5.0f, 1.3f}, Case{0.1f, 0.85f}, Case{1e-40f, 0.85f},
+                          Case{0.0f, 1.0f}, Case{-1.0f, 1.0f}, Case{inf, 1.0f},
+                          Case{std::nanf(""), 1.0f}, Case{1.3f, 1.3f}}) {
+        EXPECT_EQ(snap_font_scale(c.in), c.out) << c.in;
+    }
+}
+
+TEST(FontScale, ZoomStepsStopAtTheEnds) {
+    EXPECT_EQ(zoom_step_up(1.0f), 1.15f);
+    EXPECT_EQ(zoom_step_up(1.3f), 1.3f);
+    EXPECT_EQ(zoom_step_down(0.85f), 0.85f);
+    EXPECT_EQ(zoom_step_down(1.15f), 1.0f);
+    EXPECT_EQ(zoom_step_up(1.1505f), 1.3f);  // within 0.001 of 1.15
+}
+
+}  // namespace
+}  // namespace tl::app
