@@ -1,0 +1,222 @@
+// The structural diff: a depth-first walk with an explicit stack, so entries
+// of a member come before those of the next member.
+#include "tl/core/diff.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <unordered_map>
+
+namespace tl::core {
+
+std::string_view diff_kind_name(DiffKind kind) {
+    switch (kind) {
+        case DiffKind::Added: return "Added";
+        case DiffKind::Removed: return "Removed";
+        case DiffKind::Changed: return "Changed";
+    }
+    return "Changed";
+}
+
+namespace {
+
+// Reads a number text as a finite double; false when it is not one.
+bool finite_number(std::string_view text, double& out) {
+    const char* first = text.data();
+    const char* last = first + text.size();
+    if (first != last && *first == '+') ++first;
+    auto [ptr, ec] = std::from_chars(first, last, out);
+    return ec == std::errc() && ptr == last && std::isfinite(out);
+}
+
+bool numbers_equal(std::string_view a, std::string_view b) {
+    double x = 0, y = 0;
+    if (finite_number(a, x) && finite_number(b, y)) return x == y;
+    return a == b;
+}
+
+bool scalars_equal(const JsonValue& a, const JsonValue& b) {
+    switch (a.type()) {
+        case JsonType::Null: return true;
+        case JsonType::Boolean: return a.as_bool() == b.as_bool();
+        case JsonType::Number: return numbers_equal(a.number_text(), b.number_text());
+        case JsonType::String: return a.as_string() == b.as_string();
+        default: return false;
+    }
+}
+
+// Finds members by key: a scan for small objects, a hash index for large ones.
+class MemberIndex {
+public:
+    explicit MemberIndex(const JsonValue& object) : members_(object.members()) {
+        if (members_.size() > kScanLimit) {
+            index_.reserve(members_.size());
+            for (const JsonMember& m : members_) index_.emplace(m.key, &m.value);
+        }
+    }
+    const JsonValue* find(std::string_view key) const {
+        if (members_.size() <= kScanLimit) {
+            for (const JsonMember& m : members_)
+                if (m.key == key) return &m.value;
+            return nullptr;
+        }
+        auto it = index_.find(key);
+        return it == index_.end() ? nullptr : it->second;
+    }
+
+private:
+    static constexpr std::size_t kScanLimit = 8;
+    std::span<const JsonMember> members_;
+    std::unordered_map<std::string_view, const JsonValue*> index_;
+};
+
+
+}  // namespace
+
+bool json_values_equal(const JsonValue& a, const JsonValue& b) {
+    std::vector<std::pair<const JsonValue*, const JsonValue*>> pending{{&a, &b}};
+    while (!pending.empty()) {
+        auto [x, y] = pending.back();
+        pending.pop_back();
+        if (x->type() != y->type()) return false;
+        if (x->is_array()) {
+            if (x->size() != y->size()) return false;
+            auto xs = x->items();
+            auto ys = y->items();
+            for (std::size_t i = 0; i < xs.size(); ++i) pending.push_back({&xs[i], &ys[i]});
+        } else if (x->is_object()) {
+            if (x->size() != y->size()) return false;
+            MemberIndex index(*y);
+            for (const JsonMember& m : x->members()) {
+                const JsonValue* other = index.find(m.key);
+                if (!other) return false;
+                pending.push_back({&m.value, other});
+            }
+        } else if (!scalars_equal(*x, *y)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void diff_values(const JsonValue& left, const JsonValue& right, std::string_view path, std::vector<DiffEntry>& out,
+                 std::shared_ptr<const void> storage) {
+    // All paths share one buffer: a frame's path is its prefix, a child's
+    // path is appended after it. Paths of deep values are long, and a copy
+    // per level would make memory grow with the square of the depth.
+    std::string buffer(path);
+    auto entry = [&](std::optional<JsonValue> before, std::optional<JsonValue> after, DiffKind kind) {
+        out.push_back(DiffEntry{buffer, before, after, kind, storage});
+    };
+
+    struct Frame {
+        JsonValue left;
+        JsonValue right;
+        std::size_t path_length = 0;
+        bool root = false;
+        std::size_t next = 0;
+        bool right_phase = false;  // objects: walking the right's extra members
+        std::unique_ptr<MemberIndex> left_index;
+        std::unique_ptr<MemberIndex> right_index;
+    };
+    std::vector<Frame> stack;
+
+    // Sets the buffer to the path of a child of the top frame.
+    auto to_child = [&](const Frame& frame, std::string_view key) {
+        buffer.resize(frame.path_length);
+        if (!frame.root) buffer.push_back('.');
+        buffer.append(key);
+    };
+
+    // Compares two values at the buffer's path: an entry for scalars and type
+    // changes, a new frame for two containers of one type.
+    auto visit = [&](const JsonValue& l, const JsonValue& r, bool root) {
+        if (l.type() != r.type()) {
+            entry(l, r, DiffKind::Changed);
+        } else if (l.is_container()) {
+            Frame frame;
+            frame.left = l;
+            frame.right = r;
+            frame.path_length = buffer.size();
+            frame.root = root;
+            if (l.is_object()) {
+                frame.left_index = std::make_unique<MemberIndex>(l);
+                frame.right_index = std::make_unique<MemberIndex>(r);
+            }
+            stack.push_back(std::move(frame));
+        } else if (!scalars_equal(l, r)) {
+            entry(l, r, DiffKind::Changed);
+        }
+    };
+
+    visit(left, right, true);
+    char digits[24];
+    while (!stack.empty()) {
+        Frame& top = stack.back();
+        if (top.left.is_array()) {
+            auto ls = top.left.items();
+            auto rs = top.right.items();
+            std::size_t i = top.next;
+            if (i >= std::max(ls.size(), rs.size())) {
+                stack.pop_back();
+                continue;
+            }
+            ++top.next;
+            auto [end, ec] = std::to_chars(digits, digits + sizeof digits, i);
+            (void)ec;
+            to_child(top, std::string_view(digits, static_cast<std::size_t>(end - digits)));
+            if (i < ls.size() && i < rs.size()) {
+                JsonValue l = ls[i], r = rs[i];
+                visit(l, r, false);  // may grow the stack: `top` is not used after
+            } else if (i < rs.size()) {
+                entry(std::nullopt, rs[i], DiffKind::Added);
+            } else {
+                entry(ls[i], std::nullopt, DiffKind::Removed);
+            }
+            continue;
+        }
+        if (!top.right_phase) {
+            auto ms = top.left.members();
+            if (top.next == ms.size()) {
+                top.right_phase = true;
+                top.next = 0;
+                continue;
+            }
+            const JsonMember& m = ms[top.next++];
+            to_child(top, m.key);
+            if (const JsonValue* other = top.right_index->find(m.key)) {
+                JsonValue l = m.value, r = *other;
+                visit(l, r, false);
+            } else {
+                entry(m.value, std::nullopt, DiffKind::Removed);
+            }
+            continue;
+        }
+        auto ms = top.right.members();
+        if (top.next == ms.size()) {
+            stack.pop_back();
+            continue;
+        }
+        const JsonMember& m = ms[top.next++];
+        if (!top.left_index->find(m.key)) {
+            to_child(top, m.key);
+            entry(std::nullopt, m.value, DiffKind::Added);
+        }
+    }
+}
+
+Result<std::vector<DiffEntry>, CoreError> diff_json(std::string_view left, std::string_view right) {
+    struct Documents {
+        JsonDocument left;
+        JsonDocument right;
+    };
+    auto l = parse_json(left);
+    if (!l) return fail(CoreError::from_parse(std::move(l).error()));
+    auto r = parse_json(right);
+    if (!r) return fail(CoreError::from_parse(std::move(r).error()));
+    auto docs = std::make_shared<Documents>(Documents{std::move(*l), std::move(*r)});
+    std::vector<DiffEntry> entries;
+    diff_values(docs->left.root(), docs->right.root(), "", entries, docs);
+    return entries;
+}
+
+}  // namespace tl::core

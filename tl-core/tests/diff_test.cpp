@@ -1,0 +1,113 @@
+#include "tl/core/diff.hpp"
+#include "tl/core/writer.hpp"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace tl::core;
+
+namespace {
+
+// One line per entry: kind, path, before, after (compact JSON or "-").
+std::vector<std::string> diff_lines(std::string_view left, std::string_view right) {
+    auto result = diff_json(left, right);
+    if (!result) return {"error: " + result.error().display_text()};
+    std::vector<std::string> lines;
+    for (const DiffEntry& e : *result) {
+        std::string line(diff_kind_name(e.kind));
+        line += " " + e.path + " ";
+        line += e.before ? to_compact_json(*e.before) : "-";
+        line += " ";
+        line += e.after ? to_compact_json(*e.after) : "-";
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+using Lines = std::vector<std::string>;
+
+}  // namespace
+
+TEST(DiffJson, Entries) {
+    struct Case {
+        const char* left;
+        const char* right;
+        Lines expected;
+    };
+    const Case cases[] = {
+        {R"({"a":1,"b":[true]})", R"({"a":1,"b":[true]})", {}},
+        {R"({"a":1,"b":2})", R"({"b":2,"a":1})", {}},
+        {"1", "\"1\"", {"Changed  1 \"1\""}},
+        {R"({"a":[1,2]})", R"({"a":[1,3,4]})", {"Changed a.1 2 3", "Added a.2 - 4"}},
+        {R"({"x":1,"y":2})", R"({"y":2,"z":3})", {"Removed x 1 -", "Added z - 3"}},
+        {R"([{"k":null}])", R"([{"k":false}])", {"Changed 0.k null false"}},
+        {R"({"a":1.0})", R"({"a":1})", {}},
+        // 2^53 + 1 reads as the float 2^53.
+        {"[0,1e0,9007199254740993]", "[-0,1,9007199254740992]", {}},
+        {"[1e400]", "[1e400]", {}},
+        {"[1e400]", "[1E400]", {"Changed 0 1e400 1E400"}},
+        {R"([1,2,3])", R"([1])", {"Removed 1 2 -", "Removed 2 3 -"}},
+        {R"({"a":{"b":{"c":1}},"d":[]})", R"({"a":{"b":{"c":2}},"d":{}})", {"Changed a.b.c 1 2", "Changed d [] {}"}},
+        {R"({"a.b":1,"":{"x":1}})", R"({"a.b":2,"":{"x":2}})", {"Changed a.b 1 2", "Changed .x 1 2"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(diff_lines(c.left, c.right), c.expected) << c.left << " vs " << c.right;
+}
+
+TEST(DiffJson, ParseFailures) {
+    EXPECT_EQ(diff_lines("[1,", "{"), Lines{"error: UnexpectedEnd（第 1 行第 4 列，偏移 3）：EOF while parsing a value at line 1 column 3"});
+    EXPECT_EQ(diff_lines("[]", "{"), Lines{"error: UnexpectedEnd（第 1 行第 2 列，偏移 1）：EOF while parsing an object at line 1 column 1"});
+}
+
+TEST(DiffJson, EntriesOwnTheirValues) {
+    std::vector<DiffEntry> kept;
+    {
+        std::string left = R"({"s":"before"})", right = R"({"s":"after"})";
+        auto result = diff_json(left, right);
+        ASSERT_TRUE(result);
+        kept = std::move(*result);
+    }
+    ASSERT_EQ(kept.size(), 1u);
+    DiffEntry copy = kept[0];
+    kept.clear();
+    EXPECT_EQ(copy.before->as_string(), "before");
+    EXPECT_EQ(copy.after->as_string(), "after");
+}
+
+TEST(JsonValuesEqual, LargeObjectsAndDeepNesting) {
+    std::string a = "{", b = "{";
+    for (int i = 0; i < 100; ++i) {
+        std::string sep = i ? "," : "";
+        a += fmt::format("{}\"k{}\":{}", sep, i, i);
+        b += fmt::format("{}\"k{}\":{}", sep, 99 - i, 99 - i);
+    }
+    a += "}";
+    b += "}";
+    auto x = parse_json(a), y = parse_json(b);
+    EXPECT_TRUE(json_values_equal(x->root(), y->root()));
+    EXPECT_TRUE(diff_lines(a, b).empty());
+
+    // Values deeper than any text the parse accepts, built directly.
+    JsonDocument doc;
+    JsonBuilder builder(doc);
+    auto deep = [&](const char* leaf) {
+        for (int i = 0; i < 100000; ++i) builder.begin_array();
+        builder.number(leaf);
+        for (int i = 0; i < 100000; ++i) builder.end_array();
+        return builder.finish();
+    };
+    JsonValue one = deep("1");
+    JsonBuilder other_builder(doc);
+    for (int i = 0; i < 100000; ++i) other_builder.begin_array();
+    other_builder.number("2");
+    for (int i = 0; i < 100000; ++i) other_builder.end_array();
+    JsonValue two = other_builder.finish();
+    EXPECT_FALSE(json_values_equal(one, two));
+    EXPECT_TRUE(json_values_equal(one, one));
+    std::vector<DiffEntry> entries;
+    diff_values(one, two, "", entries);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].path.size(), 2u * 100000 - 1);
+}
