@@ -1,1 +1,260 @@
+// The history store on a real SQLite database with real blob files.
+#include <sqlite3.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
+
+#include "test_support.hpp"
+#include "tl/platform/history.hpp"
+
+namespace fs = std::filesystem;
+using namespace tl::platform;
+using namespace tl::platform::test;
+
+namespace {
+
+struct Store {
+    TempDir dir;
+    HistoryStore store = open();
+
+    HistoryStore open() {
+        auto opened = HistoryStore::open(dir / "data" / "history.db", dir / "cache" / "history");
+        if (!opened) throw std::runtime_error(opened.error().display_text());
+        return std::move(*opened);
+    }
+    std::vector<HistoryRecord> list(std::optional<std::string_view> query = std::nullopt, std::uint64_t limit = 100) {
+        auto listed = store.list(query, limit);
+        if (!listed) throw std::runtime_error(listed.error().display_text());
+        return std::move(*listed);
+    }
+    std::int64_t add(std::string_view tool, std::string_view title, std::string_view content, std::uint64_t max = 500) {
+        auto id = store.add(tool, title, content, max);
+        if (!id) throw std::runtime_error(id.error().display_text());
+        return *id;
+    }
+    std::vector<std::string> blobs() {
+        std::vector<std::string> names;
+        if (!fs::exists(dir / "cache" / "history")) return names;
+        for (const auto& e : fs::directory_iterator(dir / "cache" / "history")) names.push_back(e.path().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+std::vector<std::int64_t> ids(const std::vector<HistoryRecord>& records) {
+    std::vector<std::int64_t> out;
+    for (const auto& r : records) out.push_back(r.id);
+    return out;
+}
+
+}  // namespace
+
+TEST(HistoryStore, OpensInWalModeWithTheSchema) {
+    Store s;
+    s.add("parse", "t", "{}");
+    EXPECT_TRUE(fs::exists(s.dir / "data" / "history.db-wal"));
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((s.dir / "data" / "history.db").c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &stmt, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "wal");
+    sqlite3_finalize(stmt);
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'index' AND name = 'history_tool_id'",
+                                 -1, &stmt, nullptr),
+              SQLITE_OK);
+    EXPECT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+
+    // Opening again keeps the rows.
+    s.store = s.open();
+    EXPECT_EQ(s.list().size(), 1u);
+}
+
+TEST(HistoryStore, AddAndListRecords) {
+    Store s;
+    const auto before = std::time(nullptr);
+    const auto first = s.add("parse", "第一", "{\"a\":1}");
+    const auto second = s.add("minify", "second", "[1, 2]");
+    EXPECT_LT(first, second);
+    const auto records = s.list();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].id, second);
+    EXPECT_EQ(records[0].tool, "minify");
+    EXPECT_EQ(records[0].title, "second");
+    EXPECT_EQ(records[0].content, "[1, 2]");
+    EXPECT_EQ(records[0].byte_len, 6);
+    EXPECT_FALSE(records[0].blob_path);
+    EXPECT_GE(records[1].created_at, before);
+    EXPECT_LE(records[1].created_at, std::time(nullptr));
+    EXPECT_EQ(records[1].title, "第一");
+
+    // Ids are never reused, even after the newest entry is deleted.
+    ASSERT_TRUE(s.store.erase(second));
+    EXPECT_GT(s.add("parse", "third", "3"), second);
+}
+
+TEST(HistoryStore, InlineLimitAndBlobFiles) {
+    Store s;
+    const std::string at_limit(kHistoryInlineLimit, 'a');
+    const std::string above(kHistoryInlineLimit + 1, 'b');
+    s.add("parse", "inline", at_limit);
+    const auto blob_id = s.add("json5", "blob", above);
+    EXPECT_TRUE(s.blobs().size() == 1);
+    s.add("a b/c", "odd tool", above);
+
+    const auto records = s.list();
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[2].content, at_limit);
+    EXPECT_FALSE(records[2].blob_path);
+
+    const auto& blob = records[1];
+    EXPECT_EQ(blob.id, blob_id);
+    ASSERT_TRUE(blob.blob_path);
+    EXPECT_EQ(blob.content, above);
+    EXPECT_EQ(blob.byte_len, static_cast<std::int64_t>(above.size()));
+    const std::string name = fs::path(*blob.blob_path).filename().string();
+    EXPECT_EQ(name.rfind("json5-" + std::to_string(::getpid()) + "-", 0), 0u) << name;
+    EXPECT_EQ(fs::path(name).extension(), ".txt");
+    EXPECT_EQ(fs::path(*blob.blob_path).parent_path(), s.dir / "cache" / "history");
+    EXPECT_EQ(read_file(*blob.blob_path), above);
+
+    ASSERT_TRUE(records[0].blob_path);
+    EXPECT_EQ(fs::path(*records[0].blob_path).filename().string().rfind("a_b_c-", 0), 0u);
+
+    // The database row itself holds no content for blob entries.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((s.dir / "data" / "history.db").c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT content FROM history WHERE id = ?1", -1, &stmt, nullptr), SQLITE_OK);
+    sqlite3_bind_int64(stmt, 1, blob_id);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_bytes(stmt, 0), 0);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+}
+
+TEST(HistoryStore, PruningPerTool) {
+    Store s;
+    const auto other = s.add("minify", "other", "0", 2);
+    const auto oldest = s.add("parse", "p1", std::string(kHistoryInlineLimit + 1, 'x'), 2);
+    const auto middle = s.add("parse", "p2", "2", 2);
+    ASSERT_EQ(s.blobs().size(), 1u);
+    const auto newest = s.add("parse", "p3", "3", 2);
+    EXPECT_EQ(ids(s.list()), (std::vector<std::int64_t>{newest, middle, other}));
+    EXPECT_TRUE(s.blobs().empty());  // the pruned entry's file went with it
+
+    // A limit of 0 keeps one entry per tool.
+    const auto last = s.add("parse", "p4", "4", 0);
+    EXPECT_EQ(ids(s.list()), (std::vector<std::int64_t>{last, other}));
+    (void)oldest;
+}
+
+TEST(HistoryStore, ListQueriesAndLimits) {
+    Store s;
+    s.add("parse", "abc", "{}");
+    s.add("parse", "ABX", "[\"needle\"]");
+    s.add("parse", "blob title", std::string(kHistoryInlineLimit + 1, 'n'));
+    const auto newest = s.add("parse", "zzz", "100%");
+
+    const struct {
+        std::optional<std::string> query;
+        std::uint64_t limit;
+        std::vector<std::string> titles;
+    } cases[] = {
+        {std::nullopt, 0, {"zzz"}},           // limit 0 counts as 1
+        {std::nullopt, 2, {"zzz", "blob title"}},
+        {std::string(""), 10, {"zzz", "blob title", "ABX", "abc"}},
+        {std::string("a_c"), 10, {"abc"}},    // "_" is a wildcard
+        {std::string("ab"), 10, {"ABX", "abc"}},  // ASCII letters ignore case
+        {std::string("needle"), 10, {"ABX"}},     // inline content matches
+        {std::string("nnn"), 10, {}},             // blob content does not
+        {std::string("blob"), 10, {"blob title"}},
+        {std::string("0%"), 10, {"zzz"}},
+        {std::string("' OR 1=1 --"), 10, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.query.value_or("<none>"));
+        std::vector<std::string> titles;
+        for (const auto& r : s.list(c.query, c.limit)) titles.push_back(r.title);
+        EXPECT_EQ(titles, c.titles);
+    }
+    (void)newest;
+}
+
+TEST(HistoryStore, MissingBlobFileIsLogged) {
+    Store s;
+    const auto id = s.add("parse", "big", std::string(kHistoryInlineLimit + 1, 'q'));
+    ASSERT_EQ(s.blobs().size(), 1u);
+    fs::remove(s.blobs()[0]);
+    log_everything();
+    testing::internal::CaptureStdout();
+    const auto records = s.list();
+    std::string log = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].content, "");
+    EXPECT_NE(log.find("历史记录大文本读取失败"), std::string::npos) << log;
+    EXPECT_NE(log.find("tl_platform::history"), std::string::npos) << log;
+    EXPECT_NE(log.find("No such file or directory (os error 2)"), std::string::npos) << log;
+
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(s.store.erase(id));
+    log = testing::internal::GetCapturedStdout();
+    EXPECT_NE(log.find("历史记录大文本删除失败"), std::string::npos) << log;
+    EXPECT_TRUE(s.list().empty());
+}
+
+TEST(HistoryStore, EraseAndClear) {
+    Store s;
+    EXPECT_TRUE(s.store.clear());       // empty store
+    EXPECT_TRUE(s.store.erase(12345));  // unknown id
+    const auto keep = s.add("parse", "keep", "1");
+    const auto gone = s.add("parse", "gone", std::string(kHistoryInlineLimit + 1, 'g'));
+    ASSERT_TRUE(s.store.erase(gone));
+    EXPECT_TRUE(s.blobs().empty());
+    EXPECT_EQ(ids(s.list()), std::vector<std::int64_t>{keep});
+
+    s.add("diff", "big", std::string(kHistoryInlineLimit + 1, 'a'));
+    s.add("jsonpath", "big", std::string(kHistoryInlineLimit + 1, 'b'));
+    ASSERT_EQ(s.blobs().size(), 2u);
+    ASSERT_TRUE(s.store.clear());
+    EXPECT_TRUE(s.list().empty());
+    EXPECT_TRUE(s.blobs().empty());
+}
+
+TEST(HistoryStore, FailuresAndNoOrphanBlob) {
+    Store s;
+    s.add("parse", "one", "1");
+    // Another connection makes the table unwritable: the insert fails and
+    // the blob file written for it must not stay.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((s.dir / "data" / "history.db").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TRIGGER refuse BEFORE INSERT ON history BEGIN SELECT RAISE(ABORT, 'refused'); END;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    auto added = s.store.add("parse", "big", std::string(kHistoryInlineLimit + 1, 'z'), 10);
+    ASSERT_FALSE(added);
+    EXPECT_EQ(added.error().display_text(), "历史记录操作失败：refused");
+    EXPECT_TRUE(s.blobs().empty());
+    sqlite3_close(db);
+
+    // A blob folder that cannot be created is an Io failure.
+    TempDir dir;
+    write_file(dir / "file", "x");
+    auto store = HistoryStore::open(dir / "history.db", dir / "file" / "history");
+    ASSERT_TRUE(store);
+    auto io = store->add("parse", "big", std::string(kHistoryInlineLimit + 1, 'z'), 10);
+    ASSERT_FALSE(io);
+    EXPECT_EQ(io.error().kind, PlatformErrorKind::Io);
+
+    // A database that cannot be opened is History; a parent that cannot be made is Io.
+    fs::create_directories(dir / "folder.db");
+    auto folder = HistoryStore::open(dir / "folder.db", dir / "blobs");
+    ASSERT_FALSE(folder);
+    EXPECT_EQ(folder.error().kind, PlatformErrorKind::History);
+    auto parent = HistoryStore::open(dir / "file" / "history.db", dir / "blobs");
+    ASSERT_FALSE(parent);
+    EXPECT_EQ(parent.error().kind, PlatformErrorKind::Io);
+}

@@ -94,7 +94,9 @@ std::optional<std::string> column_optional_text(sqlite3_stmt* stmt, int column) 
 }
 
 void bind_text(sqlite3_stmt* stmt, int index, std::string_view text) {
-    sqlite3_bind_text64(stmt, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    // A null pointer would bind NULL; an empty text must stay ''.
+    sqlite3_bind_text64(stmt, index, text.data() != nullptr ? text.data() : "", text.size(), SQLITE_TRANSIENT,
+                        SQLITE_UTF8);
 }
 
 // Writes a new blob file; never replaces an existing one (two entries in the
