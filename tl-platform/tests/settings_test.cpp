@@ -1,1 +1,326 @@
+// The settings and window-state files: strict reading, exact writing.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cfloat>
+
 #include <gtest/gtest.h>
+
+#include "test_support.hpp"
+#include "tl/platform/settings.hpp"
+
+namespace fs = std::filesystem;
+using namespace tl::platform;
+using namespace tl::platform::test;
+
+namespace {
+
+const std::string kDefaultSettingsText =
+    "{\n"
+    "  \"schemaVersion\": 1,\n"
+    "  \"locale\": \"zh-CN\",\n"
+    "  \"theme\": \"system\",\n"
+    "  \"fontScale\": 1.0,\n"
+    "  \"indentSize\": 2,\n"
+    "  \"sortKeys\": false,\n"
+    "  \"recentFiles\": [],\n"
+    "  \"maxRecentFiles\": 10,\n"
+    "  \"editor\": {\n"
+    "    \"showLineNumbers\": true,\n"
+    "    \"wordWrap\": false,\n"
+    "    \"tabSize\": 2\n"
+    "  },\n"
+    "  \"history\": {\n"
+    "    \"enabled\": true,\n"
+    "    \"maxRecords\": 500\n"
+    "  }\n"
+    "}\n";
+
+struct Loaded {
+    Settings settings;
+    std::string log;
+};
+
+Loaded load_logged(const fs::path& path) {
+    log_everything();
+    testing::internal::CaptureStdout();
+    Settings settings = load_settings(path);
+    return {settings, testing::internal::GetCapturedStdout()};
+}
+
+bool has_warn(const std::string& log, const std::string& message) {
+    return log.find("WARN") != std::string::npos && log.find(message) != std::string::npos &&
+           log.find("tl_platform::config") != std::string::npos;
+}
+
+UserDirs dirs_in(const TempDir& dir) {
+    EnvVars env;
+    env.home = dir.path().string();
+    return resolve_user_dirs(env);
+}
+
+}  // namespace
+
+TEST(SettingsFile, DefaultsWrittenExactly) {
+    TempDir dir;
+    const fs::path path = dir / "nested" / "config" / "settings.json";  // parent folders are made
+    ASSERT_TRUE(save_settings(path, Settings{}));
+    EXPECT_EQ(read_file(path), kDefaultSettingsText);
+}
+
+TEST(SettingsFile, WrittenLayoutOfEveryField) {
+    Settings s;
+    s.schema_version = 3;
+    s.locale = "en-US";
+    s.theme = "dark \"x\"\n";
+    s.font_scale = 1.15f;
+    s.indent_size = 0;
+    s.sort_keys = true;
+    s.recent_files = {"/a/b.json", "C:\\x\t.json"};
+    s.max_recent_files = 18446744073709551615ull;
+    s.editor = {false, true, 8};
+    s.history = {false, 0};
+    auto text = settings_to_text(s);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(*text,
+              "{\n"
+              "  \"schemaVersion\": 3,\n"
+              "  \"locale\": \"en-US\",\n"
+              "  \"theme\": \"dark \\\"x\\\"\\n\",\n"
+              "  \"fontScale\": 1.15,\n"
+              "  \"indentSize\": 0,\n"
+              "  \"sortKeys\": true,\n"
+              "  \"recentFiles\": [\n"
+              "    \"/a/b.json\",\n"
+              "    \"C:\\\\x\\t.json\"\n"
+              "  ],\n"
+              "  \"maxRecentFiles\": 18446744073709551615,\n"
+              "  \"editor\": {\n"
+              "    \"showLineNumbers\": false,\n"
+              "    \"wordWrap\": true,\n"
+              "    \"tabSize\": 8\n"
+              "  },\n"
+              "  \"history\": {\n"
+              "    \"enabled\": false,\n"
+              "    \"maxRecords\": 0\n"
+              "  }\n"
+              "}\n");
+
+    // And it reads back unchanged.
+    TempDir dir;
+    ASSERT_TRUE(save_settings(dir / "s.json", s));
+    EXPECT_EQ(load_settings(dir / "s.json"), s);
+}
+
+TEST(SettingsFile, FloatTexts) {
+    const struct {
+        float value;
+        std::string text;
+    } cases[] = {
+        {1.0f, "1.0"}, {1.15f, "1.15"}, {0.85f, "0.85"}, {1280.0f, "1280.0"}, {0.1f, "0.1"},
+        {-2.5f, "-2.5"}, {0.0f, "0.0"}, {100000.0f, "100000.0"}, {1e20f, "1e20"}, {1.5e-7f, "1.5e-7"},
+        {FLT_MAX, "3.4028235e38"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Settings s;
+        s.font_scale = c.value;
+        auto text = settings_to_text(s);
+        ASSERT_TRUE(text);
+        EXPECT_NE(text->find("\"fontScale\": " + c.text + ",\n"), std::string::npos) << *text;
+        TempDir dir;
+        ASSERT_TRUE(save_settings(dir / "s.json", s));
+        EXPECT_EQ(load_settings(dir / "s.json").font_scale, c.value);
+    }
+    // A float that is not finite is never written.
+    for (float bad : {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
+        Settings s;
+        s.font_scale = bad;
+        TempDir dir;
+        auto saved = save_settings(dir / "s.json", s);
+        ASSERT_FALSE(saved);
+        EXPECT_EQ(saved.error().kind, PlatformErrorKind::Json);
+        EXPECT_FALSE(fs::exists(dir / "s.json"));
+    }
+}
+
+TEST(SettingsFile, MissingFileGivesDefaultsSilently) {
+    TempDir dir;
+    const auto loaded = load_logged(dir / "settings.json");
+    EXPECT_EQ(loaded.settings, Settings{});
+    EXPECT_EQ(loaded.log, "");
+    EXPECT_EQ(load_logged(fs::path()).settings, Settings{});
+}
+
+TEST(SettingsFile, AcceptedFiles) {
+    Settings locale_only;
+    locale_only.locale = "en-US";
+    Settings version_seven;
+    version_seven.schema_version = 7;
+    Settings word_wrap;
+    word_wrap.editor.word_wrap = true;
+    Settings as_arrays;
+    as_arrays.schema_version = 2;
+    as_arrays.locale = "zh-TW";
+    as_arrays.editor.show_line_numbers = false;
+    Settings unchecked;
+    unchecked.locale = "fr";
+    unchecked.font_scale = 0.0f;
+    Settings integers;
+    integers.font_scale = 2.0f;
+    integers.max_recent_files = 18446744073709551615ull;
+
+    const struct {
+        std::string name;
+        std::string text;
+        Settings expected;
+    } cases[] = {
+        {"only locale", "{\"locale\": \"en-US\"}", locale_only},
+        {"schema 0 reads as 1", "{\"schemaVersion\": 0}", Settings{}},
+        {"schema 7", "{\"schemaVersion\": 7}", version_seven},
+        {"partial section", "{\"editor\": {\"wordWrap\": true}}", word_wrap},
+        {"unknown keys", "{\"theme2\": 1, \"extra\": [1, {\"a\": null}], \"locale\": \"zh-CN\"}", Settings{}},
+        {"records as arrays", "[2, \"zh-TW\", \"system\", 1.0, 2, false, [], 10, [false]]", as_arrays},
+        {"values not checked further", "{\"locale\": \"fr\", \"fontScale\": 0}", unchecked},
+        {"integer float, largest u64", "{\"fontScale\": 2, \"maxRecentFiles\": 18446744073709551615}", integers},
+        {"white space after", "{} \t\r\n", Settings{}},
+        {"written defaults", kDefaultSettingsText, Settings{}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        write_file(dir / "settings.json", c.text);
+        const auto loaded = load_logged(dir / "settings.json");
+        EXPECT_EQ(loaded.settings, c.expected);
+        EXPECT_EQ(loaded.log.find("WARN"), std::string::npos) << loaded.log;
+        EXPECT_NE(loaded.log.find("设置读取完成"), std::string::npos) << loaded.log;
+    }
+}
+
+TEST(SettingsFile, UnusableFilesGiveAllDefaults) {
+    const struct {
+        std::string name;
+        std::string text;
+        std::string error;  // part of the logged error
+    } cases[] = {
+        {"empty", "", "line 1"},
+        {"text for fontScale", "{\"locale\": \"en-US\", \"fontScale\": \"big\"}", "expected f32"},
+        {"indentSize 300", "{\"locale\": \"en-US\", \"indentSize\": 300}", "expected u8"},
+        {"indentSize 2.5", "{\"indentSize\": 2.5}", "floating point `2.5`"},
+        {"negative maxRecords", "{\"history\": {\"maxRecords\": -1}}", "expected u64"},
+        {"null locale", "{\"locale\": null}", "expected a string"},
+        {"null editor", "{\"locale\": \"en-US\", \"editor\": null}", "struct EditorSettings"},
+        {"history as text", "{\"history\": \"x\"}", "struct HistorySettings"},
+        {"top level number", "42", "struct Settings"},
+        {"duplicate key", "{\"locale\": \"en-US\", \"locale\": \"zh-TW\"}", "duplicate"},
+        {"duplicate in section", "{\"editor\": {\"tabSize\": 4, \"tabSize\": 4}}", "duplicate"},
+        {"trailing content", "{\"locale\": \"en-US\"} x", "line 1"},
+        {"two values", "{} {}", "line 1"},
+        {"too many array values", "[1, \"a\", \"b\", 1.0, 2, false, [], 10, {}, {}, 7]", "struct Settings"},
+        {"float beyond f32", "{\"fontScale\": 1e39}", "expected f32"},
+        {"recent file not text", "{\"recentFiles\": [\"a\", 1]}", "expected a string"},
+        {"bool as number", "{\"sortKeys\": 1}", "expected a boolean"},
+        {"syntax error", "{\"locale\": }", "line 1"},
+        {"too deep", "{\"extra\": " + std::string(200, '[') + std::string(200, ']') + "}", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        write_file(dir / "settings.json", c.text);
+        const auto loaded = load_logged(dir / "settings.json");
+        EXPECT_EQ(loaded.settings, Settings{});
+        EXPECT_TRUE(has_warn(loaded.log, "设置解析失败，使用默认设置")) << loaded.log;
+        EXPECT_NE(loaded.log.find(c.error), std::string::npos) << loaded.log;
+    }
+}
+
+TEST(SettingsFile, UnreadableFilesGiveDefaultsAndAWarning) {
+    TempDir dir;
+    fs::create_directories(dir / "folder.json");
+    write_file(dir / "latin1.json", "{\"locale\": \"caf\xe9\"}");
+    for (const auto& [name, error] : {std::pair{"folder.json", "Is a directory (os error 21)"},
+                                      std::pair{"latin1.json", "invalid utf-8 sequence of 1 bytes from index 15"}}) {
+        SCOPED_TRACE(name);
+        const auto loaded = load_logged(dir / name);
+        EXPECT_EQ(loaded.settings, Settings{});
+        EXPECT_TRUE(has_warn(loaded.log, "设置读取失败，使用默认设置")) << loaded.log;
+        EXPECT_NE(loaded.log.find(error), std::string::npos) << loaded.log;
+    }
+}
+
+TEST(SettingsFile, SaveIsAtomicAndKeepsPermissions) {
+    TempDir dir;
+    const fs::path path = dir / "settings.json";
+    ASSERT_TRUE(save_settings(path, Settings{}));
+    ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+    // A link to the real file stays a link.
+    fs::create_symlink(path, dir / "link.json");
+    Settings changed;
+    changed.locale = "en-US";
+    ASSERT_TRUE(save_settings(dir / "link.json", changed));
+    EXPECT_TRUE(fs::is_symlink(dir / "link.json"));
+    EXPECT_EQ(load_settings(path).locale, "en-US");
+    struct stat st{};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir.path())) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"link.json", "settings.json"}));
+
+    // Nowhere to write: an error, not a silent success.
+    auto nowhere = save_settings(fs::path(), Settings{});
+    ASSERT_FALSE(nowhere);
+    EXPECT_EQ(nowhere.error().kind, PlatformErrorKind::Io);
+}
+
+TEST(WindowStateFile, WriteAndRead) {
+    TempDir home;
+    const UserDirs dirs = dirs_in(home);
+    EXPECT_EQ(load_window_state(dirs), WindowState{});
+
+    ASSERT_TRUE(save_window_state(dirs, WindowState{}));
+    EXPECT_EQ(read_file(home / ".local/share/travlo/state/window.json"),
+              "{\n  \"width\": 1280.0,\n  \"height\": 800.0,\n  \"maximized\": false,\n  \"x\": null,\n  \"y\": null\n}\n");
+    EXPECT_EQ(load_window_state(dirs), WindowState{});
+
+    WindowState placed{1000.5f, 700.0f, true, 12.0f, -3.25f};
+    ASSERT_TRUE(save_window_state(dirs, placed));
+    EXPECT_EQ(read_file(window_state_file(dirs)),
+              "{\n  \"width\": 1000.5,\n  \"height\": 700.0,\n  \"maximized\": true,\n  \"x\": 12.0,\n  \"y\": -3.25\n}\n");
+    EXPECT_EQ(load_window_state(dirs), placed);
+
+    // An integer width reads as a float and is written back with ".0".
+    write_file(window_state_file(dirs), "{\"width\": 1000}");
+    WindowState read = load_window_state(dirs);
+    EXPECT_EQ(read.width, 1000.0f);
+    EXPECT_FALSE(read.x);
+    ASSERT_TRUE(save_window_state(dirs, read));
+    EXPECT_NE(read_file(window_state_file(dirs)).find("\"width\": 1000.0,"), std::string::npos);
+
+    // As an array, with missing trailing values.
+    write_file(window_state_file(dirs), "[900, 600, true]");
+    EXPECT_EQ(load_window_state(dirs), (WindowState{900.0f, 600.0f, true, std::nullopt, std::nullopt}));
+}
+
+TEST(WindowStateFile, UnusableFilesGiveDefaults) {
+    TempDir home;
+    const UserDirs dirs = dirs_in(home);
+    for (const std::string text : {"{\"width\": \"wide\"}", "{\"x\": 1, \"x\": 2}", "[1, 2, false, null, null, 6]",
+                                   "true", "{\"maximized\": 1}"}) {
+        SCOPED_TRACE(text);
+        write_file(window_state_file(dirs), text);
+        log_everything();
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(load_window_state(dirs), WindowState{});
+        const std::string log = testing::internal::GetCapturedStdout();
+        EXPECT_TRUE(has_warn(log, "窗口状态解析失败，使用默认值")) << log;
+    }
+    fs::remove(window_state_file(dirs));
+    fs::create_directories(window_state_file(dirs));
+    log_everything();
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(load_window_state(dirs), WindowState{});
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(has_warn(log, "窗口状态读取失败，使用默认值")) << log;
+}
