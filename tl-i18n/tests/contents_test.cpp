@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <map>
-#include <regex>
 #include <set>
 #include <string>
 #include <utility>
@@ -88,12 +87,13 @@ bool has_outer_blank(const std::string& text) {
     return false;
 }
 
+// The names between "{" and the next "}" (with no "{" in between).
 std::multiset<std::string> placeholders_of(const std::vector<std::string>& texts) {
-    static const std::regex kPattern(R"(\{([^{}]*)\})");
     std::multiset<std::string> names;
     for (const std::string& text : texts) {
-        for (auto it = std::sregex_iterator(text.begin(), text.end(), kPattern); it != std::sregex_iterator(); ++it) {
-            names.insert((*it)[1].str());
+        for (std::size_t open = text.find('{'); open != std::string::npos; open = text.find('{', open + 1)) {
+            std::size_t close = text.find_first_of("{}", open + 1);
+            if (close != std::string::npos && text[close] == '}') names.insert(text.substr(open + 1, close - open - 1));
         }
     }
     return names;
