@@ -3,8 +3,6 @@
 
 namespace tl::convert {
 
-ConvertResult json_to_xml(std::string_view, const ConvertOptions&) { return fail(ConvertError::unsupported("xml")); }
-ConvertResult xml_to_json(std::string_view, const ConvertOptions&) { return fail(ConvertError::unsupported("xml")); }
 ConvertResult json_to_csv(std::string_view, const ConvertOptions&) { return fail(ConvertError::unsupported("csv")); }
 ConvertResult csv_to_json(std::string_view, const ConvertOptions&) { return fail(ConvertError::unsupported("csv")); }
 

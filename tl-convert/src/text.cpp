@@ -4,6 +4,10 @@
 
 namespace tl::convert {
 
+namespace {
+bool ascii_digit(char c) { return c >= '0' && c <= '9'; }
+}  // namespace
+
 char32_t next_char(std::string_view text, std::size_t& pos) {
     auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     unsigned char b0 = byte(pos);
@@ -87,6 +91,50 @@ std::string_view trim_unicode_space(std::string_view text) {
         end = start;
     }
     return text.substr(begin, end - begin);
+}
+
+bool normalize_decimal_number(std::string_view s, std::string& out) {
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+    std::size_t int_start = i;
+    while (i < s.size() && ascii_digit(s[i])) ++i;
+    std::string_view int_part = s.substr(int_start, i - int_start);
+    std::string_view frac_part;
+    if (i < s.size() && s[i] == '.') {
+        std::size_t frac_start = ++i;
+        while (i < s.size() && ascii_digit(s[i])) ++i;
+        frac_part = s.substr(frac_start, i - frac_start);
+        if (int_part.empty() && frac_part.empty()) return false;
+    } else if (int_part.empty()) {
+        return false;
+    }
+    std::string_view exp_part;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        std::size_t exp_start = ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+        std::size_t digits = i;
+        while (i < s.size() && ascii_digit(s[i])) ++i;
+        if (i == digits) return false;
+        exp_part = s.substr(exp_start, i - exp_start);
+    }
+    if (i != s.size()) return false;
+    while (int_part.size() > 1 && int_part[0] == '0') int_part.remove_prefix(1);
+    out.clear();
+    if (negative) out += '-';
+    if (int_part.empty())
+        out += '0';
+    else
+        out.append(int_part);
+    if (!frac_part.empty()) {
+        out += '.';
+        out.append(frac_part);
+    }
+    if (!exp_part.empty()) {
+        out += 'e';
+        out.append(exp_part);
+    }
+    return true;
 }
 
 std::size_t clamp_indent(double value) {

@@ -23,6 +23,12 @@ std::string_view trim_unicode_space(std::string_view text);
 // True when nothing but Unicode white space is in `text`.
 inline bool is_blank(std::string_view text) { return trim_unicode_space(text).empty(); }
 
+// A decimal number with an optional sign, digits with an optional point (a
+// digit on at least one side) and an optional exponent, rewritten as JSON
+// number text (no "+", no leading zeros, "5." as 5, ".5" as 0.5). False
+// when `s` is not such a number.
+bool normalize_decimal_number(std::string_view s, std::string& out);
+
 // The "indent" option as the YAML converters use it: rounded half away from
 // zero; below 1 (or not finite) gives 2, above 8 gives 8.
 std::size_t clamp_indent(double value);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "generator_test_util.hpp"
+#include "tl/convert/registry.hpp"
 
 namespace tl::convert {
 namespace {
@@ -54,6 +55,51 @@ TEST(UrlQuery, Outputs) {
         {"\"a\"", {}, "error: 输入结构不支持该转换：JSON → Query 仅支持对象作为根节点"},
     };
     for (const QueryCase& c : cases) EXPECT_EQ(run(json_to_url_query, c.json, c.options), c.expected) << c.json;
+}
+
+
+std::string via_entry(std::string_view id, std::string_view input, const ConvertOptions& options) {
+    auto result = convert(id, input, options);
+    return result ? std::move(result).value() : "error: " + result.error().display_text();
+}
+
+TEST(Generators, ReachableThroughConvertByIdAndAlias) {
+    struct Row {
+        const char* id;
+        const char* alias;
+        ConvertResult (*converter)(std::string_view, const ConvertOptions&);
+    };
+    const Row rows[] = {
+        {"typescript", "json-to-typescript", json_to_typescript}, {"java", "json-to-java", json_to_java},
+        {"go", "json-to-go", json_to_go},       {"json-schema", "json-to-json-schema", json_to_json_schema},
+        {"table", "json-to-table", json_to_table}, {"url-query", "json-to-query", json_to_url_query},
+    };
+    // A direction option has no effect on one-way converters.
+    const ConvertOptions options = {{"direction", std::string("text-to-json")}};
+    for (const char* input : {R"({"a": [{"b": 1}]})", R"([{"a": 1}])"}) {
+        for (const Row& row : rows) {
+            const std::string expected = testing::run(row.converter, input);
+            EXPECT_EQ(via_entry(row.id, input, options), expected) << row.id;
+            EXPECT_EQ(via_entry(row.alias, input, options), expected) << row.alias;
+        }
+    }
+}
+
+TEST(Generators, HandleTheDeepestAcceptedNesting) {
+    std::string objects, arrays = std::string(512, '[') + std::string(512, ']');
+    for (int i = 0; i < 511; ++i) objects += "{\"a\": ";
+    objects += "{}" + std::string(511, '}');
+    for (auto converter : {json_to_typescript, json_to_json_schema, json_to_go, json_to_java, json_to_table, json_to_url_query}) {
+        for (const std::string* input : {&objects, &arrays}) {
+            const ConvertResult result = converter(*input, {});
+            if (!result) EXPECT_EQ(result.error().kind, ConvertError::Kind::Unsupported);
+        }
+    }
+    EXPECT_EQ(via_entry("go", arrays, {}), "type Root " + [] {
+        std::string t;
+        for (int i = 0; i < 511; ++i) t += "[]";
+        return t + "any";
+    }());
 }
 
 }  // namespace

@@ -84,51 +84,6 @@ bool resolve_radix_int(std::string_view s, std::string& out) {
     return true;
 }
 
-// [-+]?(\.[0-9]+|[0-9]+(\.[0-9]*)?)([eE][-+]?[0-9]+)?, as JSON number text.
-bool resolve_float(std::string_view s, std::string& out) {
-    std::size_t i = 0;
-    bool negative = false;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
-    std::size_t int_start = i;
-    while (i < s.size() && is_digit(s[i])) ++i;
-    std::string_view int_part = s.substr(int_start, i - int_start);
-    std::string_view frac_part;
-    if (i < s.size() && s[i] == '.') {
-        std::size_t frac_start = ++i;
-        while (i < s.size() && is_digit(s[i])) ++i;
-        frac_part = s.substr(frac_start, i - frac_start);
-        if (int_part.empty() && frac_part.empty()) return false;
-    } else if (int_part.empty()) {
-        return false;
-    }
-    std::string_view exp_part;
-    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-        std::size_t exp_start = ++i;
-        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-        std::size_t digits = i;
-        while (i < s.size() && is_digit(s[i])) ++i;
-        if (i == digits) return false;
-        exp_part = s.substr(exp_start, i - exp_start);
-    }
-    if (i != s.size()) return false;
-    while (int_part.size() > 1 && int_part[0] == '0') int_part.remove_prefix(1);
-    out.clear();
-    if (negative) out += '-';
-    if (int_part.empty())
-        out += '0';
-    else
-        out.append(int_part);
-    if (!frac_part.empty()) {
-        out += '.';
-        out.append(frac_part);
-    }
-    if (!exp_part.empty()) {
-        out += 'e';
-        out.append(exp_part);
-    }
-    return true;
-}
-
 bool is_special_float(std::string_view s) {
     std::string_view rest = s;
     if (!rest.empty() && (rest[0] == '+' || rest[0] == '-')) rest.remove_prefix(1);
@@ -145,7 +100,7 @@ bool resolve_int(std::string_view s, Resolved& r) {
 
 bool resolve_number(std::string_view s, Resolved& r) {
     if (resolve_int(s, r)) return true;
-    if (resolve_float(s, r.number)) {
+    if (normalize_decimal_number(s, r.number)) {
         r.kind = ScalarKind::Number;
         return true;
     }

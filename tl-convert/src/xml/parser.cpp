@@ -1,0 +1,173 @@
+#include "parser.hpp"
+
+#include <cstring>
+
+namespace tl::convert::xml {
+
+namespace {
+
+bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// Characters that end a name.
+bool ends_name(char c) {
+    return is_space(c) || c == '/' || c == '>' || c == '=' || c == '<' || c == '"' || c == '\'' || c == '?';
+}
+
+bool starts_name(char c) {
+    unsigned char u = static_cast<unsigned char>(c);
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || u >= 0x80;
+}
+
+XmlReadError error(std::string message, std::size_t position) { return {std::move(message), position}; }
+
+}  // namespace
+
+void XmlPullReader::skip_space() {
+    while (pos_ < in_.size() && is_space(in_[pos_])) ++pos_;
+}
+
+std::string_view XmlPullReader::read_name() {
+    std::size_t start = pos_;
+    if (pos_ >= in_.size() || !starts_name(in_[pos_])) return {};
+    while (pos_ < in_.size() && !ends_name(in_[pos_])) ++pos_;
+    return in_.substr(start, pos_ - start);
+}
+
+Result<XmlEvent, XmlReadError> XmlPullReader::next() {
+    if (pos_ >= in_.size()) return XmlEvent{XmlEventKind::End, {}, {}, in_.size()};
+    if (in_[pos_] != '<') {
+        std::size_t start = pos_;
+        const void* lt = std::memchr(in_.data() + pos_, '<', in_.size() - pos_);
+        pos_ = lt ? static_cast<std::size_t>(static_cast<const char*>(lt) - in_.data()) : in_.size();
+        return XmlEvent{XmlEventKind::Text, {}, in_.substr(start, pos_ - start), start};
+    }
+    return read_markup();
+}
+
+Result<XmlEvent, XmlReadError> XmlPullReader::read_markup() {
+    std::size_t start = pos_;
+    std::string_view rest = in_.substr(pos_);
+    auto until = [&](std::size_t body, std::string_view close, XmlEventKind kind,
+                     const char* unclosed) -> Result<XmlEvent, XmlReadError> {
+        std::size_t end = in_.find(close, body);
+        if (end == std::string_view::npos) return fail(error(unclosed, start));
+        pos_ = end + close.size();
+        return XmlEvent{kind, {}, in_.substr(body, end - body), start};
+    };
+    if (rest.starts_with("<!--")) return until(start + 4, "-->", XmlEventKind::Comment, "unclosed comment");
+    if (rest.starts_with("<![CDATA[")) return until(start + 9, "]]>", XmlEventKind::CData, "unclosed CDATA section");
+    if (rest.starts_with("<!DOCTYPE")) return read_doctype(start);
+    if (rest.starts_with("<!")) return fail(error("unknown markup declaration", start));
+    if (rest.starts_with("<?")) {
+        pos_ = start + 2;
+        std::string_view target = read_name();
+        if (target.empty()) return fail(error("invalid processing instruction target", pos_));
+        XmlEventKind kind = target == "xml" ? XmlEventKind::Declaration : XmlEventKind::ProcessingInstruction;
+        auto event = until(pos_, "?>", kind, "unclosed processing instruction");
+        if (event) event->name = target;
+        return event;
+    }
+    if (rest.starts_with("</")) return read_end_tag(start);
+    return read_start_tag(start);
+}
+
+Result<XmlEvent, XmlReadError> XmlPullReader::read_doctype(std::size_t start) {
+    pos_ = start + 9;
+    int subset = 0;
+    while (pos_ < in_.size()) {
+        char c = in_[pos_];
+        if (c == '"' || c == '\'') {
+            std::size_t end = in_.find(c, pos_ + 1);
+            if (end == std::string_view::npos) break;
+            pos_ = end + 1;
+            continue;
+        }
+        if (subset > 0 && in_.substr(pos_).starts_with("<!--")) {
+            std::size_t end = in_.find("-->", pos_ + 4);
+            if (end == std::string_view::npos) break;
+            pos_ = end + 3;
+            continue;
+        }
+        ++pos_;
+        if (c == '[') {
+            ++subset;
+        } else if (c == ']') {
+            if (subset > 0) --subset;
+        } else if (c == '>' && subset == 0) {
+            return XmlEvent{XmlEventKind::Doctype, {}, in_.substr(start + 9, pos_ - 1 - (start + 9)), start};
+        }
+    }
+    return fail(error("unclosed document type declaration", start));
+}
+
+Result<XmlEvent, XmlReadError> XmlPullReader::read_end_tag(std::size_t start) {
+    pos_ = start + 2;
+    std::string_view name = read_name();
+    if (name.empty()) return fail(error("invalid end tag name", pos_));
+    skip_space();
+    if (pos_ >= in_.size()) return fail(error("unclosed end tag", start));
+    if (in_[pos_] != '>') return fail(error("expected '>' in end tag", pos_));
+    ++pos_;
+    if (open_.empty()) return fail(error("unexpected end tag </" + std::string(name) + ">", start));
+    if (open_.back() != name)
+        return fail(error("mismatched end tag: expected </" + std::string(open_.back()) + ">, found </" +
+                              std::string(name) + ">",
+                          start));
+    open_.pop_back();
+    return XmlEvent{XmlEventKind::EndTag, name, {}, start};
+}
+
+Result<XmlEvent, XmlReadError> XmlPullReader::read_start_tag(std::size_t start) {
+    pos_ = start + 1;
+    std::string_view name = read_name();
+    if (name.empty()) return fail(error("invalid tag name", pos_));
+    attributes_.clear();
+    while (true) {
+        std::size_t before = pos_;
+        skip_space();
+        if (pos_ >= in_.size()) return fail(error("unclosed tag", start));
+        char c = in_[pos_];
+        if (c == '>') {
+            ++pos_;
+            open_.push_back(name);
+            return XmlEvent{XmlEventKind::StartTag, name, {}, start};
+        }
+        if (c == '/') {
+            if (pos_ + 1 < in_.size() && in_[pos_ + 1] == '>') {
+                pos_ += 2;
+                return XmlEvent{XmlEventKind::EmptyTag, name, {}, start};
+            }
+            return fail(error("expected '>' after '/' in tag", pos_ + 1));
+        }
+        if (pos_ == before && !attributes_.empty())
+            return fail(error("expected white space between attributes", pos_));
+        std::size_t attr_start = pos_;
+        std::string_view attr = read_name();
+        if (attr.empty()) return fail(error(std::string("unexpected character '") + c + "' in tag", pos_));
+        for (const XmlAttribute& a : attributes_)
+            if (a.name == attr) return fail(error("duplicate attribute \"" + std::string(attr) + "\"", attr_start));
+        std::size_t after_name = pos_;
+        skip_space();
+        std::string_view value;
+        if (pos_ < in_.size() && in_[pos_] == '=') {
+            ++pos_;
+            skip_space();
+            if (pos_ >= in_.size()) return fail(error("unclosed tag", start));
+            char quote = in_[pos_];
+            if (quote != '"' && quote != '\'') return fail(error("attribute value must be quoted", pos_));
+            std::size_t end = in_.find(quote, pos_ + 1);
+            if (end == std::string_view::npos) return fail(error("unclosed attribute value", pos_));
+            value = in_.substr(pos_ + 1, end - pos_ - 1);
+            if (value.find('<') != std::string_view::npos)
+                return fail(error("'<' is not allowed in attribute values", pos_ + 1 + value.find('<')));
+            pos_ = end + 1;
+        } else {
+            // An attribute without a value; the blanks after it belong to
+            // the separator.
+            pos_ = after_name;
+        }
+        attributes_.push_back({attr, value});
+    }
+}
+
+}  // namespace tl::convert::xml
