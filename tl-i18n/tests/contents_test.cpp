@@ -240,4 +240,29 @@ TEST(ShippedCatalogs, LoadedCatalogueServesEveryKeyAndTheHelpTexts) {
     EXPECT_EQ(capture.lines(), std::vector<std::string>{});
 }
 
+TEST(ShippedCatalogs, ArgumentsAndIndexesOnRealKeys) {
+    Catalog catalog = Catalog::load();
+    catalog.current = Locale::EnUs;
+    EXPECT_EQ(tl::i18n::translate(catalog, "desktop.status.elapsed", {{"value", "12"}}), "12 ms");
+    EXPECT_EQ(tl::i18n::translate(catalog, "desktop.editor.matchCount", {{"current", "3"}}), "3/{total}");
+    EXPECT_EQ(tl::i18n::translate(catalog, "desktop.status.parseError",
+                                  {{"line", "2"}, {"column", "7"}, {"message", "UnexpectedToken"}}),
+              "Line 2, column 7: UnexpectedToken");
+
+    catalog.current = Locale::ZhCn;
+    std::vector<std::string> paragraphs = tl::i18n::translate_list(catalog, "content.parse.paragraphs");
+    ASSERT_EQ(paragraphs.size(), 3u);
+    EXPECT_EQ(tl::i18n::translate(catalog, "content.parse.paragraphs.0"), paragraphs[0]);
+    EXPECT_EQ(tl::i18n::translate(catalog, "content.parse.paragraphs.+0"), paragraphs[0]);
+    EXPECT_EQ(tl::i18n::translate(catalog, "content.parse.paragraphs.2"), paragraphs[2]);
+    LogCapture capture;
+    for (const char* key : {"content.parse.paragraphs.-0", "content.parse.paragraphs.3", "content.parse.paragraphs."}) {
+        EXPECT_EQ(tl::i18n::translate(catalog, key), key);
+    }
+    EXPECT_EQ(capture.lines().size(), 3u);
+    // A group comes out as its compact JSON text.
+    std::string group = tl::i18n::translate(catalog, "desktop.tabs");
+    EXPECT_EQ(group, R"({"new":"新建标签","close":"关闭标签","next":"下一个标签"})");
+}
+
 }  // namespace

@@ -120,6 +120,7 @@ TEST(Translate, AppliesArgumentsOneAfterAnother) {
         // A missing key is shown as itself, arguments not applied.
         {Locale::ZhCn, "no.{a}", {{"a", "x"}}, "no.{a}"},
     };
+    LogCapture quiet;  // the missing key's warning is covered above
     for (const Case& c : cases) {
         Catalog catalog = small_catalog(c.current);
         EXPECT_EQ(tl::i18n::translate_args(catalog, c.key, c.args), c.expected) << c.key;
@@ -176,6 +177,7 @@ TEST(CatalogLoad, BrokenCatalogueIsEmptyAndLogged) {
         EXPECT_EQ(errors, c.error_lines) << c.name;
         EXPECT_EQ(catalog.documents.size(), 3u) << c.name;
         EXPECT_EQ(catalog.current, Locale::ZhCn) << c.name;
+        LogCapture fallbacks;  // expected here, kept out of the test output
         catalog.current = c.current;
         EXPECT_EQ(tl::i18n::translate(catalog, c.key), c.expected) << c.name;
         catalog.current = Locale::EnUs;
