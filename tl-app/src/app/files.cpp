@@ -3,6 +3,7 @@
 
 #include "tl/app/app_state.hpp"
 #include "tl/app/startup.hpp"
+#include "tl/app/text.hpp"
 #include "tl/platform/single_instance.hpp"
 #include "tl/platform/text_file.hpp"
 
@@ -14,14 +15,6 @@ std::filesystem::path absolute_path(const std::filesystem::path& path) {
     std::error_code error;
     std::filesystem::path absolute = std::filesystem::absolute(path, error);
     return error ? path : absolute;
-}
-
-std::string trim(std::string_view text) {
-    const char* blanks = " \t\n\r\f\v";
-    std::size_t first = text.find_first_not_of(blanks);
-    if (first == std::string_view::npos) return {};
-    std::size_t last = text.find_last_not_of(blanks);
-    return std::string(text.substr(first, last - first + 1));
 }
 
 }  // namespace
@@ -74,7 +67,7 @@ void AppState::save_as() {
             if (!file.empty() && file != "." && file != "..") name = display_file_name(*tab->file_path);
         }
         if (name.empty()) {
-            std::string title = trim(tab->title);
+            std::string title = trim_text(tab->title);
             if (!title.empty()) name = title + ".json";
         }
     }

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "tl/app/app_state.hpp"
+#include "tl/app/text.hpp"
 #include "tl/base/log.hpp"
 #include "tl/platform/text_file.hpp"
 
@@ -49,9 +50,7 @@ void AppState::record_history(std::string_view tool_key) {
 void AppState::reload_history() {
     ensure_history_store();
     if (!history_store_) return;
-    std::string query = history_query;
-    auto first = query.find_first_not_of(" \t\n\r\f\v");
-    query = first == std::string::npos ? std::string() : query.substr(first, query.find_last_not_of(" \t\n\r\f\v") - first + 1);
+    std::string query = trim_text(history_query);
     std::optional<std::string_view> filter;
     if (!query.empty()) filter = query;
     auto rows = history_store_->list(filter, history_limit(settings_));

@@ -40,7 +40,7 @@ std::string ascii_lower(std::string text) {
 }  // namespace
 
 std::string file_extension(const std::filesystem::path& path) {
-    const std::string& name = path.filename().native();
+    const std::string name = path.filename().native();
     if (name.empty() || name == "." || name == "..") return {};
     std::size_t dot = name.rfind('.');
     if (dot == std::string::npos || dot == 0) return {};

@@ -2,10 +2,7 @@
 #include "tl/app/jobs.hpp"
 #include "tl/convert/registry.hpp"
 #include "tl/core/format.hpp"
-#if __has_include("tl/core/json5.hpp")
 #include "tl/core/json5.hpp"
-#define TL_HAVE_JSON5 1
-#endif
 #include "tl/core/parse.hpp"
 
 namespace tl::app {
@@ -61,11 +58,7 @@ struct Runner {
         return job::Converted{std::move(*produced), since(start), r.tab_id, r.generation};
     }
     JobResult operator()(job::Json5& r) const {
-#ifdef TL_HAVE_JSON5
         auto produced = core::json5_to_json(r.text, r.indent);
-#else
-        Result<std::string, CoreError> produced = fail(CoreError::from_json5(core::ParseError{}));
-#endif
         if (!produced) return job::Failed{JobError{std::move(produced.error())}, since(start), r.tab_id, r.generation};
         return job::Converted{std::move(*produced), since(start), r.tab_id, r.generation};
     }

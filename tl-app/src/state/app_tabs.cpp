@@ -1,4 +1,7 @@
+#include <algorithm>
+
 #include "tl/app/app_state.hpp"
+#include "tl/app/text.hpp"
 
 namespace tl::app {
 
@@ -60,18 +63,31 @@ void AppState::close_tab(std::size_t index) {
     if (index >= tabs_.size()) return;
     cancel_tab_job(tabs_[index].id);
     tabs_.erase(tabs_.begin() + static_cast<std::ptrdiff_t>(index));
+    // The closed tab's place goes to the tab that followed it, or to the new
+    // last tab; which tab was active before plays no part.
     if (tabs_.empty()) {
         active_.reset();
-    } else if (active_) {
-        // The closed tab's place goes to the tab that followed it; a tab
-        // before the active one shifts the active index down with it.
-        if (index < *active_) --*active_;
-        *active_ = std::min(*active_, tabs_.size() - 1);
+    } else {
+        active_ = std::min(index, tabs_.size() - 1);
     }
 }
 
 void AppState::set_tab_input(Tab& tab, std::string text) { set_tab_text(tab, std::move(text), now()); }
 
 void AppState::input_edited(Tab& tab) { schedule_validation(tab, now()); }
+
+std::vector<ToolKind> matching_tools(const AppState& app, ToolGroup group, std::string_view query) {
+    std::vector<ToolKind> found;
+    for (ToolKind tool : kTools) {
+        if (!has_group(tool) || tool_group(tool) != group) continue;
+        if (!query.empty() &&
+            lowercase_text(app.tr(tool_title_key(tool))).find(query) == std::string::npos &&
+            lowercase_text(app.tr(tool_description_key(tool))).find(query) == std::string::npos) {
+            continue;
+        }
+        found.push_back(tool);
+    }
+    return found;
+}
 
 }  // namespace tl::app

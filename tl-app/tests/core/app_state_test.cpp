@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app_fakes.hpp"
+#include "tl/app/text.hpp"
 #include "tl/platform/history.hpp"
 #include "tl/platform/settings.hpp"
 #include "tl/platform/single_instance.hpp"
@@ -240,6 +241,29 @@ TEST_F(AppFixture, ToggleAndSearchCommands) {
         app->execute_command(command);
         EXPECT_FALSE((*app).*flag);
     }
+}
+
+TEST_F(AppFixture, ToolFilterMatchesLowerCasedTitlesAndDescriptions) {
+    start();
+    auto all = matching_tools(*app, ToolGroup::Enhance, "");
+    EXPECT_EQ(all, (std::vector<ToolKind>{ToolKind::Json5, ToolKind::Diff, ToolKind::JsonPath}));
+    std::size_t json_tools = 0;
+    for (ToolGroup group : kToolGroups) {
+        for (ToolKind tool : matching_tools(*app, group, "json")) {
+            ++json_tools;
+            std::string text = lowercase_text(app->tr(tool_title_key(tool)) + " " + app->tr(tool_description_key(tool)));
+            EXPECT_NE(text.find("json"), std::string::npos);
+        }
+        EXPECT_TRUE(matching_tools(*app, group, "JSON").empty());
+    }
+    EXPECT_GT(json_tools, 0u);
+    EXPECT_EQ(lowercase_text("ÀÉ ΣΩ ДЖ Ab"), "àé σω дж ab");
+    EXPECT_EQ(tool_kind_from_key("diff"), ToolKind::Diff);
+    EXPECT_EQ(tool_kind_from_key("Diff"), ToolKind::Parse);
+    EXPECT_EQ(tool_kind_from_key(""), ToolKind::Parse);
+    EXPECT_EQ(display_file_name("/data/a.json"), "a.json");
+    EXPECT_EQ(display_file_name("/"), "/");
+    EXPECT_EQ(display_file_name(std::string("/d/a\xff.json")), "a\xEF\xBF\xBD.json");
 }
 
 TEST_F(AppFixture, ShortcutsRunAtTheNextFrame) {

@@ -44,6 +44,13 @@ void fill_default_options(Tab& tab);
 // Another converter resets the options to its defaults; the same keeps them.
 void set_converter(Tab& tab, std::string_view converter_key);
 
+class AppState;
+
+// The tool filter of the side bar: the tools of a group, in value order, whose
+// lower-cased title or description text contains `query` (already trimmed
+// and lower-cased by the caller); every tool of the group for an empty query.
+std::vector<ToolKind> matching_tools(const AppState& app, ToolGroup group, std::string_view query);
+
 class AppState {
 public:
     AppState(AppInit init, Services services, std::uint64_t worker_count = default_worker_count());
