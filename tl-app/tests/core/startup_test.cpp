@@ -4,7 +4,9 @@
 #include <fstream>
 
 #include "tl/app/startup.hpp"
+#include "app_fakes.hpp"
 #include "temp_dir.hpp"
+#include "tl/platform/settings.hpp"
 
 namespace tl::app {
 namespace {
@@ -70,6 +72,75 @@ TEST(Startup, ThemeChoiceFromSettingsText) {
     EXPECT_EQ(theme_choice_from_text("dark"), 1);
     EXPECT_EQ(theme_choice_from_text("Dark"), 2);
     EXPECT_EQ(theme_choice_from_text("system"), 2);
+}
+
+// Points every per-user folder into a temporary home for one test.
+class TempHome {
+public:
+    TempHome() {
+        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "LANGUAGE", "LC_ALL",
+                                 "LC_MESSAGES", "LANG"}) {
+            const char* value = std::getenv(name);
+            saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+            unsetenv(name);
+        }
+        setenv("HOME", dir_.path().c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (dir_.path() / "config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (dir_.path() / "data").c_str(), 1);
+        setenv("XDG_CACHE_HOME", (dir_.path() / "cache").c_str(), 1);
+    }
+    ~TempHome() {
+        for (const auto& [name, value] : saved_) {
+            if (value) setenv(name.c_str(), value->c_str(), 1);
+            else unsetenv(name.c_str());
+        }
+    }
+    const std::filesystem::path& path() const { return dir_.path(); }
+
+private:
+    TempDir dir_;
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST(Startup, CreateAppResolvesStoredValuesAndOpensTheFiles) {
+    TempHome home;
+    setenv("LANG", "zh_TW.UTF-8", 1);
+    UserDirs dirs = platform::user_dirs_from_env();
+    Settings stored;
+    stored.locale = "en-us";
+    stored.theme = "dark";
+    stored.font_scale = 1.225f;
+    ASSERT_TRUE(platform::save_settings(platform::settings_file(dirs), stored));
+
+    FakeClock clock;
+    FakeHost host;
+    FakeDialogs dialogs;
+    FakeClipboard clipboard;
+    auto app = create_app(Services{&clock, &host, &dialogs, &clipboard});
+    EXPECT_EQ(app->locale(), Locale::ZhTw);
+    EXPECT_EQ(app->settings().locale, "zh-TW");
+    EXPECT_EQ(platform::load_settings(platform::settings_file(dirs)).locale, "en-us");  // not written
+    ASSERT_EQ(host.themes.size(), 1u);
+    EXPECT_EQ(host.themes[0], (std::pair<std::uint8_t, float>{1, 1.15f}));
+    EXPECT_EQ(app->font_scale(), 1.15f);
+
+    std::filesystem::path file = home.path() / "a.json";
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    std::fputs("[1]", out);
+    std::fclose(out);
+    finish_start(*app, std::nullopt, {file});
+    ASSERT_EQ(app->tabs().size(), 1u);
+    EXPECT_EQ(app->tabs()[0].title, "a.json");
+    EXPECT_EQ(app->settings().recent_files, std::vector<std::string>{file.string()});
+}
+
+TEST(Startup, PurgeRemovesTheDataAndEndsWithZero) {
+    TempHome home;
+    UserDirs dirs = platform::user_dirs_from_env();
+    ASSERT_TRUE(platform::save_settings(platform::settings_file(dirs), Settings{}));
+    ASSERT_TRUE(std::filesystem::exists(dirs.config_dir));
+    EXPECT_EQ(run_purge(), 0);
+    EXPECT_FALSE(std::filesystem::exists(dirs.config_dir));
 }
 
 }  // namespace
