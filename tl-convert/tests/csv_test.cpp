@@ -1,0 +1,168 @@
+// CSV to JSON and JSON to CSV through the conversion entry: exact outputs,
+// error texts, delimiter detection, column names, type inference and round
+// trips with type inference off.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "csv/csv.hpp"
+#include "test_support.hpp"
+#include "tl/convert/json_input.hpp"
+#include "tl/convert/registry.hpp"
+
+namespace tl::convert {
+namespace {
+
+std::string compact(std::string_view json) {
+    auto doc = parse_json_input(json);
+    EXPECT_TRUE(doc) << json;
+    std::string out;
+    if (doc) write_json(doc->root(), 0, false, 0, out);
+    return out;
+}
+
+std::string csv_json(std::string_view csv, ConvertOptions options = {}) {
+    auto r = convert("csv-to-json", csv, options);
+    EXPECT_TRUE(r) << csv << " -> " << (r ? "" : r.error().display_text());
+    return r ? compact(*r) : std::string();
+}
+
+std::string json_csv(std::string_view json, ConvertOptions options = {}) {
+    auto r = convert("json-to-csv", json, options);
+    EXPECT_TRUE(r) << json << " -> " << (r ? "" : r.error().display_text());
+    return r ? *r : std::string();
+}
+
+TEST(CsvToJson, PrettyOutput) {
+    auto r = convert("csv-to-json", "a,b\n1,x\n", {});
+    ASSERT_TRUE(r);
+    EXPECT_EQ(*r, "[\n  {\n    \"a\": \"1\",\n    \"b\": \"x\"\n  }\n]");
+    auto only_header = convert("csv-to-json", "a,b\n", {});
+    EXPECT_EQ(*only_header, "[]");
+}
+
+TEST(CsvToJson, Records) {
+    struct Case {
+        const char* csv;
+        ConvertOptions options;
+        const char* json;
+    };
+    const ConvertOptions auto_delim{{"delimiter", std::string("")}};
+    const ConvertOptions no_header{{"header", false}};
+    const ConvertOptions infer{{"typeInference", true}};
+    const Case cases[] = {
+        // delimiter detection on the first raw line
+        {"a;b,c;d\n1;2,3;4", auto_delim, R"([{"a":"1","b,c":"2,3","d":"4"}])"},
+        {"a,b|c\n1,2|3", auto_delim, R"([{"a":"1","b|c":"2|3"}])"},
+        {"abc\n1", auto_delim, R"([{"abc":"1"}])"},
+        {"a\tb\n1\t2", auto_delim, R"([{"a":"1","b":"2"}])"},
+        {"\na;b\n1;2", auto_delim, R"([{"a;b":"1;2"}])"},
+        {";,x\n1;2", {{"delimiter", std::string(";,")}}, R"([{"column1":"1",",x":"2"}])"},
+        {"a→b\n1→2", {{"delimiter", std::string("→")}}, R"([{"a":"1","b":"2"}])"},
+        // quotes
+        {"a\n\"x\"\"y\"", {}, R"([{"a":"x\"y"}])"},
+        {"a\nx\"y\"", {}, R"([{"a":"x\"y\""}])"},
+        {"a\n \"x\"", {}, R"([{"a":" \"x\""}])"},
+        {"a,b\n\"1,2\r\n3\",4", {}, R"([{"a":"1,2\r\n3","b":"4"}])"},
+        {"a,b\r\n1,2\r3,4\n\n5,6\n", {}, R"([{"a":"1","b":"2"},{"a":"3","b":"4"},{"a":"5","b":"6"}])"},
+        {"a\n , \n\"\"\n,,\n x ", {}, R"([{"a":" x "}])"},
+        {"a,b\n1,", {}, R"([{"a":"1","b":""}])"},
+        // columns
+        {"x,x,,y\n1,2,3,4,5", {}, R"([{"x":"1","x_2":"2","column3":"3","y":"4"}])"},
+        {"x,x,,y\n1", {}, R"([{"x":"1","x_2":"","column3":"","y":""}])"},
+        {"a,a,a\n1,2,3", {}, R"([{"a":"1","a_2":"2","a_3":"3"}])"},
+        {",column1\n1,2", {}, R"([{"column1":"1","column1_2":"2"}])"},
+        {"a,a,a_2\n1,2,3", {}, R"([{"a":"1","a_2":"2","a_2_2":"3"}])"},
+        {" a ,b\n1,2", {}, R"([{"a":"1","b":"2"}])"},
+        {"1,2\n3", no_header, R"([{"column1":"1","column2":"2"},{"column1":"3","column2":""}])"},
+        // type inference
+        {"a,b,c,d,e,f\n1,-2.5e3,0,-0,1.50,1e21", infer, R"([{"a":1,"b":-2500,"c":0,"d":0,"e":1.5,"f":1e+21}])"},
+        {"a,b,c,d,e,f,g\n01,1.,+1,1e400,,.5,-", infer, R"([{"a":"01","b":"1.","c":"+1","d":"1e400","e":"","f":".5","g":"-"}])"},
+        {"a,b,c,d,e\ntrue,null,True,false, 1", infer, R"([{"a":true,"b":null,"c":"True","d":false,"e":" 1"}])"},
+        {"a\n1", {{"typeInference", std::string("true")}}, R"([{"a":"1"}])"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(csv_json(c.csv, c.options), c.json) << c.csv;
+}
+
+TEST(CsvToJson, Errors) {
+    struct Case {
+        const char* csv;
+        ConvertError error;
+    };
+    const Case cases[] = {
+        {" \n ", ConvertError::empty_input(SourceFormat::Csv)},
+        {"\"a\" ,b", ConvertError::csv_syntax(1, "Trailing quote on quoted field is malformed")},
+        {"a\n\"x", ConvertError::csv_syntax(2, "Quoted field unterminated")},
+        {"\n,,\na\n\n\"b\"c", ConvertError::csv_syntax(2, "Trailing quote on quoted field is malformed")},
+        {",,\n\"\"", ConvertError::unsupported("CSV 内容为空，未解析到任何数据行")},
+    };
+    for (const Case& c : cases) {
+        auto r = convert("csv-to-json", c.csv, {});
+        ASSERT_FALSE(r) << c.csv;
+        EXPECT_EQ(r.error(), c.error) << c.csv;
+    }
+    EXPECT_EQ(ConvertError::csv_syntax(2, "Quoted field unterminated").display_text(),
+              "CSV 解析失败（第 2 行）：Quoted field unterminated");
+}
+
+TEST(JsonToCsv, Lines) {
+    struct Case {
+        const char* json;
+        ConvertOptions options;
+        const char* csv;
+    };
+    const Case cases[] = {
+        {R"([{"a":1,"b":"x,y"},{"c":null,"a":[1,2]}])", {}, "a,b,c\n1,\"x,y\",\n\"[1,2]\",,"},
+        {R"({"a":1})", {}, "a\n1"},
+        {R"({"a":1})", {{"header", false}}, "1"},
+        {R"([{"n":1e21,"m":1e400,"t":true,"f":false,"o":{"k":"v"}}])", {}, "n,m,t,f,o\n1e+21,0,true,false,\"{\"\"k\"\":\"\"v\"\"}\""},
+        {R"([{"a":"q\"","b":"l\nm","c":"r\rs","d":"x;y"}])", {{"delimiter", std::string(";")}},
+         "a;b;c;d\n\"q\"\"\";\"l\nm\";\"r\rs\";\"x;y\""},
+        {R"([{"a b":"","x,y":1}])", {}, "a b,\"x,y\"\n,1"},
+        {R"([{"a":1},{}])", {}, "a\n1\n"},
+        {R"([{"a":"é"}])", {{"delimiter", std::string("é")}}, "a\n\"é\""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(json_csv(c.json, c.options), c.csv) << c.json;
+}
+
+TEST(JsonToCsv, Errors) {
+    struct Case {
+        const char* json;
+        ConvertOptions options;
+        ConvertError error;
+    };
+    const ConvertError bad_delim = ConvertError::invalid_option("delimiter", "delimiter 必须是单个字符，例如 , 或 ;");
+    const Case cases[] = {
+        {"[]", {{"delimiter", std::string(";,")}}, bad_delim},
+        {"not json", {{"delimiter", std::string("")}}, bad_delim},
+        {"[]", {}, ConvertError::unsupported("JSON 数组为空，无法转换为 CSV")},
+        {"[1]", {}, ConvertError::unsupported("第 1 个数组元素不是对象，无法转换为 CSV 行")},
+        {R"([{"a":1},"x"])", {}, ConvertError::unsupported("第 2 个数组元素不是对象，无法转换为 CSV 行")},
+        {"5", {}, ConvertError::unsupported("第 1 个数组元素不是对象，无法转换为 CSV 行")},
+        {"[{},{}]", {}, ConvertError::unsupported("所有数组元素都是空对象，无法确定 CSV 列")},
+        {"", {}, ConvertError::empty_input(SourceFormat::Json)},
+    };
+    for (const Case& c : cases) {
+        auto r = convert("json-to-csv", c.json, c.options);
+        ASSERT_FALSE(r) << c.json;
+        EXPECT_EQ(r.error(), c.error) << c.json;
+    }
+}
+
+TEST(CsvRoundTrip, TextSurvivesWithoutTypeInference) {
+    const char* documents[] = {
+        R"([{"a":"1","b":"x,y","c":""},{"a":"q\"uote","b":"multi\nline","c":"cr\r\nlf"}])",
+        R"([{"name":"  padded  ","v":"true"},{"name":"é→☃","v":"null"}])",
+        R"([{"x":"\"\"","y":",,,"},{"x":"a\"b","y":"-"}])",
+    };
+    for (const char* json : documents) {
+        for (const char* delim : {",", ";", "\t", "|"}) {
+            ConvertOptions options{{"delimiter", std::string(delim)}};
+            std::string csv = json_csv(json, options);
+            EXPECT_EQ(csv_json(csv, options), compact(json)) << json << "\n" << csv;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tl::convert

@@ -1,0 +1,222 @@
+// JSON to XML and XML to JSON through the conversion entry: exact outputs,
+// error texts, the pull reader's events and checks, and round trips.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "test_support.hpp"
+#include "tl/convert/json_input.hpp"
+#include "tl/convert/registry.hpp"
+#include "xml/parser.hpp"
+#include "xml/xml.hpp"
+
+namespace tl::convert {
+namespace {
+
+std::string to_xml(std::string_view json, ConvertOptions options = {}) {
+    auto r = convert("json-to-xml", json, options);
+    EXPECT_TRUE(r) << json << " -> " << (r ? "" : r.error().display_text());
+    return r ? *r : std::string();
+}
+
+std::string compact(std::string_view json) {
+    auto doc = parse_json_input(json);
+    EXPECT_TRUE(doc) << json;
+    std::string out;
+    if (doc) write_json(doc->root(), 0, false, 0, out);
+    return out;
+}
+
+std::string to_json(std::string_view xml, ConvertOptions options = {}) {
+    auto r = convert("xml-to-json", xml, options);
+    EXPECT_TRUE(r) << xml << " -> " << (r ? "" : r.error().display_text());
+    return r ? compact(*r) : std::string();
+}
+
+TEST(JsonToXml, Layout) {
+    struct Case {
+        const char* json;
+        const char* xml;
+    };
+    const Case cases[] = {
+        {"[1,2]", "<root>\n  <item>1</item>\n  <item>2</item>\n</root>\n"},
+        {R"({"list":[1,2]})", "<root>\n  <list>\n    <item>1</item>\n    <item>2</item>\n  </list>\n</root>\n"},
+        {R"({"a":[]})", "<root>\n  <a></a>\n</root>\n"},
+        {"[1,null,2]", "<root>\n  <item/>\n  <item>1</item>\n  <item>2</item>\n</root>\n"},
+        {R"({"@_id":7,"@_on":true,"@_off":null,"#text":"hi"})", "<root id=\"7\" on>hi</root>\n"},
+        {R"({"#text":"t","c":1})", "<root>\nt\n  <c>1</c>\n</root>\n"},
+        {R"({"s":"a<b & \"c\" 'd'"})", "<root>\n  <s>a&lt;b &amp; &quot;c&quot; &apos;d&apos;</s>\n</root>\n"},
+        {"1.0", "<root>1</root>\n"},
+        {"null", "<root/>\n"},
+        {"{}", "<root></root>\n"},
+        {"[]", "<root></root>\n"},
+        {R"([[1,2],[]])", "<root>\n  <item>\n    <item>1</item>\n    <item>2</item>\n  </item>\n  <item></item>\n</root>\n"},
+        {R"({"@_a":[1,{"b":[2]}],"@_f":false,"#text":{"x":[3]}})",
+         "<root a=\"{&quot;item&quot;:[1,{&quot;b&quot;:{&quot;item&quot;:[2]}}]}\" f=\"false\">{&quot;x&quot;:{&quot;item&quot;:[3]}}</root>\n"},
+        {R"({"a":{"b":{"c":true}},"n":1e400})", "<root>\n  <a>\n    <b>\n      <c>true</c>\n    </b>\n  </a>\n  <n>0</n>\n</root>\n"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(to_xml(c.json), c.xml) << c.json;
+
+    EXPECT_EQ(to_xml(R"({"@_x":1})", {{"attributePrefix", std::string("")}}), "<root>\n  <@_x>1</@_x>\n</root>\n");
+    EXPECT_EQ(to_xml("[1]", {{"rootName", std::string("  ")}, {"arrayNodeName", std::string(" el ")}}),
+              "<root>\n  <el>1</el>\n</root>\n");
+    EXPECT_EQ(to_xml("{\"$x\":1,\"y\":2}", {{"attributePrefix", std::string("$")}, {"rootName", std::string("r")}}),
+              "<r x=\"1\">\n  <y>2</y>\n</r>\n");
+}
+
+TEST(JsonToXml, InvalidNamesComeBeforeTheInput) {
+    auto root = convert("json-to-xml", "not json", {{"rootName", std::string("1abc")}});
+    ASSERT_FALSE(root);
+    EXPECT_EQ(root.error().display_text(), "选项 rootName 非法：rootName 不是合法的 XML 节点名：1abc");
+    auto item = convert("json-to-xml", "[]", {{"arrayNodeName", std::string("a b")}});
+    ASSERT_FALSE(item);
+    EXPECT_EQ(item.error(), ConvertError::invalid_option("arrayNodeName", "arrayNodeName 不是合法的 XML 节点名：a b"));
+    auto empty = convert("json-to-xml", "  ", {});
+    ASSERT_FALSE(empty);
+    EXPECT_EQ(empty.error(), ConvertError::empty_input(SourceFormat::Json));
+}
+
+TEST(XmlToJson, Values) {
+    struct Case {
+        const char* xml;
+        const char* json;
+    };
+    const Case cases[] = {
+        {"<root><item>1</item><item>2</item></root>", "[1,2]"},
+        {"<root><item>1</item></root>", "[1]"},
+        {"<root><b>x</b><b>y</b></root>", R"({"b":["x","y"]})"},
+        {"<root><b>x</b></root>", R"({"b":"x"})"},
+        {"<root id=\"7\">hi</root>", R"({"#text":"hi","@_id":"7"})"},
+        {"<root>42</root>", "42"},
+        {"<root>true</root>", "true"},
+        {"<root>True</root>", "\"True\""},
+        {"<root>0x1F</root>", "31"},
+        {"<root>0x</root>", "\"0x\""},
+        {"<root>0x10000000000000000</root>", "\"0x10000000000000000\""},
+        {"<root>007</root>", "7"},
+        {"<root>+1.50</root>", "1.5"},
+        {"<root>.5e1</root>", "5"},
+        {"<root>1e400</root>", "\"1e400\""},
+        {"<root>1,5</root>", "\"1,5\""},
+        {"<root>null</root>", "\"null\""},
+        {"<root>\"1\"</root>", "\"\\\"1\\\"\""},
+        {"<root></root>", "\"\""},
+        {"<root/>", "\"\""},
+        {"<root>a &amp; b</root>", "\"a & b\""},
+        {"<root>&lt;x&gt; &quot;&apos; &#65; &nbsp; & x</root>", R"("<x> \"' &#65; &nbsp; & x")"},
+        {"<root>hello<c/>world</root>", R"({"c":"","#text":"helloworld"})"},
+        {"<root><![CDATA[ a <b> &amp; ]]></root>", "\" a <b> &amp; \""},
+        {"<root>  x <![CDATA[ y ]]> z </root>", "\"x y z\""},
+        {"<?xml version=\"1.0\"?><!DOCTYPE root [<!ELEMENT root (#PCDATA)> <!-- ]> -->]><!-- c --><?pi x?><root>1</root>",
+         "1"},
+        {"<root a='1' b=\"&lt;\" c><x/></root>", R"({"x":"","@_a":"1","@_b":"<","@_c":""})"},
+        {"<root><a>1</a><b>2</b><a>3</a></root>", R"({"a":[1,3],"b":2})"},
+        {"<root><x>1</x><x>2</x><item>3</item></root>", R"({"x":[1,2],"item":[3]})"},
+        {"<root><list><item>1</item></list></root>", R"({"list":[1]})"},
+        {"<root><item><item>1</item></item></root>", "[[1]]"},
+        {"<root><a>1</a>t</root>", R"({"a":1,"#text":"t"})"},
+        {"<root a=\"1\"><a>2</a><_a>3</_a></root>", R"({"a":2,"_a":3,"@_a":"1"})"},
+        {"<root><a><b>1</b></a><c>2</c></root>", R"({"a":{"b":1},"c":2})"},
+        {"<r>\n  <x>é</x>\n</r>", R"({"r":{"x":"é"}})"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(to_json(c.xml, {{"rootName", std::string("root")}}), c.json) << c.xml;
+}
+
+TEST(XmlToJson, RootNameOption) {
+    EXPECT_EQ(to_json("<data><x>1</x></data>", {{"rootName", std::string("root")}}), R"({"data":{"x":1}})");
+    EXPECT_EQ(to_json("<data><x>1</x></data>", {{"rootName", std::string("data")}}), R"({"x":1})");
+    EXPECT_EQ(to_json("<data><x>1</x></data>", {}), R"({"x":1})");
+    EXPECT_EQ(to_json("<data>1</data>", {{"rootName", true}}), "1");
+    EXPECT_EQ(to_json("<item><item>1</item></item>", {{"rootName", std::string("root")}}), R"({"item":[1]})");
+    EXPECT_EQ(to_json("<r><i>1</i></r>", {{"arrayNodeName", std::string(" i ")}}), "[1]");
+    EXPECT_EQ(to_json("<r x=\"1\"/>", {{"attributePrefix", std::string("")}}), R"({"x":"1"})");
+}
+
+TEST(XmlToJson, Errors) {
+    std::string deep;
+    for (int i = 0; i < 513; ++i) deep += "<a>";
+    for (int i = 0; i < 513; ++i) deep += "</a>";
+    std::string ok_deep;
+    for (int i = 0; i < 512; ++i) ok_deep += "<a>";
+    ok_deep += "1";
+    for (int i = 0; i < 512; ++i) ok_deep += "</a>";
+    EXPECT_TRUE(convert("xml-to-json", ok_deep, {}));
+
+    struct Case {
+        std::string xml;
+        ConvertOptions options;
+        ConvertError error;
+    };
+    const Case cases[] = {
+        {" \n", {}, ConvertError::empty_input(SourceFormat::Xml)},
+        {"<a/>", {{"rootName", std::string("1x")}}, ConvertError::invalid_option("rootName", "rootName 不是合法的 XML 节点名：1x")},
+        {"", {{"arrayNodeName", std::string("-")}}, ConvertError::empty_input(SourceFormat::Xml)},
+        {"<a/>", {{"arrayNodeName", std::string("-")}}, ConvertError::invalid_option("arrayNodeName", "arrayNodeName 不是合法的 XML 节点名：-")},
+        {"<a/><b/>", {}, ConvertError::xml_syntax(1, 1, "XML 文档只能有一个根元素")},
+        {"<!-- only -->", {}, ConvertError::xml_syntax(1, 1, "XML 文档缺少根元素")},
+        {"<a><b>", {}, ConvertError::xml_syntax(1, 1, "XML 文档缺少根元素")},
+        {deep, {}, ConvertError::nesting_too_deep(513, 512)},
+        {"<r>\n<x>\n  é</y></r>", {}, ConvertError::xml_syntax(3, 4, "mismatched end tag: expected </x>, found </y>")},
+        {"<r a=\"1\" a=\"2\"/>", {}, ConvertError::xml_syntax(1, 10, "duplicate attribute \"a\"")},
+        {"<r a=1/>", {}, ConvertError::xml_syntax(1, 6, "attribute value must be quoted")},
+        {"</r>", {}, ConvertError::xml_syntax(1, 1, "unexpected end tag </r>")},
+        {"<r><!-- x</r>", {}, ConvertError::xml_syntax(1, 4, "unclosed comment")},
+        {"<r><![CDATA[x</r>", {}, ConvertError::xml_syntax(1, 4, "unclosed CDATA section")},
+        {"<r", {}, ConvertError::xml_syntax(1, 1, "unclosed tag")},
+        {"<r></ r>", {}, ConvertError::xml_syntax(1, 6, "invalid end tag name")},
+        {"<!DOCTYPE r [ <r/>", {}, ConvertError::xml_syntax(1, 1, "unclosed document type declaration")},
+    };
+    for (const Case& c : cases) {
+        auto r = convert("xml-to-json", c.xml, c.options);
+        ASSERT_FALSE(r) << c.xml;
+        EXPECT_EQ(r.error(), c.error) << c.xml;
+    }
+}
+
+TEST(XmlPullReader, EventsInOrder) {
+    xml::XmlPullReader reader("<?xml version=\"1.0\"?><!DOCTYPE d><d a='&amp;' b>t<![CDATA[c]]><!--m--><?p q?><e/></d>");
+    using K = xml::XmlEventKind;
+    const K expected[] = {K::Declaration, K::Doctype, K::StartTag, K::Text, K::CData, K::Comment,
+                          K::ProcessingInstruction, K::EmptyTag, K::EndTag, K::End};
+    for (K kind : expected) {
+        auto e = reader.next();
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->kind, kind);
+        if (kind == K::StartTag) {
+            ASSERT_EQ(reader.attributes().size(), 2u);
+            EXPECT_EQ(reader.attributes()[0].value, "&amp;");
+            EXPECT_EQ(reader.attributes()[1].name, "b");
+            EXPECT_EQ(reader.attributes()[1].value, "");
+        }
+        if (kind == K::Text) {
+            EXPECT_EQ(e->text, "t");
+        }
+        if (kind == K::ProcessingInstruction) {
+            EXPECT_EQ(e->name, "p");
+        }
+    }
+    EXPECT_EQ(xml::xml_line_column("ab\ncé\nx", 6), (std::pair<std::uint64_t, std::uint64_t>{2, 3}));
+    EXPECT_EQ(xml::xml_line_column("ab", 0), (std::pair<std::uint64_t, std::uint64_t>{1, 1}));
+}
+
+TEST(XmlRoundTrip, RepresentableValues) {
+    // Values whose XML reads back the same: members in the order the reader
+    // gives them (children, then "#text", then attributes), strings without
+    // surrounding blanks, arrays of two or more elements.
+    const char* documents[] = {
+        R"({"a":1,"b":"x","c":{"d":[1,2,3],"e":true}})",
+        R"({"list":[{"n":"one","v":1.5},{"n":"two","v":-2}],"s":"a<b & c"})",
+        R"([[1,2],[3,4]])",
+        R"({"t":"x y"})",
+        R"({"a":{"#text":"hi","@_id":"7"}})",
+        R"({"deep":{"a":{"b":{"c":{"d":"e"}}}}})",
+        R"({"u":"中文 é ☃"})",
+    };
+    for (const char* json : documents) {
+        std::string xml = to_xml(json);
+        EXPECT_EQ(to_json(xml, {{"rootName", std::string("root")}}), compact(json)) << json << "\n" << xml;
+    }
+}
+
+}  // namespace
+}  // namespace tl::convert
