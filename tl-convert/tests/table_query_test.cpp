@@ -95,11 +95,9 @@ TEST(Generators, HandleTheDeepestAcceptedNesting) {
             if (!result) EXPECT_EQ(result.error().kind, ConvertError::Kind::Unsupported);
         }
     }
-    EXPECT_EQ(via_entry("go", arrays, {}), "type Root " + [] {
-        std::string t;
-        for (int i = 0; i < 511; ++i) t += "[]";
-        return t + "any";
-    }());
+    std::string go_type;
+    for (int i = 0; i < 512; ++i) go_type += "[]";
+    EXPECT_EQ(via_entry("go", arrays, {}), "type Root " + go_type + "any");
 }
 
 }  // namespace
