@@ -13,10 +13,10 @@ namespace {
 constexpr std::string_view kDraft07Id = "http://json-schema.org/draft-07/schema#";
 constexpr std::string_view kDraft202012Id = "https://json-schema.org/draft/2020-12/schema";
 
-// Adds the members of one schema node ("type", "properties", "required",
-// "items") to the object the builder has open. Shapes recurse as deep as their
+// Writes the members of one schema node ("type", "properties", "required",
+// "items") into the object the builder has open. Shapes recurse as deep as their
 // document, which the JSON input bounds at 512 levels.
-void build_schema_members(const TypeShape& shape, bool require_all, core::JsonBuilder& b) {
+void build_schema_node(const TypeShape& shape, bool require_all, core::JsonBuilder& b) {
     b.key("type");
     if (shape.kinds.size() == 1) {
         b.string(shape_kind_name(shape.kinds[0]));
@@ -31,7 +31,7 @@ void build_schema_members(const TypeShape& shape, bool require_all, core::JsonBu
         for (const ShapeField& field : shape.fields) {
             b.key_copy(field.name);
             b.begin_object();
-            build_schema_members(field.shape, require_all, b);
+            build_schema_node(field.shape, require_all, b);
             b.end_object();
         }
         b.end_object();
@@ -50,7 +50,7 @@ void build_schema_members(const TypeShape& shape, bool require_all, core::JsonBu
     if (shape.has_kind(ShapeKind::Array)) {
         b.key("items");
         b.begin_object();
-        if (shape.item) build_schema_members(*shape.item, require_all, b);
+        if (shape.item) build_schema_node(*shape.item, require_all, b);
         b.end_object();
     }
 }
@@ -70,7 +70,7 @@ ConvertResult json_to_json_schema(std::string_view input, const ConvertOptions& 
     b.begin_object();
     b.key("$schema");
     b.string(draft == "2020-12" ? kDraft202012Id : kDraft07Id);
-    build_schema_members(root, require_all, b);
+    build_schema_node(root, require_all, b);
     b.end_object();
 
     std::string out;

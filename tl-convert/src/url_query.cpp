@@ -68,13 +68,13 @@ bool is_unreserved(unsigned char c) {
     }
 }
 
-// Percent-encodes as encodeURIComponent does; in form mode a blank is "+".
-void append_query_component(std::string_view text, bool form, bool encode, std::string& out) {
-    if (!encode) {
-        out += text;
-        return;
-    }
+// Percent-encodes as encodeURIComponent does; in form mode a blank is "+"
+// (the same as turning every "%20" into "+" afterwards).
+std::string encode_query_component(std::string_view text, bool form, bool encode) {
+    if (!encode) return std::string(text);
     static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
     for (char ch : text) {
         const auto c = static_cast<unsigned char>(ch);
         if (is_unreserved(c)) {
@@ -87,6 +87,7 @@ void append_query_component(std::string_view text, bool form, bool encode, std::
             out += kHex[c & 0x0F];
         }
     }
+    return out;
 }
 
 }  // namespace
@@ -105,9 +106,9 @@ ConvertResult json_to_url_query(std::string_view input, const ConvertOptions& op
     std::string out;
     for (std::size_t i = 0; i < pairs.size(); ++i) {
         if (i > 0) out += '&';
-        append_query_component(pairs[i].key, form, encode, out);
+        out += encode_query_component(pairs[i].key, form, encode);
         out += '=';
-        if (pairs[i].value) append_query_component(query_scalar_text(*pairs[i].value), form, encode, out);
+        if (pairs[i].value) out += encode_query_component(query_scalar_text(*pairs[i].value), form, encode);
     }
     return out;
 }
