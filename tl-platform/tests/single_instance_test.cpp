@@ -80,6 +80,22 @@ TEST(InstanceLock, SecondProcessFindsItTakenUntilTheFirstEnds) {
     EXPECT_TRUE(again->has_value());
 }
 
+TEST(InstanceLock, ChildProcessesDoNotInheritIt) {
+    const std::string id = unique_identifier("exec");
+    auto lock = acquire_instance_lock(id);
+    ASSERT_TRUE(lock);
+    ASSERT_TRUE(lock->has_value());
+    // A program started while the lock is held (the application opening a
+    // dialog, say) must not keep the name alive after we let go.
+    Child other = start_process({helper_path(), "lock", unique_identifier("other")});
+    ASSERT_EQ(other.read_line(), "first");
+    lock->reset();
+    auto again = acquire_instance_lock(id);
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(again->has_value());
+    other.finish();
+}
+
 TEST(HandOver, ForwardAndTake) {
     TempDir home;
     const UserDirs dirs = dirs_in(home);

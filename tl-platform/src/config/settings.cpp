@@ -20,7 +20,7 @@ namespace {
 
 constexpr const char* kTarget = "tl_platform::config";
 
-template <class Record, class Int>
+template <class Int>
 bool field_unsigned(const JsonValue& v, Int& out, std::string_view type_name, std::string& error) {
     std::uint64_t parsed = 0;
     if (!detail::decode_unsigned(v, std::numeric_limits<Int>::max(), type_name, parsed, error)) return false;
@@ -31,23 +31,23 @@ bool field_unsigned(const JsonValue& v, Int& out, std::string_view type_name, st
 const std::array<FieldSpec<EditorSettings>, 3> kEditorFields{{
     {"showLineNumbers", [](const JsonValue& v, EditorSettings& r, std::string& e) { return detail::decode_bool(v, r.show_line_numbers, e); }},
     {"wordWrap", [](const JsonValue& v, EditorSettings& r, std::string& e) { return detail::decode_bool(v, r.word_wrap, e); }},
-    {"tabSize", [](const JsonValue& v, EditorSettings& r, std::string& e) { return field_unsigned<EditorSettings>(v, r.tab_size, "u8", e); }},
+    {"tabSize", [](const JsonValue& v, EditorSettings& r, std::string& e) { return field_unsigned(v, r.tab_size, "u8", e); }},
 }};
 
 const std::array<FieldSpec<HistorySettings>, 2> kHistoryFields{{
     {"enabled", [](const JsonValue& v, HistorySettings& r, std::string& e) { return detail::decode_bool(v, r.enabled, e); }},
-    {"maxRecords", [](const JsonValue& v, HistorySettings& r, std::string& e) { return field_unsigned<HistorySettings>(v, r.max_records, "u64", e); }},
+    {"maxRecords", [](const JsonValue& v, HistorySettings& r, std::string& e) { return field_unsigned(v, r.max_records, "u64", e); }},
 }};
 
 const std::array<FieldSpec<Settings>, 10> kSettingsFields{{
-    {"schemaVersion", [](const JsonValue& v, Settings& r, std::string& e) { return field_unsigned<Settings>(v, r.schema_version, "u32", e); }},
+    {"schemaVersion", [](const JsonValue& v, Settings& r, std::string& e) { return field_unsigned(v, r.schema_version, "u32", e); }},
     {"locale", [](const JsonValue& v, Settings& r, std::string& e) { return detail::decode_string(v, r.locale, e); }},
     {"theme", [](const JsonValue& v, Settings& r, std::string& e) { return detail::decode_string(v, r.theme, e); }},
     {"fontScale", [](const JsonValue& v, Settings& r, std::string& e) { return detail::decode_f32(v, r.font_scale, e); }},
-    {"indentSize", [](const JsonValue& v, Settings& r, std::string& e) { return field_unsigned<Settings>(v, r.indent_size, "u8", e); }},
+    {"indentSize", [](const JsonValue& v, Settings& r, std::string& e) { return field_unsigned(v, r.indent_size, "u8", e); }},
     {"sortKeys", [](const JsonValue& v, Settings& r, std::string& e) { return detail::decode_bool(v, r.sort_keys, e); }},
     {"recentFiles", [](const JsonValue& v, Settings& r, std::string& e) { return detail::decode_string_list(v, r.recent_files, e); }},
-    {"maxRecentFiles", [](const JsonValue& v, Settings& r, std::string& e) { return field_unsigned<Settings>(v, r.max_recent_files, "u64", e); }},
+    {"maxRecentFiles", [](const JsonValue& v, Settings& r, std::string& e) { return field_unsigned(v, r.max_recent_files, "u64", e); }},
     {"editor", [](const JsonValue& v, Settings& r, std::string& e) {
          EditorSettings section;
          if (!detail::decode_record(v, "struct EditorSettings", kEditorFields, section, e)) return false;

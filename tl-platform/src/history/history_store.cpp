@@ -220,8 +220,10 @@ Result<std::vector<HistoryRecord>, PlatformError> HistoryStore::list(std::option
             if (text) {
                 record.content = std::move(*text);
             } else {
+                const PlatformError& e = text.error();
                 TL_LOG(Warn, kTarget, "历史记录大文本读取失败",
-                       {{"path", *record.blob_path}, {"error", text.error().message.empty() ? text.error().display_text() : text.error().message}});
+                       {{"path", *record.blob_path},
+                        {"error", e.kind == PlatformErrorKind::Io ? e.message : e.display_text()}});
             }
         }
         records.push_back(std::move(record));
