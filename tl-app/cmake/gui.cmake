@@ -70,7 +70,7 @@ set_source_files_properties(${TL_EMBED_SOURCE} PROPERTIES
 set(TL_WINDOW_TEST_DIR ${CMAKE_CURRENT_SOURCE_DIR}/tests/window)
 if(EXISTS ${TL_WINDOW_TEST_DIR})
   set(TL_WINDOW_TEST_ENV "TL_ASSET_DIR=${TL_ASSET_DIR}")
-  foreach(topic theme fonts icons toasts)
+  foreach(topic theme fonts icons toasts runner)
     if(EXISTS ${TL_WINDOW_TEST_DIR}/${topic}_test.cpp)
       tl_add_test(tl-app-window-${topic}-tests ${TL_WINDOW_TEST_DIR}/${topic}_test.cpp LIBS tl-app
         ENV "${TL_WINDOW_TEST_ENV}")
@@ -82,9 +82,12 @@ if(EXISTS ${TL_WINDOW_TEST_DIR})
     add_executable(tl-close-window ${TL_WINDOW_TEST_DIR}/close_window.cpp)
     target_link_libraries(tl-close-window PRIVATE X11::X11)
   endif()
-  if(EXISTS ${TL_WINDOW_TEST_DIR}/end_to_end_test.cpp AND TARGET travlo)
-    tl_add_test(tl-app-window-end-to-end-tests ${TL_WINDOW_TEST_DIR}/end_to_end_test.cpp LIBS tl-base
+  if(EXISTS ${TL_WINDOW_TEST_DIR}/end_to_end_test.cpp)
+    # The program target is defined after this package; both names resolve
+    # when the build files are generated.
+    tl_add_test(tl-app-window-end-to-end-tests ${TL_WINDOW_TEST_DIR}/end_to_end_test.cpp
       LABELS no-sanitize
       ENV "TL_PROGRAM=$<TARGET_FILE:travlo>;TL_CLOSE_WINDOW=$<TARGET_FILE:tl-close-window>")
+    add_dependencies(tl-app-window-end-to-end-tests travlo tl-close-window)
   endif()
 endif()

@@ -6,6 +6,7 @@
 #include <imgui_impl_opengl3.h>
 
 #include <algorithm>
+#include <future>
 #include <cctype>
 #include <cmath>
 #include <system_error>
@@ -106,6 +107,7 @@ Runner::~Runner() {
     if (backend_gl_ready_) ImGui_ImplOpenGL3_Shutdown();
     if (backend_glfw_ready_) ImGui_ImplGlfw_Shutdown();
     if (imgui_ready_) ImGui::DestroyContext();
+    atlas_.reset();
     if (window_ != nullptr) glfwDestroyWindow(window_);
     if (glfw_ready_) glfwTerminate();
 }
@@ -143,7 +145,7 @@ void Runner::apply_theme(std::uint8_t theme_choice, float font_scale) {
     request_repaint();
 }
 
-std::optional<std::string> Runner::open_window() {
+std::optional<std::string> Runner::open_window(const std::function<ImFontAtlas*()>& take_atlas) {
     std::string error;
     g_glfw_error = &error;
     glfwSetErrorCallback(on_glfw_error);
@@ -181,7 +183,7 @@ std::optional<std::string> Runner::open_window() {
     g_glfw_error = nullptr;
 
     IMGUI_CHECKVERSION();
-    ImGui::CreateContext();
+    ImGui::CreateContext(take_atlas());
     imgui_ready_ = true;
     ImGuiIO& io = ImGui::GetIO();
     // Toolkit memory lives in the runner's state folder, never in the
@@ -288,11 +290,37 @@ void Runner::event_loop() {
 }
 
 std::optional<std::string> Runner::run(const ClientFactory& factory) {
-    if (auto error = open_window()) return error;
-    fonts_ = theme::install_fonts(embedded_cjk_font(), embedded_icon_font());
+    // Finding and rasterising the fonts takes about as long as creating the
+    // window and its OpenGL context: both run at once. The atlas is built at
+    // the default text sizes; another stored zoom rebuilds it before the
+    // first frame.
+    struct Prepared {
+        theme::FontSet fonts;
+        std::unique_ptr<ImFontAtlas> atlas;
+        bool built = false;
+    };
+    auto prepared = std::async(std::launch::async, [] {
+        Prepared out;
+        out.fonts = theme::install_fonts(embedded_cjk_font(), embedded_icon_font());
+        out.atlas = std::make_unique<ImFontAtlas>();
+        out.built = theme::build_font_atlas(*out.atlas, out.fonts, 1.0f);
+        return out;
+    });
+    auto error = open_window([&] {
+        Prepared ready = prepared.get();
+        fonts_ = std::move(ready.fonts);
+        atlas_ = std::move(ready.atlas);
+        if (ready.built) atlas_scale_ = 1.0f;
+        return atlas_.get();
+    });
+    if (error) {
+        if (prepared.valid()) prepared.wait();
+        return error;
+    }
     client_ = factory(*this);
     // The first frame is drawn before the window is shown, so it never
     // appears empty.
+    prepare_frame_resources();
     draw_frame();
     glfwShowWindow(window_);
     frames_pending_ = kFramesAfterInput;

@@ -78,7 +78,8 @@ public:
 
 private:
     struct Callbacks;
-    std::optional<std::string> open_window();
+    // `take_atlas` gives the font atlas the toolkit context is created with.
+    std::optional<std::string> open_window(const std::function<ImFontAtlas*()>& take_atlas);
     void install_callbacks();
     void prepare_frame_resources();
     void draw_frame();
@@ -103,8 +104,10 @@ private:
     bool swallow_chars_ = false;
     std::vector<std::filesystem::path> dropped_;
 
-    // Look.
+    // Look. The atlas belongs to the runner (shared with the toolkit context)
+    // so it can be built on another thread while the window opens.
     theme::FontSet fonts_;
+    std::unique_ptr<ImFontAtlas> atlas_;
     theme::ThemeStyles styles_;
     theme::Preference preference_ = theme::Preference::System;
     std::optional<bool> system_dark_;

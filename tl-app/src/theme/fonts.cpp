@@ -90,6 +90,9 @@ std::optional<std::vector<unsigned char>> map_and_copy(const std::string& path) 
 }
 
 std::optional<std::vector<unsigned char>> read_file(const std::filesystem::path& path) {
+    // A folder or a broken link under a font's name is a read failure.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -143,8 +146,15 @@ FontSet default_font_set() {
     return set;
 }
 
-std::optional<FontSource> find_system_font(const std::vector<std::string>& families) {
-    FcConfig* config = FcInitLoadConfigAndFonts();
+SystemFontDatabase::SystemFontDatabase() : config_(FcInitLoadConfigAndFonts()) {}
+
+SystemFontDatabase::~SystemFontDatabase() {
+    if (config_ != nullptr) FcConfigDestroy(static_cast<FcConfig*>(config_));
+}
+
+std::optional<FontSource> find_system_font(const SystemFontDatabase& database,
+                                           const std::vector<std::string>& families) {
+    auto* config = static_cast<FcConfig*>(database.config());
     if (config == nullptr) return std::nullopt;
     std::optional<FontSource> found;
     for (const auto& family : families) {
@@ -184,7 +194,6 @@ std::optional<FontSource> find_system_font(const std::vector<std::string>& famil
         }
         if (found) break;
     }
-    FcConfigDestroy(config);
     return found;
 }
 
@@ -250,12 +259,13 @@ FontSet install_fonts(std::span<const unsigned char> cjk, std::span<const unsign
     TL_LOG(Info, kTarget, "已加载内嵌苹方字体");
     register_font(set, "tl-bundled-cjk", FontSource{"tl-bundled-cjk", {cjk.begin(), cjk.end()}, 0}, 1);
 
-    if (auto source = find_system_font(kCjkFamilies)) {
+    SystemFontDatabase database;
+    if (auto source = find_system_font(database, kCjkFamilies)) {
         TL_LOG(Info, kTarget, "已加载系统 CJK 字体作为兜底", {{"family", source->name}});
         register_font(set, "tl-system-cjk", std::move(*source), 2);
     }
 
-    if (auto source = find_system_font(kMonospaceFamilies)) {
+    if (auto source = find_system_font(database, kMonospaceFamilies)) {
         TL_LOG(Info, kTarget, "已加载系统等宽字体", {{"family", source->name}});
         register_font(set, "tl-system-mono", std::move(*source), 0);
     } else if (auto file = find_asset_mono_font(asset_font_folders())) {
@@ -273,6 +283,7 @@ FontSet install_fonts(std::span<const unsigned char> cjk, std::span<const unsign
     const auto icon_chars = font_characters(icons, 0);
     chars.insert(chars.end(), icon_chars.begin(), icon_chars.end());
     set.glyph_ranges = glyph_ranges_for(chars);
+    for (auto& [key, data] : set.fonts) data.characters = font_characters(data.bytes, data.index);
     return set;
 }
 
@@ -292,10 +303,43 @@ int atlas_slot(TextStyle style) {
     return 0;
 }
 
+bool in_ranges(const std::vector<ImWchar>& ranges, char32_t c) {
+    for (std::size_t i = 0; i + 1 < ranges.size(); i += 2) {
+        if (c >= ranges[i] && c <= ranges[i + 1]) return true;
+    }
+    return false;
+}
+
+// The family without the fonts whose every character an earlier font of the
+// family already has (only fonts whose characters are known are dropped).
+std::vector<std::string> contributing(const FontSet& set, const std::vector<std::string>& family) {
+    std::vector<bool> covered(0x10000, false);
+    std::vector<std::string> out;
+    for (const auto& key : family) {
+        const auto it = set.fonts.find(key);
+        if (it == set.fonts.end() || !it->second.characters) {
+            out.push_back(key);
+            if (key == kToolkitFontKey) {
+                for (char32_t c = 0x20; c <= 0xFF; ++c) covered[c] = true;
+            }
+            continue;
+        }
+        bool adds = false;
+        for (char32_t c : *it->second.characters) {
+            if (c < covered.size() && !covered[c] && in_ranges(set.glyph_ranges, c)) {
+                covered[c] = true;
+                adds = true;
+            }
+        }
+        if (adds) out.push_back(key);
+    }
+    return out;
+}
+
 ImFont* add_family(ImFontAtlas& atlas, const FontSet& set, const std::vector<std::string>& family, float size) {
     ImFont* font = nullptr;
     bool merge = false;
-    for (const auto& key : family) {
+    for (const auto& key : contributing(set, family)) {
         ImFontConfig cfg;
         cfg.MergeMode = merge;
         cfg.SizePixels = size;

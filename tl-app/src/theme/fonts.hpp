@@ -30,6 +30,10 @@ struct FontSource {
 struct FontData {
     std::vector<unsigned char> bytes;
     std::uint32_t index = 0;
+    // The characters the font maps within the atlas's ranges, filled by
+    // install_fonts; a font that adds none to its family stays out of the
+    // atlas (rasterising a large system font for nothing is slow).
+    std::optional<std::vector<char32_t>> characters;
 };
 
 struct FontSet {
@@ -51,9 +55,23 @@ FontSet default_font_set();
 extern const std::vector<std::string> kCjkFamilies;
 extern const std::vector<std::string> kMonospaceFamilies;
 
-// The regular face of the first listed family that the system's font
-// configuration knows and whose file can be read.
-std::optional<FontSource> find_system_font(const std::vector<std::string>& families);
+// The system's font configuration, loaded once for all look-ups.
+class SystemFontDatabase {
+public:
+    SystemFontDatabase();
+    ~SystemFontDatabase();
+    SystemFontDatabase(const SystemFontDatabase&) = delete;
+    SystemFontDatabase& operator=(const SystemFontDatabase&) = delete;
+    void* config() const { return config_; }
+
+private:
+    void* config_ = nullptr;
+};
+
+// The regular face of the first listed family that the database knows and
+// whose file can be read.
+std::optional<FontSource> find_system_font(const SystemFontDatabase& database,
+                                           const std::vector<std::string>& families);
 
 // The folders searched for a monospace font file, in order.
 std::vector<std::filesystem::path> asset_font_folders();

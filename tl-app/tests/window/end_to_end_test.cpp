@@ -1,0 +1,327 @@
+// The program in a real window: an X server of its own (Xvfb) with Mesa's
+// software renderer, a fresh home folder per test, and the X tools xdotool
+// and ImageMagick's import to find, wake, photograph and close the window.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+std::string read_text(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Finds a program on PATH; an empty result means it is not installed.
+std::string which(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::stringstream dirs(path != nullptr ? path : "/usr/bin:/bin");
+    std::string dir;
+    while (std::getline(dirs, dir, ':')) {
+        const fs::path candidate = fs::path(dir) / name;
+        if (::access(candidate.c_str(), X_OK) == 0) return candidate.string();
+    }
+    return {};
+}
+
+struct Process {
+    pid_t pid = -1;
+};
+
+// Starts a program with exactly the given environment; output goes to files.
+Process spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env, const fs::path& out,
+              const fs::path& err, const fs::path& cwd) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
+    std::vector<char*> args, envp;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    Process p;
+    if (posix_spawn(&p.pid, argv[0].c_str(), &actions, nullptr, args.data(), envp.data()) != 0) p.pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return p;
+}
+
+// The exit status, or nothing when the process is still running at the deadline.
+std::optional<int> wait_exit(Process& p, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        int status = 0;
+        const pid_t done = waitpid(p.pid, &status, WNOHANG);
+        if (done == p.pid) {
+            p.pid = -1;
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+        std::this_thread::sleep_for(20ms);
+    }
+}
+
+void stop(Process& p) {
+    if (p.pid <= 0) return;
+    kill(p.pid, SIGKILL);
+    int status = 0;
+    waitpid(p.pid, &status, 0);
+    p.pid = -1;
+}
+
+class WindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        for (const char* tool : {"Xvfb", "xdotool", "import", "convert"}) {
+            if (which(tool).empty()) {
+                tools_missing_ = std::string(tool) + " is not installed (run scripts/install-deps.sh)";
+                return;
+            }
+        }
+        // Xvfb picks a free display number and writes it to the given fd.
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        const std::string fd = std::to_string(fds[1]);
+        std::string xvfb = which("Xvfb");
+        std::vector<std::string> argv = {xvfb, "-displayfd", fd, "-screen", "0", "1600x1000x24", "-nolisten", "tcp"};
+        std::vector<char*> args;
+        for (auto& a : argv) args.push_back(a.data());
+        args.push_back(nullptr);
+        ASSERT_EQ(posix_spawn(&xvfb_.pid, xvfb.c_str(), &actions, nullptr, args.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        std::string number;
+        pollfd p{fds[0], POLLIN, 0};
+        char c = 0;
+        while (poll(&p, 1, 10'000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number.push_back(c);
+        close(fds[0]);
+        ASSERT_FALSE(number.empty()) << "Xvfb did not start";
+        display_ = ":" + number;
+    }
+    static void TearDownTestSuite() { stop(xvfb_); }
+
+    void SetUp() override {
+        ASSERT_TRUE(tools_missing_.empty()) << tools_missing_;
+        program_ = std::getenv("TL_PROGRAM") ? std::getenv("TL_PROGRAM") : "";
+        closer_ = std::getenv("TL_CLOSE_WINDOW") ? std::getenv("TL_CLOSE_WINDOW") : "";
+        ASSERT_FALSE(program_.empty());
+        root_ = fs::temp_directory_path() /
+                ("tl-window-" + std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "home");
+        fs::create_directories(root_ / "work");
+        // No other instance of this user may run: the lock is per user.
+        ASSERT_TRUE(window_ids().empty());
+    }
+    void TearDown() override {
+        for (auto& p : started_) stop(p);
+        if (!HasFailure()) fs::remove_all(root_);
+    }
+
+    fs::path home() const { return root_ / "home"; }
+    fs::path config_home() const { return home() / ".config"; }
+    fs::path data_home() const { return home() / ".local/share"; }
+    fs::path cache_home() const { return home() / ".cache"; }
+
+    std::vector<std::string> env(bool with_display = true) const {
+        std::vector<std::string> e = {
+            "HOME=" + home().string(),
+            "XDG_CONFIG_HOME=" + config_home().string(),
+            "XDG_DATA_HOME=" + data_home().string(),
+            "XDG_CACHE_HOME=" + cache_home().string(),
+            "PATH=/usr/bin:/bin",
+            "LIBGL_ALWAYS_SOFTWARE=1",
+            "NO_COLOR=1",
+            "LANG=C.UTF-8",
+        };
+        if (with_display) e.push_back("DISPLAY=" + display_);
+        return e;
+    }
+
+    Process launch(const std::vector<std::string>& args, bool with_display = true) {
+        std::vector<std::string> argv = {program_};
+        argv.insert(argv.end(), args.begin(), args.end());
+        Process p = spawn(argv, env(with_display), root_ / "out.log", root_ / "err.log", root_ / "work");
+        EXPECT_GT(p.pid, 0);
+        started_.push_back(p);
+        return p;
+    }
+
+    // Runs a tool to its end; returns its exit status and standard output.
+    std::pair<int, std::string> tool(const std::vector<std::string>& args) {
+        const fs::path out = root_ / "tool.out";
+        fs::remove(out);
+        std::vector<std::string> argv = args;
+        argv[0] = which(argv[0]);
+        Process p = spawn(argv, env(), out, root_ / "tool.err", root_);
+        const auto status = wait_exit(p, 20s);
+        if (!status) stop(p);
+        return {status.value_or(-1), read_text(out)};
+    }
+
+    std::vector<std::string> window_ids() {
+        auto [status, out] = tool({"xdotool", "search", "--name", "^Ordelle$"});
+        std::vector<std::string> ids;
+        std::stringstream lines(out);
+        for (std::string line; std::getline(lines, line);) {
+            if (!line.empty()) ids.push_back(line);
+        }
+        return ids;
+    }
+
+    // Waits until the window is mapped; fails when the program ends first.
+    std::string wait_window(Process& p) {
+        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        while (std::chrono::steady_clock::now() < deadline) {
+            auto [status, out] = tool({"xdotool", "search", "--onlyvisible", "--name", "^Ordelle$"});
+            if (status == 0 && !out.empty()) return out.substr(0, out.find('\n'));
+            if (auto code = wait_exit(p, 0ms)) {
+                ADD_FAILURE() << "the program ended with " << *code << ": " << read_text(root_ / "err.log");
+                return {};
+            }
+            std::this_thread::sleep_for(50ms);
+        }
+        ADD_FAILURE() << "no window named Ordelle appeared";
+        return {};
+    }
+
+    // Waits until the settings file lists the path among the recent files;
+    // moves the pointer meanwhile so that an idle window draws a frame.
+    bool wait_recent(const fs::path& file, bool wake) {
+        const auto deadline = std::chrono::steady_clock::now() + 15s;
+        int step = 0;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (read_text(config_home() / "travlo/settings.json").find("\"" + file.string() + "\"") !=
+                std::string::npos)
+                return true;
+            if (wake) tool({"xdotool", "mousemove", std::to_string(200 + (step++ % 2) * 40), "300"});
+            std::this_thread::sleep_for(100ms);
+        }
+        return false;
+    }
+
+    int close_window(Process& p, const std::string& id) {
+        Process closer = spawn({closer_, id}, env(), root_ / "closer.out", root_ / "closer.err", root_);
+        EXPECT_EQ(wait_exit(closer, 10s), std::optional<int>(0));
+        const auto status = wait_exit(p, 15s);
+        EXPECT_TRUE(status.has_value()) << "the window did not close";
+        return status.value_or(-1);
+    }
+
+    fs::path write_doc(const std::string& name, const std::string& text) {
+        const fs::path path = root_ / name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+
+    static inline Process xvfb_;
+    static inline std::string display_;
+    static inline std::string tools_missing_;
+    std::string program_;
+    std::string closer_;
+    fs::path root_;
+    std::vector<Process> started_;
+};
+
+TEST_F(WindowTest, OpensFileDrawsAndClosesWithWindowState) {
+    const fs::path doc = write_doc("doc.json", "{\"a\": [1, 2, 3]}");
+    Process app = launch({doc.string()});
+    const std::string id = wait_window(app);
+    ASSERT_FALSE(id.empty());
+    EXPECT_TRUE(wait_recent(doc, false)) << read_text(root_ / "out.log");
+
+    // The screen is not blank: the window drew a frame with text on it.
+    const fs::path shot = root_ / "shot.png";
+    ASSERT_EQ(tool({"import", "-display", display_, "-window", "root", shot.string()}).first, 0);
+    auto [status, colours] = tool({"convert", shot.string(), "-crop", "640x240+0+0", "-format", "%k", "info:"});
+    ASSERT_EQ(status, 0);
+    EXPECT_GT(std::stoi(colours), 4) << "the window looks blank";
+
+    // A shortcut reaches the application: zoom in is stored at once, and the
+    // font atlas is rebuilt at the larger size without trouble.
+    tool({"xdotool", "mousemove", "300", "300"});
+    tool({"xdotool", "key", "ctrl+equal"});
+    bool zoomed = false;
+    for (int i = 0; i < 100 && !zoomed; ++i) {
+        zoomed = read_text(config_home() / "travlo/settings.json").find("\"fontScale\": 1.15") != std::string::npos;
+        if (!zoomed) std::this_thread::sleep_for(50ms);
+    }
+    EXPECT_TRUE(zoomed) << read_text(config_home() / "travlo/settings.json");
+
+    EXPECT_EQ(close_window(app, id), 0) << read_text(root_ / "err.log");
+    const std::string state = read_text(data_home() / "travlo/state/window.json");
+    EXPECT_NE(state.find("\"width\": 1280"), std::string::npos) << state;
+    EXPECT_NE(state.find("\"height\": 800"), std::string::npos) << state;
+    // The toolkit's memory is kept in the runner's folder, never in the
+    // working directory.
+    EXPECT_TRUE(fs::exists(data_home() / "ordelle/imgui.ini"));
+    EXPECT_FALSE(fs::exists(root_ / "work/imgui.ini"));
+}
+
+TEST_F(WindowTest, SecondLaunchHandsItsFileToTheFirstWindow) {
+    const fs::path first = write_doc("first.json", "[1]");
+    const fs::path second = write_doc("second.JSON5", "{a: 1}");
+    Process app = launch({first.string()});
+    const std::string id = wait_window(app);
+    ASSERT_FALSE(id.empty());
+    ASSERT_TRUE(wait_recent(first, false));
+
+    Process again = launch({second.string()});
+    EXPECT_EQ(wait_exit(again, 10s), std::optional<int>(0));
+    EXPECT_EQ(window_ids().size(), 1u);
+    EXPECT_TRUE(wait_recent(second, true)) << read_text(config_home() / "travlo/settings.json");
+    EXPECT_EQ(close_window(app, id), 0);
+}
+
+TEST_F(WindowTest, PurgeDataRemovesEverythingWithoutAWindow) {
+    for (const fs::path& dir : {config_home() / "travlo", data_home() / "travlo/state", cache_home() / "travlo/history",
+                                data_home() / "ordelle"}) {
+        fs::create_directories(dir);
+        std::ofstream(dir / "kept.txt") << "x";
+    }
+    Process purge = launch({"first.json", "--purge-data"});
+    EXPECT_EQ(wait_exit(purge, 10s), std::optional<int>(0));
+    EXPECT_TRUE(window_ids().empty());
+    for (const fs::path& dir : {config_home() / "travlo", data_home() / "travlo", cache_home() / "travlo",
+                                data_home() / "ordelle"}) {
+        EXPECT_FALSE(fs::exists(dir)) << dir;
+    }
+}
+
+TEST_F(WindowTest, WithoutADisplayItFailsWithAnError) {
+    Process app = launch({}, false);
+    EXPECT_EQ(wait_exit(app, 10s), std::optional<int>(1));
+    const std::string err = read_text(root_ / "err.log");
+    EXPECT_EQ(err.rfind("Error: ", 0), 0u) << err;
+}
+
+}  // namespace

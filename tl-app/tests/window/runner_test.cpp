@@ -1,0 +1,96 @@
+// The runner's pieces that need no display: the window icon decoding and the
+// key mapping of the shortcuts.
+#include <gtest/gtest.h>
+
+#include <GLFW/glfw3.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "runner/embedded_assets.hpp"
+#include "runner/key_map.hpp"
+#include "runner/window_icon.hpp"
+
+// libstb exports the PNG encoder without declaring it in its header.
+extern "C" unsigned char* stbi_write_png_to_mem(const unsigned char* pixels, int stride_bytes, int x, int y, int n,
+                                               int* out_len);
+
+namespace tl::app::runner {
+namespace {
+
+std::vector<unsigned char> png_of(int channels, int size = 4) {
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(size * size * channels), 200);
+    int length = 0;
+    unsigned char* png = stbi_write_png_to_mem(pixels.data(), size * channels, size, size, channels, &length);
+    std::vector<unsigned char> out(png, png + length);
+    std::free(png);
+    return out;
+}
+
+TEST(WindowIcon, EmbeddedIconIs128SquareRgba) {
+    const auto decoded = decode_icon(embedded_window_icon());
+    ASSERT_EQ(decoded.problem, IconProblem::None);
+    ASSERT_TRUE(decoded.image.has_value());
+    EXPECT_EQ(decoded.image->width, 128);
+    EXPECT_EQ(decoded.image->height, 128);
+    EXPECT_EQ(decoded.image->rgba.size(), 128u * 128u * 4u);
+    EXPECT_EQ(embedded_window_icon()[25], 6);  // PNG colour type RGBA
+}
+
+TEST(WindowIcon, PixelFormatsAndFailures) {
+    // RGB gains an opaque alpha; RGBA is kept as it is.
+    auto rgb = decode_icon(png_of(3));
+    ASSERT_TRUE(rgb.image.has_value());
+    EXPECT_EQ(rgb.image->rgba[3], 255);
+    EXPECT_EQ(rgb.image->rgba[0], 200);
+    auto rgba = decode_icon(png_of(4));
+    ASSERT_TRUE(rgba.image.has_value());
+    EXPECT_EQ(rgba.image->rgba[3], 200);
+
+    // Grey and grey with alpha are refused with their colour type and depth.
+    for (int channels : {1, 2}) {
+        auto grey = decode_icon(png_of(channels));
+        EXPECT_EQ(grey.problem, IconProblem::PixelFormat);
+        EXPECT_EQ(grey.color_type, channels == 1 ? 0 : 4);
+        EXPECT_EQ(grey.bit_depth, 8);
+        EXPECT_FALSE(grey.image.has_value());
+    }
+    auto deep = png_of(4);
+    deep[24] = 16;  // bit depth in the header
+    EXPECT_EQ(decode_icon(deep).problem, IconProblem::PixelFormat);
+    EXPECT_EQ(decode_icon(deep).bit_depth, 16);
+
+    const std::vector<unsigned char> garbage = {'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'};
+    EXPECT_EQ(decode_icon(garbage).problem, IconProblem::Header);
+    EXPECT_FALSE(decode_icon(garbage).error.empty());
+
+    // A sound header followed by damaged image data.
+    auto damaged = png_of(4, 16);
+    damaged.resize(45);
+    EXPECT_EQ(decode_icon(damaged).problem, IconProblem::Decode);
+    EXPECT_FALSE(load_window_icon(damaged).has_value());
+}
+
+TEST(KeyMap, ShortcutKeysAndModifiers) {
+    const std::pair<int, Key> keys[] = {
+        {GLFW_KEY_O, Key::O},           {GLFW_KEY_S, Key::S},          {GLFW_KEY_TAB, Key::Tab},
+        {GLFW_KEY_C, Key::C},           {GLFW_KEY_F, Key::F},          {GLFW_KEY_M, Key::M},
+        {GLFW_KEY_T, Key::T},           {GLFW_KEY_W, Key::W},          {GLFW_KEY_H, Key::H},
+        {GLFW_KEY_EQUAL, Key::Equals},  {GLFW_KEY_MINUS, Key::Minus},  {GLFW_KEY_0, Key::Digit0},
+        {GLFW_KEY_SLASH, Key::Slash},   {GLFW_KEY_F11, Key::F11},      {GLFW_KEY_A, Key::Other},
+        {GLFW_KEY_LEFT_CONTROL, Key::Other},
+    };
+    for (const auto& [glfw_key, key] : keys) EXPECT_EQ(key_event_from_glfw(glfw_key, 0).key, key) << glfw_key;
+
+    const KeyEvent save_as = key_event_from_glfw(GLFW_KEY_S, GLFW_MOD_CONTROL | GLFW_MOD_SHIFT);
+    EXPECT_TRUE(save_as.ctrl);
+    EXPECT_TRUE(save_as.shift);
+    EXPECT_FALSE(save_as.alt);
+    EXPECT_EQ(match_shortcut(save_as), Command::SaveAs);
+    EXPECT_EQ(match_shortcut(key_event_from_glfw(GLFW_KEY_F, GLFW_MOD_SHIFT | GLFW_MOD_ALT)), Command::Format);
+    EXPECT_EQ(match_shortcut(key_event_from_glfw(GLFW_KEY_F11, 0)), Command::FocusMode);
+    EXPECT_EQ(match_shortcut(key_event_from_glfw(GLFW_KEY_A, GLFW_MOD_CONTROL)), std::nullopt);
+}
+
+}  // namespace
+}  // namespace tl::app::runner

@@ -1,0 +1,111 @@
+// Drawing the toasts: nothing while the queue is empty or just expired, one
+// framed box per toast in the corner, and the 200 ms repaint while shown.
+#include <gtest/gtest.h>
+
+#include <imgui.h>
+
+#include <vector>
+
+#include "theme/theme.hpp"
+#include "ui/toast_view.hpp"
+
+namespace tl::app::ui {
+namespace {
+
+class RecordingHost final : public Host {
+public:
+    void request_repaint() override { ++immediate; }
+    void request_repaint_after(Millis delay) override { delays.push_back(delay); }
+    std::optional<InnerSize> inner_size() const override { return std::nullopt; }
+    std::vector<std::filesystem::path> take_dropped_files() override { return {}; }
+    void apply_theme(std::uint8_t, float) override {}
+    int immediate = 0;
+    std::vector<Millis> delays;
+};
+
+class ToastDrawing : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ImGui::CreateContext();
+        ImGuiIO& io = ImGui::GetIO();
+        io.IniFilename = nullptr;
+        io.DisplaySize = ImVec2(1000, 700);
+        io.DeltaTime = 1.0f / 60.0f;
+        io.Fonts->AddFontDefault();
+        unsigned char* pixels = nullptr;
+        int w = 0, h = 0;
+        io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+    }
+    void TearDown() override { ImGui::DestroyContext(); }
+
+    // Draws one frame; returns the foreground list's rectangles' corners.
+    ImDrawList* frame(Toasts& toasts, Instant now) {
+        ImGui::NewFrame();
+        show_toasts(toasts, now, host);
+        ImDrawList* list = ImGui::GetForegroundDrawList();
+        ImGui::Render();
+        return list;
+    }
+
+    RecordingHost host;
+    Instant t0 = Instant{} + std::chrono::hours(1);
+};
+
+TEST_F(ToastDrawing, EmptyQueueDrawsAndRequestsNothing) {
+    Toasts toasts;
+    EXPECT_EQ(frame(toasts, t0)->VtxBuffer.Size, 0);
+    EXPECT_TRUE(host.delays.empty());
+}
+
+TEST_F(ToastDrawing, ShownToastsRepaintUntilTheyExpire) {
+    Toasts toasts;
+    toasts.push(ToastKind::Info, "older", t0);
+    toasts.push(ToastKind::Error, std::string(400, 'x'), t0 + Millis(500));
+    ImDrawList* list = frame(toasts, t0 + Millis(2999));
+    EXPECT_GT(list->VtxBuffer.Size, 0);
+    ASSERT_EQ(host.delays.size(), 1u);
+    EXPECT_EQ(host.delays[0], Millis(200));
+    // Every vertex stays inside the window, 16 points from the right and
+    // bottom edges, and within the 360-point column (give or take the
+    // antialiasing fringe of the frame stroke).
+    float min_x = 1e9f, max_x = 0, max_y = 0;
+    for (const auto& v : list->VtxBuffer) {
+        min_x = std::min(min_x, v.pos.x);
+        max_x = std::max(max_x, v.pos.x);
+        max_y = std::max(max_y, v.pos.y);
+    }
+    EXPECT_LE(max_x, 1000.0f - 16.0f + 1.5f);
+    EXPECT_LE(max_y, 700.0f - 16.0f + 1.5f);
+    EXPECT_GE(min_x, 1000.0f - 16.0f - 360.0f - 1.5f);
+
+    // At exactly three seconds the first is gone, the second still shown.
+    frame(toasts, t0 + Millis(3000));
+    EXPECT_EQ(toasts.size(), 1u);
+    EXPECT_EQ(host.delays.size(), 2u);
+    // When the last one expires nothing is drawn and no repaint is asked.
+    EXPECT_EQ(frame(toasts, t0 + Millis(3500))->VtxBuffer.Size, 0);
+    EXPECT_TRUE(toasts.empty());
+    EXPECT_EQ(host.delays.size(), 2u);
+}
+
+TEST_F(ToastDrawing, ColoursFollowTheStyleInUse) {
+    Toasts toasts;
+    toasts.push(ToastKind::Success, "saved", t0);
+    const theme::ThemeStyles styles;
+    for (bool dark : {false, true}) {
+        ImGui::GetStyle() = dark ? styles.dark : styles.light;
+        ImDrawList* list = frame(toasts, t0);
+        const theme::Rgb fill = theme::palette::surface.pick(dark);
+        const theme::Rgb text = theme::palette::success.pick(dark);
+        bool saw_fill = false, saw_text = false;
+        for (const auto& v : list->VtxBuffer) {
+            saw_fill |= v.col == IM_COL32(fill.r, fill.g, fill.b, 255);
+            saw_text |= v.col == IM_COL32(text.r, text.g, text.b, 255);
+        }
+        EXPECT_TRUE(saw_fill) << dark;
+        EXPECT_TRUE(saw_text) << dark;
+    }
+}
+
+}  // namespace
+}  // namespace tl::app::ui
