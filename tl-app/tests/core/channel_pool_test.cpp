@@ -102,16 +102,32 @@ std::set<std::string> thread_names() {
     return names;
 }
 
-TEST(WorkerPool, NamesItsThreadsAndStartsAtLeastOne) {
-    WorkerPool pool(0);
-    EXPECT_EQ(pool.worker_count(), 1u);
-    // The name is set by the thread itself; give it a moment.
-    std::set<std::string> names;
-    for (int i = 0; i < 200 && !names.count("tl-worker-0"); ++i) {
+// Polls the thread names of this process until `done` holds (or ~2 s pass).
+template <class Pred>
+std::set<std::string> wait_for_threads(Pred done) {
+    std::set<std::string> names = thread_names();
+    for (int i = 0; i < 400 && !done(names); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         names = thread_names();
     }
-    EXPECT_TRUE(names.count("tl-worker-0"));
+    return names;
+}
+
+TEST(WorkerPool, NamedWorkersStartAndEndWithThePool) {
+    {
+        WorkerPool pool(3);
+        EXPECT_EQ(pool.worker_count(), 3u);
+        auto names = wait_for_threads([](const auto& n) { return n.count("tl-worker-2") > 0; });
+        for (const char* name : {"tl-worker-0", "tl-worker-1", "tl-worker-2"}) EXPECT_TRUE(names.count(name)) << name;
+    }
+    // Dropping the pool closes the job channel: every idle worker returns.
+    auto left = wait_for_threads([](const auto& n) { return !n.count("tl-worker-0") && !n.count("tl-worker-1") &&
+                                                            !n.count("tl-worker-2"); });
+    EXPECT_FALSE(left.count("tl-worker-0") || left.count("tl-worker-1") || left.count("tl-worker-2"));
+
+    WorkerPool single(0);
+    EXPECT_EQ(single.worker_count(), 1u);
+    EXPECT_TRUE(wait_for_threads([](const auto& n) { return n.count("tl-worker-0") > 0; }).count("tl-worker-0"));
     EXPECT_LE(default_worker_count(), 4u);
     EXPECT_GE(default_worker_count(), 1u);
 }
