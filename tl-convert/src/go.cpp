@@ -79,6 +79,15 @@ std::string go_json_tag(std::string_view key) {
 std::string emit_go_struct(const TypeShape& shape, std::string_view hint, GoState& state);
 
 std::string go_type_expr(const TypeShape& shape, std::string_view hint, GoState& state) {
+    if (shape.kinds.size() == 1) {
+        switch (shape.kinds[0]) {
+            case ShapeKind::String: return "string";
+            case ShapeKind::Number: return "float64";
+            case ShapeKind::Boolean: return "bool";
+            case ShapeKind::Null: return "any";
+            default: break;
+        }
+    }
     std::vector<std::string> types;
     for (ShapeKind kind : shape.kinds) {
         switch (kind) {
@@ -111,11 +120,12 @@ std::string emit_go_struct(const TypeShape& shape, std::string_view hint, GoStat
     std::vector<GoField> fields;
     fields.reserve(shape.fields.size());
     NameSet field_names;
+    field_names.reserve(shape.fields.size());
     for (const ShapeField& field : shape.fields) {
         GoField out;
         const std::string key_name = to_type_name(field.name);
         out.name = claim_type_name(go_exported_name(key_name), field_names);
-        out.type = go_type_expr(field.shape, name + key_name, state);
+        out.type = go_type_expr(field.shape, field.shape.needs_name_hint() ? name + key_name : std::string(), state);
         if (state.use_pointer && field.shape.kinds.size() == 1 && field.shape.kinds[0] == ShapeKind::Object &&
             !field.shape.fields.empty())
             out.type = "*" + out.type;

@@ -63,6 +63,15 @@ std::string java_class_name(std::string_view hint) {
 std::string build_java_class(const TypeShape& shape, std::string_view hint, JavaState& state);
 
 std::string java_type_expr(const TypeShape& shape, std::string_view hint, JavaState& state) {
+    if (shape.kinds.size() == 1) {
+        switch (shape.kinds[0]) {
+            case ShapeKind::String: return "String";
+            case ShapeKind::Number: return "Double";
+            case ShapeKind::Boolean: return "Boolean";
+            case ShapeKind::Null: return "Object";
+            default: break;
+        }
+    }
     std::vector<std::string> types;
     for (ShapeKind kind : shape.kinds) {
         switch (kind) {
@@ -96,10 +105,12 @@ std::string build_java_class(const TypeShape& shape, std::string_view hint, Java
     std::vector<JavaField> fields;
     fields.reserve(shape.fields.size());
     NameSet field_names;
+    field_names.reserve(shape.fields.size());
     for (const ShapeField& field : shape.fields) {
         JavaField out;
         out.name = claim_type_name(java_field_name(field.name), field_names);
-        out.type = java_type_expr(field.shape, name + to_type_name(field.name), state);
+        const std::string hint = field.shape.needs_name_hint() ? name + to_type_name(field.name) : std::string();
+        out.type = java_type_expr(field.shape, hint, state);
         fields.push_back(std::move(out));
     }
     state.classes[slot].fields = std::move(fields);

@@ -68,7 +68,9 @@ std::string emit_ts_type(const TypeShape& shape, std::string_view hint, TsState&
                 TsInterface entry{name, {}};
                 entry.lines.reserve(shape.fields.size());
                 for (const ShapeField& field : shape.fields) {
-                    const std::string type = emit_ts_type(field.shape, name + to_type_name(field.name), state);
+                    const std::string hint =
+                        field.shape.needs_name_hint() ? name + to_type_name(field.name) : std::string();
+                    const std::string type = emit_ts_type(field.shape, hint, state);
                     std::string line = "  ";
                     if (is_identifier(field.name))
                         line += field.name;

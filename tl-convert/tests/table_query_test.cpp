@@ -92,7 +92,9 @@ TEST(Generators, HandleTheDeepestAcceptedNesting) {
     for (auto converter : {json_to_typescript, json_to_json_schema, json_to_go, json_to_java, json_to_table, json_to_url_query}) {
         for (const std::string* input : {&objects, &arrays}) {
             const ConvertResult result = converter(*input, {});
-            if (!result) EXPECT_EQ(result.error().kind, ConvertError::Kind::Unsupported);
+            if (!result) {
+                EXPECT_EQ(result.error().kind, ConvertError::Kind::Unsupported);
+            }
         }
     }
     std::string go_type;

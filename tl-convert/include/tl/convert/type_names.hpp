@@ -23,6 +23,7 @@ std::string capitalize_first(std::string_view text);
 class NameSet {
 public:
     bool contains(std::string_view name) const;
+    void reserve(std::size_t count) { names_.reserve(count); }
 
 private:
     friend std::string claim_type_name(std::string_view base, NameSet& names);

@@ -45,6 +45,9 @@ struct TypeShape {
     TypeShape& operator=(TypeShape&& other) noexcept;
 
     bool has_kind(ShapeKind kind) const;
+    // True when the shape's type names another type (an object or array is
+    // among its kinds), so generators need a name hint for it.
+    bool needs_name_hint() const { return has_kind(ShapeKind::Object) || has_kind(ShapeKind::Array); }
     void add_kind(ShapeKind kind);
     // The field with this exact name, or null.
     const ShapeField* find_field(std::string_view name) const;
