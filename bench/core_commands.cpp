@@ -1,7 +1,226 @@
+// travlo-bench operations of the JSON core: validate, format, minify, json5
+// and diff. Each reads its files whole, runs the operation (N times with
+// --repeat N, reporting the median time and throughput on standard error),
+// and prints the result of the last run.
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "commands.hpp"
+#include "tl/core/diff.hpp"
+#include "tl/core/format.hpp"
+#include "tl/core/json5.hpp"
+#include "tl/core/parse.hpp"
+#include "tl/core/writer.hpp"
 
 namespace tl::bench {
 
-std::span<const Command> core_commands() { return {}; }
+namespace {
+
+using namespace tl::core;
+
+struct Options {
+    std::vector<std::string_view> files;
+    IndentStyle indent = IndentStyle::TwoSpaces;
+    bool sort = false;
+    int repeat = 1;
+    bool ok = true;
+};
+
+Options parse_options(std::span<char* const> args, bool indent_allowed, bool sort_allowed, std::size_t files) {
+    Options o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string_view a = args[i];
+        if (a == "--repeat" && i + 1 < args.size()) {
+            o.repeat = std::max(1, std::atoi(args[++i]));
+        } else if (indent_allowed && a == "--indent" && i + 1 < args.size()) {
+            std::string_view v = args[++i];
+            if (v == "2") o.indent = IndentStyle::TwoSpaces;
+            else if (v == "4") o.indent = IndentStyle::FourSpaces;
+            else if (v == "tab") o.indent = IndentStyle::Tab;
+            else o.ok = false;
+        } else if (sort_allowed && a == "--sort") {
+            o.sort = true;
+        } else if (!a.starts_with("--")) {
+            o.files.push_back(a);
+        } else {
+            o.ok = false;
+        }
+    }
+    if (o.files.size() != files) o.ok = false;
+    return o;
+}
+
+// A file's bytes, mapped read-only (and read ahead at once) where possible.
+class FileText {
+public:
+    explicit FileText(std::string_view path) {
+        std::string name(path);
+        int fd = ::open(name.c_str(), O_RDONLY);
+        if (fd < 0) {
+            std::fprintf(stderr, "cannot open %s: %s\n", name.c_str(), std::strerror(errno));
+            return;
+        }
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+            size_ = static_cast<std::size_t>(st.st_size);
+            void* p = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+            if (p != MAP_FAILED) map_ = p;
+        }
+        if (!map_) {
+            char buffer[65536];
+            ssize_t n;
+            while ((n = ::read(fd, buffer, sizeof buffer)) > 0) copy_.append(buffer, static_cast<std::size_t>(n));
+            size_ = 0;
+        }
+        ::close(fd);
+        ok_ = true;
+    }
+    ~FileText() {
+        if (map_) ::munmap(map_, size_);
+    }
+    FileText(const FileText&) = delete;
+    FileText& operator=(const FileText&) = delete;
+
+    explicit operator bool() const { return ok_; }
+    std::string_view text() const { return map_ ? std::string_view(static_cast<const char*>(map_), size_) : copy_; }
+    std::size_t size() const { return text().size(); }
+
+private:
+    void* map_ = nullptr;
+    std::size_t size_ = 0;
+    std::string copy_;
+    bool ok_ = false;
+};
+
+void write_out(std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+}
+
+int fail_with(const std::string& message) {
+    std::fprintf(stderr, "%s\n", message.c_str());
+    return 1;
+}
+
+// Runs `op` repeat times; reports the median to standard error when timed.
+template <class Op>
+auto timed(const Options& o, std::size_t bytes, Op op) {
+    std::vector<double> ms;
+    auto run_once = [&] {
+        auto start = std::chrono::steady_clock::now();
+        auto result = op();
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        return result;
+    };
+    auto result = run_once();
+    for (int i = 1; i < o.repeat; ++i) result = run_once();
+    if (o.repeat > 1) {
+        std::sort(ms.begin(), ms.end());
+        double median = ms[ms.size() / 2];
+        double mbps = median > 0 ? (static_cast<double>(bytes) / (1024.0 * 1024.0)) / (median / 1000.0) : 0;
+        std::fprintf(stderr, "median %.2f ms over %d runs, %.1f MB/s\n", median, o.repeat, mbps);
+    }
+    return result;
+}
+
+int usage(const char* text) {
+    std::fprintf(stderr, "usage: travlo-bench %s\n", text);
+    return 2;
+}
+
+int run_validate(std::span<char* const> args) {
+    Options o = parse_options(args, false, false, 1);
+    if (!o.ok) return usage("validate FILE [--repeat N]");
+    FileText file(o.files[0]);
+    if (!file) return 1;
+    std::string_view text = file.text();
+    auto result = timed(o, text.size(), [&] { return parse_json(text); });
+    if (!result) return fail_with(result.error().display_text());
+    write_out("valid\n");
+    return 0;
+}
+
+int run_format(std::span<char* const> args) {
+    Options o = parse_options(args, true, true, 1);
+    if (!o.ok) return usage("format FILE [--indent 2|4|tab] [--sort] [--repeat N]");
+    FileText file(o.files[0]);
+    if (!file) return 1;
+    std::string_view text = file.text();
+    auto result = timed(o, text.size(), [&] { return format_json(text, o.sort, o.indent); });
+    if (!result) return fail_with(result.error().display_text());
+    write_out(*result);
+    return 0;
+}
+
+int run_minify(std::span<char* const> args) {
+    Options o = parse_options(args, false, true, 1);
+    if (!o.ok) return usage("minify FILE [--sort] [--repeat N]");
+    FileText file(o.files[0]);
+    if (!file) return 1;
+    std::string_view text = file.text();
+    auto result = timed(o, text.size(), [&] { return minify_json(text, o.sort); });
+    if (!result) return fail_with(result.error().display_text());
+    write_out(*result);
+    return 0;
+}
+
+int run_json5(std::span<char* const> args) {
+    Options o = parse_options(args, true, false, 1);
+    if (!o.ok) return usage("json5 FILE [--indent 2|4|tab] [--repeat N]");
+    FileText file(o.files[0]);
+    if (!file) return 1;
+    std::string_view text = file.text();
+    auto result = timed(o, text.size(), [&] { return json5_to_json(text, o.indent); });
+    if (!result) return fail_with(result.error().display_text());
+    write_out(*result);
+    return 0;
+}
+
+int run_diff(std::span<char* const> args) {
+    Options o = parse_options(args, false, false, 2);
+    if (!o.ok) return usage("diff A B [--repeat N]");
+    FileText left(o.files[0]);
+    FileText right(o.files[1]);
+    if (!left || !right) return 1;
+    auto result = timed(o, left.size() + right.size(), [&] { return diff_json(left.text(), right.text()); });
+    if (!result) return fail_with(result.error().display_text());
+    std::string out;
+    for (const DiffEntry& e : *result) {
+        out += diff_kind_name(e.kind);
+        out += '\t';
+        out += e.path;
+        out += '\t';
+        if (e.before) append_compact_json(out, *e.before);
+        out += '\t';
+        if (e.after) append_compact_json(out, *e.after);
+        out += '\n';
+    }
+    write_out(out);
+    return 0;
+}
+
+constexpr Command kCommands[] = {
+    {"validate", "FILE", run_validate},
+    {"format", "FILE [--indent 2|4|tab] [--sort]", run_format},
+    {"minify", "FILE [--sort]", run_minify},
+    {"json5", "FILE [--indent 2|4|tab]", run_json5},
+    {"diff", "A B", run_diff},
+};
+
+}  // namespace
+
+std::span<const Command> core_commands() { return kCommands; }
 
 }  // namespace tl::bench

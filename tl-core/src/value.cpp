@@ -1,5 +1,7 @@
 #include "tl/core/value.hpp"
 
+#include "text/memory.hpp"
+
 #include <cstdlib>
 #include <cstring>
 #include <unordered_map>
@@ -128,6 +130,7 @@ void* JsonDocument::allocate(std::size_t bytes, std::size_t align) {
         next_block_ = size < kLargestBlock ? size * 2 : size;
         if (size < bytes + align) size = bytes + align;
         blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(size));
+        text::prepare_for_writing(blocks_.back().get(), size);
         cursor_ = blocks_.back().get();
         limit_ = cursor_ + size;
         used_ += size;

@@ -137,7 +137,7 @@ TEST(FormatJson, MinifyOfFormatEqualsMinify) {
     auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
     const char* scalars[] = {"0", "-1.5e+3", "true", "false", "null", "\"\"", "\"a\\\"b\\\\c\"", "\"\\u00e9\\ud83d\\ude00\"",
                              "\"tab\\there\"", "12345678901234567890123", "1E400", "\"中文\""};
-    const char* keys[] = {"\"a\"", "\"b\"", "\"10\"", "\"2\"", "\"\"", "\"é\"", "\"A\"", "\"0\"", "\"01\""};
+    const char* keys[] = {"\"a\"", "\"b\"", "\"10\"", "\"2\"", "\"\"", "\"\\u00e9\"", "\"A\"", "\"0\"", "\"01\""};
     for (int round = 0; round < 200; ++round) {
         std::string text;
         int budget = 1 + pick(60);
@@ -170,7 +170,7 @@ TEST(FormatJson, MinifyOfFormatEqualsMinify) {
             bool first = text.back() == '[' || text.back() == '{';
             if (!first) text += pick(2) ? ", " : ",";
             if (open.back() == '}') {
-                text += keys[pick(9)];
+                text += keys[pick(round % 2 ? 9 : 2)];  // every other round: no index keys, rarer repeats
                 text += pick(2) ? " : " : ":";
             }
             --count.back();
@@ -180,6 +180,11 @@ TEST(FormatJson, MinifyOfFormatEqualsMinify) {
             for (IndentStyle indent : {IndentStyle::TwoSpaces, IndentStyle::FourSpaces, IndentStyle::Tab}) {
                 auto pretty = format_json(text, sort, indent);
                 ASSERT_TRUE(pretty) << text;
+                // Written while read or through the document: the same text.
+                auto doc = parse_json(text);
+                if (sort) sort_keys_in_place(doc->root());
+                EXPECT_EQ(*pretty, *pretty_print(doc->root(), indent)) << text;
+                EXPECT_EQ(minified(text, sort), to_compact_json(doc->root())) << text;
                 EXPECT_EQ(minified(*pretty, sort), minified(text, sort)) << text;
             }
         }

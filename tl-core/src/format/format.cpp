@@ -3,7 +3,9 @@
 
 #include <fmt/format.h>
 
+#include "format/direct_writer.hpp"
 #include "parse/parse_internal.hpp"
+#include "text/memory.hpp"
 #include "text/utf8.hpp"
 #include "tl/core/writer.hpp"
 
@@ -65,7 +67,9 @@ std::string CoreError::display_text() const {
 Result<std::string, CoreError> pretty_print(const JsonValue& value, IndentStyle indent) {
     std::string_view unit = indent_unit(indent);
     std::string out;
-    out.reserve(pretty_json_size(value, unit));
+    std::size_t size = pretty_json_size(value, unit);
+    out.reserve(size);
+    text::prepare_for_writing(out.data(), size);
     append_pretty_json(out, value, unit);
     text::Utf8Problem problem;
     if (!text::check_utf8(out, problem)) return fail(CoreError::encoding(problem.message()));
@@ -73,6 +77,16 @@ Result<std::string, CoreError> pretty_print(const JsonValue& value, IndentStyle 
 }
 
 Result<std::string, CoreError> format_json(std::string_view text, bool sort, IndentStyle indent) {
+    if (!sort) {
+        // Documents already in JavaScript order are written while read.
+        std::string out;
+        ParseError error;
+        switch (detail::write_direct(text, true, indent_unit(indent), out, error)) {
+            case detail::DirectOutcome::Written: return out;
+            case detail::DirectOutcome::Failed: return fail(CoreError::from_parse(std::move(error)));
+            case detail::DirectOutcome::Reorder: break;
+        }
+    }
     auto parsed = detail::parse_json_borrowed(text);
     if (!parsed) return fail(CoreError::from_parse(std::move(parsed).error()));
     JsonDocument& doc = *parsed;
@@ -81,6 +95,15 @@ Result<std::string, CoreError> format_json(std::string_view text, bool sort, Ind
 }
 
 Result<std::string, CoreError> minify_json(std::string_view text, bool sort) {
+    if (!sort) {
+        std::string out;
+        ParseError error;
+        switch (detail::write_direct(text, false, {}, out, error)) {
+            case detail::DirectOutcome::Written: return out;
+            case detail::DirectOutcome::Failed: return fail(CoreError::from_parse(std::move(error)));
+            case detail::DirectOutcome::Reorder: break;
+        }
+    }
     auto parsed = detail::parse_json_borrowed(text);
     if (!parsed) return fail(CoreError::from_parse(std::move(parsed).error()));
     JsonDocument& doc = *parsed;

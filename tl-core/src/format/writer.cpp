@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "text/memory.hpp"
 #include "text/scan.hpp"
 
 namespace tl::core {
@@ -197,7 +198,9 @@ void append_pretty_json(std::string& out, const JsonValue& value, std::string_vi
 
 std::string to_compact_json(const JsonValue& value) {
     std::string out;
-    out.reserve(compact_json_size(value));
+    std::size_t size = compact_json_size(value);
+    out.reserve(size);
+    text::prepare_for_writing(out.data(), size);
     append_compact_json(out, value);
     return out;
 }

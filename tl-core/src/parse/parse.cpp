@@ -2,7 +2,10 @@
 // and trailing commas, the strict reader, then JavaScript key order.
 #include <string>
 
+#include <fmt/format.h>
+
 #include "parse/strict_reader.hpp"
+#include "text/memory.hpp"
 #include "text/scan.hpp"
 #include "tl/core/parse.hpp"
 
@@ -132,7 +135,7 @@ std::string remove_trailing_commas(std::string_view text) {
 ParseError too_deep_error(std::string_view text, std::size_t offset) {
     ParseError error;
     error.kind = ParseErrorKind::NestingTooDeep;
-    error.message = "嵌套深度 " + std::to_string(kMaxNestingDepth + 1) + " 超过上限 " + std::to_string(kMaxNestingDepth);
+    error.message = fmt::format("嵌套深度 {} 超过上限 {}", kMaxNestingDepth + 1, kMaxNestingDepth);
     error.offset = offset;
     LineColumn lc = line_column(text, offset);
     error.line = lc.line;
@@ -144,16 +147,24 @@ ParseError too_deep_error(std::string_view text, std::size_t offset) {
 
 namespace detail {
 
+ParseError too_large_error(std::size_t size) {
+    ParseError error;
+    error.kind = ParseErrorKind::TooLarge;
+    error.message = fmt::format("输入体积 {} 字节超过上限 {} 字节", size, kMaxInputBytes);
+    return error;
+}
+
+ParseError reading_failure(std::string_view text, const ReaderError& error) {
+    std::size_t deep = find_too_deep(text, kMaxNestingDepth);
+    if (deep != std::string_view::npos) return too_deep_error(text, deep);
+    return classify_parse_error(text, error);
+}
+
 // Shared by all entries. `own` is the caller's text when it may be adopted;
 // with `borrow` the document points into the caller's text instead.
 Result<JsonDocument, ParseError> parse_impl(std::string_view text, std::string* own, bool borrow,
                                             bool allow_trailing_commas, bool allow_comments) {
-    if (text.size() > kMaxInputBytes) {
-        ParseError error;
-        error.kind = ParseErrorKind::TooLarge;
-        error.message = "输入体积 " + std::to_string(text.size()) + " 字节超过上限 " + std::to_string(kMaxInputBytes) + " 字节";
-        return fail(std::move(error));
-    }
+    if (text.size() > kMaxInputBytes) return fail(too_large_error(text.size()));
     const bool rewrite = allow_comments || allow_trailing_commas;
     if (rewrite) {
         // With removals the text read differs from the caller's, so the
@@ -170,8 +181,14 @@ Result<JsonDocument, ParseError> parse_impl(std::string_view text, std::string* 
         read = doc.adopt_text(std::move(rewritten));
     } else if (borrow) {
         read = text;
+    } else if (own) {
+        read = doc.adopt_text(std::move(*own));
     } else {
-        read = doc.adopt_text(own ? std::move(*own) : std::string(text));
+        std::string copy;
+        copy.reserve(text.size());
+        text::prepare_for_writing(copy.data(), text.size());
+        copy.append(text);
+        read = doc.adopt_text(std::move(copy));
     }
 
     bool duplicate = false;
@@ -181,10 +198,7 @@ Result<JsonDocument, ParseError> parse_impl(std::string_view text, std::string* 
     // same answer, and the pre-scan only has to run when reading fails.
     std::uint32_t cap = rewrite ? 0 : kMaxNestingDepth;
     if (!detail::read_strict(read, cap, doc, duplicate, reader_error)) {
-        if (!rewrite) {
-            std::size_t deep = find_too_deep(read, kMaxNestingDepth);
-            if (deep != std::string_view::npos) return fail(too_deep_error(read, deep));
-        }
+        if (!rewrite) return fail(reading_failure(read, reader_error));
         return fail(classify_parse_error(read, reader_error));
     }
     normalize_key_order(doc.root());

@@ -12,4 +12,11 @@ namespace tl::core::detail {
 // goes away (format, minify, diff).
 Result<JsonDocument, ParseError> parse_json_borrowed(std::string_view text);
 
+// The TooLarge error of a text of `size` bytes.
+ParseError too_large_error(std::size_t size);
+
+// The ParseError of a failed strict read of `text` (without removals): the
+// bracket pre-scan's NestingTooDeep when it trips, else the classified error.
+ParseError reading_failure(std::string_view text, const ReaderError& error);
+
 }  // namespace tl::core::detail

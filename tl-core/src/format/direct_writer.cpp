@@ -1,0 +1,199 @@
+#include "format/direct_writer.hpp"
+
+#include <deque>
+#include <memory>
+#include <unordered_set>
+#include <vector>
+
+#include "parse/parse_internal.hpp"
+#include "parse/strict_reader_impl.hpp"
+#include "text/memory.hpp"
+#include "tl/core/writer.hpp"
+
+namespace tl::core::detail {
+
+namespace {
+
+// Keys of the open objects, to notice a repeated key or index keys out of
+// JavaScript order: either means the document must be reordered first.
+class KeyCheck {
+public:
+    void open() {
+        Level level;
+        level.start = keys_.size();
+        levels_.push_back(std::move(level));
+    }
+    void close() {
+        keys_.resize(levels_.back().start);
+        levels_.pop_back();
+    }
+
+    // False when the key repeats one of its object or breaks index order.
+    bool add(std::string_view key) {
+        Level& level = levels_.back();
+        if (!key.empty() && key[0] >= '0' && key[0] <= '9' && is_array_index_key(key)) {
+            std::uint64_t value = 0;
+            for (char c : key) value = value * 10 + static_cast<std::uint64_t>(c - '0');
+            if (level.seen_other || (level.have_index && value <= level.last_index)) return false;
+            level.have_index = true;
+            level.last_index = value;
+        } else {
+            level.seen_other = true;
+        }
+        std::size_t count = keys_.size() - level.start;
+        if (level.set) {
+            if (!level.set->insert(key).second) return false;
+        } else if (count < kScanLimit) {
+            for (std::size_t i = level.start; i < keys_.size(); ++i)
+                if (keys_[i] == key) return false;
+        } else {
+            level.set = std::make_unique<std::unordered_set<std::string_view>>(keys_.begin() + static_cast<std::ptrdiff_t>(level.start), keys_.end());
+            if (!level.set->insert(key).second) return false;
+        }
+        keys_.push_back(key);
+        return true;
+    }
+
+private:
+    static constexpr std::size_t kScanLimit = 16;
+    struct Level {
+        std::size_t start = 0;
+        bool seen_other = false;
+        bool have_index = false;
+        std::uint64_t last_index = 0;
+        std::unique_ptr<std::unordered_set<std::string_view>> set;
+    };
+    std::vector<Level> levels_;
+    std::vector<std::string_view> keys_;
+};
+
+// Writes the reader's events as the compact or the pretty layout.
+class WriterSink {
+public:
+    WriterSink(std::string& out, bool pretty, std::string_view unit) : out_(out), pretty_(pretty), unit_(unit) {
+        breaks_.push_back('\n');
+    }
+
+    void null() {
+        before_value();
+        out_.append("null", 4);
+    }
+    void boolean(bool value) {
+        before_value();
+        if (value) out_.append("true", 4);
+        else out_.append("false", 5);
+    }
+    void number(std::string_view text) {
+        before_value();
+        out_.append(text);
+    }
+    void string(std::string_view text, bool raw) {
+        before_value();
+        write_string(text, raw);
+    }
+    bool key(std::string_view text, bool raw) {
+        // Keys that are views of the input stay valid for the whole read;
+        // unescaped ones are kept in a store of their own for the check.
+        std::string_view kept = raw ? text : keep(text);
+        if (!keys_.add(kept)) return false;
+        Level& level = levels_.back();
+        if (level.count++ > 0) out_.push_back(',');
+        if (pretty_) line_break(levels_.size());
+        write_string(text, raw);
+        if (pretty_) out_.append(": ", 2);
+        else out_.push_back(':');
+        after_key_ = true;
+        return true;
+    }
+    void begin_array() { open('[', false); }
+    void begin_object() { open('{', true); }
+    void end_array() { close(']'); }
+    void end_object() { close('}'); }
+    std::size_t depth() const { return levels_.size(); }
+
+private:
+    struct Level {
+        std::size_t count = 0;
+        bool object = false;
+    };
+
+    void before_value() {
+        if (after_key_) {
+            after_key_ = false;
+            return;
+        }
+        if (levels_.empty()) return;
+        Level& level = levels_.back();
+        if (level.count++ > 0) out_.push_back(',');
+        if (pretty_) line_break(levels_.size());
+    }
+    void open(char bracket, bool object) {
+        before_value();
+        out_.push_back(bracket);
+        levels_.push_back({0, object});
+        if (object) keys_.open();
+    }
+    void close(char bracket) {
+        Level level = levels_.back();
+        levels_.pop_back();
+        if (level.object) keys_.close();
+        if (pretty_ && level.count > 0) line_break(levels_.size());
+        out_.push_back(bracket);
+    }
+    void line_break(std::size_t depth) {
+        std::size_t need = 1 + unit_.size() * depth;
+        while (breaks_.size() < need) breaks_.append(unit_);
+        out_.append(breaks_.data(), need);
+    }
+    void write_string(std::string_view text, bool raw) {
+        if (!raw) {
+            append_json_string(out_, text);
+            return;
+        }
+        // A view of the input without escapes holds nothing that needs one.
+        out_.push_back('"');
+        out_.append(text);
+        out_.push_back('"');
+    }
+    std::string_view keep(std::string_view text) {
+        kept_.emplace_back(text);
+        return kept_.back();
+    }
+
+    std::string& out_;
+    bool pretty_;
+    std::string_view unit_;
+    std::string breaks_;
+    std::vector<Level> levels_;
+    bool after_key_ = false;
+    KeyCheck keys_;
+    std::deque<std::string> kept_;  // elements never move
+};
+
+}  // namespace
+
+DirectOutcome write_direct(std::string_view text, bool pretty, std::string_view indent_unit, std::string& out,
+                           ParseError& error) {
+    if (text.size() > kMaxInputBytes) {
+        error = too_large_error(text.size());
+        return DirectOutcome::Failed;
+    }
+    // Only touched pages count: a generous reservation costs address space,
+    // and huge pages keep the faults of filling it few.
+    std::size_t estimate = pretty ? text.size() * 2 + 4096 : text.size() + 16;
+    out.clear();
+    out.reserve(estimate);
+    text::advise_huge_pages(out.data(), estimate);
+
+    WriterSink sink(out, pretty, indent_unit);
+    ReaderError reader_error;
+    StrictReader<WriterSink> reader(text, kMaxNestingDepth, sink, reader_error);
+    if (reader.run()) return DirectOutcome::Written;
+    out.clear();
+    out.shrink_to_fit();
+    if (reader.stopped()) return DirectOutcome::Reorder;
+    error = reading_failure(text, reader_error);
+    return DirectOutcome::Failed;
+}
+
+}  // namespace tl::core::detail
