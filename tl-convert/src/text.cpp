@@ -70,6 +70,13 @@ bool is_unicode_space(char32_t c) {
 }
 
 std::string_view trim_unicode_space(std::string_view text) {
+    auto ascii_space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    // ASCII fast path: most texts start and end with a plain character.
+    if (!text.empty()) {
+        unsigned char first = static_cast<unsigned char>(text.front());
+        unsigned char last = static_cast<unsigned char>(text.back());
+        if (first < 0x80 && last < 0x80 && !ascii_space(text.front()) && !ascii_space(text.back())) return text;
+    }
     std::size_t begin = 0;
     while (begin < text.size()) {
         std::size_t next = begin;

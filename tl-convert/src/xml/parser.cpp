@@ -13,10 +13,9 @@ bool ends_name(char c) {
     return is_space(c) || c == '/' || c == '>' || c == '=' || c == '<' || c == '"' || c == '\'' || c == '?';
 }
 
-bool starts_name(char c) {
-    unsigned char u = static_cast<unsigned char>(c);
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || u >= 0x80;
-}
+// Names are read leniently (a digit may start one), so that every tag the
+// JSON to XML writer produces reads back.
+bool starts_name(char c) { return !ends_name(c) && c != '!'; }
 
 XmlReadError error(std::string message, std::size_t position) { return {std::move(message), position}; }
 

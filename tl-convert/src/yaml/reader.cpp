@@ -261,7 +261,8 @@ private:
         Frame& parent = frames_.back();
         parent.weight += weight;
         if (parent.mapping && parent.want_key) {
-            if (!overflow_) parent.pending_key = doc_.copy_string(key_text(v));
+            if (!overflow_)
+                parent.pending_key = v.is_string() ? v.as_string() : doc_.copy_string(key_text(v));
             parent.want_key = false;
             return;
         }

@@ -83,7 +83,11 @@ LineScan scan_lines(std::string_view input, bool collect_comments) {
             if (!comment.empty()) scan.comments.push_back("// " + std::string(comment));
         }
         std::string_view trimmed = trim_unicode_space(content);
-        if (!trimmed.empty() && trimmed != "---" && trimmed != "...") scan.has_content = true;
+        if (!trimmed.empty() && trimmed != "---" && trimmed != "...") {
+            scan.has_content = true;
+            // Without comments to collect, the first content line settles it.
+            if (!collect_comments) break;
+        }
         if (opens_block_scalar(content)) {
             in_block = true;
             block_indent = blanks;
