@@ -1,6 +1,5 @@
 // JSON object to a URL query string with dotted keys.
 #include <string>
-#include <vector>
 
 #include "converters.hpp"
 #include "tl/convert/json_input.hpp"
@@ -11,38 +10,6 @@ namespace {
 
 // Containers this deep below the root are written as compact JSON, not expanded.
 constexpr std::size_t kMaxExpandDepth = 8;
-
-struct QueryPair {
-    std::string key;
-    const core::JsonValue* value;  // null for an empty container
-};
-
-// Recurses at most kMaxExpandDepth levels.
-void flatten_query_pairs(std::vector<QueryPair>& pairs, const std::string& prefix, const core::JsonValue& value,
-                         std::size_t depth) {
-    if (value.is_object() && depth < kMaxExpandDepth) {
-        if (value.size() == 0) {
-            if (!prefix.empty()) pairs.push_back({prefix, nullptr});
-            return;
-        }
-        for (const core::JsonMember& m : value.members()) {
-            std::string child = prefix;
-            if (!child.empty()) child += '.';
-            child += m.key;
-            flatten_query_pairs(pairs, child, m.value, depth + 1);
-        }
-        return;
-    }
-    if (value.is_array() && depth < kMaxExpandDepth) {
-        if (value.size() == 0) {
-            if (!prefix.empty()) pairs.push_back({prefix, nullptr});
-            return;
-        }
-        for (const core::JsonValue& item : value.items()) flatten_query_pairs(pairs, prefix, item, depth + 1);
-        return;
-    }
-    pairs.push_back({prefix, &value});
-}
 
 std::string query_scalar_text(const core::JsonValue& value) {
     switch (value.type()) {
@@ -68,13 +35,14 @@ bool is_unreserved(unsigned char c) {
     }
 }
 
-// Percent-encodes as encodeURIComponent does; in form mode a blank is "+"
-// (the same as turning every "%20" into "+" afterwards).
-std::string encode_query_component(std::string_view text, bool form, bool encode) {
-    if (!encode) return std::string(text);
+// Percent-encodes as encodeURIComponent does, appending to `out`; in form
+// mode a blank is "+" (the same as turning every "%20" into "+" afterwards).
+void encode_query_component(std::string_view text, bool form, bool encode, std::string& out) {
+    if (!encode) {
+        out += text;
+        return;
+    }
     static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size());
     for (char ch : text) {
         const auto c = static_cast<unsigned char>(ch);
         if (is_unreserved(c)) {
@@ -87,8 +55,58 @@ std::string encode_query_component(std::string_view text, bool form, bool encode
             out += kHex[c & 0x0F];
         }
     }
-    return out;
 }
+
+// Writes the pairs of one value as they are found, so that no list of pairs
+// is built: `prefix` is the dotted key so far, grown and cut back in place.
+struct QueryWriter {
+    bool form;
+    bool encode;
+    std::string& out;
+    std::string prefix;
+    std::string scratch;
+
+    // A pair; a null value stands for an empty container.
+    void pair(const core::JsonValue* value) {
+        if (!out.empty()) out += '&';
+        encode_query_component(prefix, form, encode, out);
+        out += '=';
+        if (!value) return;
+        if (value->is_string()) {
+            encode_query_component(value->as_string(), form, encode, out);
+        } else {
+            scratch = query_scalar_text(*value);
+            encode_query_component(scratch, form, encode, out);
+        }
+    }
+
+    // Recurses at most kMaxExpandDepth levels.
+    void flatten_query_pairs(const core::JsonValue& value, std::size_t depth) {
+        if (value.is_object() && depth < kMaxExpandDepth) {
+            if (value.size() == 0) {
+                if (!prefix.empty()) pair(nullptr);
+                return;
+            }
+            for (const core::JsonMember& m : value.members()) {
+                const std::size_t mark = prefix.size();
+                if (mark > 0) prefix += '.';
+                prefix += m.key;
+                flatten_query_pairs(m.value, depth + 1);
+                prefix.resize(mark);
+            }
+            return;
+        }
+        if (value.is_array() && depth < kMaxExpandDepth) {
+            if (value.size() == 0) {
+                if (!prefix.empty()) pair(nullptr);
+                return;
+            }
+            for (const core::JsonValue& item : value.items()) flatten_query_pairs(item, depth + 1);
+            return;
+        }
+        pair(&value);
+    }
+};
 
 }  // namespace
 
@@ -101,15 +119,9 @@ ConvertResult json_to_url_query(std::string_view input, const ConvertOptions& op
     const core::JsonValue& root = document->root();
     if (!root.is_object()) return fail(ConvertError::unsupported("JSON → Query 仅支持对象作为根节点"));
 
-    std::vector<QueryPair> pairs;
-    flatten_query_pairs(pairs, std::string(), root, 0);
     std::string out;
-    for (std::size_t i = 0; i < pairs.size(); ++i) {
-        if (i > 0) out += '&';
-        out += encode_query_component(pairs[i].key, form, encode);
-        out += '=';
-        if (pairs[i].value) out += encode_query_component(query_scalar_text(*pairs[i].value), form, encode);
-    }
+    QueryWriter writer{form, encode, out, {}, {}};
+    writer.flatten_query_pairs(root, 0);
     return out;
 }
 
