@@ -133,6 +133,10 @@ ProcessResult run_unprivileged(const std::vector<std::string>& argv, const std::
     std::vector<std::string> command = argv;
     if (root) {
         const std::string setpriv = require_tool("setpriv");
+        // The build tree may be out of the other user's reach: run a copy.
+        const fs::path copy = tree / ".unprivileged-program";
+        fs::copy_file(command[0], copy, fs::copy_options::overwrite_existing);
+        command[0] = copy.string();
         command.insert(command.begin(), {setpriv, "--reuid=nobody", "--regid=nogroup", "--clear-groups", "--"});
         const auto give = [](const fs::path& p) {
             if (::lchown(p.c_str(), 65534, 65534) != 0) ADD_FAILURE() << "chown " << p;
