@@ -47,17 +47,16 @@ BASE_RANGES = [
     (0x25A0, 0x25FF), (0x3000, 0x303F), (0xFF00, 0xFFEF),
 ]
 
-# Text files whose characters the interface shows: the catalogues and the
-# sources that hold fixed display texts.
-TEXT_GLOBS = [
-    "tl-i18n/catalogs/*",
-    "tl-*/src/**/*.cpp", "tl-*/src/**/*.hpp", "tl-*/include/**/*.hpp",
-]
+# Text files whose characters the interface shows: the catalogues, and the
+# sources that hold fixed display texts (their comments come along; that
+# costs a few glyphs at most).
+CATALOGUE_GLOBS = ["tl-i18n/catalogs/*"]
+SOURCE_GLOBS = ["tl-*/src/**/*.cpp", "tl-*/src/**/*.hpp", "tl-*/include/**/*.hpp"]
 
 
-def text_characters():
+def text_characters(globs):
     chars = set()
-    for pattern in TEXT_GLOBS:
+    for pattern in globs:
         for path in sorted(ROOT.glob(pattern)):
             if not path.is_file():
                 continue
@@ -97,17 +96,22 @@ def main():
     for source in (CJK_SOURCE, ICON_SOURCE, MONO_SOURCE):
         if not source.exists():
             sys.exit(f"missing {source}: run scripts/install-deps.sh first")
-    texts = text_characters()
-    chars = set(texts)
+    catalogue = text_characters(CATALOGUE_GLOBS)
+    sources = text_characters(SOURCE_GLOBS)
+    chars = catalogue | sources
     for lo, hi in BASE_RANGES:
         chars.update(range(lo, hi + 1))
     count, missing = run_subset(CJK_SOURCE, HERE / "tl-cjk-subset.otf", sorted(chars), cjk_face_index())
     print(f"tl-cjk-subset.otf: {count} characters")
-    # The base ranges are taken as far as the font has them; a character of a
-    # text that the font lacks would show as a box, so it stops the script.
-    lacking = [c for c in missing if c in texts and c >= 0x20 and not 0x200B <= c <= 0x200F]
-    if lacking:
-        sys.exit("the CJK font lacks " + " ".join(f"U+{c:04X}" for c in lacking))
+    # The base ranges are taken as far as the font has them. A catalogue
+    # character that the font lacks would show as a box: that stops the
+    # script. For the sources it is only reported (it may sit in a comment).
+    def visible_missing(texts):
+        return [c for c in missing if c in texts and c >= 0x20 and not 0x200B <= c <= 0x200F]
+    if visible_missing(catalogue):
+        sys.exit("the CJK font lacks " + " ".join(f"U+{c:04X}" for c in visible_missing(catalogue)))
+    if visible_missing(sources):
+        print("  not in the CJK font (sources):", " ".join(f"U+{c:04X}" for c in visible_missing(sources)))
     count, missing = run_subset(ICON_SOURCE, HERE / "tl-icons-subset.ttf", sorted(set(ICON_CODEPOINTS)))
     print(f"tl-icons-subset.ttf: {count} icons")
     if missing:

@@ -5,6 +5,7 @@
 
 #include <imgui.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -99,6 +100,19 @@ TEST(FontSet, MonospaceFileSearchOrder) {
     const auto folders = asset_font_folders();
     ASSERT_FALSE(folders.empty());
     EXPECT_TRUE(find_asset_mono_font({folders.front()}).has_value());
+}
+
+TEST(FontSet, SystemFontsByFamilyInListOrder) {
+    // DejaVu Sans Mono comes with the window packages (fonts-dejavu-core).
+    SystemFontDatabase database;
+    auto found = find_system_font(database, {"No Such Family Anywhere", "DejaVu Sans Mono", "DejaVu Sans"});
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(found->name, "DejaVu Sans Mono");
+    EXPECT_GT(found->bytes.size(), 100'000u);
+    const auto chars = font_characters(found->bytes, found->index);
+    EXPECT_NE(std::find(chars.begin(), chars.end(), U'A'), chars.end());
+    EXPECT_FALSE(find_system_font(database, {"No Such Family Anywhere"}).has_value());
+    EXPECT_FALSE(find_system_font(database, {}).has_value());
 }
 
 TEST(EmbeddedFonts, AreTheCommittedSubsets) {
