@@ -117,7 +117,10 @@ TEST(WorkerPool, NamedWorkersStartAndEndWithThePool) {
     {
         WorkerPool pool(3);
         EXPECT_EQ(pool.worker_count(), 3u);
-        auto names = wait_for_threads([](const auto& n) { return n.count("tl-worker-2") > 0; });
+        // Each worker names itself once it runs, so wait for all three names.
+        auto names = wait_for_threads([](const auto& n) {
+            return n.count("tl-worker-0") && n.count("tl-worker-1") && n.count("tl-worker-2");
+        });
         for (const char* name : {"tl-worker-0", "tl-worker-1", "tl-worker-2"}) EXPECT_TRUE(names.count(name)) << name;
     }
     // Dropping the pool closes the job channel: every idle worker returns.
