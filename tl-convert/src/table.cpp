@@ -26,7 +26,11 @@ ConvertResult json_to_table(std::string_view input, const ConvertOptions&) {
 
     // The same text write_json gives for {"columns": [...], "rows": [...]},
     // written directly so the rows are not copied into a new document.
-    std::string out = "{\n  \"columns\": ";
+    // The pretty rows take roughly twice the input; one reservation saves the
+    // copies of a growing buffer (reserved pages cost nothing until written).
+    std::string out;
+    out.reserve(input.size() * 2 + 64);
+    out += "{\n  \"columns\": ";
     if (columns.empty()) {
         out += "[]";
     } else {

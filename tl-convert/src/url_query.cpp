@@ -120,6 +120,7 @@ ConvertResult json_to_url_query(std::string_view input, const ConvertOptions& op
     if (!root.is_object()) return fail(ConvertError::unsupported("JSON → Query 仅支持对象作为根节点"));
 
     std::string out;
+    out.reserve(input.size() * 2);  // the pairs repeat their dotted keys; one reservation avoids regrowth
     QueryWriter writer{form, encode, out, {}, {}};
     writer.flatten_query_pairs(root, 0);
     return out;
