@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Builds every libFuzzer target (named *-fuzz) with clang and runs each for a
+# short bounded time, starting from its committed seed corpus. New inputs go
+# to a scratch copy, so the repository stays as it is.
+# FUZZ_SECONDS sets the time per target (default 15).
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$root"
+seconds="${FUZZ_SECONDS:-15}"
+build="$root/build-fuzz"
+
+CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DTRAVLO_FUZZ=ON -DTRAVLO_LEAVES_ONLY=ON >/dev/null
+mapfile -t targets < <(ninja -C "$build" -t targets all | sed -n 's/^\([A-Za-z0-9_.-]*-fuzz\): .*/\1/p' | sort -u)
+if ((${#targets[@]} == 0)); then
+  echo "fuzz: no fuzz targets"
+  exit 0
+fi
+cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
+
+scratch="$(mktemp -d)"
+trap 'rm -rf "$scratch"' EXIT
+status=0
+for target in "${targets[@]}"; do
+  binary="$(find "$build" -type f -perm -u+x -name "$target" | head -n1)"
+  corpus="$scratch/$target"
+  mkdir -p "$corpus"
+  seeds="$(cat "$binary.corpus" 2>/dev/null || true)"
+  if [[ -n "$seeds" && -d "$seeds" ]]; then cp -r "$seeds"/. "$corpus"/; fi
+  echo "fuzz: $target for ${seconds}s"
+  if ! ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+      "$binary" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 -timeout=10 \
+      -artifact_prefix="$scratch/" -print_final_stats=1 "$corpus" >"$scratch/$target.log" 2>&1; then
+    echo "fuzz: $target FAILED"
+    tail -n 60 "$scratch/$target.log"
+    mkdir -p "$build/artifacts"
+    cp "$scratch"/crash-* "$scratch"/leak-* "$scratch"/timeout-* "$scratch"/oom-* "$build/artifacts/" 2>/dev/null || true
+    status=1
+  else
+    grep -E '^(stat::number_of_executed_units|Done)' "$scratch/$target.log" || true
+  fi
+done
+exit "$status"
