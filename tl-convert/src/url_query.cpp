@@ -1,4 +1,5 @@
 // JSON object to a URL query string with dotted keys.
+#include <array>
 #include <string>
 
 #include "converters.hpp"
@@ -27,13 +28,15 @@ std::string query_scalar_text(const core::JsonValue& value) {
     return {};
 }
 
-bool is_unreserved(unsigned char c) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return true;
-    switch (c) {
-        case '!': case '\'': case '(': case ')': case '*': case '-': case '.': case '_': case '~': return true;
-        default: return false;
-    }
-}
+// The characters encodeURIComponent leaves alone.
+constexpr std::array<bool, 256> kUnreserved = [] {
+    std::array<bool, 256> table{};
+    for (int c = 'A'; c <= 'Z'; ++c) table[c] = true;
+    for (int c = 'a'; c <= 'z'; ++c) table[c] = true;
+    for (int c = '0'; c <= '9'; ++c) table[c] = true;
+    for (unsigned char c : std::string_view("!'()*-._~")) table[c] = true;
+    return table;
+}();
 
 // Percent-encodes as encodeURIComponent does, appending to `out`; in form
 // mode a blank is "+" (the same as turning every "%20" into "+" afterwards).
@@ -43,37 +46,46 @@ void encode_query_component(std::string_view text, bool form, bool encode, std::
         return;
     }
     static constexpr char kHex[] = "0123456789ABCDEF";
-    for (char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (is_unreserved(c)) {
-            out += ch;
-        } else if (form && c == ' ') {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::size_t run = i;
+        while (run < text.size() && kUnreserved[static_cast<unsigned char>(text[run])]) ++run;
+        out.append(text.data() + i, run - i);
+        if (run == text.size()) break;
+        const auto c = static_cast<unsigned char>(text[run]);
+        if (form && c == ' ') {
             out += '+';
         } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 0x0F];
+            const char escaped[3] = {'%', kHex[c >> 4], kHex[c & 0x0F]};
+            out.append(escaped, 3);
         }
+        i = run + 1;
     }
 }
 
 // Writes the pairs of one value as they are found, so that no list of pairs
-// is built: `prefix` is the dotted key so far, grown and cut back in place.
+// is built. The dotted key is kept already encoded, grown and cut back in
+// place: encoding works character by character and leaves "." alone, so the
+// encoded key is the encoded parent key, ".", and the encoded member key.
 struct QueryWriter {
     bool form;
     bool encode;
     std::string& out;
-    std::string prefix;
+    std::string prefix;  // encoded
     std::string scratch;
 
     // A pair; a null value stands for an empty container.
     void pair(const core::JsonValue* value) {
         if (!out.empty()) out += '&';
-        encode_query_component(prefix, form, encode, out);
+        out += prefix;
         out += '=';
         if (!value) return;
         if (value->is_string()) {
             encode_query_component(value->as_string(), form, encode, out);
+        } else if (value->is_number()) {
+            scratch.clear();
+            append_number_text(value->number_text(), scratch);
+            encode_query_component(scratch, form, encode, out);
         } else {
             scratch = query_scalar_text(*value);
             encode_query_component(scratch, form, encode, out);
@@ -90,7 +102,7 @@ struct QueryWriter {
             for (const core::JsonMember& m : value.members()) {
                 const std::size_t mark = prefix.size();
                 if (mark > 0) prefix += '.';
-                prefix += m.key;
+                encode_query_component(m.key, form, encode, prefix);
                 flatten_query_pairs(m.value, depth + 1);
                 prefix.resize(mark);
             }
