@@ -4,7 +4,9 @@
 // which object members occurred there and how often, and what the elements of
 // arrays look like, with all samples of an array merged into one shape.
 // Fields are indexed by name, so merging stays linear in the document size;
-// inference and merging walk with explicit stacks, not recursion.
+// inference and merging walk with explicit stacks, not recursion. Lookups
+// update a cached index even through const access, so one shape belongs to
+// one thread at a time (each generator run builds its own).
 #pragma once
 
 #include <cstdint>
