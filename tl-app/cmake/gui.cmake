@@ -7,6 +7,7 @@ find_package(OpenGL REQUIRED)
 pkg_check_modules(TL_GUI_GLFW REQUIRED IMPORTED_TARGET glfw3)
 pkg_check_modules(TL_GUI_FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(TL_GUI_FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+pkg_check_modules(TL_GUI_SYSTEMD REQUIRED IMPORTED_TARGET libsystemd)
 
 find_path(TL_IMGUI_INCLUDE_DIR imgui.h PATH_SUFFIXES imgui REQUIRED)
 find_library(TL_IMGUI_LIBRARY imgui REQUIRED)
@@ -14,7 +15,7 @@ find_library(TL_STB_LIBRARY stb REQUIRED)
 
 target_include_directories(tl-app PUBLIC ${TL_IMGUI_INCLUDE_DIR} ${TL_IMGUI_INCLUDE_DIR}/backends)
 target_link_libraries(tl-app PUBLIC ${TL_IMGUI_LIBRARY} ${TL_STB_LIBRARY} PkgConfig::TL_GUI_FREETYPE
-  PkgConfig::TL_GUI_FONTCONFIG PkgConfig::TL_GUI_GLFW OpenGL::GL ${CMAKE_DL_LIBS})
+  PkgConfig::TL_GUI_FONTCONFIG PkgConfig::TL_GUI_GLFW PkgConfig::TL_GUI_SYSTEMD OpenGL::GL ${CMAKE_DL_LIBS})
 
 # The repository's font folder, searched first for a monospace font file.
 set(TL_ASSET_DIR ${PROJECT_SOURCE_DIR}/assets)

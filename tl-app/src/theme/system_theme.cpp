@@ -1,12 +1,14 @@
 #include "theme/system_theme.hpp"
 
 #include <fcntl.h>
+#include <systemd/sd-bus.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -71,6 +73,31 @@ std::optional<std::string> read_gsettings_color_scheme() {
     return out;
 }
 
+// The desktop portal's appearance setting: 1 prefers dark, 2 prefers light,
+// 0 says nothing. Nothing as well when there is no session bus or portal.
+std::optional<std::uint32_t> read_portal_color_scheme() {
+    sd_bus* bus = nullptr;
+    if (sd_bus_open_user(&bus) < 0 || bus == nullptr) return std::nullopt;
+    sd_bus_set_method_call_timeout(bus, 300'000);  // microseconds
+    sd_bus_error error = SD_BUS_ERROR_NULL;
+    sd_bus_message* reply = nullptr;
+    std::optional<std::uint32_t> value;
+    if (sd_bus_call_method(bus, "org.freedesktop.portal.Desktop", "/org/freedesktop/portal/desktop",
+                           "org.freedesktop.portal.Settings", "Read", &error, &reply, "ss",
+                           "org.freedesktop.appearance", "color-scheme") >= 0) {
+        // The value comes as a variant, from older portals as a variant
+        // inside a variant.
+        int depth = 0;
+        while (depth < 2 && sd_bus_message_enter_container(reply, 'v', nullptr) > 0) ++depth;
+        std::uint32_t scheme = 0;
+        if (sd_bus_message_read_basic(reply, 'u', &scheme) > 0) value = scheme;
+    }
+    sd_bus_error_free(&error);
+    sd_bus_message_unref(reply);
+    sd_bus_flush_close_unref(bus);
+    return value;
+}
+
 }  // namespace
 
 std::optional<bool> parse_color_scheme(std::string_view answer) {
@@ -85,6 +112,7 @@ std::optional<bool> probe_system_dark() {
         if (contains(name, ":dark") || contains(name, "-dark") || contains(name, "-Dark")) return true;
         return false;
     }
+    if (auto scheme = read_portal_color_scheme(); scheme && *scheme != 0) return *scheme == 1;
     if (auto answer = read_gsettings_color_scheme()) return parse_color_scheme(*answer);
     return std::nullopt;
 }
