@@ -95,7 +95,7 @@ void stop(Process& p) {
 class WindowTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        for (const char* tool : {"Xvfb", "xdotool", "import", "convert"}) {
+        for (const char* tool : {"Xvfb", "xdotool", "xprop", "import", "convert"}) {
             if (which(tool).empty()) {
                 tools_missing_ = std::string(tool) + " is not installed (run scripts/install-deps.sh)";
                 return;
@@ -258,6 +258,13 @@ TEST_F(WindowTest, OpensFileDrawsAndClosesWithWindowState) {
     const std::string id = wait_window(app);
     ASSERT_FALSE(id.empty());
     EXPECT_TRUE(wait_recent(doc, false)) << read_text(root_ / "out.log");
+
+    // The window carries the 128 x 128 icon and the 900 x 600 minimum size.
+    auto [icon_status, icon] = tool({"xprop", "-id", id, "_NET_WM_ICON"});
+    EXPECT_EQ(icon_status, 0);
+    EXPECT_NE(icon.find("128 x 128"), std::string::npos) << icon.substr(0, 200);
+    auto [hints_status, hints] = tool({"xprop", "-id", id, "WM_NORMAL_HINTS"});
+    EXPECT_NE(hints.find("minimum size: 900 by 600"), std::string::npos) << hints;
 
     // The screen is not blank: the window drew a frame with text on it.
     const fs::path shot = root_ / "shot.png";
