@@ -294,6 +294,38 @@ TEST_F(WindowTest, OpensFileDrawsAndClosesWithWindowState) {
     EXPECT_FALSE(fs::exists(root_ / "work/imgui.ini"));
 }
 
+TEST_F(WindowTest, SizeAndPositionComeFromTheWindowState) {
+    struct Case {
+        std::string stored;
+        std::string geometry;
+        std::string position;  // empty: wherever the desktop puts it
+    };
+    const Case cases[] = {
+        {R"({"width": 1000, "height": 700, "maximized": false, "x": 40, "y": 50})", "1000x700", "40,50"},
+        // Only x stored: no position is asked for.
+        {R"({"width": 950, "height": 650, "maximized": false, "x": 300})", "950x650", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        fs::create_directories(data_home() / "travlo/state");
+        std::ofstream(data_home() / "travlo/state/window.json") << c.stored;
+        Process app = launch({});
+        const std::string id = wait_window(app);
+        ASSERT_FALSE(id.empty());
+        auto [status, geometry] = tool({"xdotool", "getwindowgeometry", id});
+        EXPECT_NE(geometry.find("Geometry: " + c.geometry), std::string::npos) << geometry;
+        if (!c.position.empty()) {
+            EXPECT_NE(geometry.find("Position: " + c.position), std::string::npos) << geometry;
+        } else {
+            EXPECT_EQ(geometry.find("Position: 300,"), std::string::npos) << geometry;
+        }
+        EXPECT_EQ(close_window(app, id), 0);
+        // Position and maximised state are written back as they were loaded.
+        const std::string state = read_text(data_home() / "travlo/state/window.json");
+        EXPECT_EQ(state.find("\"x\": 40") != std::string::npos, c.position == "40,50") << state;
+    }
+}
+
 TEST_F(WindowTest, SecondLaunchHandsItsFileToTheFirstWindow) {
     const fs::path first = write_doc("first.json", "[1]");
     const fs::path second = write_doc("second.JSON5", "{a: 1}");
