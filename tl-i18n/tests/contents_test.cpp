@@ -213,6 +213,38 @@ TEST(ShippedCatalogs, TextsAreSingleTrimmedLinesWithKnownPlaceholders) {
     }
 }
 
+// Hints and help texts name buttons in quotes (「格式化」, “Compare”); each quote
+// must be a label of the same language, or the user looks for a button that
+// is called something else.
+TEST(ShippedCatalogs, QuotedLabelsNameRealLabels) {
+    std::vector<Parsed> parsed = parse_shipped();
+    ASSERT_EQ(parsed.size(), 3u);
+    const std::pair<std::string, std::string> kQuotes[] = {{"「", "」"}, {"“", "”"}};
+    for (const Parsed& p : parsed) {
+        SCOPED_TRACE(std::string(tl::i18n::locale_code(p.locale)));
+        std::vector<std::string> all;
+        for (const Leaf& leaf : p.leaves) collect_strings(*leaf.value, all);
+        const std::set<std::string> labels(all.begin(), all.end());
+        for (const Leaf& leaf : p.leaves) {
+            if (leaf.key == "desktop.diff.hint") continue;  // settled wording, kept as given
+            std::vector<std::string> texts;
+            collect_strings(*leaf.value, texts);
+            for (const std::string& text : texts) {
+                for (const auto& [open, close] : kQuotes) {
+                    for (std::size_t at = text.find(open); at != std::string::npos; at = text.find(open, at + 1)) {
+                        std::size_t start = at + open.size();
+                        std::size_t end = text.find(close, start);
+                        if (end == std::string::npos) break;
+                        std::string quoted = text.substr(start, end - start);
+                        if (quoted.starts_with("{")) continue;  // a placeholder, filled by the caller
+                        EXPECT_TRUE(labels.contains(quoted)) << leaf.key << " quotes " << open << quoted << close;
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST(ShippedCatalogs, LoadedCatalogueServesEveryKeyAndTheHelpTexts) {
     LogCapture capture;
     Catalog catalog = Catalog::load();
