@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <future>
 #include <cctype>
+#include <cfloat>
 #include <cmath>
 #include <system_error>
 
@@ -95,6 +96,11 @@ struct Runner::Callbacks {
     }
     static void refresh(GLFWwindow* window) { runner_of(window)->input_seen_ = true; }
     static void size(GLFWwindow* window, int, int) { runner_of(window)->input_seen_ = true; }
+    static void content_scale(GLFWwindow* window, float, float) {
+        Runner* self = runner_of(window);
+        self->input_seen_ = true;
+        self->update_pixels_per_point();
+    }
 };
 
 Runner::Runner(std::string app_name, WindowOptions options)
@@ -124,7 +130,7 @@ std::optional<InnerSize> Runner::inner_size() const {
     int width = 0, height = 0;
     glfwGetWindowSize(window_, &width, &height);
     if (width <= 0 || height <= 0) return std::nullopt;
-    return InnerSize{static_cast<float>(width), static_cast<float>(height)};
+    return InnerSize{static_cast<float>(width) / pixels_per_point_, static_cast<float>(height) / pixels_per_point_};
 }
 
 std::vector<std::filesystem::path> Runner::take_dropped_files() {
@@ -158,6 +164,9 @@ std::optional<std::string> Runner::open_window(const std::function<ImFontAtlas*(
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
     glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
     glfwWindowHint(GLFW_MAXIMIZED, options_.maximized ? GLFW_TRUE : GLFW_FALSE);
+    // The stored size is in points: on a scaled desktop the window grows
+    // with the scale.
+    glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
     std::string class_name;
     for (char c : app_name_) {
         if (c != ' ') class_name.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
@@ -173,6 +182,7 @@ std::optional<std::string> Runner::open_window(const std::function<ImFontAtlas*(
     }
     glfwSetWindowUserPointer(window_, this);
     glfwSetWindowSizeLimits(window_, options_.min_width, options_.min_height, GLFW_DONT_CARE, GLFW_DONT_CARE);
+    update_pixels_per_point();
     if (options_.x && options_.y) glfwSetWindowPos(window_, *options_.x, *options_.y);
     if (options_.icon) {
         GLFWimage image{options_.icon->width, options_.icon->height, options_.icon->rgba.data()};
@@ -219,21 +229,42 @@ void Runner::install_callbacks() {
     glfwSetDropCallback(window_, Callbacks::drop);
     glfwSetWindowRefreshCallback(window_, Callbacks::refresh);
     glfwSetWindowSizeCallback(window_, Callbacks::size);
+    glfwSetWindowContentScaleCallback(window_, Callbacks::content_scale);
+}
+
+void Runner::update_pixels_per_point() {
+    float x_scale = 1.0f, y_scale = 1.0f;
+    glfwGetWindowContentScale(window_, &x_scale, &y_scale);
+    int width = 0, height = 0, fb_width = 0, fb_height = 0;
+    glfwGetWindowSize(window_, &width, &height);
+    glfwGetFramebufferSize(window_, &fb_width, &fb_height);
+    // Where the framebuffer is larger than the window, the window system
+    // already counts in points (Wayland, macOS) and the backend scales.
+    const bool counts_pixels = width == fb_width || width == 0;
+    const float scale = counts_pixels && std::isfinite(x_scale) && x_scale >= 1.0f ? x_scale : 1.0f;
+    if (scale == pixels_per_point_) return;
+    pixels_per_point_ = scale;
+    glfwSetWindowSizeLimits(window_, static_cast<int>(std::lround(options_.min_width * scale)),
+                            static_cast<int>(std::lround(options_.min_height * scale)), GLFW_DONT_CARE,
+                            GLFW_DONT_CARE);
+    request_repaint();
 }
 
 void Runner::prepare_frame_resources() {
     // The atlas is rebuilt between frames when the text sizes changed.
-    if (!atlas_scale_ || *atlas_scale_ != font_scale_) {
+    const float raster_scale = font_scale_ * pixels_per_point_;
+    if (!atlas_scale_ || *atlas_scale_ != raster_scale) {
         if (device_objects_ready_) ImGui_ImplOpenGL3_DestroyFontsTexture();
-        if (!theme::build_font_atlas(*ImGui::GetIO().Fonts, fonts_, font_scale_)) {
+        if (!theme::build_font_atlas(*ImGui::GetIO().Fonts, fonts_, raster_scale)) {
             TL_LOG(Warn, "tl_app::theme::fonts", "字体图集构建失败");
             ImGui::GetIO().Fonts->Clear();
             ImGui::GetIO().Fonts->AddFontDefault();
             ImGui::GetIO().Fonts->Build();
         }
         if (device_objects_ready_) ImGui_ImplOpenGL3_CreateFontsTexture();
-        atlas_scale_ = font_scale_;
+        atlas_scale_ = raster_scale;
     }
+    ImGui::GetIO().FontGlobalScale = 1.0f / pixels_per_point_;
     const bool dark = theme::dark_in_effect(preference_, system_dark_);
     ImGui::GetStyle() = dark ? styles_.dark : styles_.light;
 }
@@ -243,6 +274,17 @@ void Runner::draw_frame() {
     ImGui_ImplOpenGL3_NewFrame();
     device_objects_ready_ = true;
     ImGui_ImplGlfw_NewFrame();
+    if (pixels_per_point_ != 1.0f) {
+        // The backend measured in pixels; the toolkit lays out in points.
+        ImGuiIO& io = ImGui::GetIO();
+        const ImVec2 pixels = io.DisplaySize;
+        io.DisplaySize = ImVec2(pixels.x / pixels_per_point_, pixels.y / pixels_per_point_);
+        io.DisplayFramebufferScale = ImVec2(io.DisplayFramebufferScale.x * pixels_per_point_,
+                                            io.DisplayFramebufferScale.y * pixels_per_point_);
+        if (io.MousePos.x > -FLT_MAX / 2 && io.MousePos.y > -FLT_MAX / 2) {
+            io.MousePos = ImVec2(io.MousePos.x / pixels_per_point_, io.MousePos.y / pixels_per_point_);
+        }
+    }
     ImGui::NewFrame();
     if (client_) client_->frame();
     ImGui::Render();

@@ -83,6 +83,7 @@ private:
     void install_callbacks();
     void prepare_frame_resources();
     void draw_frame();
+    void update_pixels_per_point();
     void event_loop();
 
     std::string app_name_;
@@ -113,7 +114,11 @@ private:
     std::optional<bool> system_dark_;
     bool system_probed_ = false;
     float font_scale_ = 1.0f;
-    std::optional<float> atlas_scale_;
+    // Pixels per point where the window system counts in pixels (X11 with a
+    // desktop scale): the toolkit works in points and draws at full
+    // resolution, with its fonts rasterised at pixel size.
+    float pixels_per_point_ = 1.0f;
+    std::optional<float> atlas_scale_;  // font scale x pixels per point
 };
 
 }  // namespace tl::app::runner

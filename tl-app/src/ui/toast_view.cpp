@@ -43,7 +43,8 @@ void show_toasts(Toasts& toasts, Instant now, Host& host) {
     const bool dark = theme::dark_style_in_use();
     ImFont* font = theme::text_font(theme::TextStyle::Body);
     if (font == nullptr) font = ImGui::GetFont();
-    const float size = font->FontSize;
+    // The atlas may hold the font at pixel size on a scaled desktop.
+    const float size = font->FontSize * ImGui::GetIO().FontGlobalScale;
     const float wrap = kToastColumnWidth - 2.0f * kToastMarginX;
     const float gap = ImGui::GetStyle().ItemSpacing.y;
 
