@@ -2,7 +2,9 @@
 
 #include "text/memory.hpp"
 
+#include <algorithm>
 #include <cstdlib>
+#include <new>
 #include <cstring>
 #include <unordered_map>
 
@@ -113,6 +115,8 @@ constexpr std::size_t kFirstBlock = 4096;
 constexpr std::size_t kLargestBlock = std::size_t{16} << 20;
 }  // namespace
 
+void JsonDocument::BlockFree::operator()(std::byte* block) const { std::free(block); }
+
 JsonDocument::JsonDocument() = default;
 JsonDocument::~JsonDocument() = default;
 JsonDocument::JsonDocument(JsonDocument&&) noexcept = default;
@@ -129,9 +133,21 @@ void* JsonDocument::allocate(std::size_t bytes, std::size_t align) {
         std::size_t size = next_block_ ? next_block_ : kFirstBlock;
         next_block_ = size < kLargestBlock ? size * 2 : size;
         if (size < bytes + align) size = bytes + align;
-        blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(size));
-        text::prepare_for_writing(blocks_.back().get(), size);
-        cursor_ = blocks_.back().get();
+        std::byte* block;
+        if (size >= text::kHugePage) {
+            // Whole huge pages: a large document faults a few times per
+            // 2 MiB instead of every 4 KiB, and only where it is written.
+            size = (size + text::kHugePage - 1) & ~(text::kHugePage - 1);
+            block = static_cast<std::byte*>(std::aligned_alloc(text::kHugePage, size));
+            text::advise_huge_pages(block, size);
+        } else {
+            // Smaller blocks fill up before the next one is taken.
+            block = static_cast<std::byte*>(std::malloc(size));
+            text::prepare_for_writing(block, size);
+        }
+        if (!block) throw std::bad_alloc();
+        blocks_.emplace_back(block);
+        cursor_ = block;
         limit_ = cursor_ + size;
         used_ += size;
     }
@@ -275,18 +291,7 @@ void JsonBuilder::end_object() {
     // A repeated key keeps its first position and takes the last value.
     std::size_t kept = count;
     if (count > 1) {
-        bool duplicate = false;
-        if (count <= 16) {
-            for (std::size_t i = 1; i < count && !duplicate; ++i)
-                for (std::size_t j = 0; j < i; ++j)
-                    if (first[i].key == first[j].key) { duplicate = true; break; }
-        } else {
-            std::unordered_map<std::string_view, std::size_t> seen;
-            seen.reserve(count);
-            for (std::size_t i = 0; i < count && !duplicate; ++i)
-                duplicate = !seen.emplace(first[i].key, i).second;
-        }
-        if (duplicate) {
+        if (has_repeated_key(first, count)) {
             saw_duplicate_ = true;
             std::unordered_map<std::string_view, std::size_t> position;
             position.reserve(count);
@@ -302,6 +307,21 @@ void JsonBuilder::end_object() {
     if (kept) std::memcpy(static_cast<void*>(out), first, kept * sizeof(JsonMember));
     members_.resize(frame.start);
     push(JsonValue::object(out, kept));
+}
+
+bool JsonBuilder::has_repeated_key(const JsonMember* first, std::size_t count) {
+    if (count <= 16) {
+        for (std::size_t i = 1; i < count; ++i)
+            for (std::size_t j = 0; j < i; ++j)
+                if (first[i].key == first[j].key) return true;
+        return false;
+    }
+    // Larger objects: sort the keys once (no allocation once the scratch has
+    // grown) and compare neighbours.
+    sorted_keys_.clear();
+    for (std::size_t i = 0; i < count; ++i) sorted_keys_.push_back(first[i].key);
+    std::sort(sorted_keys_.begin(), sorted_keys_.end());
+    return std::adjacent_find(sorted_keys_.begin(), sorted_keys_.end()) != sorted_keys_.end();
 }
 
 JsonValue JsonBuilder::finish() { return root_; }

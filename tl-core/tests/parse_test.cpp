@@ -97,7 +97,9 @@ TEST(ParseJson, DepthLimit) {
         EXPECT_EQ(e.display_text(), "NestingTooDeep（第 1 行第 513 列，偏移 512）：嵌套深度 513 超过上限 512");
     }
     // The pre-scan goes first, even when the text breaks earlier.
-    EXPECT_EQ(parse_error_of("x" + nested(600)).kind, ParseErrorKind::NestingTooDeep);
+    std::string broken = nested(600);
+    broken.insert(broken.begin(), 'x');
+    EXPECT_EQ(parse_error_of(broken).kind, ParseErrorKind::NestingTooDeep);
     // Brackets inside strings do not count, escaped quotes do not end them.
     std::string in_string = "[\"\\\"" + std::string(600, '[') + "\"]";
     EXPECT_TRUE(parse_json(in_string));

@@ -197,11 +197,14 @@ Result<JsonDocument, ParseError> parse_impl(std::string_view text, std::string* 
     // is what the pre-scan counts: a reader capped at the limit gives the
     // same answer, and the pre-scan only has to run when reading fails.
     std::uint32_t cap = rewrite ? 0 : kMaxNestingDepth;
-    if (!detail::read_strict(read, cap, doc, duplicate, reader_error)) {
+    bool in_order = false;
+    if (!detail::read_strict(read, cap, doc, duplicate, reader_error, &in_order)) {
         if (!rewrite) return fail(reading_failure(read, reader_error));
         return fail(classify_parse_error(read, reader_error));
     }
-    normalize_key_order(doc.root());
+    // A repeated key can move members; only then, or when keys came out of
+    // order, is there anything to reorder.
+    if (!in_order || duplicate) normalize_key_order(doc.root());
     return doc;
 }
 

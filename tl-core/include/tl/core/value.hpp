@@ -110,7 +110,10 @@ public:
 private:
     void* allocate(std::size_t bytes, std::size_t align);
 
-    std::vector<std::unique_ptr<std::byte[]>> blocks_;
+    struct BlockFree {
+        void operator()(std::byte* block) const;
+    };
+    std::vector<std::unique_ptr<std::byte[], BlockFree>> blocks_;
     std::vector<std::unique_ptr<std::string>> texts_;
     std::byte* cursor_ = nullptr;
     std::byte* limit_ = nullptr;
@@ -163,8 +166,11 @@ private:
     };
     void push(JsonValue v);
 
+    bool has_repeated_key(const JsonMember* first, std::size_t count);
+
     JsonDocument& doc_;
     std::vector<Frame> frames_;
+    std::vector<std::string_view> sorted_keys_;  // scratch of has_repeated_key
     std::vector<JsonValue> values_;
     std::vector<JsonMember> members_;
     JsonValue root_;
