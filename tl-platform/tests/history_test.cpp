@@ -122,6 +122,13 @@ TEST(HistoryStore, InlineLimitAndBlobFiles) {
 
     ASSERT_TRUE(records[0].blob_path);
     EXPECT_EQ(fs::path(*records[0].blob_path).filename().string().rfind("a_b_c-", 0), 0u);
+    // A character outside ASCII is one "_", whatever its length in bytes.
+    s.add("j\u00e9\u5de5-x", "wide tool", above);
+    const auto wide = s.list(std::nullopt, 1);
+    ASSERT_TRUE(wide[0].blob_path);
+    EXPECT_EQ(fs::path(*wide[0].blob_path).filename().string().rfind("j___x-" + std::to_string(::getpid()) + "-", 0),
+              0u)
+        << *wide[0].blob_path;
 
     // The database row itself holds no content for blob entries.
     sqlite3* db = nullptr;

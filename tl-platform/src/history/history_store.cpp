@@ -74,9 +74,11 @@ std::int64_t since_epoch_seconds() {
     return seconds < 0 ? 0 : seconds;
 }
 
+// One "_" per character (not per byte) that is not an ASCII letter or digit.
 std::string blob_tool_part(std::string_view tool) {
     std::string out;
     for (char c : tool) {
+        if ((static_cast<unsigned char>(c) & 0xC0) == 0x80) continue;  // inside a multi-byte character
         const bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
         out.push_back(keep ? c : '_');
     }
