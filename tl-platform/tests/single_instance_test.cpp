@@ -171,6 +171,33 @@ TEST(HandOver, BadFilesAreRemovedAndLogged) {
     }
 }
 
+TEST(HandOver, UnreadableFilesStayAndAreLogged) {
+    TempDir home;
+    const UserDirs dirs = dirs_in(home);
+    const fs::path file = handover_file(dirs);
+    log_everything();
+    const struct {
+        bool folder;
+        std::string content;
+        std::string error;
+    } cases[] = {
+        {false, "[\"/caf\xe9.json\"]", "invalid utf-8 sequence of 1 bytes from index 6"},
+        {true, "", "Is a directory (os error 21)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        fs::remove_all(file);
+        if (c.folder) fs::create_directories(file);
+        else write_file(file, c.content);
+        testing::internal::CaptureStdout();
+        EXPECT_TRUE(take_open_requests(dirs).empty());
+        const std::string log = testing::internal::GetCapturedStdout();
+        EXPECT_TRUE(fs::exists(file));
+        EXPECT_NE(log.find("二次启动参数读取失败"), std::string::npos) << log;
+        EXPECT_NE(log.find(c.error), std::string::npos) << log;
+    }
+}
+
 TEST(HandOver, FileThatCannotBeRemovedOpensNothing) {
     TempDir home;
     const UserDirs dirs = dirs_in(home);

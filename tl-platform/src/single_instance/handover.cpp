@@ -132,6 +132,11 @@ std::vector<std::string> take_open_requests(const UserDirs& dirs) {
             return {};
         }
         text = std::move(*bytes);
+        // Bytes that are not UTF-8 make the file unreadable as text: it stays.
+        if (auto bad = detail::validate_utf8(text)) {
+            TL_LOG(Warn, kTarget, "二次启动参数读取失败", {{"path", path_text}, {"error", bad->message()}});
+            return {};
+        }
         if (::unlink(target.c_str()) != 0) {
             // The file would be read again at every frame: open nothing.
             TL_LOG(Warn, kTarget, "二次启动参数清理失败",
