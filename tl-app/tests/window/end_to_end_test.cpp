@@ -111,7 +111,9 @@ protected:
         posix_spawn_file_actions_addclose(&actions, fds[0]);
         const std::string fd = std::to_string(fds[1]);
         std::string xvfb = which("Xvfb");
-        std::vector<std::string> argv = {xvfb, "-displayfd", fd, "-screen", "0", "1600x1000x24", "-nolisten", "tcp"};
+        std::vector<std::string> argv = {xvfb, "-displayfd", fd, "-screen", "0", "2400x1600x24", "-nolisten", "tcp",
+                                         // Root properties (the desktop scale) outlive the last client.
+                                         "-noreset"};
         std::vector<char*> args;
         for (auto& a : argv) args.push_back(a.data());
         args.push_back(nullptr);
@@ -324,6 +326,26 @@ TEST_F(WindowTest, SizeAndPositionComeFromTheWindowState) {
         const std::string state = read_text(data_home() / "travlo/state/window.json");
         EXPECT_EQ(state.find("\"x\": 40") != std::string::npos, c.position == "40,50") << state;
     }
+}
+
+TEST_F(WindowTest, ScaledDesktopGrowsTheWindowAndKeepsPoints) {
+    // A desktop scale of 1.5 (144 dpi), as X11 desktops announce it.
+    ASSERT_EQ(tool({"xprop", "-root", "-f", "RESOURCE_MANAGER", "8s", "-set", "RESOURCE_MANAGER", "Xft.dpi:\t144\n"})
+                  .first,
+              0);
+    Process app = launch({});
+    const std::string id = wait_window(app);
+    tool({"xprop", "-root", "-remove", "RESOURCE_MANAGER"});
+    ASSERT_FALSE(id.empty());
+    auto [status, geometry] = tool({"xdotool", "getwindowgeometry", id});
+    EXPECT_NE(geometry.find("Geometry: 1920x1200"), std::string::npos) << geometry;
+    auto [hints_status, hints] = tool({"xprop", "-id", id, "WM_NORMAL_HINTS"});
+    EXPECT_NE(hints.find("minimum size: 1350 by 900"), std::string::npos) << hints;
+    EXPECT_EQ(close_window(app, id), 0);
+    // The window state stays in points.
+    const std::string state = read_text(data_home() / "travlo/state/window.json");
+    EXPECT_NE(state.find("\"width\": 1280"), std::string::npos) << state;
+    EXPECT_NE(state.find("\"height\": 800"), std::string::npos) << state;
 }
 
 TEST_F(WindowTest, SecondLaunchHandsItsFileToTheFirstWindow) {
