@@ -13,9 +13,7 @@ std::uint64_t history_limit(const Settings& settings) {
     return std::max<std::uint64_t>(settings.history.max_records, 1);
 }
 
-bool is_blank(std::string_view text) {
-    return text.find_first_not_of(" \t\n\r\f\v") == std::string_view::npos;
-}
+bool is_blank(std::string_view text) { return trim_text(text).empty(); }
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "tl/app/text.hpp"
 
 #include <cstdint>
+#include <optional>
 
 namespace tl::app {
 
@@ -70,12 +71,66 @@ std::string lowercase_text(std::string_view text) {
     return out;
 }
 
+namespace {
+
+// The Unicode White_Space set, so the no-break and ideographic spaces that
+// Chinese input methods type are trimmed as well.
+bool is_white_space(char32_t c) {
+    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+           c == 0x3000;
+}
+
+// Decodes the scalar of a well-formed sequence of `len` bytes at `at`;
+// nothing when the bytes are not one.
+std::optional<char32_t> scalar_at(std::string_view text, std::size_t at, std::size_t len) {
+    if (at + len > text.size()) return std::nullopt;
+    auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[at + k]); };
+    if (len == 1) return byte(0) < 0x80 ? std::optional<char32_t>(byte(0)) : std::nullopt;
+    const unsigned char lead_mask = len == 2 ? 0xE0 : len == 3 ? 0xF0 : 0xF8;
+    const unsigned char lead_bits = len == 2 ? 0xC0 : len == 3 ? 0xE0 : 0xF0;
+    if ((byte(0) & lead_mask) != lead_bits) return std::nullopt;
+    char32_t c = byte(0) & static_cast<unsigned char>(~lead_mask);
+    for (std::size_t k = 1; k < len; ++k) {
+        if ((byte(k) & 0xC0) != 0x80) return std::nullopt;
+        c = (c << 6) | (byte(k) & 0x3F);
+    }
+    const char32_t smallest = len == 2 ? 0x80 : len == 3 ? 0x800 : 0x10000;  // no overlong forms
+    if (c < smallest) return std::nullopt;
+    return c;
+}
+
+// The byte length of the white-space character that starts at `at` (or ends
+// at `end`), 0 when there is none; each of them takes at most three bytes.
+std::size_t leading_space(std::string_view text, std::size_t at) {
+    for (std::size_t len = 1; len <= 3; ++len) {
+        if (auto c = scalar_at(text, at, len); c && is_white_space(*c)) return len;
+    }
+    return 0;
+}
+
+std::size_t trailing_space(std::string_view text, std::size_t end) {
+    for (std::size_t len = 1; len <= 3 && len <= end; ++len) {
+        if (auto c = scalar_at(text, end - len, len); c && is_white_space(*c)) return len;
+    }
+    return 0;
+}
+
+}  // namespace
+
 std::string trim_text(std::string_view text) {
-    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
     std::size_t first = 0;
     std::size_t last = text.size();
-    while (first < last && blank(text[first])) ++first;
-    while (last > first && blank(text[last - 1])) --last;
+    while (first < last) {
+        std::size_t len = leading_space(text, first);
+        if (len == 0) break;
+        first += len;
+    }
+    while (last > first) {
+        std::size_t len = trailing_space(text, last);
+        if (len == 0) break;
+        last -= len;
+    }
     return std::string(text.substr(first, last - first));
 }
 

@@ -266,6 +266,18 @@ TEST_F(AppFixture, ToolFilterMatchesLowerCasedTitlesAndDescriptions) {
     EXPECT_EQ(display_file_name(std::string("/d/a\xff.json")), "a\xEF\xBF\xBD.json");
 }
 
+TEST(Text, TrimRemovesUnicodeWhiteSpaceOnly) {
+    struct Case {
+        std::string in, out;
+    };
+    for (const Case& c : {Case{"  report \t\n", "report"}, Case{"\u3000报告\u3000", "报告"},
+                          Case{"\u00a0a b\u2003", "a b"}, Case{"\u3000 \u00a0", ""}, Case{"", ""},
+                          Case{"\u200bx", "\u200bx"},  // zero-width space is not white space
+                          Case{"\xC0\xA0x", "\xC0\xA0x"}, Case{"x\xE3\x80", "x\xE3\x80"}}) {
+        EXPECT_EQ(trim_text(c.in), c.out) << c.in;
+    }
+}
+
 TEST_F(AppFixture, ShortcutsRunAtTheNextFrame) {
     start();
     EXPECT_FALSE(app->on_key({Key::S, false, false, false}));
@@ -504,7 +516,7 @@ TEST_F(AppFixture, RestoreDeleteAndClear) {
     auto store = platform::HistoryStore::open_default(dirs);
     ASSERT_TRUE(store);
     ASSERT_TRUE(store->add("editor", "notes", "[1]", 10));
-    ASSERT_TRUE(store->add("diff", "   ", "[2]", 10));
+    ASSERT_TRUE(store->add("diff", " \u3000\u00a0", "[2]", 10));  // blank in any script
     ASSERT_TRUE(store->add("nonsense", "x", "[3]", 10));
     app->reload_history();
     auto rows = app->history_rows();

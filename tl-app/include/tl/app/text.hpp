@@ -11,7 +11,7 @@ namespace tl::app {
 // invalid bytes pass unchanged.
 std::string lowercase_text(std::string_view text);
 
-// White space removed at both ends.
+// White space (the Unicode White_Space set) removed at both ends.
 std::string trim_text(std::string_view text);
 
 }  // namespace tl::app
