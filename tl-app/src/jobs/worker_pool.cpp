@@ -1,4 +1,5 @@
 #include <pthread.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <cmath>
@@ -98,7 +99,13 @@ void WorkerPool::send(JobRequest request) { (void)jobs_.send(std::move(request))
 std::optional<JobResult> WorkerPool::try_recv() { return results_.try_recv(); }
 
 std::uint64_t default_worker_count() {
-    unsigned n = std::thread::hardware_concurrency();
+    // The processors this process may run on (a taskset or container
+    // restriction counts), else the machine's count.
+    std::uint64_t n = 0;
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) n = static_cast<std::uint64_t>(CPU_COUNT(&allowed));
+    if (n == 0) n = std::thread::hardware_concurrency();
     if (n == 0) return 1;
     return std::min<std::uint64_t>(n, 4);
 }

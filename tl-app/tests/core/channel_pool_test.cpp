@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <pthread.h>
+#include <sched.h>
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <string>
@@ -133,6 +136,24 @@ TEST(WorkerPool, NamedWorkersStartAndEndWithThePool) {
     EXPECT_TRUE(wait_for_threads([](const auto& n) { return n.count("tl-worker-0") > 0; }).count("tl-worker-0"));
     EXPECT_LE(default_worker_count(), 4u);
     EXPECT_GE(default_worker_count(), 1u);
+}
+
+TEST(WorkerPool, DefaultCountFollowsTheAllowedProcessors) {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    int first = 0;
+    while (!CPU_ISSET(first, &allowed)) ++first;
+    // Affinity is per thread: restrict a helper thread, not the test runner.
+    std::uint64_t seen = 0;
+    std::thread([&] {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(first, &one);
+        if (pthread_setaffinity_np(pthread_self(), sizeof one, &one) == 0) seen = default_worker_count();
+    }).join();
+    EXPECT_EQ(seen, 1u);
+    EXPECT_EQ(default_worker_count(), std::min<std::uint64_t>(static_cast<std::uint64_t>(CPU_COUNT(&allowed)), 4));
 }
 
 TEST(WorkerPool, AnswersEveryKindOfRequest) {
