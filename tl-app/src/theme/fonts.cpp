@@ -124,7 +124,7 @@ const std::vector<std::string> kMonospaceFamilies = {"JetBrains Mono", "Cascadia
                                                      "Menlo", "DejaVu Sans Mono", "Noto Sans Mono"};
 
 void register_font(FontSet& set, const std::string& key, FontSource source, std::uint8_t placement) {
-    set.fonts[key] = FontData{std::move(source.bytes), source.index};
+    set.fonts[key] = FontData{std::move(source.bytes), source.index, std::nullopt};
     switch (placement) {
         case 0: insert_front(set.monospace, key); break;
         case 1:
@@ -253,6 +253,10 @@ std::vector<char32_t> font_characters(std::span<const unsigned char> bytes, std:
     return chars;
 }
 
+namespace {
+std::vector<std::string> contributing(const FontSet& set, const std::vector<std::string>& family);
+}  // namespace
+
 FontSet install_fonts(std::span<const unsigned char> cjk, std::span<const unsigned char> icons) {
     FontSet set = default_font_set();
 
@@ -284,6 +288,15 @@ FontSet install_fonts(std::span<const unsigned char> cjk, std::span<const unsign
     chars.insert(chars.end(), icon_chars.begin(), icon_chars.end());
     set.glyph_ranges = glyph_ranges_for(chars);
     for (auto& [key, data] : set.fonts) data.characters = font_characters(data.bytes, data.index);
+    // A font that adds no glyph to either family is never rasterised: its
+    // bytes (a system CJK font is some 19 MB) need not stay in memory.
+    const auto proportional = contributing(set, set.proportional);
+    const auto monospace = contributing(set, set.monospace);
+    for (auto& [key, data] : set.fonts) {
+        const bool used = std::find(proportional.begin(), proportional.end(), key) != proportional.end() ||
+                          std::find(monospace.begin(), monospace.end(), key) != monospace.end();
+        if (!used) std::vector<unsigned char>().swap(data.bytes);
+    }
     return set;
 }
 
