@@ -49,7 +49,7 @@ void unescape_xml(std::string_view text, std::string& out) {
     static constexpr Entity ENTITIES[] = {{"amp;", '&'}, {"lt;", '<'}, {"gt;", '>'}, {"quot;", '"'}, {"apos;", '\''}};
     std::size_t run = 0;
     std::size_t i = 0;
-    while (true) {
+    while (i < text.size()) {
         const void* hit = std::memchr(text.data() + i, '&', text.size() - i);
         if (!hit) break;
         i = static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
