@@ -1,8 +1,7 @@
 #include "format/direct_writer.hpp"
 
+#include <algorithm>
 #include <deque>
-#include <memory>
-#include <unordered_set>
 #include <vector>
 
 #include "parse/parse_internal.hpp"
@@ -18,17 +17,32 @@ namespace {
 // JavaScript order: either means the document must be reordered first.
 class KeyCheck {
 public:
-    void open() {
-        Level level;
-        level.start = keys_.size();
-        levels_.push_back(std::move(level));
-    }
-    void close() {
-        keys_.resize(levels_.back().start);
+    void open() { levels_.push_back({keys_.size(), false, false, 0}); }
+
+    // False when the object that closes repeated a key.
+    bool close() {
+        std::size_t start = levels_.back().start;
         levels_.pop_back();
+        auto first = keys_.begin() + static_cast<std::ptrdiff_t>(start);
+        std::size_t count = keys_.size() - start;
+        bool repeated = false;
+        if (count <= 16) {
+            for (std::size_t i = start + 1; i < keys_.size() && !repeated; ++i)
+                for (std::size_t j = start; j < i; ++j)
+                    if (keys_[i] == keys_[j]) {
+                        repeated = true;
+                        break;
+                    }
+        } else {
+            // This object's keys are the top of the stack: sort them in place.
+            std::sort(first, keys_.end());
+            repeated = std::adjacent_find(first, keys_.end()) != keys_.end();
+        }
+        keys_.erase(first, keys_.end());
+        return !repeated;
     }
 
-    // False when the key repeats one of its object or breaks index order.
+    // False when the key breaks the index-key order of its object.
     bool add(std::string_view key) {
         Level& level = levels_.back();
         if (!key.empty() && key[0] >= '0' && key[0] <= '9' && is_array_index_key(key)) {
@@ -40,28 +54,16 @@ public:
         } else {
             level.seen_other = true;
         }
-        std::size_t count = keys_.size() - level.start;
-        if (level.set) {
-            if (!level.set->insert(key).second) return false;
-        } else if (count < kScanLimit) {
-            for (std::size_t i = level.start; i < keys_.size(); ++i)
-                if (keys_[i] == key) return false;
-        } else {
-            level.set = std::make_unique<std::unordered_set<std::string_view>>(keys_.begin() + static_cast<std::ptrdiff_t>(level.start), keys_.end());
-            if (!level.set->insert(key).second) return false;
-        }
         keys_.push_back(key);
         return true;
     }
 
 private:
-    static constexpr std::size_t kScanLimit = 16;
     struct Level {
-        std::size_t start = 0;
-        bool seen_other = false;
-        bool have_index = false;
-        std::uint64_t last_index = 0;
-        std::unique_ptr<std::unordered_set<std::string_view>> set;
+        std::size_t start;
+        bool seen_other;
+        bool have_index;
+        std::uint64_t last_index;
     };
     std::vector<Level> levels_;
     std::vector<std::string_view> keys_;
@@ -108,7 +110,10 @@ public:
     void begin_array() { open('[', false); }
     void begin_object() { open('{', true); }
     void end_array() { close(']'); }
-    void end_object() { close('}'); }
+    bool end_object() {
+        close('}');
+        return keys_.close();
+    }
     std::size_t depth() const { return levels_.size(); }
 
 private:
@@ -136,7 +141,6 @@ private:
     void close(char bracket) {
         Level level = levels_.back();
         levels_.pop_back();
-        if (level.object) keys_.close();
         if (pretty_ && level.count > 0) line_break(levels_.size());
         out_.push_back(bracket);
     }

@@ -45,9 +45,10 @@ public:
         if (in_order_) orders_.push_back({});
     }
     void end_array() { builder_.end_array(); }
-    void end_object() {
+    bool end_object() {
         builder_.end_object();
         if (!orders_.empty()) orders_.pop_back();
+        return true;
     }
     std::size_t depth() const { return builder_.depth(); }
 

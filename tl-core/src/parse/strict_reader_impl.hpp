@@ -14,7 +14,7 @@
 //
 // A sink provides null(), boolean(b), number(text), string(text, raw),
 // key(text, raw) -> bool (false stops the reading), begin_array(),
-// begin_object(), end_array(), end_object() and depth(). `raw` tells that the
+// begin_object(), end_array(), end_object() -> bool (false stops) and depth(). `raw` tells that the
 // text is a view of the input without escapes; other texts live in a scratch
 // buffer only until the next call.
 #pragma once
@@ -77,6 +77,10 @@ private:
     // The reader stopped with p_ after the byte at fault.
     bool fail_here(const char* message) { return fail_at(message, static_cast<std::size_t>(p_ - begin_)); }
 
+    bool stop() {
+        stopped_ = true;
+        return false;
+    }
     bool literal(const char* rest);
     bool number();
     bool string(std::string_view& out);
@@ -167,12 +171,15 @@ bool StrictReader<Sink>::string(std::string_view& out) {
             return true;
         }
         if (c >= 0x80) {
-            std::size_t n = text::utf8_char_length(p_, end_);
-            if (n == 0) {
-                ++p_;
-                return fail_here("invalid unicode code point");
-            }
-            p_ += n;
+            // Non-ASCII text comes in runs: check them character by character.
+            do {
+                std::size_t n = text::utf8_char_length(p_, end_);
+                if (n == 0) {
+                    ++p_;
+                    return fail_here("invalid unicode code point");
+                }
+                p_ += n;
+            } while (p_ < end_ && static_cast<unsigned char>(*p_) >= 0x80);
             continue;
         }
         if (c == '\\') return escaped_string(start, out);
@@ -289,7 +296,7 @@ value:
             if (p_ == end_) return fail_peek(kEofObject);
             if (*p_ == '}') {
                 ++p_;
-                sink_.end_object();
+                if (!sink_.end_object()) return stop();
                 in_object_.pop_back();
                 goto after_value;
             }
@@ -342,10 +349,7 @@ key:
     // p_ is at the opening quote of a key.
     ++p_;
     if (!string(text)) return false;
-    if (!sink_.key(text, raw_)) {
-        stopped_ = true;
-        return false;
-    }
+    if (!sink_.key(text, raw_)) return stop();
     skip_ws();
     if (p_ == end_) return fail_peek(kEofObject);
     if (*p_ != ':') return fail_peek("expected `:`");
@@ -363,7 +367,7 @@ after_value:
         if (p_ == end_) return fail_peek(kEofObject);
         if (*p_ == '}') {
             ++p_;
-            sink_.end_object();
+            if (!sink_.end_object()) return stop();
             in_object_.pop_back();
             goto after_value;
         }
