@@ -6,10 +6,10 @@
 #include <imgui_impl_opengl3.h>
 
 #include <algorithm>
-#include <future>
 #include <cctype>
 #include <cfloat>
 #include <cmath>
+#include <future>
 #include <system_error>
 
 #include "runner/embedded_assets.hpp"
@@ -23,12 +23,15 @@ namespace {
 // The description of the last GLFW error, for the start-up failure text.
 // GLFW reports errors through a plain function pointer without user data,
 // so the text lives in the runner and the callback reaches it through this
-// pointer while a runner is starting.
+// pointer while a runner is starting; later errors are logged.
 thread_local std::string* g_glfw_error = nullptr;
 
 void on_glfw_error(int code, const char* description) {
+    std::string text = description != nullptr ? description : "unknown error " + std::to_string(code);
     if (g_glfw_error != nullptr) {
-        *g_glfw_error = description != nullptr ? description : "unknown error " + std::to_string(code);
+        *g_glfw_error = std::move(text);
+    } else {
+        TL_LOG(Warn, "tl_app", "窗口系统报告错误", {{"error", text}});
     }
 }
 
