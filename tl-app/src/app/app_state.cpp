@@ -89,7 +89,7 @@ bool AppState::any_running() const {
 }
 
 std::optional<Instant> AppState::next_wakeup() const {
-    if (any_running()) return now() + Millis(30);
+    if (awaiting_results()) return now() + Millis(30);
     std::optional<Instant> earliest;
     for (const Tab& tab : tabs_) {
         if (tab.validation_deadline && (!earliest || *tab.validation_deadline < *earliest)) {
@@ -100,7 +100,7 @@ std::optional<Instant> AppState::next_wakeup() const {
 }
 
 void AppState::request_next_repaint() {
-    if (any_running()) {
+    if (awaiting_results()) {
         services_.host->request_repaint_after(Millis(30));
         return;
     }

@@ -38,28 +38,28 @@ Tab* manual_target(AppState& app) {
 void AppState::submit_format() {
     Tab* tab = manual_target(*this);
     if (!tab) return;
-    pool_.send(job::Format{tab->input, CancelFlag(), tab->id, tab->generation, tab->sort_keys, tab->indent});
+    send_job(job::Format{tab->input, CancelFlag(), tab->id, tab->generation, tab->sort_keys, tab->indent});
     record_history("parse");
 }
 
 void AppState::submit_minify() {
     Tab* tab = manual_target(*this);
     if (!tab) return;
-    pool_.send(job::Minify{tab->input, CancelFlag(), tab->id, tab->generation, tab->sort_keys});
+    send_job(job::Minify{tab->input, CancelFlag(), tab->id, tab->generation, tab->sort_keys});
     record_history("minify");
 }
 
 void AppState::submit_json5() {
     Tab* tab = manual_target(*this);
     if (!tab) return;
-    pool_.send(job::Json5{tab->input, CancelFlag(), tab->id, tab->generation, tab->indent});
+    send_job(job::Json5{tab->input, CancelFlag(), tab->id, tab->generation, tab->indent});
     record_history("json5");
 }
 
 void AppState::submit_convert() {
     Tab* tab = manual_target(*this);
     if (!tab) return;
-    pool_.send(job::Convert{tab->converter_key, tab->input, CancelFlag(), tab->id, tab->generation,
+    send_job(job::Convert{tab->converter_key, tab->input, CancelFlag(), tab->id, tab->generation,
                             tab->convert_options});
     record_history("convert");
 }
@@ -139,13 +139,23 @@ void AppState::send_due_validations(Instant current) {
         tab->status = JobStatus::running();
         CancelFlag flag;
         register_cancel_flag(tab->id, flag);
-        pool_.send(job::Validate{tab->input, flag, tab->id, tab->generation, tab->allow_trailing_commas,
+        send_job(job::Validate{tab->input, flag, tab->id, tab->generation, tab->allow_trailing_commas,
                                  tab->allow_comments});
     }
 }
 
+// A tab's status alone does not say whether results are still coming: a
+// validation that finishes first marks the tab done while its format still
+// runs, and that format's result must still be drawn when it arrives.
+void AppState::send_job(JobRequest request) {
+    if (pool_.send(std::move(request))) ++jobs_in_flight_;
+}
+
 void AppState::poll_jobs() {
-    while (std::optional<JobResult> result = pool_.try_recv()) apply_result(std::move(*result));
+    while (std::optional<JobResult> result = pool_.try_recv()) {
+        if (jobs_in_flight_ > 0) --jobs_in_flight_;
+        apply_result(std::move(*result));
+    }
     send_due_validations(now());
     request_next_repaint();
 }

@@ -94,7 +94,7 @@ WorkerPool::WorkerPool(std::uint64_t count) : worker_count_(std::max<std::uint64
     results_ = std::move(result_rx);
 }
 
-void WorkerPool::send(JobRequest request) { (void)jobs_.send(std::move(request)); }
+bool WorkerPool::send(JobRequest request) { return jobs_.send(std::move(request)); }
 
 std::optional<JobResult> WorkerPool::try_recv() { return results_.try_recv(); }
 

@@ -117,6 +117,22 @@ TEST_F(AppFixture, ResultsOfAnOlderGenerationAreDropped) {
     EXPECT_TRUE(tab().document);
 }
 
+TEST_F(AppFixture, RepaintsUntilEverySentResultIsTaken) {
+    start();
+    app->set_tab_input(tab(), "[1]");
+    app->submit_format();
+    // As after a validation that finished before the format: the tab is done
+    // but the format's result is still to come, so polling goes on.
+    tab().status = JobStatus::done(0);
+    EXPECT_EQ(app->next_wakeup(), clock.time + milliseconds(30));
+    for (int i = 0; i < 5000 && app->jobs_in_flight() > 0; ++i) {
+        app->frame_logic();
+        std::this_thread::sleep_for(milliseconds(1));
+    }
+    EXPECT_EQ(tab().output, "[\n  1\n]");
+    EXPECT_EQ(app->next_wakeup(), tab().validation_deadline);  // back to the pending deadline
+}
+
 TEST_F(AppFixture, FormatMinifyConvertAndJson5Results) {
     Settings settings;
     settings.sort_keys = true;

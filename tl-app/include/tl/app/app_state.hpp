@@ -114,6 +114,8 @@ public:
     void cancel_tab_job(std::uint64_t tab_id);
     void poll_jobs();
     bool any_running() const;
+    // Requests sent whose results have not been taken yet.
+    std::uint64_t jobs_in_flight() const { return jobs_in_flight_; }
     std::uint64_t worker_count() const { return pool_.worker_count(); }
 
     // ---- files, settings, locale -------------------------------------------
@@ -175,6 +177,9 @@ public:
 
 private:
     void apply_result(JobResult result);
+    void send_job(JobRequest request);
+    // A tab is running or a result is still to come: poll every 30 ms.
+    bool awaiting_results() const { return jobs_in_flight_ > 0 || any_running(); }
     void send_due_validations(Instant now);
     void request_next_repaint();
     std::string tool_title(ToolKind tool) const;
@@ -199,6 +204,7 @@ private:
     bool history_open_attempted_ = false;
     std::uint8_t theme_choice_ = 2;
     std::vector<Command> pending_commands_;
+    std::uint64_t jobs_in_flight_ = 0;
 };
 
 }  // namespace tl::app

@@ -159,8 +159,8 @@ public:
     WorkerPool(WorkerPool&&) = default;
     WorkerPool& operator=(WorkerPool&&) = default;
 
-    // Never blocks; a send to a closed channel is ignored.
-    void send(JobRequest request);
+    // Never blocks; false when the channel is closed (the request is dropped).
+    bool send(JobRequest request);
     // The next waiting result, without blocking.
     std::optional<JobResult> try_recv();
     std::uint64_t worker_count() const { return worker_count_; }
