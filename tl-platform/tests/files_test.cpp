@@ -16,6 +16,8 @@
 namespace fs = std::filesystem;
 using namespace tl::platform;
 using tl::platform::test::TempDir;
+using tl::platform::test::helper_path;
+using tl::platform::test::run_unprivileged;
 using tl::platform::test::read_file;
 using tl::platform::test::write_file;
 
@@ -141,6 +143,20 @@ TEST(WriteTextFile, FollowsSymlinkToItsTarget) {
     EXPECT_TRUE(fs::is_symlink(dir / "links" / "doc.json"));
     EXPECT_EQ(read_file(dir / "real" / "doc.json"), "new");
     EXPECT_EQ(entries(dir / "real"), std::vector<std::string>{"doc.json"});
+}
+
+TEST(WriteTextFile, ReadOnlyFileIsNotReplaced) {
+    // The folder is writable, so only the file's own permissions stand in the
+    // way; replacing it by a rename must not get round them.
+    TempDir dir;
+    const fs::path target = dir / "docs" / "locked.json";
+    write_file(target, "original");
+    ASSERT_EQ(::chmod(target.c_str(), 0444), 0);
+    fs::create_directories(dir / "unused");
+    auto result = run_unprivileged({helper_path(), "write", target.string(), "new"}, {}, dir.path(), dir / "unused");
+    EXPECT_EQ(result.output, "文件读写失败：Permission denied (os error 13)\n");
+    EXPECT_EQ(read_file(target), "original");
+    EXPECT_EQ(entries(target.parent_path()), std::vector<std::string>{"locked.json"});
 }
 
 TEST(WriteTextFile, FailedWriteLeavesTheOldDocument) {

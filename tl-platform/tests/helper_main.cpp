@@ -5,6 +5,7 @@
 //   take X                     take the hand-over paths (one per line)
 //   purge RUNNER               purge the user data ("ok" or the error)
 //   copy TEXT                  put TEXT on the clipboard ("ok" or the error)
+//   write PATH TEXT            save TEXT as a text file ("ok" or the error)
 #include <unistd.h>
 
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include "tl/platform/clipboard.hpp"
 #include "tl/platform/dirs.hpp"
 #include "tl/platform/single_instance.hpp"
+#include "tl/platform/text_file.hpp"
 
 using namespace tl::platform;
 
@@ -51,6 +53,11 @@ int main(int argc, char** argv) {
     if (mode == "copy") {
         auto copied = copy_to_clipboard(argv[2]);
         std::printf("%s\n", copied ? "ok" : copied.error().display_text().c_str());
+        return 0;
+    }
+    if (mode == "write" && argc == 4) {
+        auto written = write_text_file(argv[2], argv[3]);
+        std::printf("%s\n", written ? "ok" : written.error().display_text().c_str());
         return 0;
     }
     return 2;
