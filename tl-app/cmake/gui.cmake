@@ -82,13 +82,15 @@ if(EXISTS ${TL_WINDOW_TEST_DIR})
     find_package(X11 REQUIRED)
     add_executable(tl-close-window ${TL_WINDOW_TEST_DIR}/close_window.cpp)
     target_link_libraries(tl-close-window PRIVATE X11::X11)
+    add_executable(tl-drop-files ${TL_WINDOW_TEST_DIR}/drop_files.cpp)
+    target_link_libraries(tl-drop-files PRIVATE X11::X11)
   endif()
   if(EXISTS ${TL_WINDOW_TEST_DIR}/end_to_end_test.cpp)
     # The program target is defined after this package; both names resolve
     # when the build files are generated.
     tl_add_test(tl-app-window-end-to-end-tests ${TL_WINDOW_TEST_DIR}/end_to_end_test.cpp
       LABELS no-sanitize
-      ENV "TL_PROGRAM=$<TARGET_FILE:travlo>;TL_CLOSE_WINDOW=$<TARGET_FILE:tl-close-window>")
-    add_dependencies(tl-app-window-end-to-end-tests travlo tl-close-window)
+      ENV "TL_PROGRAM=$<TARGET_FILE:travlo>;TL_CLOSE_WINDOW=$<TARGET_FILE:tl-close-window>;TL_DROP_FILES=$<TARGET_FILE:tl-drop-files>")
+    add_dependencies(tl-app-window-end-to-end-tests travlo tl-close-window tl-drop-files)
   endif()
 endif()

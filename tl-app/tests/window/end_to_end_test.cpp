@@ -363,6 +363,19 @@ TEST_F(WindowTest, SecondLaunchHandsItsFileToTheFirstWindow) {
     EXPECT_EQ(close_window(app, id), 0);
 }
 
+TEST_F(WindowTest, DroppedFilesOpen) {
+    const fs::path doc = write_doc("dropped one.json", "{\"dropped\": true}");
+    Process app = launch({});
+    const std::string id = wait_window(app);
+    ASSERT_FALSE(id.empty());
+    const char* dropper = std::getenv("TL_DROP_FILES");
+    ASSERT_NE(dropper, nullptr);
+    Process drop = spawn({dropper, id, doc.string()}, env(), root_ / "drop.out", root_ / "drop.err", root_);
+    EXPECT_EQ(wait_exit(drop, 15s), std::optional<int>(0)) << read_text(root_ / "drop.err");
+    EXPECT_TRUE(wait_recent(doc, false)) << read_text(config_home() / "travlo/settings.json");
+    EXPECT_EQ(close_window(app, id), 0);
+}
+
 TEST_F(WindowTest, PurgeDataRemovesEverythingWithoutAWindow) {
     for (const fs::path& dir : {config_home() / "travlo", data_home() / "travlo/state", cache_home() / "travlo/history",
                                 data_home() / "ordelle"}) {
