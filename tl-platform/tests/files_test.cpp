@@ -169,6 +169,16 @@ TEST(WriteTextFile, FailedWriteLeavesTheOldDocument) {
     ASSERT_FALSE(bad_parent);
     EXPECT_EQ(bad_parent.error().kind, PlatformErrorKind::Io);
 
+    // A FIFO chosen as the target is neither replaced by a plain file nor
+    // waited on.
+    const fs::path pipe = dir / "pipe.json";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    auto to_pipe = write_text_file(pipe, "x");
+    ASSERT_FALSE(to_pipe);
+    EXPECT_EQ(to_pipe.error().display_text(), "文件读写失败：not a regular file");
+    EXPECT_TRUE(fs::is_fifo(pipe));
+    fs::remove(pipe);
+
     // A write that runs out of room (a file size limit stands in for a full
     // disk) must not truncate the document.
     const pid_t pid = ::fork();

@@ -126,6 +126,8 @@ Result<void, IoError> atomic_write(const fs::path& requested, std::string_view b
     const bool exists = ::stat(target.c_str(), &existing) == 0;
     if (!exists && errno != ENOENT) return fail(IoError::from_errno(errno));
     if (exists && S_ISDIR(existing.st_mode)) return fail(IoError::from_errno(EISDIR));
+    // A rename would put a plain file in the place of a device, FIFO or socket.
+    if (exists && !S_ISREG(existing.st_mode)) return fail(IoError::custom("not a regular file"));
     // Renaming over a file we may not write would get round its permissions.
     if (exists && ::access(target.c_str(), W_OK) != 0) return fail(IoError::from_errno(errno));
 

@@ -34,7 +34,8 @@ Result<std::string, ReadFailure> read_file_bounded(const std::filesystem::path& 
 // Replaces the file with `bytes`: a temporary file in the same folder is
 // written, flushed and renamed over the target. A symbolic link is followed
 // to its final target; an existing target keeps its permission bits (and,
-// where allowed, its owner). The parent folder must exist.
+// where allowed, its owner). A target that is not a regular file (a folder,
+// FIFO, device or socket) is refused. The parent folder must exist.
 Result<void, IoError> atomic_write(const std::filesystem::path& path, std::string_view bytes);
 
 // The path as UTF-8 text, invalid bytes replaced by U+FFFD.
