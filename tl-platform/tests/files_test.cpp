@@ -67,6 +67,15 @@ TEST(ReadTextFile, SizeLimitIsInclusive) {
     ASSERT_FALSE(too_large);
     EXPECT_EQ(too_large.error().kind, PlatformErrorKind::FileTooLarge);
     EXPECT_EQ(too_large.error().display_text(), "文件体积 67108865 字节超过上限");
+
+    // The size is judged before the file is opened.
+    fs::create_directories(dir / "unused");
+    for (const auto& [path, shown] : {std::pair{above, "文件体积 67108865 字节超过上限\n"},
+                                      std::pair{at_limit, "文件读写失败：Permission denied (os error 13)\n"}}) {
+        ASSERT_EQ(::chmod(path.c_str(), 0), 0);
+        auto result = run_unprivileged({helper_path(), "read", path.string()}, {}, dir.path(), dir / "unused");
+        EXPECT_EQ(result.output, shown) << path;
+    }
 }
 
 TEST(ReadTextFile, ContentAndErrors) {

@@ -6,6 +6,7 @@
 //   purge RUNNER               purge the user data ("ok" or the error)
 //   copy TEXT                  put TEXT on the clipboard ("ok" or the error)
 //   write PATH TEXT            save TEXT as a text file ("ok" or the error)
+//   read PATH                  read a text file ("ok" or the error)
 #include <unistd.h>
 
 #include <cstdio>
@@ -53,6 +54,11 @@ int main(int argc, char** argv) {
     if (mode == "copy") {
         auto copied = copy_to_clipboard(argv[2]);
         std::printf("%s\n", copied ? "ok" : copied.error().display_text().c_str());
+        return 0;
+    }
+    if (mode == "read") {
+        auto read = read_text_file(argv[2]);
+        std::printf("%s\n", read ? "ok" : read.error().display_text().c_str());
         return 0;
     }
     if (mode == "write" && argc == 4) {

@@ -85,6 +85,13 @@ Result<void, IoError> create_parent_dirs(const fs::path& file) {
 }
 
 Result<std::string, ReadFailure> read_file_bounded(const fs::path& path, std::uint64_t limit) {
+    // The size decides before any opening: a file above the limit is too
+    // large even when it could not be opened.
+    struct stat meta{};
+    if (::stat(path.c_str(), &meta) != 0) return fail(ReadFailure{IoError::from_errno(errno), {}});
+    if (S_ISREG(meta.st_mode) && static_cast<std::uint64_t>(meta.st_size) > limit)
+        return fail(ReadFailure{{}, static_cast<std::uint64_t>(meta.st_size)});
+
     // O_NONBLOCK keeps the open of a FIFO without a writer from hanging.
     Fd file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
     if (file.fd < 0) return fail(ReadFailure{IoError::from_errno(errno), {}});
