@@ -154,7 +154,8 @@ void Runner::apply_theme(std::uint8_t theme_choice, float font_scale) {
     request_repaint();
 }
 
-std::optional<std::string> Runner::open_window(const std::function<ImFontAtlas*()>& take_atlas) {
+std::optional<std::string> Runner::open_window(const std::function<void()>& start_fonts,
+                                              const std::function<ImFontAtlas*()>& take_atlas) {
     std::string error;
     g_glfw_error = &error;
     glfwSetErrorCallback(on_glfw_error);
@@ -163,6 +164,7 @@ std::optional<std::string> Runner::open_window(const std::function<ImFontAtlas*(
         return "cannot initialise the window system: " + (error.empty() ? std::string("unknown error") : error);
     }
     glfw_ready_ = true;
+    start_fonts();
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
     glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
@@ -344,14 +346,17 @@ std::optional<std::string> Runner::run(const ClientFactory& factory) {
         std::unique_ptr<ImFontAtlas> atlas;
         bool built = false;
     };
-    auto prepared = std::async(std::launch::async, [] {
-        Prepared out;
-        out.fonts = theme::install_fonts(embedded_cjk_font(), embedded_icon_font());
-        out.atlas = std::make_unique<ImFontAtlas>();
-        out.built = theme::build_font_atlas(*out.atlas, out.fonts, 1.0f);
-        return out;
-    });
-    auto error = open_window([&] {
+    std::future<Prepared> prepared;
+    auto start_fonts = [&] {
+        prepared = std::async(std::launch::async, [] {
+            Prepared out;
+            out.fonts = theme::install_fonts(embedded_cjk_font(), embedded_icon_font());
+            out.atlas = std::make_unique<ImFontAtlas>();
+            out.built = theme::build_font_atlas(*out.atlas, out.fonts, 1.0f);
+            return out;
+        });
+    };
+    auto error = open_window(start_fonts, [&] {
         Prepared ready = prepared.get();
         fonts_ = std::move(ready.fonts);
         atlas_ = std::move(ready.atlas);

@@ -78,8 +78,11 @@ public:
 
 private:
     struct Callbacks;
-    // `take_atlas` gives the font atlas the toolkit context is created with.
-    std::optional<std::string> open_window(const std::function<ImFontAtlas*()>& take_atlas);
+    // `start_fonts` runs once the window system is reached (the fonts are
+    // prepared while the window and its context are created); `take_atlas`
+    // then gives the font atlas the toolkit context is created with.
+    std::optional<std::string> open_window(const std::function<void()>& start_fonts,
+                                           const std::function<ImFontAtlas*()>& take_atlas);
     void install_callbacks();
     void prepare_frame_resources();
     void draw_frame();
