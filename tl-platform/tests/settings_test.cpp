@@ -141,6 +141,11 @@ TEST(SettingsFile, FloatTexts) {
         ASSERT_FALSE(saved);
         EXPECT_EQ(saved.error().kind, PlatformErrorKind::Json);
         EXPECT_FALSE(fs::exists(dir / "s.json"));
+        // The folder is made before the text is written.
+        write_file(dir / "file", "x");
+        auto no_folder = save_settings(dir / "file" / "s.json", s);
+        ASSERT_FALSE(no_folder);
+        EXPECT_EQ(no_folder.error().kind, PlatformErrorKind::Io);
     }
 }
 

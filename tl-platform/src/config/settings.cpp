@@ -113,11 +113,13 @@ bool load_record(const fs::path& path, std::string_view struct_name, const std::
     return false;
 }
 
+// The folder comes first, then the text: a missing folder is Io even when the
+// record could not be written either.
 Result<void, PlatformError> save_text(const fs::path& path, const Result<std::string, PlatformError>& text) {
-    if (!text) return fail(text.error());
     if (path.empty())
         return fail(PlatformError::io(IoError::custom("no private per-user directory is available")));
     if (auto made = detail::create_parent_dirs(path); !made) return fail(PlatformError::io(made.error()));
+    if (!text) return fail(text.error());
     if (auto written = detail::atomic_write(path, *text); !written) return fail(PlatformError::io(written.error()));
     return {};
 }
