@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "converters.hpp"
+#include "tl/convert/registry.hpp"
 #include "text.hpp"
 #include "tl/convert/json_input.hpp"
 #include "tl/convert/type_names.hpp"
@@ -30,6 +31,17 @@ struct JavaState {
     std::vector<JavaClass> classes;
     NameSet names;
     bool list_used = false;
+    // Length of the declarations so far (getters and setters not counted).
+    // Class names repeat their parents' names, so long keys nested deeply
+    // could build names of gigabytes before the entry checks the output;
+    // generation stops once past the limit.
+    std::uint64_t output_bytes = 0;
+    bool too_large = false;
+
+    void count(std::uint64_t bytes) {
+        output_bytes += bytes;
+        if (output_bytes > MAX_OUTPUT_BYTES) too_large = true;
+    }
 };
 
 // The keywords, plus the literals true, false and null and the single
@@ -100,6 +112,8 @@ std::string java_type_expr(const TypeShape& shape, std::string_view hint, JavaSt
 // Shapes recurse as deep as their document, which the JSON input bounds at 512 levels.
 std::string build_java_class(const TypeShape& shape, std::string_view hint, JavaState& state) {
     const std::string name = claim_type_name(java_class_name(hint), state.names);
+    state.count(name.size() + 24);  // "public static class ", " {", "}"
+    if (state.too_large) return name;
     const std::size_t slot = state.classes.size();
     state.classes.push_back(JavaClass{name, {}});
     std::vector<JavaField> fields;
@@ -111,6 +125,8 @@ std::string build_java_class(const TypeShape& shape, std::string_view hint, Java
         out.name = claim_type_name(java_field_name(field.name), field_names);
         const std::string hint = field.shape.needs_name_hint() ? name + to_type_name(field.name) : std::string();
         out.type = java_type_expr(field.shape, hint, state);
+        state.count(out.type.size() + out.name.size() + 16);  // "    private ", " ", ";"
+        if (state.too_large) return name;
         fields.push_back(std::move(out));
     }
     state.classes[slot].fields = std::move(fields);
@@ -165,6 +181,7 @@ ConvertResult json_to_java(std::string_view input, const ConvertOptions& options
 
     JavaState state;
     build_java_class(*class_shape, class_name, state);
+    if (state.too_large) return fail(ConvertError::output_too_large(state.output_bytes, MAX_OUTPUT_BYTES));
 
     std::vector<std::string> lines;
     if (!package.empty()) {

@@ -2,6 +2,8 @@
 #include <string>
 
 #include "converters.hpp"
+#include "table_pretty_size.hpp"
+#include "tl/convert/registry.hpp"
 #include "tl/convert/json_input.hpp"
 #include "tl/convert/type_shape.hpp"
 #include "tl/core/value.hpp"
@@ -73,8 +75,14 @@ ConvertResult json_to_json_schema(std::string_view input, const ConvertOptions& 
     build_schema_node(root, require_all, b);
     b.end_object();
 
+    // Indentation grows with the nesting, so a deep document with many
+    // members can give a schema far longer than itself: refuse it unbuilt.
+    const core::JsonValue node = b.finish();
+    const std::uint64_t size = pretty_json_size(node, 0, 2, true);
+    if (size > MAX_OUTPUT_BYTES) return fail(ConvertError::output_too_large(size, MAX_OUTPUT_BYTES));
     std::string out;
-    write_json(b.finish(), 0, true, 2, out);
+    out.reserve(size);
+    write_json(node, 0, true, 2, out);
     return out;
 }
 

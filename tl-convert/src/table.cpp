@@ -1,12 +1,30 @@
 // JSON array of objects to a table description: the column names beside the rows.
+#include <span>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
 #include "converters.hpp"
+#include "table_pretty_size.hpp"
+#include "tl/convert/registry.hpp"
 #include "tl/convert/json_input.hpp"
 
 namespace tl::convert {
+
+namespace {
+
+// Length of the text json_to_table writes (an upper bound unless `exact_numbers`).
+std::uint64_t table_size(const std::vector<std::string_view>& columns, std::span<const core::JsonValue> rows,
+                         bool exact_numbers) {
+    std::uint64_t size = std::string_view("{\n  \"columns\": ").size() + std::string_view(",\n  \"rows\": ").size() + 2;
+    size += columns.empty() ? 2 : 1 + 4;  // "[]", or "[" and "\n  ]"
+    for (std::size_t i = 0; i < columns.size(); ++i) size += (i > 0) + 5 + json_string_size(columns[i]);
+    size += rows.empty() ? 2 : 1 + 4;
+    for (std::size_t i = 0; i < rows.size(); ++i) size += (i > 0) + 5 + pretty_json_size(rows[i], 2, 2, exact_numbers);
+    return size;
+}
+
+}  // namespace
 
 ConvertResult json_to_table(std::string_view input, const ConvertOptions&) {
     auto document = parse_json_input(input);
@@ -24,12 +42,20 @@ ConvertResult json_to_table(std::string_view input, const ConvertOptions&) {
             if (seen.insert(m.key).second) columns.push_back(m.key);
     }
 
+    // Deeply nested rows can print hundreds of times longer than they read;
+    // such an output is refused with its exact size before it is built.
+    const std::uint64_t bound = table_size(columns, rows, false);
+    if (bound > MAX_OUTPUT_BYTES) {
+        const std::uint64_t size = table_size(columns, rows, true);
+        if (size > MAX_OUTPUT_BYTES) return fail(ConvertError::output_too_large(size, MAX_OUTPUT_BYTES));
+    }
+
     // The same text write_json gives for {"columns": [...], "rows": [...]},
-    // written directly so the rows are not copied into a new document.
-    // The pretty rows take roughly twice the input; one reservation saves the
-    // copies of a growing buffer (reserved pages cost nothing until written).
+    // written directly so the rows are not copied into a new document. One
+    // reservation saves the copies of a growing buffer (reserved pages cost
+    // nothing until written).
     std::string out;
-    out.reserve(input.size() * 2 + 64);
+    out.reserve(bound);
     out += "{\n  \"columns\": ";
     if (columns.empty()) {
         out += "[]";

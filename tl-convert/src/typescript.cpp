@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "converters.hpp"
+#include "tl/convert/registry.hpp"
 #include "tl/convert/json_input.hpp"
 #include "tl/convert/type_names.hpp"
 #include "tl/convert/type_shape.hpp"
@@ -23,6 +24,16 @@ struct TsState {
     NameSet names;
     std::string export_prefix;
     bool optional_fields = true;
+    // Length of the declarations so far. Type names repeat their parents'
+    // names, so long keys nested deeply could build names of gigabytes before
+    // the entry checks the output; generation stops once past the limit.
+    std::uint64_t output_bytes = 0;
+    bool too_large = false;
+
+    void count(std::uint64_t bytes) {
+        output_bytes += bytes;
+        if (output_bytes > MAX_OUTPUT_BYTES) too_large = true;
+    }
 };
 
 bool is_ascii_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
@@ -65,12 +76,18 @@ std::string emit_ts_type(const TypeShape& shape, std::string_view hint, TsState&
                     break;
                 }
                 const std::string name = claim_type_name(to_type_name(hint), state.names);
+                state.count(name.size() + 20);  // "export interface ", " {", "}"
+                if (state.too_large) {
+                    add(name);
+                    break;
+                }
                 TsInterface entry{name, {}};
                 entry.lines.reserve(shape.fields.size());
                 for (const ShapeField& field : shape.fields) {
                     const std::string hint =
                         field.shape.needs_name_hint() ? name + to_type_name(field.name) : std::string();
                     const std::string type = emit_ts_type(field.shape, hint, state);
+                    if (state.too_large) break;
                     std::string line = "  ";
                     if (is_identifier(field.name))
                         line += field.name;
@@ -80,6 +97,8 @@ std::string emit_ts_type(const TypeShape& shape, std::string_view hint, TsState&
                     line += ": ";
                     line += type;
                     line += ';';
+                    state.count(line.size() + 1);
+                    if (state.too_large) break;
                     entry.lines.push_back(std::move(line));
                 }
                 // After the interfaces its members created: each follows the ones it refers to.
@@ -104,6 +123,7 @@ ConvertResult json_to_typescript(std::string_view input, const ConvertOptions& o
     if (!document) return fail(std::move(document).error());
     const TypeShape root = infer_shape(document->root());
     const std::string root_type = emit_ts_type(root, root_name, state);
+    if (state.too_large) return fail(ConvertError::output_too_large(state.output_bytes, MAX_OUTPUT_BYTES));
 
     std::string out;
     bool root_is_interface = false;

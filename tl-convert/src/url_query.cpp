@@ -3,6 +3,7 @@
 #include <string>
 
 #include "converters.hpp"
+#include "tl/convert/registry.hpp"
 #include "tl/convert/json_input.hpp"
 
 namespace tl::convert {
@@ -63,20 +64,52 @@ void encode_query_component(std::string_view text, bool form, bool encode, std::
     }
 }
 
+// Length of encode_query_component(text).
+std::uint64_t encoded_size(std::string_view text, bool form, bool encode) {
+    if (!encode) return text.size();
+    std::uint64_t size = 0;
+    for (char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        size += kUnreserved[c] || (form && c == ' ') ? 1 : 3;
+    }
+    return size;
+}
+
 // Writes the pairs of one value as they are found, so that no list of pairs
 // is built. The dotted key is kept already encoded, grown and cut back in
 // place: encoding works character by character and leaves "." alone, so the
 // encoded key is the encoded parent key, ".", and the encoded member key.
+//
+// Keys repeat for every element of an array, so a long key over a long array
+// can print far more than the output limit. Past the limit the writer only
+// counts, and the caller refuses the output with its exact size.
 struct QueryWriter {
     bool form;
     bool encode;
     std::string& out;
     std::string prefix;  // encoded
     std::string scratch;
+    std::uint64_t dropped = 0;  // bytes counted, not kept, past the limit
+    bool any_pair = false;
+
+    std::uint64_t size() const { return out.size() + dropped; }
 
     // A pair; a null value stands for an empty container.
     void pair(const core::JsonValue* value) {
-        if (!out.empty()) out += '&';
+        if (out.size() > MAX_OUTPUT_BYTES) {
+            // Over the limit: from here on only count, so that neither memory
+            // nor time grows with the text that will be refused anyway.
+            dropped += out.size();
+            out.clear();
+            out.shrink_to_fit();
+        }
+        if (dropped > 0) {
+            dropped += (any_pair ? 1 : 0) + prefix.size() + 1;
+            if (value) dropped += encoded_value_size(*value);
+            return;
+        }
+        if (any_pair) out += '&';
+        any_pair = true;
         out += prefix;
         out += '=';
         if (!value) return;
@@ -90,6 +123,12 @@ struct QueryWriter {
             scratch = query_scalar_text(*value);
             encode_query_component(scratch, form, encode, out);
         }
+    }
+
+    std::uint64_t encoded_value_size(const core::JsonValue& value) {
+        if (value.is_string()) return encoded_size(value.as_string(), form, encode);
+        scratch = query_scalar_text(value);
+        return encoded_size(scratch, form, encode);
     }
 
     // Recurses at most kMaxExpandDepth levels.
@@ -133,8 +172,9 @@ ConvertResult json_to_url_query(std::string_view input, const ConvertOptions& op
 
     std::string out;
     out.reserve(input.size() * 2);  // the pairs repeat their dotted keys; one reservation avoids regrowth
-    QueryWriter writer{form, encode, out, {}, {}};
+    QueryWriter writer{form, encode, out, {}, {}, 0, false};
     writer.flatten_query_pairs(root, 0);
+    if (writer.size() > MAX_OUTPUT_BYTES) return fail(ConvertError::output_too_large(writer.size(), MAX_OUTPUT_BYTES));
     return out;
 }
 

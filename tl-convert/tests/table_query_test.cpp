@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "generator_test_util.hpp"
+#include "table_pretty_size.hpp"
+#include "tl/convert/json_input.hpp"
 #include "tl/convert/registry.hpp"
 
 namespace tl::convert {
@@ -100,6 +102,50 @@ TEST(Generators, HandleTheDeepestAcceptedNesting) {
     std::string go_type;
     for (int i = 0; i < 512; ++i) go_type += "[]";
     EXPECT_EQ(via_entry("go", arrays, {}), "type Root " + go_type + "any");
+}
+
+TEST(Generators, PrettySizeMatchesTheWriter) {
+    for (const char* json : {"1", "[]", "{}", R"({"a": [1, {}, [2.50, "x\"\u0001é"]], "": {"b": null, "c": true}})",
+                             R"([[[1e400, -0, 1e21, 0.0000001, 123456789012345678901234]]])"}) {
+        auto doc = parse_json_input(json);
+        ASSERT_TRUE(doc.has_value()) << json;
+        for (std::size_t depth : {0, 2}) {
+            std::string out;
+            write_json(doc->root(), depth, true, 2, out);
+            EXPECT_EQ(pretty_json_size(doc->root(), depth, 2, true), out.size()) << json;
+            EXPECT_GE(pretty_json_size(doc->root(), depth, 2, false), out.size()) << json;
+        }
+    }
+}
+
+// Outputs that indentation or repetition would blow far past the output
+// limit are refused without being built.
+TEST(Generators, RefuseOutputsPastTheLimitEarly) {
+    const std::string key(1000, 'k');
+    std::string repeated = "{\"" + key + "\": [1";
+    for (int i = 1; i < 140000; ++i) repeated += ",1";
+    repeated += "]}";
+    ConvertResult query = json_to_url_query(repeated, {});
+    ASSERT_FALSE(query.has_value());
+    // Every pair is the key, "=1", joined by "&".
+    EXPECT_EQ(query.error(), ConvertError::output_too_large(140000ull * 1002 + 139999, MAX_OUTPUT_BYTES));
+
+    std::string deep_row = "[{\"a\": " + std::string(500, '[') + "1";
+    for (int i = 1; i < 300000; ++i) deep_row += ",1";
+    deep_row += std::string(500, ']') + "}]";
+    ConvertResult table = json_to_table(deep_row, {});
+    ASSERT_FALSE(table.has_value());
+    EXPECT_EQ(table.error().kind, ConvertError::Kind::OutputTooLarge);
+    EXPECT_GT(table.error().value, MAX_OUTPUT_BYTES);
+
+    std::string deep_members;
+    for (int i = 0; i < 500; ++i) deep_members += "{\"a\": ";
+    deep_members += "{\"k0\": 1";
+    for (int i = 1; i < 100000; ++i) deep_members += ", \"k" + std::to_string(i) + "\": 1";
+    deep_members += "}" + std::string(500, '}');
+    ConvertResult schema = json_to_json_schema(deep_members, {});
+    ASSERT_FALSE(schema.has_value());
+    EXPECT_EQ(schema.error().kind, ConvertError::Kind::OutputTooLarge);
 }
 
 }  // namespace

@@ -1,0 +1,79 @@
+// Sizes of pretty JSON text, computed the way write_json lays it out.
+#include "table_pretty_size.hpp"
+
+#include <vector>
+
+#include "tl/convert/json_input.hpp"
+
+namespace tl::convert {
+
+namespace {
+
+// "-0.0000012345678901234567" and "-1.2345678901234567e-308" are the longest.
+constexpr std::uint64_t kLongestNumberText = 25;
+
+}  // namespace
+
+std::uint64_t json_string_size(std::string_view text) {
+    std::uint64_t size = 2;
+    for (char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == '"' || c == '\\' || c == '\b' || c == '\t' || c == '\n' || c == '\f' || c == '\r')
+            size += 2;
+        else if (c < 0x20)
+            size += 6;
+        else
+            size += 1;
+    }
+    return size;
+}
+
+std::uint64_t pretty_json_size(const core::JsonValue& value, std::size_t depth, std::size_t indent, bool exact_numbers) {
+    struct Item {
+        core::JsonValue value;
+        std::uint64_t depth;
+    };
+    std::uint64_t size = 0;
+    std::string scratch;
+    std::vector<Item> stack{{value, depth}};
+    while (!stack.empty()) {
+        const Item item = stack.back();
+        stack.pop_back();
+        const core::JsonValue& v = item.value;
+        switch (v.type()) {
+            case core::JsonType::Null: size += 4; break;
+            case core::JsonType::Boolean: size += v.as_bool() ? 4 : 5; break;
+            case core::JsonType::Number:
+                if (exact_numbers) {
+                    scratch.clear();
+                    append_number_text(v.number_text(), scratch);
+                    size += scratch.size();
+                } else {
+                    size += kLongestNumberText;
+                }
+                break;
+            case core::JsonType::String: size += json_string_size(v.as_string()); break;
+            case core::JsonType::Array:
+            case core::JsonType::Object: {
+                const std::uint64_t n = v.size();
+                size += 2;  // the brackets
+                if (n == 0) break;
+                // Commas, a line break with indentation before every child,
+                // and one before the closing bracket.
+                size += (n - 1) + n * (1 + (item.depth + 1) * indent) + 1 + item.depth * indent;
+                if (v.is_array()) {
+                    for (const core::JsonValue& child : v.items()) stack.push_back({child, item.depth + 1});
+                } else {
+                    for (const core::JsonMember& m : v.members()) {
+                        size += json_string_size(m.key) + 2;  // the key and ": "
+                        stack.push_back({m.value, item.depth + 1});
+                    }
+                }
+                break;
+            }
+        }
+    }
+    return size;
+}
+
+}  // namespace tl::convert
