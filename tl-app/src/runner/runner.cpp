@@ -154,8 +154,7 @@ void Runner::apply_theme(std::uint8_t theme_choice, float font_scale) {
     request_repaint();
 }
 
-std::optional<std::string> Runner::open_window(const std::function<void()>& start_fonts,
-                                              const std::function<ImFontAtlas*()>& take_atlas) {
+std::optional<std::string> Runner::open_window(const std::function<void()>& start_fonts) {
     std::string error;
     g_glfw_error = &error;
     glfwSetErrorCallback(on_glfw_error);
@@ -196,9 +195,12 @@ std::optional<std::string> Runner::open_window(const std::function<void()>& star
     glfwMakeContextCurrent(window_);
     glfwSwapInterval(1);
     g_glfw_error = nullptr;
+    return std::nullopt;
+}
 
+std::optional<std::string> Runner::start_toolkit(ImFontAtlas* atlas) {
     IMGUI_CHECKVERSION();
-    ImGui::CreateContext(take_atlas());
+    ImGui::CreateContext(atlas);
     imgui_ready_ = true;
     ImGuiIO& io = ImGui::GetIO();
     // Toolkit memory lives in the runner's state folder, never in the
@@ -356,18 +358,18 @@ std::optional<std::string> Runner::run(const ClientFactory& factory) {
             return out;
         });
     };
-    auto error = open_window(start_fonts, [&] {
-        Prepared ready = prepared.get();
-        fonts_ = std::move(ready.fonts);
-        atlas_ = std::move(ready.atlas);
-        if (ready.built) atlas_scale_ = 1.0f;
-        return atlas_.get();
-    });
-    if (error) {
+    if (auto error = open_window(start_fonts)) {
         if (prepared.valid()) prepared.wait();
         return error;
     }
+    // The application object needs neither the toolkit nor the fonts: it is
+    // built while the fonts are still being prepared.
     client_ = factory(*this);
+    Prepared ready = prepared.get();
+    fonts_ = std::move(ready.fonts);
+    atlas_ = std::move(ready.atlas);
+    if (ready.built) atlas_scale_ = 1.0f;
+    if (auto error = start_toolkit(atlas_.get())) return error;
     // The first frame is drawn before the window is shown, so it never
     // appears empty.
     prepare_frame_resources();

@@ -78,11 +78,12 @@ public:
 
 private:
     struct Callbacks;
-    // `start_fonts` runs once the window system is reached (the fonts are
-    // prepared while the window and its context are created); `take_atlas`
-    // then gives the font atlas the toolkit context is created with.
-    std::optional<std::string> open_window(const std::function<void()>& start_fonts,
-                                           const std::function<ImFontAtlas*()>& take_atlas);
+    // The window and its OpenGL context. `start_fonts` runs once the window
+    // system answers, so the fonts are prepared meanwhile.
+    std::optional<std::string> open_window(const std::function<void()>& start_fonts);
+    // The toolkit context over the prepared atlas, its backends and our
+    // callbacks.
+    std::optional<std::string> start_toolkit(ImFontAtlas* atlas);
     void install_callbacks();
     void prepare_frame_resources();
     void draw_frame();
