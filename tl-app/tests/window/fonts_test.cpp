@@ -138,7 +138,8 @@ TEST(EmbeddedFonts, CoverEveryCatalogueCharacterAndIcon) {
         const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
         for (char32_t c : decode_utf8(text)) {
             if (c < 0x20 || c == 0x7F) continue;
-            EXPECT_TRUE(covered.count(c)) << entry.path().filename() << " U+" << std::hex << static_cast<unsigned>(c);
+            EXPECT_TRUE(covered.count(c)) << entry.path().filename() << " U+" << std::hex << static_cast<unsigned>(c)
+                                          << ": rerun assets/fonts/make_subsets.py after catalogue changes";
         }
     }
     EXPECT_EQ(files, 3) << "the three catalogues in " << catalogs;
