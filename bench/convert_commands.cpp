@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -69,16 +70,26 @@ int run_convert(std::span<char* const> args) {
     }
 
     using clock = std::chrono::steady_clock;
-    double best = 0, total = 0;
+    auto cpu_ms = [] {
+        timespec ts{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+        return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+    };
+    double best = 0, total = 0, best_cpu = 0;
     tl::Result<std::string, tl::convert::ConvertError> result = std::string();
     for (int r = 0; r < repeat; ++r) {
         auto start = clock::now();
+        double cpu_start = cpu_ms();
         result = tl::convert::convert(args[0], input, options);
+        double cpu = cpu_ms() - cpu_start;
         double ms = std::chrono::duration<double, std::milli>(clock::now() - start).count();
         total += ms;
         best = r == 0 ? ms : std::min(best, ms);
+        best_cpu = r == 0 ? cpu : std::min(best_cpu, cpu);
     }
-    if (repeat > 1) std::fprintf(stderr, "convert %s: %d runs, best %.1f ms, mean %.1f ms\n", args[0], repeat, best, total / repeat);
+    if (repeat > 1)
+        std::fprintf(stderr, "convert %s: %d runs, best %.1f ms, mean %.1f ms, best CPU %.1f ms\n", args[0], repeat, best,
+                     total / repeat, best_cpu);
     if (!result) {
         std::string text = result.error().display_text();
         std::fprintf(stderr, "%s\n", text.c_str());
