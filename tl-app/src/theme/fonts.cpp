@@ -316,16 +316,13 @@ int atlas_slot(TextStyle style) {
     return 0;
 }
 
-bool in_ranges(const std::vector<ImWchar>& ranges, char32_t c) {
-    for (std::size_t i = 0; i + 1 < ranges.size(); i += 2) {
-        if (c >= ranges[i] && c <= ranges[i + 1]) return true;
-    }
-    return false;
-}
-
 // The family without the fonts whose every character an earlier font of the
 // family already has (only fonts whose characters are known are dropped).
 std::vector<std::string> contributing(const FontSet& set, const std::vector<std::string>& family) {
+    std::vector<bool> wanted(0x10000, false);
+    for (std::size_t i = 0; i + 1 < set.glyph_ranges.size(); i += 2) {
+        for (char32_t c = set.glyph_ranges[i]; c <= set.glyph_ranges[i + 1] && c < wanted.size(); ++c) wanted[c] = true;
+    }
     std::vector<bool> covered(0x10000, false);
     std::vector<std::string> out;
     for (const auto& key : family) {
@@ -339,7 +336,7 @@ std::vector<std::string> contributing(const FontSet& set, const std::vector<std:
         }
         bool adds = false;
         for (char32_t c : *it->second.characters) {
-            if (c < covered.size() && !covered[c] && in_ranges(set.glyph_ranges, c)) {
+            if (c < covered.size() && wanted[c] && !covered[c]) {
                 covered[c] = true;
                 adds = true;
             }

@@ -149,6 +149,22 @@ TEST(EmbeddedFonts, CoverEveryCatalogueCharacterAndIcon) {
     for (char32_t cp : kIconCodepoints) EXPECT_TRUE(icons.count(cp)) << std::hex << static_cast<unsigned>(cp);
 }
 
+TEST(FontAtlas, FontsThatAddNoGlyphStayOut) {
+    const auto cjk = runner::embedded_cjk_font();
+    FontSet set = default_font_set();
+    register_font(set, "first", FontSource{"first", {cjk.begin(), cjk.end()}, 0}, 1);
+    // The same font again, after the first: it adds nothing.
+    register_font(set, "again", FontSource{"again", {cjk.begin(), cjk.end()}, 0}, 2);
+    for (auto& [key, data] : set.fonts) data.characters = font_characters(data.bytes, data.index);
+    ImGui::CreateContext();
+    ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+    ASSERT_TRUE(build_font_atlas(atlas, set, 1.0f));
+    int sources = 0;
+    for (const ImFontConfig& cfg : atlas.ConfigData) sources += cfg.DstFont == text_font(TextStyle::Body) ? 1 : 0;
+    EXPECT_EQ(sources, 2);  // "first" and the toolkit's own font
+    ImGui::DestroyContext();
+}
+
 TEST(FontAtlas, InstalledSetBuildsOneFontPerTextStyle) {
     FontSet set = install_fonts(runner::embedded_cjk_font(), runner::embedded_icon_font());
     ASSERT_FALSE(set.proportional.empty());
