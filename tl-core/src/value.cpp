@@ -139,13 +139,14 @@ void* JsonDocument::allocate(std::size_t bytes, std::size_t align) {
             // 2 MiB instead of every 4 KiB, and only where it is written.
             size = (size + text::kHugePage - 1) & ~(text::kHugePage - 1);
             block = static_cast<std::byte*>(std::aligned_alloc(text::kHugePage, size));
+            if (!block) throw std::bad_alloc();
             text::advise_huge_pages(block, size);
         } else {
             // Smaller blocks fill up before the next one is taken.
             block = static_cast<std::byte*>(std::malloc(size));
+            if (!block) throw std::bad_alloc();
             text::prepare_for_writing(block, size);
         }
-        if (!block) throw std::bad_alloc();
         blocks_.emplace_back(block);
         cursor_ = block;
         limit_ = cursor_ + size;
