@@ -34,6 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(minified && *minified == compact);
         auto pretty = format_json(text, false, IndentStyle::TwoSpaces);
         check(pretty.has_value());
+        // Written while read or through the document: the same text.
+        auto through_document = pretty_print(parsed->root(), IndentStyle::TwoSpaces);
+        check(through_document && *through_document == *pretty);
         auto again = minify_json(*pretty, false);
         check(again && *again == compact);
         auto sorted = minify_json(text, true);
