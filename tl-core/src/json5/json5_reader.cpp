@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
+#include "text/memory.hpp"
 #include "text/utf8.hpp"
 #include "tl/core/json5.hpp"
 
@@ -598,18 +601,16 @@ bool contains(std::string_view haystack, std::string_view needle) {
     return haystack.find(needle) != std::string_view::npos;
 }
 
-}  // namespace
-
-Result<JsonDocument, ParseError> parse_json5(std::string_view text) {
-    JsonDocument doc;
-    std::string_view own = doc.adopt_text(std::string(text));
+// Reads `text` into `doc`; the document's plain strings and numbers point
+// into `text`.
+Result<JsonDocument, ParseError> read_json5_into(std::string_view own, JsonDocument doc) {
     Json5Reader reader(own, doc);
     if (reader.run()) return doc;
 
     std::string message = reader.error_message();
     auto [line, column] = json5_location(own, reader.error_offset());
     ParseError error;
-    error.message = message + " at line " + std::to_string(line + 1) + " column " + std::to_string(column + 1);
+    error.message = fmt::format("{} at line {} column {}", message, line + 1, column + 1);
     error.offset = json5_offset(own, line, column);
     LineColumn lc = line_column(own, error.offset);
     error.line = lc.line;
@@ -620,8 +621,21 @@ Result<JsonDocument, ParseError> parse_json5(std::string_view text) {
     return fail(std::move(error));
 }
 
+}  // namespace
+
+Result<JsonDocument, ParseError> parse_json5(std::string_view text) {
+    JsonDocument doc;
+    std::string copy;
+    copy.reserve(text.size());
+    text::prepare_for_writing(copy.data(), text.size());
+    copy.append(text);
+    std::string_view own = doc.adopt_text(std::move(copy));
+    return read_json5_into(own, std::move(doc));
+}
+
 Result<std::string, CoreError> json5_to_json(std::string_view text, IndentStyle indent) {
-    auto parsed = parse_json5(text);
+    // The document lives only for this call: it may point into the caller's text.
+    auto parsed = read_json5_into(text, JsonDocument{});
     if (!parsed) return fail(CoreError::from_json5(std::move(parsed).error()));
     normalize_key_order(parsed->root());
     return pretty_print(parsed->root(), indent);
