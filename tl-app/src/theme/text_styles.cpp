@@ -11,8 +11,8 @@ float effective_scale(float font_scale) {
 
 float text_size(TextStyle style, float font_scale) {
     const float scale = effective_scale(font_scale);
-    for (const auto& spec : kTextStyles) {
-        if (spec.style == style) return std::max(spec.base_size * scale, 1.0f);
+    for (const auto& def : kTextStyles) {
+        if (def.style == style) return std::max(def.base_size * scale, 1.0f);
     }
     return std::max(14.0f * scale, 1.0f);
 }

@@ -9,13 +9,13 @@ namespace tl::app::theme {
 enum class TextStyle : std::uint8_t { Heading = 0, Body = 1, Small = 2, Button = 3, Monospace = 4 };
 enum class FontFamily : std::uint8_t { Proportional = 0, Monospace = 1 };
 
-struct TextStyleSpec {
+struct TextStyleDef {
     TextStyle style;
     float base_size;  // points at scale 1
     FontFamily family;
 };
 
-inline constexpr std::array<TextStyleSpec, 5> kTextStyles = {{
+inline constexpr std::array<TextStyleDef, 5> kTextStyles = {{
     {TextStyle::Heading, 24.0f, FontFamily::Proportional},
     {TextStyle::Body, 14.0f, FontFamily::Proportional},
     {TextStyle::Small, 10.0f, FontFamily::Proportional},
