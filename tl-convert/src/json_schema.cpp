@@ -2,7 +2,7 @@
 #include <string>
 
 #include "converters.hpp"
-#include "table_pretty_size.hpp"
+#include "table_output.hpp"
 #include "tl/convert/registry.hpp"
 #include "tl/convert/json_input.hpp"
 #include "tl/convert/type_shape.hpp"

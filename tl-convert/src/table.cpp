@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "converters.hpp"
-#include "table_pretty_size.hpp"
+#include "table_output.hpp"
 #include "tl/convert/registry.hpp"
 #include "tl/convert/json_input.hpp"
 
@@ -55,7 +55,7 @@ ConvertResult json_to_table(std::string_view input, const ConvertOptions&) {
     // reservation saves the copies of a growing buffer (reserved pages cost
     // nothing until written).
     std::string out;
-    out.reserve(bound);
+    reserve_large_output(out, bound);
     out += "{\n  \"columns\": ";
     if (columns.empty()) {
         out += "[]";

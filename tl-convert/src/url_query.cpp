@@ -3,6 +3,7 @@
 #include <string>
 
 #include "converters.hpp"
+#include "table_output.hpp"
 #include "tl/convert/registry.hpp"
 #include "tl/convert/json_input.hpp"
 
@@ -108,6 +109,9 @@ struct QueryWriter {
             if (value) dropped += encoded_value_size(*value);
             return;
         }
+        // Grow with the huge-page hint kept (a long value may still grow the
+        // buffer the ordinary way; that is only slower).
+        if (out.size() + prefix.size() + 64 > out.capacity()) reserve_large_output(out, out.capacity() * 2);
         if (any_pair) out += '&';
         any_pair = true;
         out += prefix;
@@ -171,7 +175,8 @@ ConvertResult json_to_url_query(std::string_view input, const ConvertOptions& op
     if (!root.is_object()) return fail(ConvertError::unsupported("JSON → Query 仅支持对象作为根节点"));
 
     std::string out;
-    out.reserve(input.size() * 2);  // the pairs repeat their dotted keys; one reservation avoids regrowth
+    // The pairs repeat their dotted keys, so the text is usually longer than the input.
+    reserve_large_output(out, input.size() * 3 + 4096);
     QueryWriter writer{form, encode, out, {}, {}, 0, false};
     writer.flatten_query_pairs(root, 0);
     if (writer.size() > MAX_OUTPUT_BYTES) return fail(ConvertError::output_too_large(writer.size(), MAX_OUTPUT_BYTES));

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "generator_test_util.hpp"
-#include "table_pretty_size.hpp"
+#include "table_output.hpp"
 #include "tl/convert/json_input.hpp"
 #include "tl/convert/registry.hpp"
 

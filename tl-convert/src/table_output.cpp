@@ -1,7 +1,11 @@
 // Sizes of pretty JSON text, computed the way write_json lays it out.
-#include "table_pretty_size.hpp"
+#include "table_output.hpp"
 
 #include <vector>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 #include "tl/convert/json_input.hpp"
 
@@ -74,6 +78,18 @@ std::uint64_t pretty_json_size(const core::JsonValue& value, std::size_t depth, 
         }
     }
     return size;
+}
+
+void reserve_large_output(std::string& out, std::size_t bytes) {
+    out.reserve(bytes);
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
+    if (out.capacity() < 2 * kHugePage) return;
+    const auto begin = reinterpret_cast<std::uintptr_t>(out.data());
+    const std::uintptr_t first = (begin + kHugePage - 1) & ~(kHugePage - 1);
+    const std::uintptr_t last = (begin + out.capacity()) & ~(kHugePage - 1);
+    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#endif
 }
 
 }  // namespace tl::convert
