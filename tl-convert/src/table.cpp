@@ -44,9 +44,9 @@ ConvertResult json_to_table(std::string_view input, const ConvertOptions&) {
 
     // Deeply nested rows can print hundreds of times longer than they read;
     // such an output is refused with its exact size before it is built.
-    const std::uint64_t bound = table_size(columns, rows, false);
-    if (bound > MAX_OUTPUT_BYTES) {
-        const std::uint64_t size = table_size(columns, rows, true);
+    std::uint64_t size = table_size(columns, rows, false);
+    if (size > MAX_OUTPUT_BYTES) {
+        size = table_size(columns, rows, true);
         if (size > MAX_OUTPUT_BYTES) return fail(ConvertError::output_too_large(size, MAX_OUTPUT_BYTES));
     }
 
@@ -55,7 +55,7 @@ ConvertResult json_to_table(std::string_view input, const ConvertOptions&) {
     // reservation saves the copies of a growing buffer (reserved pages cost
     // nothing until written).
     std::string out;
-    reserve_large_output(out, bound);
+    reserve_large_output(out, size);
     out += "{\n  \"columns\": ";
     if (columns.empty()) {
         out += "[]";
