@@ -128,7 +128,13 @@ protected:
         ASSERT_FALSE(number.empty()) << "Xvfb did not start";
         display_ = ":" + number;
     }
-    static void TearDownTestSuite() { stop(xvfb_); }
+    static void TearDownTestSuite() {
+        // A polite end lets the server remove its lock file and socket.
+        if (xvfb_.pid > 0) {
+            kill(xvfb_.pid, SIGTERM);
+            if (!wait_exit(xvfb_, 5s)) stop(xvfb_);
+        }
+    }
 
     void SetUp() override {
         ASSERT_TRUE(tools_missing_.empty()) << tools_missing_;
