@@ -153,13 +153,47 @@ TEST(ConvertEntry, ChecksTheIdBeforeTheSize) {
     EXPECT_EQ(r.error(), ConvertError::empty_input(SourceFormat::Json));
 }
 
+TEST(ConvertEntry, DirectionFromAliasOrOption) {
+    // "a: 1" is YAML but not JSON, so the outcome shows the direction taken.
+    struct Case {
+        const char* id;
+        ConvertOptions options;
+        bool yaml_to_json;
+    };
+    const Case cases[] = {
+        {"yaml-to-json", {{"direction", std::string("json-to-text")}}, true},
+        {"yaml", {{"direction", std::string("text-to-json")}}, true},
+        {"yaml", {{"direction", std::string("Text-To-Json")}}, false},
+        {"yaml", {{"direction", true}}, false},
+        {"yaml", {}, false},
+        {"json-to-yaml", {{"direction", std::string("text-to-json")}}, false},
+    };
+    for (const Case& c : cases) {
+        auto r = convert(c.id, "a: 1", c.options);
+        EXPECT_EQ(r.has_value(), c.yaml_to_json) << c.id;
+        if (!c.yaml_to_json) {
+            EXPECT_EQ(r.error().kind, ConvertError::Kind::JsonSyntax) << c.id;
+        }
+    }
+    ConvertOptions to_json{{"direction", std::string("text-to-json")}};
+    auto go = convert("go", R"({"a":1})", to_json);
+    auto alias = convert("json-to-go", R"({"a":1})", {});
+    ASSERT_TRUE(go);
+    ASSERT_TRUE(alias);
+    EXPECT_EQ(*go, *alias);
+}
+
 TEST(ConvertEntry, OutputLimitIsInclusive) {
-    std::string exact(MAX_OUTPUT_BYTES, 'x');
-    auto ok = limit_output(std::string(exact));
+    // One buffer, moved through both checks, keeps the test quick.
+    std::string text;
+    text.reserve(MAX_OUTPUT_BYTES + 1);
+    text.resize(MAX_OUTPUT_BYTES, 'x');
+    auto ok = limit_output(std::move(text));
     ASSERT_TRUE(ok);
     EXPECT_EQ(ok->size(), MAX_OUTPUT_BYTES);
-    exact.push_back('x');
-    auto over = limit_output(std::move(exact));
+    text = std::move(*ok);
+    text.push_back('x');
+    auto over = limit_output(std::move(text));
     ASSERT_FALSE(over);
     EXPECT_EQ(over.error(), ConvertError::output_too_large(MAX_OUTPUT_BYTES + 1, MAX_OUTPUT_BYTES));
 }

@@ -79,10 +79,10 @@ private:
     void write_key(std::string_view key, bool at_column_zero) {
         if (key == "\"") {
             out_ += "'\"'";
-        } else if (yaml::is_plain_yaml_safe(key) && key != "<<" &&
+        } else if (yaml::is_plain_yaml_safe(key) &&
+                   // At column 0 a key such as "--- a" would start a new document.
                    !(at_column_zero && (key.starts_with("--- ") || key.starts_with("... ") ||
                                         key.starts_with("---\t") || key.starts_with("...\t")))) {
-            // "<<" is quoted because the reader merges a plain "<<" key.
             out_ += key;
         } else {
             out_ += '"';
