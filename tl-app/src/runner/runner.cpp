@@ -350,7 +350,8 @@ std::optional<std::string> Runner::run(const ClientFactory& factory) {
     };
     std::future<Prepared> prepared;
     auto start_fonts = [&] {
-        prepared = std::async(std::launch::async, [] {
+        // Deferred (run when taken) only when no thread can be started.
+        prepared = std::async(std::launch::async | std::launch::deferred, [] {
             Prepared out;
             out.fonts = theme::install_fonts(embedded_cjk_font(), embedded_icon_font());
             out.atlas = std::make_unique<ImFontAtlas>();
