@@ -50,7 +50,9 @@ public:
 };
 
 class Runner;
-// Builds the client once the window, the context and the fonts exist.
+// Builds the client once the window and its OpenGL context exist. The
+// toolkit context and the fonts are not ready yet: the client must not draw
+// or use the toolkit while it is being built.
 using ClientFactory = std::function<std::unique_ptr<FrameClient>(Runner&)>;
 
 inline constexpr Millis kSaveInterval{30'000};
