@@ -13,14 +13,14 @@ namespace tl::convert {
 
 namespace {
 
-// Length of the text json_to_table writes (an upper bound unless `exact_numbers`).
+// Length of the text json_to_table writes (an upper bound unless `exact`).
 std::uint64_t table_size(const std::vector<std::string_view>& columns, std::span<const core::JsonValue> rows,
-                         bool exact_numbers) {
+                         bool exact) {
     std::uint64_t size = std::string_view("{\n  \"columns\": ").size() + std::string_view(",\n  \"rows\": ").size() + 2;
     size += columns.empty() ? 2 : 1 + 4;  // "[]", or "[" and "\n  ]"
     for (std::size_t i = 0; i < columns.size(); ++i) size += (i > 0) + 5 + json_string_size(columns[i]);
     size += rows.empty() ? 2 : 1 + 4;
-    for (std::size_t i = 0; i < rows.size(); ++i) size += (i > 0) + 5 + pretty_json_size(rows[i], 2, 2, exact_numbers);
+    for (std::size_t i = 0; i < rows.size(); ++i) size += (i > 0) + 5 + pretty_json_size(rows[i], 2, 2, exact);
     return size;
 }
 

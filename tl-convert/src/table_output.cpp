@@ -32,7 +32,7 @@ std::uint64_t json_string_size(std::string_view text) {
     return size;
 }
 
-std::uint64_t pretty_json_size(const core::JsonValue& value, std::size_t depth, std::size_t indent, bool exact_numbers) {
+std::uint64_t pretty_json_size(const core::JsonValue& value, std::size_t depth, std::size_t indent, bool exact) {
     struct Item {
         core::JsonValue value;
         std::uint64_t depth;
@@ -48,7 +48,7 @@ std::uint64_t pretty_json_size(const core::JsonValue& value, std::size_t depth, 
             case core::JsonType::Null: size += 4; break;
             case core::JsonType::Boolean: size += v.as_bool() ? 4 : 5; break;
             case core::JsonType::Number:
-                if (exact_numbers) {
+                if (exact) {
                     scratch.clear();
                     append_number_text(v.number_text(), scratch);
                     size += scratch.size();
@@ -56,7 +56,11 @@ std::uint64_t pretty_json_size(const core::JsonValue& value, std::size_t depth, 
                     size += kLongestNumberText;
                 }
                 break;
-            case core::JsonType::String: size += json_string_size(v.as_string()); break;
+            case core::JsonType::String:
+                // A byte takes at most six characters ("\u001f"); the bound
+                // skips the scan of every string.
+                size += exact ? json_string_size(v.as_string()) : 2 + 6 * v.as_string().size();
+                break;
             case core::JsonType::Array:
             case core::JsonType::Object: {
                 const std::uint64_t n = v.size();
@@ -69,7 +73,7 @@ std::uint64_t pretty_json_size(const core::JsonValue& value, std::size_t depth, 
                     for (const core::JsonValue& child : v.items()) stack.push_back({child, item.depth + 1});
                 } else {
                     for (const core::JsonMember& m : v.members()) {
-                        size += json_string_size(m.key) + 2;  // the key and ": "
+                        size += (exact ? json_string_size(m.key) : 2 + 6 * m.key.size()) + 2;  // the key and ": "
                         stack.push_back({m.value, item.depth + 1});
                     }
                 }

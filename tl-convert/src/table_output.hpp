@@ -16,11 +16,12 @@ namespace tl::convert {
 // Length of write_json_string(text).
 std::uint64_t json_string_size(std::string_view text);
 
-// Length of write_json(value, depth, pretty = true, indent). With
-// `exact_numbers` false every number counts as 25 characters, the longest text
-// format_js_number gives, so the result is an upper bound that skips the
-// number formatting. Iterative.
-std::uint64_t pretty_json_size(const core::JsonValue& value, std::size_t depth, std::size_t indent, bool exact_numbers);
+// Length of write_json(value, depth, pretty = true, indent). With `exact`
+// false every number counts as 25 characters (the longest text
+// format_js_number gives) and every string byte as 6 (the longest escape), so
+// the result is an upper bound that neither prints numbers nor scans strings.
+// Iterative.
+std::uint64_t pretty_json_size(const core::JsonValue& value, std::size_t depth, std::size_t indent, bool exact);
 
 // Reserves `bytes` in `out`, asking for huge pages when the buffer is large:
 // an output of many megabytes is written front to back once, and taking its
