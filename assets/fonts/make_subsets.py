@@ -13,8 +13,11 @@
 
 Run from anywhere after `bash scripts/install-deps.sh`:
   /usr/bin/python3 assets/fonts/make_subsets.py
-Rerun whenever a catalogue or a fixed text gains a character.
+Rerun whenever a catalogue or a fixed text gains a character. The build runs
+`make_subsets.py --cjk-only --out DIR` itself when the CJK font and fontTools
+are installed, so a build never ships a subset older than its catalogues.
 """
+import argparse
 import pathlib
 import re
 import sys
@@ -93,7 +96,14 @@ def run_subset(source, target, unicodes, font_number=0):
 
 
 def main():
-    for source in (CJK_SOURCE, ICON_SOURCE, MONO_SOURCE):
+    parser = argparse.ArgumentParser(description="Regenerates the font subsets.")
+    parser.add_argument("--out", type=pathlib.Path, default=HERE, help="folder to write to")
+    parser.add_argument("--cjk-only", action="store_true", help="only the CJK subset")
+    args = parser.parse_args()
+    out = args.out
+    out.mkdir(parents=True, exist_ok=True)
+    needed = (CJK_SOURCE,) if args.cjk_only else (CJK_SOURCE, ICON_SOURCE, MONO_SOURCE)
+    for source in needed:
         if not source.exists():
             sys.exit(f"missing {source}: run scripts/install-deps.sh first")
     catalogue = text_characters(CATALOGUE_GLOBS)
@@ -101,7 +111,7 @@ def main():
     chars = catalogue | sources
     for lo, hi in BASE_RANGES:
         chars.update(range(lo, hi + 1))
-    count, missing = run_subset(CJK_SOURCE, HERE / "tl-cjk-subset.otf", sorted(chars), cjk_face_index())
+    count, missing = run_subset(CJK_SOURCE, out / "tl-cjk-subset.otf", sorted(chars), cjk_face_index())
     print(f"tl-cjk-subset.otf: {count} characters")
     # The base ranges are taken as far as the font has them. A catalogue
     # character that the font lacks would show as a box: that stops the
@@ -112,12 +122,14 @@ def main():
         sys.exit("the CJK font lacks " + " ".join(f"U+{c:04X}" for c in visible_missing(catalogue)))
     if visible_missing(sources):
         print("  not in the CJK font (sources):", " ".join(f"U+{c:04X}" for c in visible_missing(sources)))
-    count, missing = run_subset(ICON_SOURCE, HERE / "tl-icons-subset.ttf", sorted(set(ICON_CODEPOINTS)))
+    if args.cjk_only:
+        return
+    count, missing = run_subset(ICON_SOURCE, out / "tl-icons-subset.ttf", sorted(set(ICON_CODEPOINTS)))
     print(f"tl-icons-subset.ttf: {count} icons")
     if missing:
         sys.exit("icon font lacks " + " ".join(f"U+{c:04X}" for c in missing))
     mono = [c for lo, hi in BASE_RANGES[:4] for c in range(lo, hi + 1)]
-    count, _ = run_subset(MONO_SOURCE, HERE / "DejaVuSansMono-subset.ttf", mono)
+    count, _ = run_subset(MONO_SOURCE, out / "DejaVuSansMono-subset.ttf", mono)
     print(f"DejaVuSansMono-subset.ttf: {count} characters")
 
 

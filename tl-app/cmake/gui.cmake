@@ -25,6 +25,35 @@ set_property(SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/src/theme/fonts.cpp APPEND PROPE
 # Embedded files: the assembler includes the bytes, so nothing is converted
 # at build time and a changed asset rebuilds the one object that holds it.
 set(TL_EMBED_CJK ${TL_ASSET_DIR}/fonts/tl-cjk-subset.otf)
+# The CJK subset must cover every catalogue text. When the source font and
+# fontTools are installed, the build cuts the subset itself from the current
+# catalogues and sources, so a catalogue edit never ships with a stale
+# subset; otherwise the committed one is embedded.
+set(TL_NOTO_CJK_FONT /usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc)
+find_program(TL_SYSTEM_PYTHON3 python3 PATHS /usr/bin NO_DEFAULT_PATH)
+set(TL_CAN_SUBSET OFF)
+if(TL_SYSTEM_PYTHON3 AND EXISTS ${TL_NOTO_CJK_FONT})
+  execute_process(COMMAND ${TL_SYSTEM_PYTHON3} -c "import fontTools.subset"
+    RESULT_VARIABLE TL_FONTTOOLS_MISSING OUTPUT_QUIET ERROR_QUIET)
+  if(TL_FONTTOOLS_MISSING EQUAL 0)
+    set(TL_CAN_SUBSET ON)
+  endif()
+endif()
+if(TL_CAN_SUBSET)
+  set(TL_SUBSET_DIR ${CMAKE_CURRENT_BINARY_DIR}/generated/fonts)
+  file(GLOB TL_SUBSET_TEXTS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tl-i18n/catalogs/*)
+  file(GLOB_RECURSE TL_SUBSET_SOURCES CONFIGURE_DEPENDS
+    ${PROJECT_SOURCE_DIR}/tl-*/src/*.cpp ${PROJECT_SOURCE_DIR}/tl-*/src/*.hpp ${PROJECT_SOURCE_DIR}/tl-*/include/*.hpp)
+  add_custom_command(
+    OUTPUT ${TL_SUBSET_DIR}/tl-cjk-subset.otf
+    COMMAND ${TL_SYSTEM_PYTHON3} ${TL_ASSET_DIR}/fonts/make_subsets.py --cjk-only --out ${TL_SUBSET_DIR}
+    DEPENDS ${TL_ASSET_DIR}/fonts/make_subsets.py ${TL_SUBSET_TEXTS} ${TL_SUBSET_SOURCES}
+    COMMENT "Cutting the CJK font subset from the catalogues"
+    VERBATIM)
+  add_custom_target(tl-cjk-font-subset DEPENDS ${TL_SUBSET_DIR}/tl-cjk-subset.otf)
+  add_dependencies(tl-app tl-cjk-font-subset)
+  set(TL_EMBED_CJK ${TL_SUBSET_DIR}/tl-cjk-subset.otf)
+endif()
 set(TL_EMBED_ICONS ${TL_ASSET_DIR}/fonts/tl-icons-subset.ttf)
 set(TL_EMBED_ICON ${TL_ASSET_DIR}/icon/ordelle-128.png)
 set(TL_EMBED_SOURCE ${CMAKE_CURRENT_BINARY_DIR}/generated/embedded_assets.cpp)
@@ -70,7 +99,7 @@ set_source_files_properties(${TL_EMBED_SOURCE} PROPERTIES
 # program in an X server of its own.
 set(TL_WINDOW_TEST_DIR ${CMAKE_CURRENT_SOURCE_DIR}/tests/window)
 if(EXISTS ${TL_WINDOW_TEST_DIR})
-  set(TL_WINDOW_TEST_ENV "TL_ASSET_DIR=${TL_ASSET_DIR}")
+  set(TL_WINDOW_TEST_ENV "TL_ASSET_DIR=${TL_ASSET_DIR};TL_EMBEDDED_CJK=${TL_EMBED_CJK}")
   foreach(topic theme fonts icons toasts runner)
     if(EXISTS ${TL_WINDOW_TEST_DIR}/${topic}_test.cpp)
       tl_add_test(tl-app-window-${topic}-tests ${TL_WINDOW_TEST_DIR}/${topic}_test.cpp LIBS tl-app

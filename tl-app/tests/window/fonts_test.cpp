@@ -115,10 +115,13 @@ TEST(FontSet, SystemFontsByFamilyInListOrder) {
     EXPECT_FALSE(find_system_font(database, {}).has_value());
 }
 
-TEST(EmbeddedFonts, AreTheCommittedSubsets) {
+TEST(EmbeddedFonts, AreTheSubsetFiles) {
     const auto cjk = runner::embedded_cjk_font();
     const auto icons = runner::embedded_icon_font();
-    EXPECT_EQ(std::vector<unsigned char>(cjk.begin(), cjk.end()), read_bytes(asset_dir() / "fonts/tl-cjk-subset.otf"));
+    // The build may cut the CJK subset afresh; it says which file it embedded.
+    const char* embedded_cjk = std::getenv("TL_EMBEDDED_CJK");
+    const fs::path cjk_file = embedded_cjk != nullptr ? fs::path(embedded_cjk) : asset_dir() / "fonts/tl-cjk-subset.otf";
+    EXPECT_EQ(std::vector<unsigned char>(cjk.begin(), cjk.end()), read_bytes(cjk_file));
     EXPECT_EQ(std::vector<unsigned char>(icons.begin(), icons.end()),
               read_bytes(asset_dir() / "fonts/tl-icons-subset.ttf"));
 }
