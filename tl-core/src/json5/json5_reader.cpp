@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "text/memory.hpp"
+#include "text/scan.hpp"
 #include "text/utf8.hpp"
 #include "tl/core/json5.hpp"
 
@@ -132,6 +133,10 @@ private:
 bool Json5Reader::skip_space() {
     while (p_ < end_) {
         auto c = static_cast<unsigned char>(*p_);
+        if (c == ' ' && p_ + 1 < end_ && p_[1] == ' ') {
+            p_ = text::skip_blanks(p_, end_);  // indentation
+            continue;
+        }
         if (c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\v' || c == '\f') {
             ++p_;
             continue;
@@ -344,11 +349,7 @@ bool Json5Reader::string(char quote, std::string_view& out) {
     bool copied = false;
     for (;;) {
         const char* run = p_;
-        while (p_ < end_) {
-            auto c = static_cast<unsigned char>(*p_);
-            if (c == static_cast<unsigned char>(quote) || c == '\\' || c == '\n' || c == '\r' || c >= 0x80) break;
-            ++p_;
-        }
+        p_ = text::find_json5_string_special(p_, end_, quote);
         if (copied) scratch_.append(run, p_);
         if (p_ == end_) return fail_end(kEofString);
         auto c = static_cast<unsigned char>(*p_);

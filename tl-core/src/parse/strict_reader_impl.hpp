@@ -63,7 +63,16 @@ public:
 
 private:
     void skip_ws() {
-        while (p_ < end_ && is_ws(*p_)) ++p_;
+        while (p_ < end_) {
+            char c = *p_;
+            if (c == ' ' && p_ + 1 < end_ && p_[1] == ' ') {
+                p_ = text::skip_blanks(p_, end_);  // indentation
+            } else if (is_ws(c)) {
+                ++p_;
+            } else {
+                return;
+            }
+        }
     }
 
     // Fails at an index (see the file comment for which index).
