@@ -35,6 +35,7 @@ struct Options {
     IndentStyle indent = IndentStyle::TwoSpaces;
     bool sort = false;
     int repeat = 1;
+    bool timed = false;  // --repeat given: report the median
     bool ok = true;
 };
 
@@ -44,6 +45,7 @@ Options parse_options(std::span<char* const> args, bool indent_allowed, bool sor
         std::string_view a = args[i];
         if (a == "--repeat" && i + 1 < args.size()) {
             o.repeat = std::max(1, std::atoi(args[++i]));
+            o.timed = true;
         } else if (indent_allowed && a == "--indent" && i + 1 < args.size()) {
             std::string_view v = args[++i];
             if (v == "2") o.indent = IndentStyle::TwoSpaces;
@@ -126,11 +128,12 @@ auto timed(const Options& o, std::size_t bytes, Op op) {
     };
     auto result = run_once();
     for (int i = 1; i < o.repeat; ++i) result = run_once();
-    if (o.repeat > 1) {
+    if (o.timed) {
         std::sort(ms.begin(), ms.end());
         double median = ms[ms.size() / 2];
         double mbps = median > 0 ? (static_cast<double>(bytes) / (1024.0 * 1024.0)) / (median / 1000.0) : 0;
         std::fprintf(stderr, "median %.2f ms over %d runs, %.1f MB/s\n", median, o.repeat, mbps);
+        std::fflush(stderr);
     }
     return result;
 }
