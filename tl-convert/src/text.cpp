@@ -1,6 +1,11 @@
 #include "text.hpp"
 
 #include <cmath>
+#include <cstdint>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace tl::convert {
 
@@ -142,6 +147,18 @@ bool normalize_decimal_number(std::string_view s, std::string& out) {
         out.append(exp_part);
     }
     return true;
+}
+
+void reserve_output(std::string& out, std::size_t estimate) {
+    out.reserve(out.size() + estimate);
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr std::uintptr_t huge = std::uintptr_t{2} << 20;
+    if (estimate < 2 * huge) return;
+    auto begin = reinterpret_cast<std::uintptr_t>(out.data());
+    std::uintptr_t first = (begin + huge - 1) & ~(huge - 1);
+    std::uintptr_t last = (begin + out.capacity()) & ~(huge - 1);
+    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#endif
 }
 
 std::size_t clamp_indent(double value) {

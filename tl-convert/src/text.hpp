@@ -29,6 +29,12 @@ inline bool is_blank(std::string_view text) { return trim_unicode_space(text).em
 // when `s` is not such a number.
 bool normalize_decimal_number(std::string_view s, std::string& out);
 
+// Reserves `estimate` bytes for an output that is filled front to back. The
+// room is address space until written; for large outputs huge pages are
+// asked for, since taking tens of megabytes one small page fault at a time
+// costs more than writing them on many machines.
+void reserve_output(std::string& out, std::size_t estimate);
+
 // The "indent" option as the YAML converters use it: rounded half away from
 // zero; below 1 (or not finite) gives 2, above 8 gives 8.
 std::size_t clamp_indent(double value);

@@ -107,7 +107,7 @@ ConvertResult csv_to_json(std::string_view input, const ConvertOptions& options)
     }
 
     std::string out;
-    out.reserve(input.size() * 2 + 16);
+    reserve_output(out, input.size() * 3 + 16);
     std::size_t first_data = header ? 1 : 0;
     if (first_data == records.record_count()) return std::string("[]");
     out += '[';
@@ -155,7 +155,7 @@ ConvertResult json_to_csv(std::string_view input, const ConvertOptions& options)
     if (columns.empty()) return fail(ConvertError::unsupported("所有数组元素都是空对象，无法确定 CSV 列"));
 
     std::string out;
-    out.reserve(input.size() + 64);
+    reserve_output(out, input.size() + 64);
     bool first_line = true;
     if (header) {
         for (std::size_t c = 0; c < columns.size(); ++c) {

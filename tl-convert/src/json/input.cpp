@@ -69,7 +69,12 @@ Result<core::JsonDocument, ConvertError> parse_json_input(std::string_view text)
     if (is_blank(text)) return fail(ConvertError::empty_input(SourceFormat::Json));
     std::size_t depth = scan_nesting_depth(text);
     if (depth > MAX_NESTING_DEPTH) return fail(ConvertError::nesting_too_deep(depth, MAX_NESTING_DEPTH));
-    auto read = core::read_json(text, core::ReaderOptions{.max_depth = 0});
+    // The document adopts its own copy of the text; a huge-page backed copy
+    // keeps the page faults of taking it few.
+    std::string copy;
+    reserve_output(copy, text.size());
+    copy.append(text);
+    auto read = core::read_json(std::move(copy), core::ReaderOptions{.max_depth = 0});
     if (!read) {
         const core::ReaderError& e = read.error();
         return fail(ConvertError::json_syntax(e.line, e.column, e.display_text()));

@@ -201,7 +201,7 @@ private:
             result = JsonValue::object(m, 1);
         }
         std::string out;
-        out.reserve(input_.size() * 2 + 64);
+        reserve_output(out, input_.size() * 2 + 64);
         write_json(result, 0, true, 2, out);
         return out;
     }

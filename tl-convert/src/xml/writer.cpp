@@ -280,8 +280,8 @@ ConvertResult json_to_xml(std::string_view input, const ConvertOptions& options)
     auto doc = parse_json_input(input);
     if (!doc) return fail(std::move(doc).error());
     std::string out;
-    // Reserved room is only address space until written; growing would copy.
-    out.reserve(input.size() * 3 + 64);
+    // Growing would copy the whole output; reserved room costs nothing.
+    reserve_output(out, input.size() * 3 + 64);
     XmlWriter(prefix, array_name, out).write(root_name, doc->root());
     return out;
 }

@@ -119,7 +119,7 @@ ConvertResult yaml_to_json(std::string_view input, const ConvertOptions& options
             out += '\n';
         }
     }
-    out.reserve(out.size() + input.size() * 2);
+    reserve_output(out, input.size() * 2);
     write_json(read->document.root(), 0, true, indent, out);
     return out;
 }

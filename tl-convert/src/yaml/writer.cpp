@@ -182,7 +182,7 @@ ConvertResult json_to_yaml(std::string_view input, const ConvertOptions& options
     auto doc = parse_json_input(input);
     if (!doc) return fail(std::move(doc).error());
     std::string out;
-    out.reserve(input.size() * 2 + 16);
+    reserve_output(out, input.size() * 2 + 16);
     YamlWriter(indent, out).write_root(doc->root());
     return out;
 }
