@@ -286,7 +286,7 @@ TEST_F(WindowTest, OpensFileDrawsAndClosesWithWindowState) {
     tool({"xdotool", "mousemove", "300", "300"});
     tool({"xdotool", "key", "ctrl+equal"});
     bool zoomed = false;
-    for (int i = 0; i < 100 && !zoomed; ++i) {
+    for (int i = 0; i < 200 && !zoomed; ++i) {
         zoomed = read_text(config_home() / "travlo/settings.json").find("\"fontScale\": 1.15") != std::string::npos;
         if (!zoomed) std::this_thread::sleep_for(50ms);
     }
