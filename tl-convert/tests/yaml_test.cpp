@@ -211,6 +211,11 @@ TEST(YamlToJson, Errors) {
     for (int i = 0; i < 513; ++i) deep += '[';
     for (int i = 0; i < 513; ++i) deep += ']';
     std::string deep_docs = std::string(512, '[') + std::string(512, ']') + "\n---\n1\n";
+    // Reading stops at the first level past the limit: libyaml's time per
+    // token grows with the nesting, so reading on would be quadratic.
+    std::string very_deep(100000, '[');
+    std::string alias_deep = "a: &a " + std::string(300, '[') + std::string(300, ']') + "\nb: " +
+                             std::string(300, '[') + "*a" + std::string(300, ']') + "\n";
     const Case cases[] = {
         {" \n\t", ConvertError::empty_input(SourceFormat::Yaml)},
         {"# only\n# comments\n", ConvertError::no_document(SourceFormat::Yaml)},
@@ -218,6 +223,8 @@ TEST(YamlToJson, Errors) {
         {"--- # c\n...\n", ConvertError::no_document(SourceFormat::Yaml)},
         {deep, ConvertError::nesting_too_deep(513, 512)},
         {deep_docs, ConvertError::nesting_too_deep(513, 512)},
+        {very_deep, ConvertError::nesting_too_deep(513, 512)},
+        {alias_deep, ConvertError::nesting_too_deep(601, 512)},
         {"a: *nope", ConvertError::yaml_syntax(1, 4, "found undefined alias *nope")},
         {"a: !!int x", ConvertError::yaml_syntax(1, 4, "cannot read \"x\" as !!int")},
     };

@@ -180,10 +180,6 @@ public:
 
         YamlDocuments result;
         result.count = document_count_;
-        if (overflow_) {
-            result.depth = result.count > 1 ? max_height_ + 1 : max_height_;
-            return result;
-        }
         if (result.count == 1) {
             doc_.set_root(documents_[0]);
             result.depth = max_height_;
@@ -239,8 +235,8 @@ private:
         switch (event.type) {
             case YAML_SCALAR_EVENT: return on_scalar(event);
             case YAML_ALIAS_EVENT: return on_alias(event);
-            case YAML_SEQUENCE_START_EVENT: on_start(false, event.data.sequence_start.anchor); return std::nullopt;
-            case YAML_MAPPING_START_EVENT: on_start(true, event.data.mapping_start.anchor); return std::nullopt;
+            case YAML_SEQUENCE_START_EVENT: return on_start(false, event.data.sequence_start.anchor);
+            case YAML_MAPPING_START_EVENT: return on_start(true, event.data.mapping_start.anchor);
             case YAML_SEQUENCE_END_EVENT:
             case YAML_MAPPING_END_EVENT: on_end(); return std::nullopt;
             default: return std::nullopt;
@@ -253,7 +249,7 @@ private:
     // accounts its weight and height.
     void place(JsonValue v, std::uint64_t weight, std::size_t height) {
         if (frames_.empty()) {
-            if (!overflow_) documents_.push_back(v);
+            documents_.push_back(v);
             ++document_count_;
             max_height_ = std::max(max_height_, height);
             return;
@@ -261,13 +257,12 @@ private:
         Frame& parent = frames_.back();
         parent.weight += weight;
         if (parent.mapping && parent.want_key) {
-            if (!overflow_)
-                parent.pending_key = v.is_string() ? v.as_string() : doc_.copy_string(key_text(v));
+            parent.pending_key = v.is_string() ? v.as_string() : doc_.copy_string(key_text(v));
             parent.want_key = false;
             return;
         }
         parent.height = std::max(parent.height, height);
-        if (!overflow_) items_.push_back({parent.pending_key, v});
+        items_.push_back({parent.pending_key, v});
         if (parent.mapping) parent.want_key = true;
     }
 
@@ -277,7 +272,7 @@ private:
         JsonValue v;
         if (next_is_key()) {
             // Keys keep their text as written, whatever it would resolve to.
-            if (!overflow_) v = JsonValue::string(doc_.copy_string(text));
+            v = JsonValue::string(doc_.copy_string(text));
         } else {
             Resolved r;
             std::string tag = event_text(s.tag);
@@ -286,7 +281,7 @@ private:
             } else if (tag.empty() && s.style == YAML_PLAIN_SCALAR_STYLE) {
                 r = resolve_plain(text);
             }
-            if (!overflow_) {
+            {
                 switch (r.kind) {
                     case ScalarKind::String: v = JsonValue::string(doc_.copy_string(text)); break;
                     case ScalarKind::Null:
@@ -354,7 +349,12 @@ private:
         }
     }
 
-    void on_start(bool mapping, const unsigned char* anchor) {
+    std::optional<ConvertError> on_start(bool mapping, const unsigned char* anchor) {
+        // libyaml's work per token grows with the flow nesting, so reading on
+        // through a deeply nested text would take time quadratic in its
+        // depth; the first level past the limit ends the reading.
+        if (frames_.size() >= MAX_NESTING_DEPTH)
+            return ConvertError::nesting_too_deep(frames_.size() + 1, MAX_NESTING_DEPTH);
         Frame f;
         f.mapping = mapping;
         f.want_key = mapping;
@@ -362,9 +362,7 @@ private:
         f.start = items_.size();
         f.anchor = event_text(anchor);
         frames_.push_back(std::move(f));
-        // Past the limit nothing more is built; the walk goes on only to find
-        // syntax errors and the full depth.
-        if (frames_.size() > MAX_NESTING_DEPTH) overflow_ = true;
+        return std::nullopt;
     }
 
     void on_end() {
@@ -372,7 +370,7 @@ private:
         frames_.pop_back();
         std::size_t height = f.height + 1;
         JsonValue v;
-        if (!overflow_) v = f.mapping ? make_object(f.start) : make_array(f.start);
+        v = f.mapping ? make_object(f.start) : make_array(f.start);
         if (!f.anchor.empty()) anchors_[f.anchor] = Anchor{v, f.weight, height};
         place(v, f.weight, f.is_key ? 0 : height);
     }
@@ -429,7 +427,6 @@ private:
     std::uint64_t expanded_ = 0;
     std::size_t max_height_ = 0;
     std::size_t document_count_ = 0;
-    bool overflow_ = false;
 };
 
 }  // namespace

@@ -30,7 +30,9 @@ struct YamlDocuments {
 
 // Reads every document of `text`. Syntax errors, undefined aliases, values
 // that do not fit their tag and an exceeded alias budget give YamlSyntax with
-// a position counted from 1.
+// a position counted from 1; a 513th nested collection gives NestingTooDeep
+// at once (deeper nesting reached through aliases or several documents is
+// left to the caller's check of `depth`).
 Result<YamlDocuments, ConvertError> read_yaml_documents(std::string_view text);
 
 }  // namespace tl::convert::yaml
