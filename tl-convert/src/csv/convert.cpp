@@ -1,10 +1,12 @@
 // CSV to JSON and JSON to CSV, each writing its output in one pass.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <unordered_map>
 #include <vector>
 
 #include "../converters.hpp"
+#include "../output.hpp"
 #include "../text.hpp"
 #include "csv.hpp"
 #include "tl/convert/json_input.hpp"
@@ -110,11 +112,30 @@ ConvertResult csv_to_json(std::string_view input, const ConvertOptions& options)
     reserve_output(out, input.size() * 3 + 16);
     std::size_t first_data = header ? 1 : 0;
     if (first_data == records.record_count()) return std::string("[]");
+    // A row with every column empty, as the size of rows past the limit is
+    // worked out from it.
+    std::uint64_t empty_row = 4 + 4;  // "\n  {" and "\n  }"
+    for (std::size_t c = 0; c < keys.size(); ++c) empty_row += (c > 0 ? 1 : 0) + 5 + keys[c].size() + 2 + 2;
+    OutputBudget budget(out);
+    std::string cell;
     out += '[';
     for (std::size_t r = first_data; r < records.record_count(); ++r) {
+        budget.check();
+        std::size_t present = std::min(records.field_count(r), columns.size());
+        if (budget.over()) {
+            // Sparse wide rows can multiply the input many times over; past
+            // the limit only their size is needed.
+            std::uint64_t size = empty_row + (r > first_data ? 1 : 0);
+            for (std::size_t c = 0; c < present; ++c) {
+                cell.clear();
+                write_cell_value(records.field(r, c), infer, cell);
+                size += cell.size() - 2;
+            }
+            budget.count(size);
+            continue;
+        }
         if (r > first_data) out += ',';
         out += "\n  {";
-        std::size_t present = records.field_count(r);
         for (std::size_t c = 0; c < columns.size(); ++c) {
             if (c > 0) out += ',';
             out += "\n    ";
@@ -128,7 +149,7 @@ ConvertResult csv_to_json(std::string_view input, const ConvertOptions& options)
         out += "\n  }";
     }
     out += "\n]";
-    return out;
+    return budget.finish();
 }
 
 ConvertResult json_to_csv(std::string_view input, const ConvertOptions& options) {
@@ -166,13 +187,21 @@ ConvertResult json_to_csv(std::string_view input, const ConvertOptions& options)
     }
     std::vector<const core::JsonValue*> cells(columns.size());
     std::string cell;
+    OutputBudget budget(out);
+    std::string quoted;
     for (const core::JsonValue& row : rows) {
+        budget.check();
         std::fill(cells.begin(), cells.end(), nullptr);
         for (const core::JsonMember& m : row.members()) cells[column_of[m.key]] = &m.value;
-        if (!first_line) out += '\n';
+        // Rows past the limit are only measured: empty cells of sparse rows
+        // could otherwise multiply the input many times over.
+        std::string& target = budget.over() ? quoted : out;
+        if (budget.over()) quoted.clear();
+        if (!first_line) target += '\n';
         first_line = false;
+        if (budget.over()) budget.count(static_cast<std::uint64_t>(columns.size() - 1) * delimiter.size());
         for (std::size_t c = 0; c < columns.size(); ++c) {
-            if (c > 0) out += delimiter;
+            if (c > 0 && !budget.over()) target += delimiter;
             const core::JsonValue* v = cells[c];
             if (!v || v->is_null()) continue;
             cell.clear();
@@ -182,10 +211,11 @@ ConvertResult json_to_csv(std::string_view input, const ConvertOptions& options)
                 case core::JsonType::String: cell = v->as_string(); break;
                 default: write_json(*v, 0, false, 0, cell); break;
             }
-            csv::quote_csv_field(cell, delimiter, out);
+            csv::quote_csv_field(cell, delimiter, target);
         }
+        if (budget.over()) budget.count(quoted.size());
     }
-    return out;
+    return budget.finish();
 }
 
 }  // namespace tl::convert

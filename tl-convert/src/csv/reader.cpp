@@ -2,6 +2,7 @@
 // never equal an ASCII byte, so matching the delimiter's bytes at each
 // position is the same as matching its character.
 #include <cstring>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "../text.hpp"
@@ -142,12 +143,21 @@ std::string_view detect_delimiter(std::string_view input) {
 std::vector<std::string> make_column_names(const std::vector<std::string_view>& cells) {
     std::vector<std::string> names;
     std::unordered_set<std::string> used;
+    // The suffixes below the one found last for a base are all taken (names
+    // are only ever added), so the search goes on from there: many equal
+    // cells stay linear.
+    std::unordered_map<std::string, std::size_t> next_suffix;
     names.reserve(cells.size());
     for (std::size_t i = 0; i < cells.size(); ++i) {
         std::string base(trim_unicode_space(cells[i]));
         if (base.empty()) base = "column" + std::to_string(i + 1);
         std::string name = base;
-        for (std::size_t k = 2; used.contains(name); ++k) name = base + "_" + std::to_string(k);
+        if (used.contains(name)) {
+            std::size_t& k = next_suffix.try_emplace(base, 2).first->second;
+            do {
+                name = base + "_" + std::to_string(k++);
+            } while (used.contains(name));
+        }
         used.insert(name);
         names.push_back(std::move(name));
     }

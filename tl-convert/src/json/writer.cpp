@@ -2,6 +2,7 @@
 // stack, appending to the caller's buffer.
 #include <vector>
 
+#include "../output.hpp"
 #include "tl/convert/json_input.hpp"
 
 namespace tl::convert {
@@ -39,7 +40,11 @@ void write_json_string(std::string_view text, std::string& out) {
     out += '"';
 }
 
-void write_json(const core::JsonValue& value, std::size_t depth, bool pretty, std::size_t indent, std::string& out) {
+namespace {
+
+template <class Check>
+void write_json_with(const core::JsonValue& value, std::size_t depth, bool pretty, std::size_t indent,
+                     std::string& out, Check check) {
     struct Frame {
         const core::JsonValue* container;
         std::size_t next;
@@ -84,6 +89,7 @@ void write_json(const core::JsonValue& value, std::size_t depth, bool pretty, st
             continue;
         }
         if (frame.next > 0) out += ',';
+        check();
         write_line_break(level, pretty, indent, out);
         std::size_t i = frame.next++;
         if (c.is_array()) {
@@ -95,6 +101,17 @@ void write_json(const core::JsonValue& value, std::size_t depth, bool pretty, st
             begin(m.value);
         }
     }
+}
+
+}  // namespace
+
+void write_json(const core::JsonValue& value, std::size_t depth, bool pretty, std::size_t indent, std::string& out) {
+    write_json_with(value, depth, pretty, indent, out, [] {});
+}
+
+void write_json_bounded(const core::JsonValue& value, std::size_t depth, bool pretty, std::size_t indent,
+                        std::string& out, OutputBudget& budget) {
+    write_json_with(value, depth, pretty, indent, out, [&] { budget.check(); });
 }
 
 }  // namespace tl::convert

@@ -116,11 +116,26 @@ Result<XmlEvent, XmlReadError> XmlPullReader::read_end_tag(std::size_t start) {
     return XmlEvent{XmlEventKind::EndTag, name, {}, start};
 }
 
+bool XmlPullReader::is_duplicate(std::string_view name) {
+    // A short list is searched; a long one gets an index, so that a tag
+    // with very many attributes stays linear.
+    constexpr std::size_t kIndexFrom = 16;
+    if (attributes_.size() < kIndexFrom) {
+        for (const XmlAttribute& a : attributes_)
+            if (a.name == name) return true;
+        return false;
+    }
+    if (attribute_index_.empty())
+        for (const XmlAttribute& a : attributes_) attribute_index_.insert(a.name);
+    return !attribute_index_.insert(name).second;
+}
+
 Result<XmlEvent, XmlReadError> XmlPullReader::read_start_tag(std::size_t start) {
     pos_ = start + 1;
     std::string_view name = read_name();
     if (name.empty()) return fail(error("invalid tag name", pos_));
     attributes_.clear();
+    attribute_index_.clear();
     while (true) {
         std::size_t before = pos_;
         skip_space();
@@ -143,8 +158,7 @@ Result<XmlEvent, XmlReadError> XmlPullReader::read_start_tag(std::size_t start) 
         std::size_t attr_start = pos_;
         std::string_view attr = read_name();
         if (attr.empty()) return fail(error(std::string("unexpected character '") + c + "' in tag", pos_));
-        for (const XmlAttribute& a : attributes_)
-            if (a.name == attr) return fail(error("duplicate attribute \"" + std::string(attr) + "\"", attr_start));
+        if (is_duplicate(attr)) return fail(error("duplicate attribute \"" + std::string(attr) + "\"", attr_start));
         std::size_t after_name = pos_;
         skip_space();
         std::string_view value;

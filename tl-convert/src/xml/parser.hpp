@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "tl/base/result.hpp"
@@ -64,11 +65,13 @@ private:
     Result<XmlEvent, XmlReadError> read_doctype(std::size_t start);
     std::string_view read_name();
     void skip_space();
+    bool is_duplicate(std::string_view name);
 
     std::string_view in_;
     std::size_t pos_ = 0;
     std::vector<std::string_view> open_;
     std::vector<XmlAttribute> attributes_;
+    std::unordered_set<std::string_view> attribute_index_;
 };
 
 }  // namespace tl::convert::xml

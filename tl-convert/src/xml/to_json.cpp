@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../converters.hpp"
+#include "../output.hpp"
 #include "../text.hpp"
 #include "parser.hpp"
 #include "tl/convert/json_input.hpp"
@@ -202,8 +203,9 @@ private:
         }
         std::string out;
         reserve_output(out, input_.size() * 2 + 64);
-        write_json(result, 0, true, 2, out);
-        return out;
+        OutputBudget budget(out);
+        write_json_bounded(result, 0, true, 2, out, budget);
+        return budget.finish();
     }
 
     struct Group {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "../converters.hpp"
+#include "../output.hpp"
 #include "../text.hpp"
 #include "tl/convert/json_input.hpp"
 #include "xml.hpp"
@@ -27,8 +28,8 @@ Node node_of(const JsonValue& v) { return {&v, v.is_array()}; }
 
 class XmlWriter {
 public:
-    XmlWriter(std::string_view prefix, std::string_view array_name, std::string& out)
-        : prefix_(prefix), array_name_(array_name), out_(out) {}
+    XmlWriter(std::string_view prefix, std::string_view array_name, std::string& out, OutputBudget& budget)
+        : prefix_(prefix), array_name_(array_name), out_(out), budget_(budget) {}
 
     void write(std::string_view root_name, const JsonValue& root) {
         open(root_name, node_of(root), 0);
@@ -207,6 +208,7 @@ private:
 
     void run() {
         while (!stack_.empty()) {
+            budget_.check();
             Frame& f = stack_.back();
             std::size_t count = member_count(f.node);
             bool opened = false;
@@ -262,6 +264,7 @@ private:
     std::string_view prefix_;
     std::string_view array_name_;
     std::string& out_;
+    OutputBudget& budget_;
     std::string scratch_;
     std::vector<Frame> stack_;
 };
@@ -282,8 +285,9 @@ ConvertResult json_to_xml(std::string_view input, const ConvertOptions& options)
     std::string out;
     // Growing would copy the whole output; reserved room costs nothing.
     reserve_output(out, input.size() * 3 + 64);
-    XmlWriter(prefix, array_name, out).write(root_name, doc->root());
-    return out;
+    OutputBudget budget(out);
+    XmlWriter(prefix, array_name, out, budget).write(root_name, doc->root());
+    return budget.finish();
 }
 
 }  // namespace tl::convert

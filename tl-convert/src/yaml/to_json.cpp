@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "../converters.hpp"
+#include "../output.hpp"
 #include "../text.hpp"
 #include "reader.hpp"
 #include "tl/convert/json_input.hpp"
@@ -120,8 +121,9 @@ ConvertResult yaml_to_json(std::string_view input, const ConvertOptions& options
         }
     }
     reserve_output(out, input.size() * 2);
-    write_json(read->document.root(), 0, true, indent, out);
-    return out;
+    OutputBudget budget(out);
+    write_json_bounded(read->document.root(), 0, true, indent, out, budget);
+    return budget.finish();
 }
 
 }  // namespace tl::convert

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "../converters.hpp"
+#include "../output.hpp"
 #include "../text.hpp"
 #include "scalars.hpp"
 #include "tl/convert/json_input.hpp"
@@ -20,7 +21,8 @@ constexpr std::size_t MAX_IMPLICIT_KEY = 1000;
 
 class YamlWriter {
 public:
-    YamlWriter(std::size_t indent, std::string& out) : indent_(indent), out_(out) {}
+    YamlWriter(std::size_t indent, std::string& out, OutputBudget& budget)
+        : indent_(indent), out_(out), budget_(budget) {}
 
     void write_root(const JsonValue& root) {
         switch (root.type()) {
@@ -131,6 +133,7 @@ private:
 
     void run() {
         while (!stack_.empty()) {
+            budget_.check();
             Frame& f = stack_.back();
             const JsonValue& c = *f.container;
             if (f.next == c.size()) {
@@ -170,6 +173,7 @@ private:
 
     std::size_t indent_;
     std::string& out_;
+    OutputBudget& budget_;
     std::vector<Frame> stack_;
     bool attached_ = false;
 };
@@ -183,8 +187,9 @@ ConvertResult json_to_yaml(std::string_view input, const ConvertOptions& options
     if (!doc) return fail(std::move(doc).error());
     std::string out;
     reserve_output(out, input.size() * 2 + 16);
-    YamlWriter(indent, out).write_root(doc->root());
-    return out;
+    OutputBudget budget(out);
+    YamlWriter(indent, out, budget).write_root(doc->root());
+    return budget.finish();
 }
 
 }  // namespace tl::convert
