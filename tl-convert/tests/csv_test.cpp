@@ -166,3 +166,28 @@ TEST(CsvRoundTrip, TextSurvivesWithoutTypeInference) {
 
 }  // namespace
 }  // namespace tl::convert
+
+namespace tl::convert {
+namespace {
+
+// Wide sparse rows multiply the input; past the output limit the full size is
+// still reported exactly, without holding the text.
+TEST(CsvToJson, OutputPastTheLimitIsMeasured) {
+    std::string header;
+    for (int c = 0; c < 4000; ++c) {
+        header += c ? ",h" : "h";
+        header += std::to_string(c);
+    }
+    auto one = convert("csv-to-json", header + "\nx\n", {});
+    ASSERT_TRUE(one);
+    std::uint64_t row = one->size() - 3;  // without "[" and "\n]"
+    const std::uint64_t rows = MAX_OUTPUT_BYTES / row + 2;
+    std::string input = header + "\n";
+    for (std::uint64_t r = 0; r < rows; ++r) input += "x\n";
+    auto many = convert("csv-to-json", input, {});
+    ASSERT_FALSE(many);
+    EXPECT_EQ(many.error(), ConvertError::output_too_large(1 + rows * row + (rows - 1) + 2, MAX_OUTPUT_BYTES));
+}
+
+}  // namespace
+}  // namespace tl::convert

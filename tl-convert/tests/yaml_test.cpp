@@ -334,3 +334,28 @@ TEST(YamlRoundTrip, RandomDocuments) {
 
 }  // namespace
 }  // namespace tl::convert
+
+namespace tl::convert {
+namespace {
+
+// Deep nesting multiplies indentation; past the output limit the full size is
+// still reported exactly.
+TEST(JsonToYaml, OutputPastTheLimitIsMeasured) {
+    auto nested = [](std::uint64_t count) {
+        std::string json(400, '[');
+        for (std::uint64_t i = 0; i < count; ++i) json += i ? ",1" : "1";
+        return json + std::string(400, ']');
+    };
+    auto one = convert("json-to-yaml", nested(1), {});
+    auto two = convert("json-to-yaml", nested(2), {});
+    ASSERT_TRUE(one);
+    ASSERT_TRUE(two);
+    std::uint64_t line = two->size() - one->size();
+    const std::uint64_t count = MAX_OUTPUT_BYTES / line + 2;
+    auto many = convert("json-to-yaml", nested(count), {});
+    ASSERT_FALSE(many);
+    EXPECT_EQ(many.error(), ConvertError::output_too_large(one->size() + (count - 1) * line, MAX_OUTPUT_BYTES));
+}
+
+}  // namespace
+}  // namespace tl::convert
