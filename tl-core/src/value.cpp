@@ -108,6 +108,27 @@ const JsonValue* JsonValue::find(std::string_view key) const {
     return nullptr;
 }
 
+// ---- builder stacks -----------------------------------------------------------
+
+namespace detail {
+
+void* allocate_stack(std::size_t bytes) {
+    void* data;
+    if (bytes >= 2 * text::kHugePage) {
+        std::size_t size = (bytes + text::kHugePage - 1) & ~(text::kHugePage - 1);
+        data = std::aligned_alloc(text::kHugePage, size);
+        if (data) text::advise_huge_pages(data, size);
+    } else {
+        data = std::malloc(bytes ? bytes : 1);
+    }
+    if (!data) throw std::bad_alloc();
+    return data;
+}
+
+void free_stack(void* data) noexcept { std::free(data); }
+
+}  // namespace detail
+
 // ---- JsonDocument -----------------------------------------------------------
 
 namespace {

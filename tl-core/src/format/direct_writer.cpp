@@ -184,7 +184,10 @@ DirectOutcome write_direct(std::string_view text, bool pretty, std::string_view 
     }
     // Only touched pages count: a generous reservation costs address space,
     // and huge pages keep the faults of filling it few.
-    std::size_t estimate = pretty ? text.size() * 2 + 4096 : text.size() + 16;
+    // The compact layout is never longer than the input; the pretty one
+    // rarely more than four times (deep nesting can make it far longer,
+    // and the buffer then grows).
+    std::size_t estimate = pretty ? text.size() * 4 + 65536 : text.size() + 16;
     out.clear();
     out.reserve(estimate);
     text::advise_huge_pages(out.data(), estimate);

@@ -30,6 +30,27 @@ std::string_view json_type_name(JsonType type);
 
 struct JsonMember;
 
+namespace detail {
+
+// Storage of the builder's pending stacks: large ones (a wide array holds
+// all its elements there until it closes) are backed by huge pages.
+void* allocate_stack(std::size_t bytes);
+void free_stack(void* data) noexcept;
+
+template <class T>
+struct StackAllocator {
+    using value_type = T;
+    StackAllocator() = default;
+    template <class U>
+    StackAllocator(const StackAllocator<U>&) {}
+    T* allocate(std::size_t n) { return static_cast<T*>(allocate_stack(n * sizeof(T))); }
+    void deallocate(T* data, std::size_t) noexcept { free_stack(data); }
+    template <class U>
+    bool operator==(const StackAllocator<U>&) const { return true; }
+};
+
+}  // namespace detail
+
 class JsonValue {
 public:
     JsonValue() = default;  // null
@@ -171,8 +192,8 @@ private:
     JsonDocument& doc_;
     std::vector<Frame> frames_;
     std::vector<std::string_view> sorted_keys_;  // scratch of has_repeated_key
-    std::vector<JsonValue> values_;
-    std::vector<JsonMember> members_;
+    std::vector<JsonValue, detail::StackAllocator<JsonValue>> values_;
+    std::vector<JsonMember, detail::StackAllocator<JsonMember>> members_;
     JsonValue root_;
     bool has_root_ = false;
     bool saw_duplicate_ = false;
