@@ -11,7 +11,7 @@ build="$root/build-fuzz"
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTRAVLO_FUZZ=ON -DTRAVLO_LEAVES_ONLY=ON >/dev/null
-mapfile -t targets < <(ninja -C "$build" -t targets all | sed -n 's/^\([A-Za-z0-9_.-]*-fuzz\): .*/\1/p' | sort -u)
+mapfile -t targets < <(ninja -C "$build" -t targets all | sed -n 's/^\([A-Za-z0-9_.-]*-fuzz\): .*/\1/p' | grep -v '^cmake_' | sort -u)
 if ((${#targets[@]} == 0)); then
   echo "fuzz: no fuzz targets"
   exit 0
