@@ -57,10 +57,30 @@ bool in_js_order(std::span<const JsonMember> members) {
     return true;
 }
 
+// The stable sort by is_js_key_order_less, with each index key read once:
+// index keys ascending (keys are unique, and so are their values), then the others
+// in their order.
+void reorder(std::span<JsonMember> members, std::vector<std::pair<std::uint64_t, JsonMember>>& index_keys,
+             std::vector<JsonMember>& other_keys) {
+    index_keys.clear();
+    other_keys.clear();
+    for (const JsonMember& m : members) {
+        if (is_array_index_key(m.key)) index_keys.emplace_back(index_value(m.key), m);
+        else other_keys.push_back(m);
+    }
+    std::sort(index_keys.begin(), index_keys.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::size_t out = 0;
+    for (const auto& entry : index_keys) members[out++] = entry.second;
+    for (const JsonMember& m : other_keys) members[out++] = m;
+}
+
 }  // namespace
 
 void normalize_key_order(JsonValue& value) {
     if (!value.is_container()) return;
+    std::vector<std::pair<std::uint64_t, JsonMember>> index_keys;
+    std::vector<JsonMember> other_keys;
     std::vector<JsonValue> pending;
     pending.push_back(value);
     while (!pending.empty()) {
@@ -72,9 +92,7 @@ void normalize_key_order(JsonValue& value) {
             continue;
         }
         std::span<JsonMember> members = v.mutable_members();
-        if (!in_js_order(members)) std::stable_sort(members.begin(), members.end(), [](const JsonMember& a, const JsonMember& b) {
-            return is_js_key_order_less(a.key, b.key);
-        });
+        if (!in_js_order(members)) reorder(members, index_keys, other_keys);
         for (const JsonMember& m : members)
             if (m.value.is_container()) pending.push_back(m.value);
     }
