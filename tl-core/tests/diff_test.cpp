@@ -47,6 +47,11 @@ TEST(DiffJson, Entries) {
         {R"({"a":1.0})", R"({"a":1})", {}},
         // 2^53 + 1 reads as the float 2^53.
         {"[0,1e0,9007199254740993]", "[-0,1,9007199254740992]", {}},
+        // Correct rounding: 10^23 lies halfway and goes to the even float,
+        // 10^23 + 1 lies above it and reads as the next float up.
+        {"100000000000000000000001", "100000000000000000000000", {"Changed  100000000000000000000001 100000000000000000000000"}},
+        // Too small for a double reads as zero; too large is compared as text.
+        {"[1e-400,-1e-400,0.0000000001e-330]", "[0,0,-0]", {}},
         {"[1e400]", "[1e400]", {}},
         {"[1e400]", "[1E400]", {"Changed 0 1e400 1E400"}},
         {R"([1,2,3])", R"([1])", {"Removed 1 2 -", "Removed 2 3 -"}},
@@ -110,4 +115,14 @@ TEST(JsonValuesEqual, LargeObjectsAndDeepNesting) {
     diff_values(one, two, "", entries);
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].path.size(), 2u * 100000 - 1);
+}
+
+TEST(DiffValues, ChildrenOfAGivenPathFollowADot) {
+    auto left = parse_json(R"({"k":[1],"gone":0})");
+    auto right = parse_json(R"({"k":[2],"new":0})");
+    std::vector<DiffEntry> entries;
+    diff_values(left->root(), right->root(), "x", entries);
+    std::vector<std::string> paths;
+    for (const DiffEntry& e : entries) paths.push_back(e.path);
+    EXPECT_EQ(paths, (std::vector<std::string>{"x.k.0", "x.gone", "x.new"}));
 }

@@ -2,8 +2,10 @@
 // of a member come before those of the next member.
 #include "tl/core/diff.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <unordered_map>
 
 namespace tl::core {
@@ -19,12 +21,51 @@ std::string_view diff_kind_name(DiffKind kind) {
 
 namespace {
 
-// Reads a number text as a finite double; false when it is not one.
+// True when a number text that is out of the double range is so by being
+// too small: its value lies below 1 (the first significant digit sits after
+// the decimal point), so it rounds to zero rather than to an infinity.
+bool below_one(std::string_view text) {
+    std::size_t i = 0;
+    std::int64_t integer_digits = 0;  // significant digits before the point
+    std::int64_t leading_zeros = 0;   // zeros after the point before the first other digit
+    bool significant = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        if (text[i] != '0') significant = true;
+        if (significant) ++integer_digits;
+    }
+    if (i < text.size() && text[i] == '.') {
+        for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+            if (text[i] != '0') significant = true;
+            if (!significant) ++leading_zeros;
+        }
+    }
+    if (!significant) return false;
+    std::int64_t exponent = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+            exponent = std::min<std::int64_t>(exponent * 10 + (text[i] - '0'), std::int64_t{1} << 40);
+        if (negative) exponent = -exponent;
+    }
+    // The decimal exponent of the first significant digit.
+    std::int64_t magnitude = integer_digits > 0 ? integer_digits - 1 + exponent : exponent - leading_zeros - 1;
+    return magnitude < 0;
+}
+
+// Reads a number text as a finite double; false when it is not one. A value
+// too small for a double reads as zero, as IEEE rounding gives it.
 bool finite_number(std::string_view text, double& out) {
     const char* first = text.data();
     const char* last = first + text.size();
     if (first != last && *first == '+') ++first;
     auto [ptr, ec] = std::from_chars(first, last, out);
+    if (ec == std::errc::result_out_of_range && ptr == last && below_one(text)) {
+        out = text.starts_with('-') ? -0.0 : 0.0;
+        return true;
+    }
     return ec == std::errc() && ptr == last && std::isfinite(out);
 }
 
@@ -148,7 +189,9 @@ void diff_values(const JsonValue& left, const JsonValue& right, std::string_view
         }
     };
 
-    visit(left, right, true);
+    // Only the documents themselves have the empty path; below any other
+    // path a child's key or index follows a dot.
+    visit(left, right, path.empty());
     char digits[24];
     while (!stack.empty()) {
         Frame& top = stack.back();
