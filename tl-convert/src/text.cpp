@@ -75,31 +75,34 @@ bool is_unicode_space(char32_t c) {
 }
 
 std::string_view trim_unicode_space(std::string_view text) {
-    auto ascii_space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
-    // ASCII fast path: most texts start and end with a plain character.
-    if (!text.empty()) {
-        unsigned char first = static_cast<unsigned char>(text.front());
-        unsigned char last = static_cast<unsigned char>(text.back());
-        if (first < 0x80 && last < 0x80 && !ascii_space(text.front()) && !ascii_space(text.back())) return text;
-    }
+    auto ascii_space = [](unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
     std::size_t begin = 0;
-    while (begin < text.size()) {
+    std::size_t end = text.size();
+    while (begin < end) {
+        unsigned char c = static_cast<unsigned char>(text[begin]);
+        if (c < 0x80) {
+            if (!ascii_space(c)) break;
+            ++begin;
+            continue;
+        }
         std::size_t next = begin;
         if (!is_unicode_space(next_char(text, next))) break;
         begin = next;
     }
-    std::size_t end = text.size();
     while (end > begin) {
+        unsigned char c = static_cast<unsigned char>(text[end - 1]);
+        if (c < 0x80) {
+            if (!ascii_space(c)) break;
+            --end;
+            continue;
+        }
         // Step back to the start of the last character.
         std::size_t start = end - 1;
         while (start > begin && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80 && end - start < 4) --start;
         std::size_t probe = start;
-        char32_t c = next_char(text, probe);
-        if (probe != end) {
-            // Not a well-formed last character: it is no white space.
-            break;
-        }
-        if (!is_unicode_space(c)) break;
+        char32_t last = next_char(text, probe);
+        // A malformed last character is no white space.
+        if (probe != end || !is_unicode_space(last)) break;
         end = start;
     }
     return text.substr(begin, end - begin);

@@ -51,9 +51,11 @@ public:
                 case xml::XmlEventKind::EndTag: end_element(); break;
                 case xml::XmlEventKind::Text:
                     if (open_ > 0) {
-                        scratch_.clear();
-                        xml::unescape_xml(e.text, scratch_);
-                        frames_[open_ - 1].text += trim_unicode_space(scratch_);
+                        // The five references never decode to white space, so
+                        // trimming first gives the same text and skips the
+                        // decoding of the blank runs between tags.
+                        std::string_view trimmed = trim_unicode_space(e.text);
+                        if (!trimmed.empty()) xml::unescape_xml(trimmed, frames_[open_ - 1].text);
                     }
                     break;
                 case xml::XmlEventKind::CData:
