@@ -118,7 +118,7 @@ if(EXISTS ${TL_WINDOW_TEST_DIR})
     # The program target is defined after this package; both names resolve
     # when the build files are generated.
     tl_add_test(tl-app-window-end-to-end-tests ${TL_WINDOW_TEST_DIR}/end_to_end_test.cpp
-      LABELS no-sanitize
+      LIBS tl-platform LABELS no-sanitize
       ENV "TL_PROGRAM=$<TARGET_FILE:travlo>;TL_CLOSE_WINDOW=$<TARGET_FILE:tl-close-window>;TL_DROP_FILES=$<TARGET_FILE:tl-drop-files>")
     add_dependencies(tl-app-window-end-to-end-tests travlo tl-close-window tl-drop-files)
   endif()

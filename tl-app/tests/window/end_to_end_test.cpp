@@ -21,6 +21,8 @@
 #include <thread>
 #include <vector>
 
+#include "tl/platform/single_instance.hpp"
+
 extern char** environ;
 
 namespace fs = std::filesystem;
@@ -147,12 +149,26 @@ protected:
         fs::remove_all(root_);
         fs::create_directories(root_ / "home");
         fs::create_directories(root_ / "work");
-        // No other instance of this user may run: the lock is per user.
-        ASSERT_TRUE(window_ids().empty());
+        // The single-instance lock is per user: a program of this user that
+        // runs elsewhere (another test run on a shared machine) would take
+        // our launches as second launches. Wait for it to end.
+        ASSERT_TRUE(wait_instance_lock_free()) << "another Travlo of this user holds the single-instance lock";
     }
     void TearDown() override {
         for (auto& p : started_) stop(p);
         if (!HasFailure()) fs::remove_all(root_);
+    }
+
+    static bool wait_instance_lock_free() {
+        const auto deadline = std::chrono::steady_clock::now() + 120s;
+        for (;;) {
+            // Taken and at once released; a lock that cannot be made at all
+            // lets the program run anyway.
+            auto lock = tl::platform::acquire_instance_lock(tl::platform::instance_identifier());
+            if (!lock || lock->has_value()) return true;
+            if (std::chrono::steady_clock::now() >= deadline) return false;
+            std::this_thread::sleep_for(200ms);
+        }
     }
 
     fs::path home() const { return root_ / "home"; }
@@ -226,11 +242,12 @@ protected:
     // moves the pointer meanwhile so that an idle window draws a frame.
     bool wait_recent(const fs::path& file, bool wake) {
         const auto deadline = std::chrono::steady_clock::now() + 15s;
+        std::string quoted = "\"";
+        quoted += file.string();
+        quoted += '"';
         int step = 0;
         while (std::chrono::steady_clock::now() < deadline) {
-            if (read_text(config_home() / "travlo/settings.json").find("\"" + file.string() + "\"") !=
-                std::string::npos)
-                return true;
+            if (read_text(config_home() / "travlo/settings.json").find(quoted) != std::string::npos) return true;
             if (wake) tool({"xdotool", "mousemove", std::to_string(200 + (step++ % 2) * 40), "300"});
             std::this_thread::sleep_for(100ms);
         }
