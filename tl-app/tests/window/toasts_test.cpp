@@ -4,6 +4,7 @@
 
 #include <imgui.h>
 
+#include <string>
 #include <vector>
 
 #include "theme/theme.hpp"
@@ -86,6 +87,50 @@ TEST_F(ToastDrawing, ShownToastsRepaintUntilTheyExpire) {
     EXPECT_EQ(frame(toasts, t0 + Millis(3500))->VtxBuffer.Size, 0);
     EXPECT_TRUE(toasts.empty());
     EXPECT_EQ(host.delays.size(), 2u);
+}
+
+TEST_F(ToastDrawing, TextWrapsWithinTheColumn) {
+    ImFont* font = ImGui::GetIO().Fonts->Fonts[0];
+    const float size = font->FontSize;
+    const float advance = font->GetCharAdvance('x');
+    const float width = 10.5f * advance;  // ten characters of the default font
+    // The default font has no CJK glyphs: they take its fallback width.
+    const float cjk = font->FallbackAdvanceX;
+    struct Case {
+        std::string text;
+        std::vector<std::string> lines;
+    };
+    const std::string icon = "\xEE\x8B\x8E";  // a private-use character, like a toast's icon
+    const Case cases[] = {
+        {"short", {"short"}},
+        // Breaks after blanks; the blank at the end of a line is not counted.
+        {"aaaa bbbb cccc", {"aaaa bbbb ", "cccc"}},
+        // A word longer than a line is cut where it overflows.
+        {std::string(25, 'x'), {std::string(10, 'x'), std::string(10, 'x'), std::string(5, 'x')}},
+        // Explicit line breaks are kept.
+        {"one\ntwo", {"one", "two"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<std::string> got;
+        for (const ToastLine& line : wrap_toast_text(*font, size, c.text, width)) {
+            got.emplace_back(line.text);
+            EXPECT_LE(line.width, width);
+        }
+        EXPECT_EQ(got, c.lines);
+    }
+    // Chinese text has no blanks: it breaks between characters and keeps the
+    // icon on the first line with the text.
+    std::string chinese;
+    for (int i = 0; i < 30; ++i) chinese += "\xE6\x96\x87";  // U+6587
+    const std::string message = icon + " " + chinese;
+    const auto lines = wrap_toast_text(*font, size, message, 12.5f * cjk);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_GT(lines[0].text.size(), icon.size() + 1);
+    for (const ToastLine& line : lines) EXPECT_LE(line.width, 12.5f * cjk);
+    std::string joined;
+    for (const ToastLine& line : lines) joined += line.text;
+    EXPECT_EQ(joined, message);
 }
 
 TEST_F(ToastDrawing, ColoursFollowTheStyleInUse) {
