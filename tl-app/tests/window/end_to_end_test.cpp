@@ -88,9 +88,13 @@ std::optional<int> wait_exit(Process& p, std::chrono::milliseconds timeout) {
 
 void stop(Process& p) {
     if (p.pid <= 0) return;
-    kill(p.pid, SIGKILL);
+    // Only a child that is still running is killed: a copy of a process
+    // that a test already waited for holds a pid that may be reused.
     int status = 0;
-    waitpid(p.pid, &status, 0);
+    if (waitpid(p.pid, &status, WNOHANG) == 0) {
+        kill(p.pid, SIGKILL);
+        waitpid(p.pid, &status, 0);
+    }
     p.pid = -1;
 }
 
