@@ -48,21 +48,26 @@ void encode_query_component(std::string_view text, bool form, bool encode, std::
         return;
     }
     static constexpr char kHex[] = "0123456789ABCDEF";
-    std::size_t i = 0;
-    while (i < text.size()) {
-        std::size_t run = i;
-        while (run < text.size() && kUnreserved[static_cast<unsigned char>(text[run])]) ++run;
-        out.append(text.data() + i, run - i);
-        if (run == text.size()) break;
-        const auto c = static_cast<unsigned char>(text[run]);
-        if (form && c == ' ') {
-            out += '+';
+    // Written through a pointer into room for the longest result (three
+    // characters a byte), then cut to what was written: one size change per
+    // text instead of an append per run of plain characters.
+    const std::size_t start = out.size();
+    out.resize(start + 3 * text.size());
+    char* p = out.data() + start;
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (kUnreserved[c]) {
+            *p++ = ch;
+        } else if (form && c == ' ') {
+            *p++ = '+';
         } else {
-            const char escaped[3] = {'%', kHex[c >> 4], kHex[c & 0x0F]};
-            out.append(escaped, 3);
+            p[0] = '%';
+            p[1] = kHex[c >> 4];
+            p[2] = kHex[c & 0x0F];
+            p += 3;
         }
-        i = run + 1;
     }
+    out.resize(static_cast<std::size_t>(p - out.data()));
 }
 
 // Length of encode_query_component(text).

@@ -135,8 +135,14 @@ TEST(Generators, RefuseOutputsPastTheLimitEarly) {
     deep_row += std::string(500, ']') + "}]";
     ConvertResult table = json_to_table(deep_row, {});
     ASSERT_FALSE(table.has_value());
-    EXPECT_EQ(table.error().kind, ConvertError::Kind::OutputTooLarge);
-    EXPECT_GT(table.error().value, MAX_OUTPUT_BYTES);
+    // The full length of the text that was not built.
+    auto deep_doc = parse_json_input(deep_row);
+    ASSERT_TRUE(deep_doc.has_value());
+    const std::uint64_t table_length = std::string_view("{\n  \"columns\": [\n    \"a\"\n  ],\n  \"rows\": [\n    ").size() +
+                                       pretty_json_size(deep_doc->root().items()[0], 2, 2, true) +
+                                       std::string_view("\n  ]\n}").size();
+    EXPECT_GT(table_length, MAX_OUTPUT_BYTES);
+    EXPECT_EQ(table.error(), ConvertError::output_too_large(table_length, MAX_OUTPUT_BYTES));
 
     std::string deep_members;
     for (int i = 0; i < 500; ++i) deep_members += "{\"a\": ";
