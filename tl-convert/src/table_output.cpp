@@ -39,45 +39,48 @@ std::uint64_t pretty_json_size(const core::JsonValue& value, std::size_t depth, 
     };
     std::uint64_t size = 0;
     std::string scratch;
-    std::vector<Item> stack{{value, depth}};
+    // Scalars and empty containers are counted where they are met; only
+    // containers with children go on the stack (most values are scalars).
+    auto leaf_size = [&](const core::JsonValue& v) -> std::uint64_t {
+        switch (v.type()) {
+            case core::JsonType::Null: return 4;
+            case core::JsonType::Boolean: return v.as_bool() ? 4 : 5;
+            case core::JsonType::Number:
+                if (!exact) return kLongestNumberText;
+                scratch.clear();
+                append_number_text(v.number_text(), scratch);
+                return scratch.size();
+            case core::JsonType::String:
+                // A byte takes at most six characters ("\u001f"); the bound
+                // skips the scan of every string.
+                return exact ? json_string_size(v.as_string()) : 2 + 6 * v.as_string().size();
+            case core::JsonType::Array:
+            case core::JsonType::Object: return 2;  // empty: the brackets alone
+        }
+        return 0;
+    };
+    std::vector<Item> stack;
+    auto visit = [&](const core::JsonValue& v, std::uint64_t at) {
+        if ((v.is_array() || v.is_object()) && v.size() > 0)
+            stack.push_back({v, at});
+        else
+            size += leaf_size(v);
+    };
+    visit(value, depth);
     while (!stack.empty()) {
         const Item item = stack.back();
         stack.pop_back();
         const core::JsonValue& v = item.value;
-        switch (v.type()) {
-            case core::JsonType::Null: size += 4; break;
-            case core::JsonType::Boolean: size += v.as_bool() ? 4 : 5; break;
-            case core::JsonType::Number:
-                if (exact) {
-                    scratch.clear();
-                    append_number_text(v.number_text(), scratch);
-                    size += scratch.size();
-                } else {
-                    size += kLongestNumberText;
-                }
-                break;
-            case core::JsonType::String:
-                // A byte takes at most six characters ("\u001f"); the bound
-                // skips the scan of every string.
-                size += exact ? json_string_size(v.as_string()) : 2 + 6 * v.as_string().size();
-                break;
-            case core::JsonType::Array:
-            case core::JsonType::Object: {
-                const std::uint64_t n = v.size();
-                size += 2;  // the brackets
-                if (n == 0) break;
-                // Commas, a line break with indentation before every child,
-                // and one before the closing bracket.
-                size += (n - 1) + n * (1 + (item.depth + 1) * indent) + 1 + item.depth * indent;
-                if (v.is_array()) {
-                    for (const core::JsonValue& child : v.items()) stack.push_back({child, item.depth + 1});
-                } else {
-                    for (const core::JsonMember& m : v.members()) {
-                        size += (exact ? json_string_size(m.key) : 2 + 6 * m.key.size()) + 2;  // the key and ": "
-                        stack.push_back({m.value, item.depth + 1});
-                    }
-                }
-                break;
+        const std::uint64_t n = v.size();
+        // The brackets, commas, a line break with indentation before every
+        // child, and one before the closing bracket.
+        size += 2 + (n - 1) + n * (1 + (item.depth + 1) * indent) + 1 + item.depth * indent;
+        if (v.is_array()) {
+            for (const core::JsonValue& child : v.items()) visit(child, item.depth + 1);
+        } else {
+            for (const core::JsonMember& m : v.members()) {
+                size += (exact ? json_string_size(m.key) : 2 + 6 * m.key.size()) + 2;  // the key and ": "
+                visit(m.value, item.depth + 1);
             }
         }
     }
