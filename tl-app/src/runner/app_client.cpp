@@ -46,6 +46,10 @@ public:
 
     void frame() override {
         app_->frame_logic();
+        // File names and messages may hold characters beyond the embedded
+        // fonts' subset; a system font may have them.
+        for (const Tab& tab : app_->tabs()) runner_.want_glyphs(tab.title);
+        for (const Toast& toast : app_->toasts().items()) runner_.want_glyphs(toast.message);
         shell::layout_ui(*app_);
         ui::show_toasts(app_->toasts(), runner_.clock().now(), runner_);
     }

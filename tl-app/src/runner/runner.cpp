@@ -2,6 +2,8 @@
 
 #include <GLFW/glfw3.h>
 #include <imgui.h>
+// The toolkit's UTF-8 reader.
+#include <imgui_internal.h>
 #include <imgui_impl_glfw.h>
 #include <imgui_impl_opengl3.h>
 
@@ -142,6 +144,25 @@ std::vector<std::filesystem::path> Runner::take_dropped_files() {
     return out;
 }
 
+void Runner::want_glyphs(std::string_view text) {
+    if (!imgui_ready_ || ImGui::GetIO().Fonts->Fonts.empty()) return;
+    const ImFont* font = ImGui::GetIO().Fonts->Fonts[0];
+    std::vector<char32_t> missing;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p < end) {
+        unsigned int c = 0;
+        p += std::max(ImTextCharFromUtf8(&c, p, end), 1);
+        if (c >= 0x80 && c <= 0xFFFF && font->FindGlyphNoFallback(static_cast<ImWchar>(c)) == nullptr) {
+            missing.push_back(c);
+        }
+    }
+    if (!missing.empty() && theme::add_glyphs(fonts_, missing)) {
+        atlas_stale_ = true;
+        request_repaint();
+    }
+}
+
 void Runner::apply_theme(std::uint8_t theme_choice, float font_scale) {
     preference_ = theme::preference_from_choice(theme_choice);
     if (preference_ == theme::Preference::System && !system_probed_) {
@@ -260,7 +281,7 @@ void Runner::update_pixels_per_point() {
 void Runner::prepare_frame_resources() {
     // The atlas is rebuilt between frames when the text sizes changed.
     const float raster_scale = font_scale_ * pixels_per_point_;
-    if (!atlas_scale_ || *atlas_scale_ != raster_scale) {
+    if (!atlas_scale_ || *atlas_scale_ != raster_scale || atlas_stale_) {
         if (device_objects_ready_) ImGui_ImplOpenGL3_DestroyFontsTexture();
         if (!theme::build_font_atlas(*ImGui::GetIO().Fonts, fonts_, raster_scale)) {
             TL_LOG(Warn, "tl_app::theme::fonts", "字体图集构建失败");
@@ -270,6 +291,7 @@ void Runner::prepare_frame_resources() {
         }
         if (device_objects_ready_) ImGui_ImplOpenGL3_CreateFontsTexture();
         atlas_scale_ = raster_scale;
+        atlas_stale_ = false;
     }
     ImGui::GetIO().FontGlobalScale = 1.0f / pixels_per_point_;
     const bool dark = theme::dark_in_effect(preference_, system_dark_);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "runner/window_icon.hpp"
 #include "theme/fonts.hpp"
@@ -75,6 +76,10 @@ public:
     std::vector<std::filesystem::path> take_dropped_files() override;
     void apply_theme(std::uint8_t theme_choice, float font_scale) override;
 
+    // Text about to be shown: characters that the font atlas lacks but a
+    // font of the set has are added before the next frame.
+    void want_glyphs(std::string_view text);
+
     const ClockSource& clock() const { return clock_; }
     GLFWwindow* window() const { return window_; }
 
@@ -125,6 +130,7 @@ private:
     // resolution, with its fonts rasterised at pixel size.
     float pixels_per_point_ = 1.0f;
     std::optional<float> atlas_scale_;  // font scale x pixels per point
+    bool atlas_stale_ = false;          // characters were added to the set
 };
 
 }  // namespace tl::app::runner

@@ -116,6 +116,21 @@ std::vector<ImWchar> glyph_ranges_for(const std::vector<char32_t>& extra) {
     return std::vector<ImWchar>(ranges.begin(), ranges.end());
 }
 
+bool in_ranges(const std::vector<ImWchar>& ranges, char32_t c) {
+    for (std::size_t i = 0; i + 1 < ranges.size(); i += 2) {
+        if (c >= ranges[i] && c <= ranges[i + 1]) return true;
+    }
+    return false;
+}
+
+// Whether the font maps a character that the atlas leaves out, so that it
+// may yet serve a text shown later.
+bool maps_outside(const FontData& data, const std::vector<ImWchar>& ranges) {
+    if (!data.characters) return false;
+    return std::any_of(data.characters->begin(), data.characters->end(),
+                       [&](char32_t c) { return c >= 0x20 && !in_ranges(ranges, c); });
+}
+
 }  // namespace
 
 const std::vector<std::string> kCjkFamilies = {"Noto Sans CJK SC", "Source Han Sans SC", "Noto Sans SC",
@@ -288,16 +303,39 @@ FontSet install_fonts(std::span<const unsigned char> cjk, std::span<const unsign
     chars.insert(chars.end(), icon_chars.begin(), icon_chars.end());
     set.glyph_ranges = glyph_ranges_for(chars);
     for (auto& [key, data] : set.fonts) data.characters = font_characters(data.bytes, data.index);
-    // A font that adds no glyph to either family is never rasterised: its
-    // bytes (a system CJK font is some 19 MB) need not stay in memory.
+    // A font that adds no glyph to either family and has none for a later
+    // text either is never rasterised: its bytes need not stay in memory.
     const auto proportional = contributing(set, set.proportional);
     const auto monospace = contributing(set, set.monospace);
     for (auto& [key, data] : set.fonts) {
         const bool used = std::find(proportional.begin(), proportional.end(), key) != proportional.end() ||
                           std::find(monospace.begin(), monospace.end(), key) != monospace.end();
-        if (!used) std::vector<unsigned char>().swap(data.bytes);
+        if (!used && !maps_outside(data, set.glyph_ranges)) std::vector<unsigned char>().swap(data.bytes);
     }
     return set;
+}
+
+bool add_glyphs(FontSet& set, const std::vector<char32_t>& chars) {
+    std::vector<char32_t> added;
+    for (char32_t c : chars) {
+        if (c < 0x20 || c > 0xFFFF || in_ranges(set.glyph_ranges, c)) continue;
+        if (std::find(added.begin(), added.end(), c) != added.end()) continue;
+        // Characters come from the font's character map in ascending order.
+        const bool mapped = std::any_of(set.fonts.begin(), set.fonts.end(), [&](const auto& entry) {
+            const FontData& data = entry.second;
+            return !data.bytes.empty() && data.characters &&
+                   std::binary_search(data.characters->begin(), data.characters->end(), c);
+        });
+        if (mapped) added.push_back(c);
+    }
+    if (added.empty()) return false;
+    ImFontGlyphRangesBuilder builder;
+    builder.AddRanges(set.glyph_ranges.data());
+    for (char32_t c : added) builder.AddChar(static_cast<ImWchar>(c));
+    ImVector<ImWchar> ranges;
+    builder.BuildRanges(&ranges);
+    set.glyph_ranges.assign(ranges.begin(), ranges.end());
+    return true;
 }
 
 namespace {

@@ -85,6 +85,11 @@ std::optional<FontSource> find_asset_mono_font(const std::vector<std::filesystem
 // embedded fonts.
 FontSet install_fonts(std::span<const unsigned char> cjk, std::span<const unsigned char> icons);
 
+// Adds to the atlas's characters those of `chars` that it lacks and a font
+// of the set maps (a system font covers far more than the embedded subset).
+// True when any was added: the atlas must then be rebuilt.
+bool add_glyphs(FontSet& set, const std::vector<char32_t>& chars);
+
 // The characters a font file maps (up to U+FFFF).
 std::vector<char32_t> font_characters(std::span<const unsigned char> bytes, std::uint32_t index);
 

@@ -195,5 +195,23 @@ TEST(FontAtlas, InstalledSetBuildsOneFontPerTextStyle) {
     ImGui::DestroyContext();
 }
 
+TEST(FontAtlas, CharactersBeyondTheSubsetComeFromASystemFont) {
+    // U+0416 is in no catalogue, so the embedded subset lacks it; the
+    // system's DejaVu Sans Mono (fonts-dejavu-core) has it.
+    FontSet set = install_fonts(runner::embedded_cjk_font(), runner::embedded_icon_font());
+    ASSERT_EQ(set.monospace.front(), "tl-system-mono");
+    ImGui::CreateContext();
+    ASSERT_TRUE(build_font_atlas(*ImGui::GetIO().Fonts, set, 1.0f));
+    EXPECT_EQ(text_font(TextStyle::Monospace)->FindGlyphNoFallback(0x0416), nullptr);
+
+    EXPECT_TRUE(add_glyphs(set, {0x0416, 0x0416}));
+    // Present now, or mapped by no font at all: nothing more to add.
+    EXPECT_FALSE(add_glyphs(set, {0x0416, 0x0FFF, 0x41}));
+    ASSERT_TRUE(build_font_atlas(*ImGui::GetIO().Fonts, set, 1.0f));
+    EXPECT_NE(text_font(TextStyle::Monospace)->FindGlyphNoFallback(0x0416), nullptr);
+    EXPECT_NE(text_font(TextStyle::Body)->FindGlyphNoFallback(0x0416), nullptr);
+    ImGui::DestroyContext();
+}
+
 }  // namespace
 }  // namespace tl::app::theme
