@@ -144,7 +144,9 @@ std::string emit_go_struct(const TypeShape& shape, std::string_view hint, GoStat
             !field.shape.fields.empty())
             out.type = "*" + out.type;
         if (state.json_tag) out.tag = go_json_tag(field.name);
-        state.count(out.name.size() + out.type.size() + out.tag.size() + 5);
+        // "\n  ", the name, a blank, the type and, with a tag, a blank and the tag:
+        // the running count must never pass the length of the real text.
+        state.count(4 + out.name.size() + out.type.size() + (out.tag.empty() ? 0 : 1 + out.tag.size()));
         fields.push_back(std::move(out));
     }
     state.structs[slot].fields = std::move(fields);

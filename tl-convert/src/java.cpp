@@ -125,7 +125,9 @@ std::string build_java_class(const TypeShape& shape, std::string_view hint, Java
         out.name = claim_type_name(java_field_name(field.name), field_names);
         const std::string hint = field.shape.needs_name_hint() ? name + to_type_name(field.name) : std::string();
         out.type = java_type_expr(field.shape, hint, state);
-        state.count(out.type.size() + out.name.size() + 16);  // "    private ", " ", ";"
+        // The shortest declaration line, the root class's "  private T n;" and
+        // its line break: the running count must never pass the real length.
+        state.count(out.type.size() + out.name.size() + 13);
         if (state.too_large) return name;
         fields.push_back(std::move(out));
     }

@@ -76,7 +76,8 @@ std::string emit_ts_type(const TypeShape& shape, std::string_view hint, TsState&
                     break;
                 }
                 const std::string name = claim_type_name(to_type_name(hint), state.names);
-                state.count(name.size() + 20);  // "export interface ", " {", "}"
+                // At least "interface ", " {\n" and "\n}": the count never passes the real length.
+                state.count(name.size() + 14);
                 if (state.too_large) {
                     add(name);
                     break;
