@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -154,13 +155,28 @@ protected:
         fs::create_directories(root_ / "home");
         fs::create_directories(root_ / "work");
         // The single-instance lock is per user: a program of this user that
-        // runs elsewhere (another test run on a shared machine) would take
-        // our launches as second launches. Wait for it to end.
+        // runs elsewhere would take our launches as second launches. Test
+        // runs of this user take turns (a file lock held for the test), and
+        // a program started otherwise is waited for.
+        ASSERT_TRUE(take_turn()) << "another run of the window tests did not end";
         ASSERT_TRUE(wait_instance_lock_free()) << "another Travlo of this user holds the single-instance lock";
     }
     void TearDown() override {
         for (auto& p : started_) stop(p);
         if (!HasFailure()) fs::remove_all(root_);
+        if (turn_fd_ >= 0) close(turn_fd_);
+    }
+
+    bool take_turn() {
+        const fs::path path = fs::temp_directory_path() / ("travlo-window-tests-" + std::to_string(::getuid()) + ".lock");
+        turn_fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (turn_fd_ < 0) return true;  // no turns to take: run anyway
+        const auto deadline = std::chrono::steady_clock::now() + 600s;
+        while (flock(turn_fd_, LOCK_EX | LOCK_NB) != 0) {
+            if (std::chrono::steady_clock::now() >= deadline) return false;
+            std::this_thread::sleep_for(100ms);
+        }
+        return true;
     }
 
     static bool wait_instance_lock_free() {
@@ -279,6 +295,7 @@ protected:
     std::string closer_;
     fs::path root_;
     std::vector<Process> started_;
+    int turn_fd_ = -1;
 };
 
 TEST_F(WindowTest, OpensFileDrawsAndClosesWithWindowState) {
