@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <limits>
 
-#include "compact_json.hpp"
 #include "tl/base/log.hpp"
 #include "tl/core/reader.hpp"
+#include "tl/core/writer.hpp"
 
 namespace tl::i18n {
 namespace {
@@ -100,9 +100,7 @@ const core::JsonValue* resolve_key(const Catalog& catalog, std::string_view key)
 
 std::string value_to_text(const core::JsonValue& value) {
     if (value.is_string()) return std::string(value.as_string());
-    std::string text;
-    detail::append_compact_json(text, value);
-    return text;
+    return core::to_compact_json(value);
 }
 
 std::string translate_args(const Catalog& catalog, std::string_view key,

@@ -8,6 +8,7 @@
 #include "record_decoder.hpp"
 #include "tl/base/log.hpp"
 #include "tl/core/reader.hpp"
+#include "tl/core/writer.hpp"
 #include "tl/platform/text_file.hpp"
 
 namespace tl::platform {
@@ -133,7 +134,7 @@ public:
         out_ += first_ ? "\n" : ",\n";
         first_ = false;
         indent(depth_ + 1);
-        detail::append_json_string(out_, name);
+        core::append_json_string(out_, name);
         out_ += ": ";
         return out_;
     }
@@ -189,8 +190,8 @@ Result<std::string, PlatformError> settings_to_text(const Settings& s) {
     std::string error;
     PrettyObject top(out, 0);
     top.key("schemaVersion") += fmt::format("{}", s.schema_version);
-    detail::append_json_string(top.key("locale"), s.locale);
-    detail::append_json_string(top.key("theme"), s.theme);
+    core::append_json_string(top.key("locale"), s.locale);
+    core::append_json_string(top.key("theme"), s.theme);
     if (!append_f32(top.key("fontScale"), s.font_scale, error, "fontScale")) return fail(PlatformError::json(error));
     top.key("indentSize") += fmt::format("{}", s.indent_size);
     top.key("sortKeys") += bool_text(s.sort_keys);
@@ -202,7 +203,7 @@ Result<std::string, PlatformError> settings_to_text(const Settings& s) {
         for (std::size_t i = 0; i < s.recent_files.size(); ++i) {
             files += i == 0 ? "\n" : ",\n";
             top.indent(2);
-            detail::append_json_string(files, s.recent_files[i]);
+            core::append_json_string(files, s.recent_files[i]);
         }
         files += "\n";
         top.indent(1);

@@ -1,14 +1,11 @@
-// Small pieces of JSON text for the files this package writes.
+// Numbers in the JSON text of the files this package writes. Strings go
+// through the core's writer (tl/core/writer.hpp).
 #pragma once
 
 #include <optional>
 #include <string>
-#include <string_view>
 
 namespace tl::platform::detail {
-
-// Appends a JSON string: quotes, with '"', '\\' and control characters escaped.
-void append_json_string(std::string& out, std::string_view text);
 
 // The shortest decimal text that reads back as the same 32-bit float, with
 // ".0" for whole numbers; nothing for infinities and NaN.

@@ -8,11 +8,11 @@
 #include <fmt/format.h>
 
 #include "../lib/fs.hpp"
-#include "../lib/json_text.hpp"
 #include "../lib/utf8.hpp"
 #include "../config/record_decoder.hpp"
 #include "tl/base/log.hpp"
 #include "tl/core/reader.hpp"
+#include "tl/core/writer.hpp"
 #include "tl/platform/single_instance.hpp"
 #include "tl/platform/text_file.hpp"
 
@@ -59,7 +59,7 @@ std::string compact_list(const std::vector<std::string>& paths) {
     out += "[";
     for (std::size_t i = 0; i < paths.size(); ++i) {
         if (i > 0) out += ",";
-        detail::append_json_string(out, paths[i]);
+        core::append_json_string(out, paths[i]);
     }
     out += "]";
     return out;
