@@ -6,19 +6,16 @@
 #include <string>
 #include <string_view>
 
+#include "tl/base/unicode.hpp"
+
 namespace tl::convert {
 
-// Decodes the UTF-8 character at `pos` and advances `pos` past it. A byte that
-// does not start a well-formed sequence is returned as U+FFFD, one byte long.
-char32_t next_char(std::string_view text, std::size_t& pos);
+// UTF-8 characters and Unicode white space, shared with the application.
+using unicode::is_unicode_space;
+using unicode::next_char;
+using unicode::trim_unicode_space;
 
-void append_utf8(char32_t c, std::string& out);
-
-// The characters with the Unicode White_Space property.
-bool is_unicode_space(char32_t c);
-
-// `text` without leading and trailing Unicode white space.
-std::string_view trim_unicode_space(std::string_view text);
+inline void append_utf8(char32_t c, std::string& out) { unicode::append_utf8(out, c); }
 
 // True when nothing but Unicode white space is in `text`.
 inline bool is_blank(std::string_view text) { return trim_unicode_space(text).empty(); }

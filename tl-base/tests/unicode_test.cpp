@@ -1,0 +1,77 @@
+#include "tl/base/unicode.hpp"
+
+#include <gtest/gtest.h>
+
+using tl::unicode::append_utf8;
+using tl::unicode::is_unicode_space;
+using tl::unicode::next_char;
+using tl::unicode::trim_unicode_space;
+
+TEST(Unicode, WhiteSpaceSet) {
+    for (char32_t c : {0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x20, 0x85, 0xA0, 0x1680, 0x2000, 0x2005, 0x200A, 0x2028, 0x2029,
+                       0x202F, 0x205F, 0x3000}) {
+        EXPECT_TRUE(is_unicode_space(c)) << std::hex << static_cast<unsigned>(c);
+    }
+    // Format characters and neighbours that look blank but are not White_Space.
+    for (char32_t c : {0x00, 0x08, 0x0E, 0x1F, 0x84, 0x86, 0x9F, 0x180E, 0x1FFF, 0x200B, 0x2027, 0x202A, 0x2060, 0x3001,
+                       0xFEFF, 0xFFFD}) {
+        EXPECT_FALSE(is_unicode_space(c)) << std::hex << static_cast<unsigned>(c);
+    }
+}
+
+TEST(Unicode, TrimBothEnds) {
+    struct Case {
+        std::string_view in, out;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {" \t\r\n\v\f", ""},
+        {"  report \t\n", "report"},
+        {"\u3000报告\u3000", "报告"},
+        {"\u00a0a b\u2003", "a b"},
+        {"\u0085\u1680x\u202f\u205f", "x"},
+        {"\u200bx\u200b", "\u200bx\u200b"},       // zero-width space is not white space
+        {"\uFEFFx", "\uFEFFx"},                   // nor is the byte-order mark
+        {"\xC0\xA0x\xC0\xA0", "\xC0\xA0x\xC0\xA0"},  // overlong no-break spaces
+        {"x\xE3\x80", "x\xE3\x80"},               // cut-off ideographic space
+        {" \x80 ", "\x80"},                       // a stray continuation byte stops both ends
+        {"\xE3\x80\x80\xE3\x80\x80", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(trim_unicode_space(c.in), c.out) << c.in;
+}
+
+TEST(Unicode, DecodeAndEncode) {
+    struct Case {
+        std::string_view bytes;
+        char32_t expected;
+        std::size_t length;
+    };
+    const Case cases[] = {
+        {"A", U'A', 1},
+        {"\u00e9", 0xE9, 2},
+        {"\u4f60", 0x4F60, 3},
+        {"\U0001F600", 0x1F600, 4},
+        {"\U0010FFFF", 0x10FFFF, 4},
+        {"\xC0\x80", 0xFFFD, 1},          // overlong
+        {"\xE0\x9F\xBF", 0xFFFD, 1},      // overlong
+        {"\xED\xA0\x80", 0xFFFD, 1},      // surrogate
+        {"\xF4\x90\x80\x80", 0xFFFD, 1},  // above U+10FFFF
+        {"\xF5\x80\x80\x80", 0xFFFD, 1},
+        {"\x80", 0xFFFD, 1},
+        {"\xE4\xBD", 0xFFFD, 1},          // cut off
+        {"\xE4\x41\x41", 0xFFFD, 1},      // continuation missing
+    };
+    for (const Case& c : cases) {
+        std::size_t pos = 0;
+        EXPECT_EQ(next_char(c.bytes, pos), c.expected) << c.bytes;
+        EXPECT_EQ(pos, c.length) << c.bytes;
+    }
+    // Every scalar value at a length boundary survives the round trip.
+    for (char32_t c : {0x0, 0x7F, 0x80, 0x7FF, 0x800, 0xD7FF, 0xE000, 0xFFFF, 0x10000, 0x10FFFF}) {
+        std::string text;
+        append_utf8(text, c);
+        std::size_t pos = 0;
+        EXPECT_EQ(next_char(text, pos), c) << std::hex << static_cast<unsigned>(c);
+        EXPECT_EQ(pos, text.size());
+    }
+}
