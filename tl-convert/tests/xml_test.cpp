@@ -93,6 +93,7 @@ TEST(XmlToJson, Values) {
         {"<root>0x1F</root>", "31"},
         {"<root>0x</root>", "\"0x\""},
         {"<root>0x10000000000000000</root>", "\"0x10000000000000000\""},
+        {"<root>0X000000000000000000ffffffffffffffff</root>", "18446744073709552000"},
         {"<root>007</root>", "7"},
         {"<root>+1.50</root>", "1.5"},
         {"<root>.5e1</root>", "5"},

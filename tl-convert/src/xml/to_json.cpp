@@ -116,10 +116,14 @@ private:
     JsonValue typed_text(std::string_view t) {
         if (t == "true") return JsonValue::boolean(true);
         if (t == "false") return JsonValue::boolean(false);
-        if (t.size() > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X') && t.size() <= 18 &&
-            std::all_of(t.begin() + 2, t.end(), is_hex)) {
-            std::uint64_t value = std::strtoull(std::string(t.substr(2)).c_str(), nullptr, 16);
-            return JsonValue::number(doc_.copy_string(std::to_string(value)));
+        if (t.size() > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X') && std::all_of(t.begin() + 2, t.end(), is_hex)) {
+            // Leading zeros do not count against the 64 bits.
+            std::string_view digits = t.substr(2);
+            while (digits.size() > 1 && digits[0] == '0') digits.remove_prefix(1);
+            if (digits.size() <= 16) {
+                std::uint64_t value = std::strtoull(std::string(digits).c_str(), nullptr, 16);
+                return JsonValue::number(doc_.copy_string(std::to_string(value)));
+            }
         }
         if (normalize_decimal_number(t, number_)) {
             if (std::isfinite(std::strtod(number_.c_str(), nullptr)))
