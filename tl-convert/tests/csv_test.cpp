@@ -59,6 +59,7 @@ TEST(CsvToJson, Records) {
         {"\na;b\n1;2", auto_delim, R"([{"a;b":"1;2"}])"},
         {";,x\n1;2", {{"delimiter", std::string(";,")}}, R"([{"column1":"1",",x":"2"}])"},
         {"a→b\n1→2", {{"delimiter", std::string("→")}}, R"([{"a":"1","b":"2"}])"},
+        {"\"a,b\"\nx\"y", {{"delimiter", std::string("\"")}, {"header", false}}, R"([{"column1":"a,b"},{"column1":"x"}])"},
         // quotes
         {"a\n\"x\"\"y\"", {}, R"([{"a":"x\"y"}])"},
         {"a\nx\"y\"", {}, R"([{"a":"x\"y\""}])"},

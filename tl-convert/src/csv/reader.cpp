@@ -55,15 +55,17 @@ public:
                 }
                 continue;
             }
-            if (is_delim) {
+            // An opening quote is tested first, so that a quote chosen as the
+            // delimiter still opens a quoted field at the start of one.
+            if (c == '"' && !started_) {
+                in_quotes_ = true;
+                started_ = true;
+                ++i;
+            } else if (is_delim) {
                 end_field();
                 i += delim_.size();
             } else if (c == '\n' || c == '\r') {
                 i = end_line(i);
-            } else if (c == '"' && !started_) {
-                in_quotes_ = true;
-                started_ = true;
-                ++i;
             } else {
                 records_.pool += c;
                 started_ = true;
