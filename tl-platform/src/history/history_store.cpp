@@ -114,21 +114,9 @@ Result<fs::path, IoError> write_blob(const fs::path& dir, std::string_view tool,
             if (errno == EEXIST) continue;
             return fail(IoError::from_errno(errno));
         }
-        std::string_view rest = content;
-        int error = 0;
-        while (!rest.empty()) {
-            const ssize_t n = ::write(fd, rest.data(), rest.size());
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                error = errno;
-                break;
-            }
-            rest.remove_prefix(static_cast<std::size_t>(n));
-        }
-        if (::close(fd) != 0 && error == 0) error = errno;
-        if (error != 0) {
+        if (auto written = detail::write_all_and_close(fd, content); !written) {
             ::unlink(path.c_str());
-            return fail(IoError::from_errno(error));
+            return fail(std::move(written).error());
         }
         return path;
     }

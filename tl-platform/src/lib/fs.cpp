@@ -52,6 +52,8 @@ Result<fs::path, IoError> final_target(fs::path path) {
     return fail(IoError::from_errno(ELOOP));
 }
 
+}  // namespace
+
 Result<void, IoError> write_all(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -64,7 +66,13 @@ Result<void, IoError> write_all(int fd, std::string_view bytes) {
     return {};
 }
 
-}  // namespace
+Result<void, IoError> write_all_and_close(int fd, std::string_view bytes) {
+    auto written = write_all(fd, bytes);
+    const int close_error = ::close(fd) != 0 ? errno : 0;
+    if (!written) return written;
+    if (close_error != 0) return fail(IoError::from_errno(close_error));
+    return {};
+}
 
 IoError io_error_from(const std::error_code& ec) {
     if (ec.category() == std::system_category() || ec.category() == std::generic_category())

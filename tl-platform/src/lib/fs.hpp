@@ -38,6 +38,11 @@ Result<std::string, ReadFailure> read_file_bounded(const std::filesystem::path& 
 // FIFO, device or socket) is refused. The parent folder must exist.
 Result<void, IoError> atomic_write(const std::filesystem::path& path, std::string_view bytes);
 
+// Writes the bytes in full, retrying interrupted writes.
+Result<void, IoError> write_all(int fd, std::string_view bytes);
+// The same, then closes `fd` in any case; the first error is the one reported.
+Result<void, IoError> write_all_and_close(int fd, std::string_view bytes);
+
 // The path as UTF-8 text, invalid bytes replaced by U+FFFD.
 std::string path_text(const std::filesystem::path& path);
 

@@ -90,22 +90,11 @@ Result<void, PlatformError> forward_open_requests(const UserDirs& dirs, std::spa
     std::string temp = (folder / "pending-open.json.XXXXXX.tmp").string();
     const int fd = ::mkostemps(temp.data(), 4, O_CLOEXEC);
     if (fd < 0) return fail(PlatformError::io(IoError::from_errno(errno)));
-    std::string_view rest = text;
-    int error = 0;
-    while (!rest.empty()) {
-        const ssize_t n = ::write(fd, rest.data(), rest.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            error = errno;
-            break;
-        }
-        rest.remove_prefix(static_cast<std::size_t>(n));
-    }
-    if (::close(fd) != 0 && error == 0) error = errno;
-    if (error == 0 && ::rename(temp.c_str(), target.c_str()) != 0) error = errno;
-    if (error != 0) {
+    auto written = detail::write_all_and_close(fd, text);
+    if (written && ::rename(temp.c_str(), target.c_str()) != 0) written = fail(IoError::from_errno(errno));
+    if (!written) {
         ::unlink(temp.c_str());
-        return fail(PlatformError::io(IoError::from_errno(error)));
+        return fail(PlatformError::io(written.error()));
     }
     return {};
 }
