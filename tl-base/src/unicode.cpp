@@ -39,6 +39,16 @@ char32_t next_char(std::string_view text, std::size_t& pos) {
     return c;
 }
 
+bool is_valid_utf8(std::string_view text) {
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const std::size_t start = pos;
+        // A real U+FFFD takes three bytes; a malformed byte gives it with one.
+        if (next_char(text, pos) == 0xFFFD && pos - start == 1) return false;
+    }
+    return true;
+}
+
 void append_utf8(std::string& out, char32_t c) {
     if (c < 0x80) {
         out += static_cast<char>(c);

@@ -4,6 +4,7 @@
 
 using tl::unicode::append_utf8;
 using tl::unicode::is_unicode_space;
+using tl::unicode::is_valid_utf8;
 using tl::unicode::next_char;
 using tl::unicode::trim_unicode_space;
 
@@ -74,4 +75,25 @@ TEST(Unicode, DecodeAndEncode) {
         EXPECT_EQ(next_char(text, pos), c) << std::hex << static_cast<unsigned>(c);
         EXPECT_EQ(pos, text.size());
     }
+}
+
+TEST(Unicode, WellFormedUtf8) {
+    struct Case {
+        std::string_view text;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"", true},
+        {"json", true},
+        {"\u4f60\u597d.json", true},
+        {"\uFFFD", true},  // a real replacement character is well-formed
+        {"\U0010FFFF", true},
+        {"a\xFF", false},
+        {"\xC1\xBF", false},          // overlong
+        {"\xED\xBF\xBF", false},      // surrogate
+        {"\xF4\x90\x80\x80", false},  // above U+10FFFF
+        {"\xE4\xBD", false},          // cut off at the end
+        {"\x80" "a", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(is_valid_utf8(c.text), c.valid) << c.text;
 }

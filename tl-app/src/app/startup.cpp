@@ -3,41 +3,12 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "tl/app/text.hpp"
 #include "tl/base/log.hpp"
+#include "tl/base/unicode.hpp"
 #include "tl/platform/single_instance.hpp"
 
 namespace tl::app {
-
-namespace {
-
-bool valid_utf8(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        auto c = static_cast<unsigned char>(text[i]);
-        std::size_t len = c < 0x80 ? 1 : (c >= 0xC2 && c <= 0xDF) ? 2 : (c >= 0xE0 && c <= 0xEF) ? 3
-                                                                       : (c >= 0xF0 && c <= 0xF4) ? 4 : 0;
-        if (len == 0 || i + len > text.size()) return false;
-        for (std::size_t k = 1; k < len; ++k) {
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
-        }
-        auto c1 = len > 1 ? static_cast<unsigned char>(text[i + 1]) : 0;
-        if ((c == 0xE0 && c1 < 0xA0) || (c == 0xED && c1 > 0x9F) || (c == 0xF0 && c1 < 0x90) ||
-            (c == 0xF4 && c1 > 0x8F)) {
-            return false;
-        }
-        i += len;
-    }
-    return true;
-}
-
-std::string ascii_lower(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return text;
-}
-
-}  // namespace
 
 std::string file_extension(const std::filesystem::path& path) {
     const std::string name = path.filename().native();
@@ -49,14 +20,14 @@ std::string file_extension(const std::filesystem::path& path) {
 
 bool has_document_extension(const std::filesystem::path& path) {
     std::string ext = file_extension(path);
-    if (ext.empty() || !valid_utf8(ext)) return false;
+    if (ext.empty() || !unicode::is_valid_utf8(ext)) return false;
     ext = ascii_lower(std::move(ext));
     return ext == "json" || ext == "json5" || ext == "jsonc";
 }
 
 bool has_json5_extension(const std::filesystem::path& path) {
     std::string ext = file_extension(path);
-    if (ext.empty() || !valid_utf8(ext)) return false;
+    if (ext.empty() || !unicode::is_valid_utf8(ext)) return false;
     ext = ascii_lower(std::move(ext));
     return ext == "json5" || ext == "jsonc";
 }

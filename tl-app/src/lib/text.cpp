@@ -52,6 +52,13 @@ std::string lowercase_text(std::string_view text) {
     return out;
 }
 
+std::string ascii_lower(std::string text) {
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return text;
+}
+
 std::string trim_text(std::string_view text) { return std::string(unicode::trim_unicode_space(text)); }
 
 }  // namespace tl::app

@@ -16,7 +16,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "tl/app/text.hpp"
 #include "tl/base/log.hpp"
+#include "tl/base/unicode.hpp"
 
 #ifndef TL_SOURCE_FONT_DIR
 #define TL_SOURCE_FONT_DIR ""
@@ -35,38 +37,6 @@ void insert_front(std::vector<std::string>& family, const std::string& key) {
 void append(std::vector<std::string>& family, const std::string& key) {
     std::erase(family, key);
     family.push_back(key);
-}
-
-bool valid_utf8(const std::string& text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        std::size_t len = 0;
-        char32_t cp = 0;
-        if (c < 0x80) { ++i; continue; }
-        if ((c & 0xE0) == 0xC0) { len = 2; cp = c & 0x1F; }
-        else if ((c & 0xF0) == 0xE0) { len = 3; cp = c & 0x0F; }
-        else if ((c & 0xF8) == 0xF0) { len = 4; cp = c & 0x07; }
-        else return false;
-        if (i + len > text.size()) return false;
-        for (std::size_t k = 1; k < len; ++k) {
-            const auto cc = static_cast<unsigned char>(text[i + k]);
-            if ((cc & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        if ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) || cp > 0x10FFFF ||
-            (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
-        i += len;
-    }
-    return true;
-}
-
-std::string ascii_lower(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return text;
 }
 
 // Copies a whole file through a read-only mapping; nothing on any failure.
@@ -227,7 +197,7 @@ std::vector<std::filesystem::path> asset_font_folders() {
 }
 
 bool is_mono_font_file_name(const std::string& name) {
-    if (!valid_utf8(name)) return false;
+    if (!unicode::is_valid_utf8(name)) return false;
     const std::string lower = ascii_lower(name);
     if (lower.find("mono") == std::string::npos) return false;
     const auto dot = lower.rfind('.');

@@ -11,6 +11,10 @@ namespace tl::app {
 // invalid bytes pass unchanged.
 std::string lowercase_text(std::string_view text);
 
+// ASCII letters lower-cased, every other byte unchanged (file extensions,
+// font names).
+std::string ascii_lower(std::string text);
+
 // White space (the Unicode White_Space set) removed at both ends.
 std::string trim_text(std::string_view text);
 

@@ -13,6 +13,9 @@ namespace tl::unicode {
 // points above U+10FFFF included) is returned as U+FFFD, one byte long.
 char32_t next_char(std::string_view text, std::size_t& pos);
 
+// True when the bytes are well-formed UTF-8 throughout (see next_char).
+bool is_valid_utf8(std::string_view text);
+
 // Appends the UTF-8 bytes of a code point.
 void append_utf8(std::string& out, char32_t c);
 
