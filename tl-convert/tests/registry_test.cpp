@@ -142,6 +142,10 @@ TEST(ConvertEntry, ChecksTheIdBeforeTheSize) {
     ASSERT_FALSE(r);
     EXPECT_EQ(r.error(), ConvertError::unknown_converter("nope"));
 
+    r = convert("YAML", "{}", {});
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().display_text(), "未知的转换器：YAML");
+
     r = convert("yaml", big, {});
     ASSERT_FALSE(r);
     EXPECT_EQ(r.error().display_text(), "输入过大：33554433 字节，上限 33554432 字节");

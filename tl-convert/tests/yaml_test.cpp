@@ -234,6 +234,10 @@ TEST(YamlToJson, Errors) {
         EXPECT_EQ(r.error(), c.error) << c.yaml;
     }
 
+    auto comments_only = convert("yaml-to-json", "# a\n# b\n", {{"preserveComments", true}});
+    ASSERT_FALSE(comments_only);
+    EXPECT_EQ(comments_only.error(), ConvertError::no_document(SourceFormat::Yaml));
+
     auto syntax = convert("yaml-to-json", "a: 1\nb: [1, 2\nc: 3\n", {});
     ASSERT_FALSE(syntax);
     EXPECT_EQ(syntax.error().kind, ConvertError::Kind::YamlSyntax);
