@@ -1,3 +1,7 @@
+#include <sys/mman.h>
+
+#include <cstdint>
+
 #include "jobs/job_glue.hpp"
 #include "tl/app/app_state.hpp"
 #include "tl/base/log.hpp"
@@ -25,6 +29,31 @@ void set_converter(Tab& tab, std::string_view converter_key) {
 
 namespace {
 
+// From this size on a job's copy of the text asks for huge pages.
+constexpr std::size_t kHugeCopyBytes = std::size_t{4} << 20;
+
+// The copy of a tab's text that a job takes. Copying is cheap; touching a
+// large fresh buffer is not: the kernel fills it one 4 KiB page at a time,
+// which for a 60 MiB text costs some 200 ms on a virtual machine, all of it
+// on the interface thread. Where the kernel offers huge pages the same buffer
+// takes 512 times fewer faults, and the copy fits in a frame.
+std::string job_text(const std::string& text) {
+    std::string copy;
+    copy.reserve(text.size());
+#ifdef MADV_HUGEPAGE
+    if (text.size() >= kHugeCopyBytes) {
+        constexpr std::uintptr_t page = 4096;
+        const auto begin = reinterpret_cast<std::uintptr_t>(copy.data());
+        const std::uintptr_t first = (begin + page - 1) & ~(page - 1);
+        const std::uintptr_t last = (begin + text.size()) & ~(page - 1);
+        // Only advice: without huge pages the copy is merely slower.
+        if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+    }
+#endif
+    copy.append(text);
+    return copy;
+}
+
 // The active tab when a manual request may be sent for it, marked Running.
 Tab* manual_target(AppState& app) {
     Tab* tab = app.active_tab();
@@ -38,28 +67,28 @@ Tab* manual_target(AppState& app) {
 void AppState::submit_format() {
     Tab* tab = manual_target(*this);
     if (!tab) return;
-    send_job(job::Format{tab->input, CancelFlag(), tab->id, tab->generation, tab->sort_keys, tab->indent});
+    send_job(job::Format{job_text(tab->input), CancelFlag(), tab->id, tab->generation, tab->sort_keys, tab->indent});
     record_history("parse");
 }
 
 void AppState::submit_minify() {
     Tab* tab = manual_target(*this);
     if (!tab) return;
-    send_job(job::Minify{tab->input, CancelFlag(), tab->id, tab->generation, tab->sort_keys});
+    send_job(job::Minify{job_text(tab->input), CancelFlag(), tab->id, tab->generation, tab->sort_keys});
     record_history("minify");
 }
 
 void AppState::submit_json5() {
     Tab* tab = manual_target(*this);
     if (!tab) return;
-    send_job(job::Json5{tab->input, CancelFlag(), tab->id, tab->generation, tab->indent});
+    send_job(job::Json5{job_text(tab->input), CancelFlag(), tab->id, tab->generation, tab->indent});
     record_history("json5");
 }
 
 void AppState::submit_convert() {
     Tab* tab = manual_target(*this);
     if (!tab) return;
-    send_job(job::Convert{tab->converter_key, tab->input, CancelFlag(), tab->id, tab->generation,
+    send_job(job::Convert{tab->converter_key, job_text(tab->input), CancelFlag(), tab->id, tab->generation,
                             tab->convert_options});
     record_history("convert");
 }
@@ -139,7 +168,7 @@ void AppState::send_due_validations(Instant current) {
         tab->status = JobStatus::running();
         CancelFlag flag;
         register_cancel_flag(tab->id, flag);
-        send_job(job::Validate{tab->input, flag, tab->id, tab->generation, tab->allow_trailing_commas,
+        send_job(job::Validate{job_text(tab->input), flag, tab->id, tab->generation, tab->allow_trailing_commas,
                                  tab->allow_comments});
     }
 }

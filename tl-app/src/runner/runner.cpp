@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <future>
 #include <system_error>
 
@@ -298,7 +299,21 @@ void Runner::prepare_frame_resources() {
     ImGui::GetStyle() = dark ? styles_.dark : styles_.light;
 }
 
+namespace {
+
+std::string millis_text(double ms) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.1f", ms);
+    return buffer;
+}
+
+double millis_between(Instant from, Instant to) { return std::chrono::duration<double, std::milli>(to - from).count(); }
+
+}  // namespace
+
 void Runner::draw_frame() {
+    std::optional<Instant> started, client_started, client_done;
+    if (frame_log_) started = clock_.now();
     prepare_frame_resources();
     ImGui_ImplOpenGL3_NewFrame();
     device_objects_ready_ = true;
@@ -315,7 +330,9 @@ void Runner::draw_frame() {
         }
     }
     ImGui::NewFrame();
+    if (frame_log_) client_started = clock_.now();
     if (client_) client_->frame();
+    if (frame_log_) client_done = clock_.now();
     ImGui::Render();
     int fb_width = 0, fb_height = 0;
     glfwGetFramebufferSize(window_, &fb_width, &fb_height);
@@ -326,6 +343,20 @@ void Runner::draw_frame() {
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     glfwSwapBuffers(window_);
     if (ImGui::GetIO().WantTextInput) request_repaint_after(kCaretBlink);
+    if (frame_log_) log_frame(*started, *client_started, *client_done);
+}
+
+// One event per frame: the whole frame, the application's part of it and the
+// time since the previous frame began (how long the window showed the last
+// picture).
+void Runner::log_frame(Instant started, Instant client_started, Instant client_done) {
+    const Instant done = clock_.now();
+    std::string gap = last_frame_start_ ? millis_text(millis_between(*last_frame_start_, started)) : "";
+    last_frame_start_ = started;
+    log::emit(log::Level::Debug, "tl_app::runner", "帧已绘制",
+              {{"ms", millis_text(millis_between(started, done))},
+               {"app_ms", millis_text(millis_between(client_started, client_done))},
+               {"gap_ms", std::move(gap)}});
 }
 
 void Runner::event_loop() {
@@ -387,6 +418,7 @@ std::optional<std::string> Runner::run(const ClientFactory& factory) {
     }
     // The application object needs neither the toolkit nor the fonts: it is
     // built while the fonts are still being prepared.
+    frame_log_ = log::enabled(log::Level::Debug, "tl_app::runner");
     client_ = factory(*this);
     Prepared ready = prepared.get();
     fonts_ = std::move(ready.fonts);

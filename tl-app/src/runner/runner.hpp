@@ -94,6 +94,7 @@ private:
     void install_callbacks();
     void prepare_frame_resources();
     void draw_frame();
+    void log_frame(Instant started, Instant client_started, Instant client_done);
     void update_pixels_per_point();
     void event_loop();
 
@@ -131,6 +132,12 @@ private:
     float pixels_per_point_ = 1.0f;
     std::optional<float> atlas_scale_;  // font scale x pixels per point
     bool atlas_stale_ = false;          // characters were added to the set
+
+    // Frame timing, written as DEBUG events on tl_app::runner when that
+    // target is enabled at start (TRAVLO_LOG=tl_app::runner=debug); decided
+    // once, so a filtered-out run does not even read the clock.
+    bool frame_log_ = false;
+    std::optional<Instant> last_frame_start_;
 };
 
 }  // namespace tl::app::runner

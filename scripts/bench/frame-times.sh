@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# Window timing under Xvfb: launch to visible window, frame times while a
+# large file is opened (as an argument and dropped on a running window) and
+# validated, and the CPU an idle window uses.
+#
+# Usage: scripts/bench/frame-times.sh [BUILD_DIR] [LARGE_FILE]
+#   BUILD_DIR   a build with the travlo, tl-close-window and tl-drop-files
+#               targets (default: build)
+#   LARGE_FILE  the document to open (default: /tmp/large.json, written by
+#               /work/shared/bench-data/make-large when missing)
+#
+# Frame times come from the runner's own DEBUG events on tl_app::runner
+# (TRAVLO_LOG=tl_app::runner=debug): "ms" is the whole frame, "app_ms" the
+# application's part, "gap_ms" the time since the previous frame began.
+set -euo pipefail
+
+BUILD=${1:-build}
+LARGE=${2:-/tmp/large.json}
+TRAVLO=$BUILD/travlo/travlo
+CLOSE=$BUILD/tl-app/tl-close-window
+DROP=$BUILD/tl-app/tl-drop-files
+for tool in "$TRAVLO" "$CLOSE" "$DROP"; do
+    [ -x "$tool" ] || { echo "missing $tool (build travlo tl-close-window tl-drop-files)" >&2; exit 1; }
+done
+if [ ! -f "$LARGE" ]; then
+    MAKER=${TL_SHARED_DIR:-/work/shared}/bench-data/make-large
+    "$MAKER" "$LARGE"
+fi
+RUNS=${RUNS:-5}
+WORK=$(mktemp -d /tmp/tl-frames.XXXXXX)
+
+# A free display number.
+D=95
+while [ -e /tmp/.X11-unix/X$D ] || [ -e /tmp/.X$D-lock ]; do D=$((D + 1)); done
+Xvfb :$D -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
+XVFB=$!
+cleanup() {
+    kill "$XVFB" 2>/dev/null || true
+    wait "$XVFB" 2>/dev/null || true
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+export DISPLAY=:$D LIBGL_ALWAYS_SOFTWARE=1 NO_COLOR=1
+export HOME=$WORK/home XDG_CONFIG_HOME=$WORK/home/.config XDG_DATA_HOME=$WORK/home/.local/share \
+       XDG_CACHE_HOME=$WORK/home/.cache XDG_RUNTIME_DIR=$WORK/run
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+echo '{"a": [1, 2, 3]}' > "$WORK/doc.json"
+for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
+
+window_id() { xdotool search --onlyvisible --name '^Ordelle$' 2>/dev/null | head -1; }
+wait_visible() {
+    until [ -n "$(window_id)" ]; do
+        kill -0 "$1" 2>/dev/null || { echo "travlo exited early" >&2; exit 1; }
+        sleep 0.005
+    done
+}
+close_window() { "$CLOSE" "$(window_id)"; wait "$1"; }
+
+# Frame summary of a log: number of frames, slowest frame, longest time
+# between two frames and the frames over 50 ms.
+summarise() {
+    awk '/tl_app::runner: / {
+        n++; ms = gap = app = "";
+        for (i = 1; i <= NF; i++) {
+            if ($i ~ /^ms=/) ms = substr($i, 4) + 0;
+            if ($i ~ /^app_ms=/) app = substr($i, 8) + 0;
+            if ($i ~ /^gap_ms=/ && length($i) > 7) gap = substr($i, 8) + 0;
+        }
+        if (ms > max) { max = ms; maxapp = app }
+        # The first frame follows an idle wait (or the launch), not a frame.
+        if (n > 1 && gap != "" && gap > maxgap) maxgap = gap;
+        if (ms > 50) slow = slow sprintf(" %.1f(app %.1f)", ms, app);
+    } END {
+        printf "  %d frames, slowest %.1f ms (app %.1f ms), longest gap %.1f ms\n", n, max, maxapp, maxgap;
+        printf "  frames over 50 ms:%s\n", slow == "" ? " none" : slow;
+    }' "$1"
+}
+
+echo "== launch to visible window ($RUNS runs, load $(cut -d' ' -f1 /proc/loadavg))"
+for _ in $(seq "$RUNS"); do
+    S=$(date +%s%N)
+    "$TRAVLO" "$WORK/doc.json" >/dev/null 2>&1 & PID=$!
+    wait_visible $PID
+    echo -n "$(( ($(date +%s%N) - S) / 1000000 )) ms  "
+    close_window $PID
+done
+echo
+
+export TRAVLO_LOG=warn,tl_app::runner=debug
+echo "== $LARGE ($(stat -c %s "$LARGE") bytes) as the launch argument"
+"$TRAVLO" "$LARGE" >"$WORK/arg.log" 2>&1 & PID=$!
+wait_visible $PID
+sleep "${SETTLE:-6}"
+close_window $PID
+summarise "$WORK/arg.log"
+
+echo "== $LARGE dropped on a running window"
+"$TRAVLO" "$WORK/doc.json" >"$WORK/drop-before.log" 2>&1 & PID=$!
+wait_visible $PID
+sleep 1
+# Only the frames from the drop on.
+LINES=$(wc -l < "$WORK/drop-before.log")
+"$DROP" "$(window_id)" "$LARGE"
+sleep "${SETTLE:-6}"
+close_window $PID
+tail -n +"$((LINES + 1))" "$WORK/drop-before.log" > "$WORK/drop.log"
+summarise "$WORK/drop.log"
+unset TRAVLO_LOG
+
+echo "== idle window, 10 s"
+"$TRAVLO" "$WORK/doc.json" >/dev/null 2>&1 & PID=$!
+wait_visible $PID
+sleep 2
+T1=$(awk '{print $14 + $15}' /proc/$PID/stat); sleep 10
+T2=$(awk '{print $14 + $15}' /proc/$PID/stat)
+echo "  $((T2 - T1)) ticks of $(getconf CLK_TCK) per second in 10 s"
+close_window $PID
