@@ -39,6 +39,27 @@ TEST(InstanceLock, IdentifierHoldsTheUserId) {
     EXPECT_LE(instance_identifier().size(), kMaxInstanceIdentifier);
 }
 
+TEST(InstanceLock, InstancesWithOtherDataDirectoriesDoNotMeet) {
+    UserDirs a, b;
+    a.data_dir = "/home/u/.local/share/travlo";
+    b.data_dir = "/tmp/other/.local/share/travlo";
+    const std::string id_a = instance_identifier(a);
+    EXPECT_EQ(id_a.rfind(instance_identifier() + ".d", 0), 0u);
+    EXPECT_EQ(id_a, instance_identifier(a));
+    EXPECT_NE(id_a, instance_identifier(b));
+    EXPECT_LE(id_a.size(), kMaxInstanceIdentifier);
+
+    // A second lock under the same directories is refused, under others it is held.
+    auto first = acquire_instance_lock(id_a);
+    ASSERT_TRUE(first && first->has_value());
+    auto same = acquire_instance_lock(id_a);
+    ASSERT_TRUE(same);
+    EXPECT_FALSE(same->has_value());
+    auto other = acquire_instance_lock(instance_identifier(b));
+    ASSERT_TRUE(other);
+    EXPECT_TRUE(other->has_value());
+}
+
 TEST(InstanceLock, IdentifierLengthLimit) {
     auto too_long = acquire_instance_lock(std::string(108, 'a'));
     ASSERT_FALSE(too_long);

@@ -72,7 +72,8 @@ int run_purge() {
 
 InstanceOutcome settle_single_instance(const std::vector<std::filesystem::path>& files) {
     InstanceOutcome outcome;
-    auto lock = platform::acquire_instance_lock(platform::instance_identifier());
+    const platform::UserDirs dirs = platform::user_dirs_from_env();
+    auto lock = platform::acquire_instance_lock(platform::instance_identifier(dirs));
     if (!lock) {
         TL_LOG(Warn, "tl_app", "单实例锁创建失败，按多实例模式继续启动", {{"error", lock.error().display_text()}});
         return outcome;
@@ -82,7 +83,7 @@ InstanceOutcome settle_single_instance(const std::vector<std::filesystem::path>&
         return outcome;
     }
     outcome.exit_now = true;
-    auto forwarded = platform::forward_open_requests(platform::user_dirs_from_env(), files);
+    auto forwarded = platform::forward_open_requests(dirs, files);
     if (!forwarded) {
         TL_LOG(Warn, "tl_app", "二次启动参数转发失败", {{"error", forwarded.error().display_text()}});
     }

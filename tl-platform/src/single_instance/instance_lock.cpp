@@ -18,6 +18,16 @@ constexpr const char* kLockError = "new abstract addr error";
 
 std::string instance_identifier() { return fmt::format("com.morvane.travlo.uid{}", ::getuid()); }
 
+std::string instance_identifier(const UserDirs& dirs) {
+    // FNV-1a over the path bytes: stable across runs and builds.
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    for (unsigned char c : dirs.data_dir.native()) {
+        hash ^= c;
+        hash *= 0x100000001b3ULL;
+    }
+    return fmt::format("{}.d{:016x}", instance_identifier(), hash);
+}
+
 InstanceLock& InstanceLock::operator=(InstanceLock&& other) noexcept {
     if (this != &other) {
         if (fd_ >= 0) ::close(fd_);

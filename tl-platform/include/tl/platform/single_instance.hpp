@@ -23,6 +23,12 @@ inline constexpr std::size_t kMaxInstanceIdentifier = 107;
 // the real user id, so that another user's instance never counts as ours.
 std::string instance_identifier();
 
+// The identifier for instances that share these user directories: the one
+// above followed by a short digest of the data directory. The hand-over file
+// lives in that directory, so a launch only defers to an instance that will
+// actually read the files it hands over.
+std::string instance_identifier(const UserDirs& dirs);
+
 // The held lock: a Unix stream socket bound to the identifier (never listened
 // on). Dropping it frees the name; so does the kernel when the process ends.
 class InstanceLock {
