@@ -416,9 +416,9 @@ std::optional<std::string> Runner::run(const ClientFactory& factory) {
         if (prepared.valid()) prepared.wait();
         return error;
     }
+    frame_log_ = log::enabled(log::Level::Debug, "tl_app::runner");
     // The application object needs neither the toolkit nor the fonts: it is
     // built while the fonts are still being prepared.
-    frame_log_ = log::enabled(log::Level::Debug, "tl_app::runner");
     client_ = factory(*this);
     Prepared ready = prepared.get();
     fonts_ = std::move(ready.fonts);
