@@ -149,7 +149,7 @@ std::string format_line(Level level, std::string_view target, std::string_view m
     auto micros = duration_cast<microseconds>(now.time_since_epoch()).count() % 1000000;
     std::tm utc{};
     gmtime_r(&seconds, &utc);
-    char stamp[40];
+    char stamp[64];
     std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02dT%02d:%02d:%02d.%06lldZ", utc.tm_year + 1900,
                   utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec,
                   static_cast<long long>(micros));
