@@ -1,5 +1,8 @@
 #include "tl/base/unicode.hpp"
 
+#include <cstdint>
+#include <cstring>
+
 namespace tl::unicode {
 
 char32_t next_char(std::string_view text, std::size_t& pos) {
@@ -40,11 +43,49 @@ char32_t next_char(std::string_view text, std::size_t& pos) {
 }
 
 bool is_valid_utf8(std::string_view text) {
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        const std::size_t start = pos;
-        // A real U+FFFD takes three bytes; a malformed byte gives it with one.
-        if (next_char(text, pos) == 0xFFFD && pos - start == 1) return false;
+    // Documents of tens of megabytes are checked on the interface thread and
+    // are mostly ASCII: runs of it are skipped 16 bytes at a time, and the
+    // other sequences are checked in place instead of being decoded.
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    const auto cont = [&](std::size_t i) { return (p[i] & 0xC0) == 0x80; };
+    std::size_t i = 0;
+    while (i < n) {
+        while (n - i >= 16) {
+            std::uint64_t a;
+            std::uint64_t b;
+            std::memcpy(&a, p + i, 8);
+            std::memcpy(&b, p + i + 8, 8);
+            if (((a | b) & kHighBits) != 0) break;
+            i += 16;
+        }
+        if (i == n) break;
+        const unsigned char b0 = p[i];
+        if (b0 < 0x80) {
+            ++i;
+        } else if (b0 < 0xC2) {  // continuation byte, or an overlong two-byte lead
+            return false;
+        } else if (b0 < 0xE0) {
+            if (n - i < 2 || !cont(i + 1)) return false;
+            i += 2;
+        } else if (b0 < 0xF0) {
+            if (n - i < 3) return false;
+            // E0 would be overlong below A0; ED above 9F encodes surrogates.
+            const unsigned char lo = b0 == 0xE0 ? 0xA0 : 0x80;
+            const unsigned char hi = b0 == 0xED ? 0x9F : 0xBF;
+            if (p[i + 1] < lo || p[i + 1] > hi || !cont(i + 2)) return false;
+            i += 3;
+        } else if (b0 <= 0xF4) {
+            if (n - i < 4) return false;
+            // F0 would be overlong below 90; F4 above 8F passes U+10FFFF.
+            const unsigned char lo = b0 == 0xF0 ? 0x90 : 0x80;
+            const unsigned char hi = b0 == 0xF4 ? 0x8F : 0xBF;
+            if (p[i + 1] < lo || p[i + 1] > hi || !cont(i + 2) || !cont(i + 3)) return false;
+            i += 4;
+        } else {
+            return false;
+        }
     }
     return true;
 }

@@ -97,3 +97,41 @@ TEST(Unicode, WellFormedUtf8) {
     };
     for (const Case& c : cases) EXPECT_EQ(is_valid_utf8(c.text), c.valid) << c.text;
 }
+
+// Long ASCII runs are skipped in blocks: a sequence must be judged the same
+// wherever it falls relative to a block, and at the very end of the text.
+TEST(Unicode, WellFormedUtf8AnywhereInAsciiText) {
+    struct Case {
+        std::string_view seq;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"\u00e9", true},
+        {"\u4f60", true},
+        {"\U0001F600", true},
+        {"\U0010FFFF", true},
+        {"\xE0\xA0\x80", true},      // smallest three-byte form
+        {"\xF0\x90\x80\x80", true},  // smallest four-byte form
+        {"\xED\x9F\xBF", true},      // just below the surrogates
+        {"\x80", false},
+        {"\xC0\x80", false},
+        {"\xE0\x9F\xBF", false},      // overlong
+        {"\xED\xA0\x80", false},      // surrogate
+        {"\xF0\x8F\xBF\xBF", false},  // overlong
+        {"\xF4\x90\x80\x80", false},  // above U+10FFFF
+        {"\xF5\x80\x80\x80", false},
+        {"\xFF", false},
+        {"\xC3", false},          // cut off
+        {"\xE4\xBD", false},      // cut off
+        {"\xF0\x9F\x98", false},  // cut off
+        {"\xC3\xC3", false},      // lead where a continuation belongs
+    };
+    for (const Case& c : cases) {
+        for (std::size_t pad = 0; pad <= 33; ++pad) {
+            for (std::size_t tail : {0, 1, 15, 16, 17}) {
+                const std::string text = std::string(pad, 'a') + std::string(c.seq) + std::string(tail, 'z');
+                EXPECT_EQ(is_valid_utf8(text), c.valid) << "pad " << pad << " tail " << tail << ": " << c.seq;
+            }
+        }
+    }
+}

@@ -1,10 +1,13 @@
 #include "fs.hpp"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -50,6 +53,33 @@ Result<fs::path, IoError> final_target(fs::path path) {
         path = link.is_absolute() ? link : path.parent_path() / link;
     }
     return fail(IoError::from_errno(ELOOP));
+}
+
+// Grows `data` to `size` bytes, keeping its content. A buffer of tens of
+// megabytes would otherwise take its fresh memory one 4 KiB page fault at a
+// time, which on virtual machines costs more than reading the file: such a
+// buffer asks for huge pages and has its pages made present in one call.
+// Both are only advice; without them the buffer is merely slower to fill.
+void size_buffer(std::string& data, std::size_t size) {
+#if defined(__linux__)
+    constexpr std::size_t kLargeBuffer = std::size_t{4} << 20;
+    if (size >= kLargeBuffer && size > data.capacity()) {
+        data.reserve(size);
+        const auto begin = reinterpret_cast<std::uintptr_t>(data.data());
+        const std::uintptr_t end = begin + size;
+#if defined(MADV_HUGEPAGE)
+        constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
+        const std::uintptr_t first = (begin + kHugePage - 1) & ~(kHugePage - 1);
+        const std::uintptr_t last = end & ~(kHugePage - 1);
+        if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#endif
+        // MADV_POPULATE_WRITE (Linux 5.14); older kernels refuse it harmlessly.
+        constexpr int kPopulateWrite = 23;
+        const std::uintptr_t page = begin & ~std::uintptr_t{4095};
+        ::madvise(reinterpret_cast<void*>(page), end - page, kPopulateWrite);
+    }
+#endif
+    data.resize(size);
 }
 
 }  // namespace
@@ -110,15 +140,17 @@ Result<std::string, ReadFailure> read_file_bounded(const fs::path& path, std::ui
     const auto size = static_cast<std::uint64_t>(st.st_size);
     if (size > limit) return fail(ReadFailure{{}, size});
 
-    // The size may change while reading: read at most one byte past the limit.
+    // One byte more than the size shows at once whether the file grew; the
+    // size may change while reading, so at most one byte past the limit is read.
     std::string data;
-    data.resize(static_cast<std::size_t>(size) + 1);
+    size_buffer(data, static_cast<std::size_t>(size) + 1);
     std::size_t used = 0;
     for (;;) {
         if (used == data.size()) {
             if (used > limit) break;
-            data.resize(std::min<std::uint64_t>(limit + 1, data.size() * 2 + 4096));
+            size_buffer(data, static_cast<std::size_t>(std::min<std::uint64_t>(limit + 1, data.size() * 2 + 4096)));
         }
+        // Straight into the final buffer, as much as is left in one call.
         const ssize_t n = ::read(file.fd, data.data() + used, data.size() - used);
         if (n < 0) {
             if (errno == EINTR) continue;
