@@ -13,24 +13,14 @@
 namespace tl::convert {
 namespace {
 
-std::string compact(std::string_view json) {
-    auto doc = parse_json_input(json);
-    EXPECT_TRUE(doc) << json;
-    std::string out;
-    if (doc) write_json(doc->root(), 0, false, 0, out);
-    return out;
-}
+using testing::compact;
 
 std::string csv_json(std::string_view csv, ConvertOptions options = {}) {
-    auto r = convert("csv-to-json", csv, options);
-    EXPECT_TRUE(r) << csv << " -> " << (r ? "" : r.error().display_text());
-    return r ? compact(*r) : std::string();
+    return testing::converted_json("csv-to-json", csv, options);
 }
 
 std::string json_csv(std::string_view json, ConvertOptions options = {}) {
-    auto r = convert("json-to-csv", json, options);
-    EXPECT_TRUE(r) << json << " -> " << (r ? "" : r.error().display_text());
-    return r ? *r : std::string();
+    return testing::converted("json-to-csv", json, options);
 }
 
 TEST(CsvToJson, PrettyOutput) {

@@ -6,13 +6,8 @@
 namespace tl::convert {
 namespace {
 
+using testing::Case;
 using testing::run;
-
-struct Case {
-    const char* json;
-    ConvertOptions options;
-    const char* expected;
-};
 
 TEST(Java, Outputs) {
     const Case cases[] = {

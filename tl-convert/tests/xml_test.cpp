@@ -14,23 +14,13 @@ namespace tl::convert {
 namespace {
 
 std::string to_xml(std::string_view json, ConvertOptions options = {}) {
-    auto r = convert("json-to-xml", json, options);
-    EXPECT_TRUE(r) << json << " -> " << (r ? "" : r.error().display_text());
-    return r ? *r : std::string();
+    return testing::converted("json-to-xml", json, options);
 }
 
-std::string compact(std::string_view json) {
-    auto doc = parse_json_input(json);
-    EXPECT_TRUE(doc) << json;
-    std::string out;
-    if (doc) write_json(doc->root(), 0, false, 0, out);
-    return out;
-}
+using testing::compact;
 
 std::string to_json(std::string_view xml, ConvertOptions options = {}) {
-    auto r = convert("xml-to-json", xml, options);
-    EXPECT_TRUE(r) << xml << " -> " << (r ? "" : r.error().display_text());
-    return r ? compact(*r) : std::string();
+    return testing::converted_json("xml-to-json", xml, options);
 }
 
 TEST(JsonToXml, Layout) {

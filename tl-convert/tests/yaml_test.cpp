@@ -14,30 +14,13 @@ namespace tl::convert {
 namespace {
 
 std::string to_yaml(std::string_view json, ConvertOptions options = {}) {
-    auto r = convert("json-to-yaml", json, options);
-    EXPECT_TRUE(r) << json << " -> " << (r ? "" : r.error().display_text());
-    return r ? *r : std::string();
+    return testing::converted("json-to-yaml", json, options);
 }
 
 // YAML to JSON, then compacted so that expectations stay short.
-std::string to_json(std::string_view yaml) {
-    auto r = convert("yaml-to-json", yaml, {});
-    EXPECT_TRUE(r) << yaml << " -> " << (r ? "" : r.error().display_text());
-    if (!r) return {};
-    auto doc = parse_json_input(*r);
-    EXPECT_TRUE(doc) << *r;
-    std::string out;
-    if (doc) write_json(doc->root(), 0, false, 0, out);
-    return out;
-}
+std::string to_json(std::string_view yaml) { return testing::converted_json("yaml-to-json", yaml); }
 
-std::string compact(std::string_view json) {
-    auto doc = parse_json_input(json);
-    EXPECT_TRUE(doc) << json;
-    std::string out;
-    if (doc) write_json(doc->root(), 0, false, 0, out);
-    return out;
-}
+using testing::compact;
 
 TEST(JsonToYaml, Layout) {
     struct Case {
