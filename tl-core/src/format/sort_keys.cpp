@@ -2,10 +2,10 @@
 // their UTF-16 code units.
 #include <algorithm>
 #include <cstring>
-#include <vector>
 
 #include "text/utf8.hpp"
 #include "tl/core/format.hpp"
+#include "tree/for_each_object.hpp"
 
 namespace tl::core {
 
@@ -47,22 +47,10 @@ bool is_sorted_key_less(std::string_view a, std::string_view b) {
 }
 
 void sort_keys_in_place(JsonValue& value) {
-    if (!value.is_container()) return;
-    std::vector<JsonValue> pending{value};
-    while (!pending.empty()) {
-        JsonValue v = pending.back();
-        pending.pop_back();
-        if (v.is_array()) {
-            for (const JsonValue& item : v.items())
-                if (item.is_container()) pending.push_back(item);
-            continue;
-        }
-        std::span<JsonMember> members = v.mutable_members();
+    tree::for_each_object(value, [](std::span<JsonMember> members) {
         auto less = [](const JsonMember& x, const JsonMember& y) { return is_sorted_key_less(x.key, y.key); };
         if (!std::is_sorted(members.begin(), members.end(), less)) std::sort(members.begin(), members.end(), less);
-        for (const JsonMember& m : members)
-            if (m.value.is_container()) pending.push_back(m.value);
-    }
+    });
 }
 
 JsonDocument sort_keys(const JsonValue& value) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tl/core/parse.hpp"
+#include "tree/for_each_object.hpp"
 
 namespace tl::core {
 
@@ -81,21 +82,9 @@ void normalize_key_order(JsonValue& value) {
     if (!value.is_container()) return;
     std::vector<std::pair<std::uint64_t, JsonMember>> index_keys;
     std::vector<JsonMember> other_keys;
-    std::vector<JsonValue> pending;
-    pending.push_back(value);
-    while (!pending.empty()) {
-        JsonValue v = pending.back();
-        pending.pop_back();
-        if (v.is_array()) {
-            for (const JsonValue& item : v.items())
-                if (item.is_container()) pending.push_back(item);
-            continue;
-        }
-        std::span<JsonMember> members = v.mutable_members();
+    tree::for_each_object(value, [&](std::span<JsonMember> members) {
         if (!in_js_order(members)) reorder(members, index_keys, other_keys);
-        for (const JsonMember& m : members)
-            if (m.value.is_container()) pending.push_back(m.value);
-    }
+    });
 }
 
 }  // namespace tl::core
