@@ -64,27 +64,36 @@ std::size_t copy_string(std::string_view text, std::size_t i, std::string& out) 
     return i;
 }
 
-std::string remove_comments(std::string_view text) {
+// Copies text, strings unchanged; at every other byte, step(i, out) copies or
+// drops what starts there and returns the index after it.
+template <typename Step>
+std::string rewrite_outside_strings(std::string_view text, Step step) {
     std::string out;
     out.reserve(text.size());
     std::size_t n = text.size();
     std::size_t i = 0;
     while (i < n) {
-        char c = text[i];
-        if (c == '"') {
-            i = copy_string(text, i, out);
-        } else if (c == '/' && i + 1 < n && text[i + 1] == '/') {
-            std::size_t lf = text.find('\n', i + 2);
-            i = lf == std::string_view::npos ? n : lf;  // the LF itself is kept
-        } else if (c == '/' && i + 1 < n && text[i + 1] == '*') {
-            std::size_t close = text.find("*/", i + 2);
-            i = close == std::string_view::npos ? n : close + 2;
-        } else {
-            out.push_back(c);
-            ++i;
-        }
+        if (text[i] == '"') i = copy_string(text, i, out);
+        else i = step(i, out);
     }
     return out;
+}
+
+std::string remove_comments(std::string_view text) {
+    std::size_t n = text.size();
+    return rewrite_outside_strings(text, [&](std::size_t i, std::string& out) {
+        char c = text[i];
+        if (c == '/' && i + 1 < n && text[i + 1] == '/') {
+            std::size_t lf = text.find('\n', i + 2);
+            return lf == std::string_view::npos ? n : lf;  // the LF itself is kept
+        }
+        if (c == '/' && i + 1 < n && text[i + 1] == '*') {
+            std::size_t close = text.find("*/", i + 2);
+            return close == std::string_view::npos ? n : close + 2;
+        }
+        out.push_back(c);
+        return i + 1;
+    });
 }
 
 // Length of the Unicode white-space character at text[i], or 0.
@@ -104,16 +113,9 @@ std::size_t unicode_space_length(std::string_view text, std::size_t i) {
 }
 
 std::string remove_trailing_commas(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
     std::size_t n = text.size();
-    std::size_t i = 0;
-    while (i < n) {
+    return rewrite_outside_strings(text, [&](std::size_t i, std::string& out) {
         char c = text[i];
-        if (c == '"') {
-            i = copy_string(text, i, out);
-            continue;
-        }
         if (c == ',') {
             std::size_t j = i + 1;
             while (j < n) {
@@ -121,15 +123,11 @@ std::string remove_trailing_commas(std::string_view text) {
                 if (k == 0) break;
                 j += k;
             }
-            if (j < n && (text[j] == ']' || text[j] == '}')) {
-                ++i;
-                continue;
-            }
+            if (j < n && (text[j] == ']' || text[j] == '}')) return i + 1;  // the comma is dropped
         }
         out.push_back(c);
-        ++i;
-    }
-    return out;
+        return i + 1;
+    });
 }
 
 ParseError too_deep_error(std::string_view text, std::size_t offset) {
