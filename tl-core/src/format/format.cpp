@@ -76,12 +76,18 @@ Result<std::string, CoreError> pretty_print(const JsonValue& value, IndentStyle 
     return out;
 }
 
-Result<std::string, CoreError> format_json(std::string_view text, bool sort, IndentStyle indent) {
+namespace {
+
+// Reads text and writes it again with write(root). Unsorted documents already
+// in JavaScript order are written while read; the others are read into a tree
+// first, their keys reordered, or sorted when asked.
+template <typename Write>
+Result<std::string, CoreError> reformat(std::string_view text, bool sort, bool pretty, std::string_view unit,
+                                        Write write) {
     if (!sort) {
-        // Documents already in JavaScript order are written while read.
         std::string out;
         ParseError error;
-        switch (detail::write_direct(text, true, indent_unit(indent), out, error)) {
+        switch (detail::write_direct(text, pretty, unit, out, error)) {
             case detail::DirectOutcome::Written: return out;
             case detail::DirectOutcome::Failed: return fail(CoreError::from_parse(std::move(error)));
             case detail::DirectOutcome::Reorder: break;
@@ -91,24 +97,19 @@ Result<std::string, CoreError> format_json(std::string_view text, bool sort, Ind
     if (!parsed) return fail(CoreError::from_parse(std::move(parsed).error()));
     JsonDocument& doc = *parsed;
     if (sort) sort_keys_in_place(doc.root());
-    return pretty_print(doc.root(), indent);
+    return write(doc.root());
+}
+
+}  // namespace
+
+Result<std::string, CoreError> format_json(std::string_view text, bool sort, IndentStyle indent) {
+    return reformat(text, sort, true, indent_unit(indent),
+                    [&](const JsonValue& root) { return pretty_print(root, indent); });
 }
 
 Result<std::string, CoreError> minify_json(std::string_view text, bool sort) {
-    if (!sort) {
-        std::string out;
-        ParseError error;
-        switch (detail::write_direct(text, false, {}, out, error)) {
-            case detail::DirectOutcome::Written: return out;
-            case detail::DirectOutcome::Failed: return fail(CoreError::from_parse(std::move(error)));
-            case detail::DirectOutcome::Reorder: break;
-        }
-    }
-    auto parsed = detail::parse_json_borrowed(text);
-    if (!parsed) return fail(CoreError::from_parse(std::move(parsed).error()));
-    JsonDocument& doc = *parsed;
-    if (sort) sort_keys_in_place(doc.root());
-    return to_compact_json(doc.root());
+    return reformat(text, sort, false, {},
+                    [](const JsonValue& root) -> Result<std::string, CoreError> { return to_compact_json(root); });
 }
 
 }  // namespace tl::core
