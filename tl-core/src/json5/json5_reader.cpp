@@ -118,6 +118,7 @@ private:
     bool identifier(std::string_view& out);
     bool key();
     bool open_container();
+    bool after_entry(char close, const char* eof_message, bool& closed);
 
     const char* begin_;
     const char* p_;
@@ -509,39 +510,36 @@ after_value:
         doc_.set_root(builder_.finish());
         return true;
     }
-    if (in_object_.back()) {
-        if (p_ == end_) return fail_end(kEofObject);
-        if (*p_ == ',') {
-            ++p_;
-            if (!skip_space()) return false;
-            if (p_ == end_) return fail_end(kEofObject);
-        } else if (*p_ != '}') {
-            return fail("expected comma", p_);
-        }
-        if (*p_ == '}') {
-            ++p_;
-            builder_.end_object();
+    {
+        const bool object = in_object_.back();
+        bool closed = false;
+        if (!after_entry(object ? '}' : ']', object ? kEofObject : kEofArray, closed)) return false;
+        if (closed) {
+            if (object) builder_.end_object();
+            else builder_.end_array();
             in_object_.pop_back();
             goto after_value;
         }
-        if (!key()) return false;
+        if (object && !key()) return false;
         goto value;
     }
-    if (p_ == end_) return fail_end(kEofArray);
+}
+
+// After a member or an item: a comma and the space after it, or the closing
+// bracket, which is then passed and reported in `closed` (a comma may come
+// before it).
+bool Json5Reader::after_entry(char close, const char* eof_message, bool& closed) {
+    if (p_ == end_) return fail_end(eof_message);
     if (*p_ == ',') {
         ++p_;
         if (!skip_space()) return false;
-        if (p_ == end_) return fail_end(kEofArray);
-    } else if (*p_ != ']') {
+        if (p_ == end_) return fail_end(eof_message);
+    } else if (*p_ != close) {
         return fail("expected comma", p_);
     }
-    if (*p_ == ']') {
-        ++p_;
-        builder_.end_array();
-        in_object_.pop_back();
-        goto after_value;
-    }
-    goto value;
+    closed = *p_ == close;
+    if (closed) ++p_;
+    return true;
 }
 
 // The 0-based line and character column of a byte offset, lines ending at
