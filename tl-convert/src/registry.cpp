@@ -115,15 +115,15 @@ const ConverterInfo* find_converter(std::string_view id) {
 
 ConvertOptions default_options(const ConverterInfo& info) {
     ConvertOptions options;
-    for (const OptionSpec& spec : info.options) {
+    for (const OptionSpec& option : info.options) {
         OptionValue v;
-        if (auto t = std::get_if<std::string_view>(&spec.default_value))
+        if (auto t = std::get_if<std::string_view>(&option.default_value))
             v = std::string(*t);
-        else if (auto d = std::get_if<double>(&spec.default_value))
+        else if (auto d = std::get_if<double>(&option.default_value))
             v = *d;
         else
-            v = std::get<bool>(spec.default_value);
-        options.emplace(std::string(spec.key), std::move(v));
+            v = std::get<bool>(option.default_value);
+        options.emplace(std::string(option.key), std::move(v));
     }
     return options;
 }

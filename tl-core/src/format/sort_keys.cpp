@@ -5,17 +5,14 @@
 
 #include "text/utf8.hpp"
 #include "tl/core/format.hpp"
+#include "parse/parse_internal.hpp"
 #include "tree/for_each_object.hpp"
 
 namespace tl::core {
 
 namespace {
 
-std::uint64_t index_value(std::string_view key) {
-    std::uint64_t v = 0;
-    for (char c : key) v = v * 10 + static_cast<std::uint64_t>(c - '0');
-    return v;
-}
+using detail::index_value;
 
 // UTF-8 bytes order by code point; UTF-16 units differ from that only where
 // a character above U+FFFF (a surrogate, 0xD800-0xDBFF first) meets one from

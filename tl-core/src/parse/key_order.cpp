@@ -4,18 +4,14 @@
 #include <vector>
 
 #include "tl/core/parse.hpp"
+#include "parse/parse_internal.hpp"
 #include "tree/for_each_object.hpp"
 
 namespace tl::core {
 
 namespace {
 
-// The numeric value of an index key; only meaningful when is_array_index_key.
-std::uint64_t index_value(std::string_view key) {
-    std::uint64_t v = 0;
-    for (char c : key) v = v * 10 + static_cast<std::uint64_t>(c - '0');
-    return v;
-}
+using detail::index_value;
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // Entries of the strict parse for the core's own text operations.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "tl/core/parse.hpp"
@@ -18,5 +19,13 @@ ParseError too_large_error(std::size_t size);
 // The ParseError of a failed strict read of `text` (without removals): the
 // bracket pre-scan's NestingTooDeep when it trips, else the classified error.
 ParseError reading_failure(std::string_view text, const ReaderError& error);
+
+// The numeric value of a key made of ASCII digits (an array-index key); shared
+// by JavaScript property order and the sorted order.
+inline std::uint64_t index_value(std::string_view key) {
+    std::uint64_t v = 0;
+    for (char c : key) v = v * 10 + static_cast<std::uint64_t>(c - '0');
+    return v;
+}
 
 }  // namespace tl::core::detail

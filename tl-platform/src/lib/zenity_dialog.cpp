@@ -19,9 +19,9 @@ std::optional<std::filesystem::path> zenity_file_dialog(const DialogRequest& req
         args.push_back("--filename=" + request.default_name);
     }
     for (const auto& filter : dialog_filters()) {
-        std::string spec = "--file-filter=" + filter.name + " |";
-        for (const auto& pattern : filter.patterns) spec += " " + pattern;
-        args.push_back(std::move(spec));
+        std::string argument = "--file-filter=" + filter.name + " |";
+        for (const auto& pattern : filter.patterns) argument += " " + pattern;
+        args.push_back(std::move(argument));
     }
     std::vector<char*> argv;
     for (auto& arg : args) argv.push_back(arg.data());
