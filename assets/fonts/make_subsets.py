@@ -33,7 +33,7 @@ CJK_FACE_NAME = "Noto Sans CJK SC"
 ICON_SOURCE = ROOT / "scripts/npm/node_modules/@phosphor-icons/web/src/regular/Phosphor.ttf"
 MONO_SOURCE = pathlib.Path("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf")
 
-# The code points of the icon table (tl-app/src/theme/icons.cpp holds the same
+# The code points of the icon table (tl-app/theme/icons.cpp holds the same
 # list; the font test checks that both agree).
 ICON_CODEPOINTS = [
     0xE256, 0xE248, 0xE232, 0xE270, 0xE2CE, 0xE2D8, 0xE1A0, 0xE4F6, 0xE3D4, 0xE6B6,
@@ -54,14 +54,16 @@ BASE_RANGES = [
 # sources that hold fixed display texts (their comments come along; that
 # costs a few glyphs at most).
 CATALOGUE_GLOBS = ["tl-i18n/catalogs/*"]
-SOURCE_GLOBS = ["tl-*/src/**/*.cpp", "tl-*/src/**/*.hpp", "tl-*/include/**/*.hpp"]
+SOURCE_GLOBS = ["tl-*/**/*.cpp", "tl-*/**/*.hpp"]
+# Tests and fuzz seeds hold made-up texts in many scripts on purpose.
+SKIPPED_DIRS = {"tests", "fuzz", "bench"}
 
 
 def text_characters(globs):
     chars = set()
     for pattern in globs:
         for path in sorted(ROOT.glob(pattern)):
-            if not path.is_file():
+            if not path.is_file() or SKIPPED_DIRS.intersection(path.relative_to(ROOT).parts):
                 continue
             text = path.read_text(encoding="utf-8", errors="ignore")
             chars.update(ord(c) for c in text if ord(c) >= 0x80)

@@ -17,8 +17,8 @@ set -euo pipefail
 BUILD=${1:-build}
 LARGE=${2:-/tmp/large.json}
 TRAVLO=$BUILD/travlo/travlo
-CLOSE=$BUILD/tl-app/tl-close-window
-DROP=$BUILD/tl-app/tl-drop-files
+CLOSE=$BUILD/tl-app/runner/tl-close-window
+DROP=$BUILD/tl-app/runner/tl-drop-files
 for tool in "$TRAVLO" "$CLOSE" "$DROP"; do
     [ -x "$tool" ] || { echo "missing $tool (build travlo tl-close-window tl-drop-files)" >&2; exit 1; }
 done

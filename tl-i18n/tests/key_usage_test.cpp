@@ -86,13 +86,17 @@ std::vector<Literal> scan_sources(const fs::path& root) {
     std::vector<fs::path> bases;
     for (const fs::directory_entry& package : fs::directory_iterator(root)) {
         std::string name = package.path().filename().string();
-        if (!package.is_directory() || !(name.starts_with("tl-") || name == "travlo")) continue;
-        for (const char* sub : {"src", "include"}) {
-            if (fs::is_directory(package.path() / sub)) bases.push_back(package.path() / sub);
-        }
+        if (package.is_directory() && (name.starts_with("tl-") || name == "travlo")) bases.push_back(package.path());
     }
+    // Tests, fuzz targets and benches hold made-up keys on purpose.
+    static const std::set<std::string> kSkipped = {"tests", "fuzz", "bench"};
     for (const fs::path& base : bases) {
-        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(base)) {
+        for (auto it = fs::recursive_directory_iterator(base); it != fs::recursive_directory_iterator(); ++it) {
+            const fs::directory_entry& entry = *it;
+            if (entry.is_directory() && kSkipped.contains(entry.path().filename().string())) {
+                it.disable_recursion_pending();
+                continue;
+            }
             if (!entry.is_regular_file() || !kSourceExtensions.contains(entry.path().extension().string())) continue;
             std::ifstream in(entry.path());
             std::string line;

@@ -1,11 +1,11 @@
-#include "shell/placeholder_layout.hpp"
+#include "shell/layout.hpp"
 
 #include <imgui.h>
 
 #include <optional>
 #include <string>
 
-#include "theme/fonts.hpp"
+#include "pages/dispatch.hpp"
 #include "theme/icons.hpp"
 
 namespace tl::app::shell {
@@ -36,15 +36,7 @@ void layout_ui(AppState& app) {
         if (new_tab) app.open_new_parse_tab();
         ImGui::Separator();
 
-        if (const Tab* tab = app.active_tab()) {
-            if (ImFont* heading = theme::text_font(theme::TextStyle::Heading)) ImGui::PushFont(heading);
-            ImGui::TextUnformatted(tab->title.c_str());
-            if (theme::text_font(theme::TextStyle::Heading)) ImGui::PopFont();
-            const std::uint64_t bytes = tab->oversized_size ? 0 : tab->input.size();
-            ImGui::Text("%llu B", static_cast<unsigned long long>(bytes));
-        } else {
-            ImGui::TextUnformatted(app.tr("desktop.messages.noActiveTab").c_str());
-        }
+        pages::active_page_ui(app);
     }
     ImGui::End();
 }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ui/toast_queue.hpp"
+#include "tl/app/toasts.hpp"
 
 namespace tl::app {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/toast_view.hpp"
+#include "widgets/toast_view.hpp"
 
 #include <imgui.h>
 // The toolkit's UTF-8 reader.

@@ -1,5 +1,4 @@
-// A plain main layout until the shell draws the real one: a strip with the
-// tabs' titles and the active tab's input size.
+// The main layout: the tab strip and the active tab's page.
 #pragma once
 
 #include "tl/app/app_state.hpp"

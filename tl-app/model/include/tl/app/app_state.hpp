@@ -20,7 +20,7 @@
 #include "tl/app/services.hpp"
 #include "tl/app/tab.hpp"
 #include "tl/app/tool_kind.hpp"
-#include "ui/toast_queue.hpp"
+#include "tl/app/toasts.hpp"
 
 namespace tl::app {
 

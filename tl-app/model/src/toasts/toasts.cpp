@@ -1,4 +1,4 @@
-#include "ui/toast_queue.hpp"
+#include "tl/app/toasts.hpp"
 
 #include <algorithm>
 

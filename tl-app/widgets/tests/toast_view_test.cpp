@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "theme/theme.hpp"
-#include "ui/toast_view.hpp"
+#include "widgets/toast_view.hpp"
 
 namespace tl::app::ui {
 namespace {

@@ -1,5 +1,5 @@
 // Files built into the executable: the CJK and icon font subsets and the
-// window icon (see cmake/gui.cmake).
+// window icon (see runner/CMakeLists.txt).
 #pragma once
 
 #include <span>

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "tl/app/services.hpp"
-#include "ui/toast_queue.hpp"
+#include "tl/app/toasts.hpp"
 
 namespace tl::app::ui {
 

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "shell/placeholder_layout.hpp"
+#include "shell/layout.hpp"
 #include "tl/app/startup.hpp"
 #include "tl/platform/clipboard.hpp"
 #include "tl/platform/dialogs.hpp"
-#include "ui/toast_view.hpp"
+#include "widgets/toast_view.hpp"
 
 namespace tl::app::runner {
 namespace {
