@@ -37,10 +37,10 @@ TEST_F(AppFixture, FreshStartHoldsOneActiveParseTab) {
 
 TEST_F(AppFixture, ValidationWaitsForAQuietPeriod) {
     start();
-    tab().input = "[";
+    tab().input.edit() = "[";
     app->input_edited(tab());
     clock.advance(milliseconds(100));
-    tab().input = "[1";
+    tab().input.edit() = "[1";
     app->input_edited(tab());
     EXPECT_EQ(app->next_wakeup(), clock.time + kValidationDelay);
 
@@ -60,7 +60,7 @@ TEST_F(AppFixture, ValidationWaitsForAQuietPeriod) {
     EXPECT_EQ(tab().parse_error->kind, core::ParseErrorKind::UnexpectedEnd);
     EXPECT_FALSE(tab().document);
 
-    tab().input = "[1]";
+    tab().input.edit() = "[1]";
     app->input_edited(tab());
     EXPECT_FALSE(tab().parse_error);  // dropped by the edit
     validate();
@@ -107,7 +107,7 @@ TEST_F(AppFixture, ResultsOfAnOlderGenerationAreDropped) {
     validate();
     app->submit_format();
     EXPECT_EQ(tab().status.kind, K::Running);
-    tab().input = "[true]";
+    tab().input.edit() = "[true]";
     app->input_edited(tab());  // raises the generation while the format runs
     pump(100);
     EXPECT_TRUE(tab().output.empty());
@@ -160,7 +160,7 @@ TEST_F(AppFixture, FormatMinifyConvertAndJson5Results) {
     app->submit_json5();
     settle();
     EXPECT_EQ(tab().output, "{\n  \"a\": 1\n}");
-    tab().input = "{a: }";
+    tab().input.edit() = "{a: }";
     app->submit_json5();  // no edit: the same generation
     settle();
     EXPECT_EQ(tab().output, "{\n  \"a\": 1\n}");  // the earlier output stays
@@ -358,7 +358,7 @@ TEST_F(AppFixture, OpeningFilesReusesOnlyTheUntouchedStartTab) {
     EXPECT_EQ(platform::load_settings(platform::settings_file(dirs)).recent_files.size(), 2u);
 
     app->execute_command(Command::NewTab);
-    tab().input = "x";
+    tab().input.edit() = "x";
     app->input_edited(tab());
     app->open_path(a);  // the typed-in tab is not reused
     EXPECT_EQ(app->tabs().size(), 5u);
@@ -391,7 +391,7 @@ TEST_F(AppFixture, SaveChoosesTextAndPathLikeAnEditor) {
     start();
     // No path: Save asks like Save As, proposing the trimmed title.
     tab().title = "  report ";
-    tab().input = "{\"a\":1}";
+    tab().input.edit() = "{\"a\":1}";
     app->execute_command(Command::Save);
     EXPECT_EQ(dialogs.saves, 1);
     EXPECT_EQ(dialogs.last_default_name, "report.json");
@@ -409,7 +409,7 @@ TEST_F(AppFixture, SaveChoosesTextAndPathLikeAnEditor) {
     EXPECT_EQ(last_toast(), app->tr("desktop.files.saved", {{"path", target.string()}}));
 
     // Edited after formatting: the newer input is written, without a dialog.
-    tab().input = "{\"a\":2}";
+    tab().input.edit() = "{\"a\":2}";
     app->input_edited(tab());
     app->execute_command(Command::Save);
     EXPECT_EQ(dialogs.saves, 3);
@@ -446,7 +446,7 @@ TEST_F(AppFixture, DroppedAndHandedOverFilesOpenAtTheNextFrame) {
     ASSERT_TRUE(platform::forward_open_requests(dirs, paths));
     app->frame_logic();
     EXPECT_EQ(tab().title, "b.json");
-    EXPECT_EQ(tab().input, "[2]");
+    EXPECT_EQ(tab().input.str(), "[2]");
     app->frame_logic();
     EXPECT_EQ(app->tabs().size(), 2u);  // the hand-over file was taken once
 }
@@ -550,7 +550,7 @@ TEST_F(AppFixture, RestoreDeleteAndClear) {
         EXPECT_EQ(app->tabs().size(), before + 1);
         EXPECT_EQ(tab().tool, c.tool);
         EXPECT_EQ(tab().title, c.title);
-        EXPECT_EQ(tab().input, rows[c.row].content);
+        EXPECT_EQ(tab().input.str(), rows[c.row].content);
         EXPECT_TRUE(tab().changed);
         EXPECT_FALSE(tab().file_path);
         EXPECT_EQ(last_toast(), app->tr("desktop.history.restored"));
@@ -577,7 +577,7 @@ TEST_F(AppFixture, RestoringALostLargeEntryReportsAnError) {
     HistoryRecord record = app->history_rows()[0];
     ASSERT_TRUE(record.blob_path);
     app->restore_history_record(record);
-    EXPECT_EQ(tab().input, big);
+    EXPECT_EQ(tab().input.str(), big);
 
     std::filesystem::remove(*record.blob_path);
     std::size_t tabs = app->tabs().size();

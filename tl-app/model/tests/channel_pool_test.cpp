@@ -156,31 +156,35 @@ TEST(WorkerPool, DefaultCountFollowsTheAllowedProcessors) {
     EXPECT_EQ(default_worker_count(), std::min<std::uint64_t>(static_cast<std::uint64_t>(CPU_COUNT(&allowed)), 4));
 }
 
+JobTicket ticket(std::string text, std::uint64_t tab_id, std::uint64_t generation, CancelFlag cancel = {}) {
+    return JobTicket{std::make_shared<const std::string>(std::move(text)), std::move(cancel), tab_id, generation};
+}
+
 TEST(WorkerPool, AnswersEveryKindOfRequest) {
     WorkerPool pool(2);
 
     CancelFlag cancelled;
     cancelled.set();
-    pool.send(job::Format{"{\"a\":1}", cancelled, 7, 3, false, IndentStyle::TwoSpaces});
+    pool.send(job::Format{ticket("{\"a\":1}", 7, 3, cancelled), false, IndentStyle::TwoSpaces});
     auto r = wait_result(pool);
     ASSERT_TRUE(r);
     ASSERT_TRUE(std::holds_alternative<job::Cancelled>(*r));
-    EXPECT_EQ(result_tab_id(*r), 7u);
-    EXPECT_EQ(result_generation(*r), 3u);
+    EXPECT_EQ(result_ticket(*r).tab_id, 7u);
+    EXPECT_EQ(result_ticket(*r).generation, 3u);
 
-    pool.send(job::Validate{"[1,", CancelFlag(), 1, 1, false, false});
+    pool.send(job::Validate{ticket("[1,", 1, 1), false, false});
     r = wait_result(pool);
     ASSERT_TRUE(r && std::holds_alternative<job::Validated>(*r));
     EXPECT_TRUE(std::get<job::Validated>(*r).error.has_value());
     EXPECT_FALSE(std::get<job::Validated>(*r).document);
 
-    pool.send(job::Validate{"[1]", CancelFlag(), 1, 2, false, false});
+    pool.send(job::Validate{ticket("[1]", 1, 2), false, false});
     r = wait_result(pool);
     ASSERT_TRUE(r && std::holds_alternative<job::Validated>(*r));
     EXPECT_FALSE(std::get<job::Validated>(*r).error.has_value());
     ASSERT_TRUE(std::get<job::Validated>(*r).document);
 
-    pool.send(job::Minify{"{ \"b\": 1,  \"a\": 2 }", CancelFlag(), 2, 5, true});
+    pool.send(job::Minify{ticket("{ \"b\": 1,  \"a\": 2 }", 2, 5), true});
     r = wait_result(pool);
     ASSERT_TRUE(r && std::holds_alternative<job::Minified>(*r));
     const auto& minified = std::get<job::Minified>(*r);
@@ -188,17 +192,17 @@ TEST(WorkerPool, AnswersEveryKindOfRequest) {
     EXPECT_EQ(minified.input_bytes, 19u);
     EXPECT_EQ(minified.output_bytes, 13u);
 
-    pool.send(job::Json5{"{a: 1, // note\n}", CancelFlag(), 3, 1, IndentStyle::TwoSpaces});
+    pool.send(job::Json5{ticket("{a: 1, // note\n}", 3, 1), IndentStyle::TwoSpaces});
     r = wait_result(pool);
     ASSERT_TRUE(r && std::holds_alternative<job::Converted>(*r));
     EXPECT_EQ(std::get<job::Converted>(*r).output, "{\n  \"a\": 1\n}");
 
-    pool.send(job::Format{"{", CancelFlag(), 4, 1, false, IndentStyle::TwoSpaces});
+    pool.send(job::Format{ticket("{", 4, 1), false, IndentStyle::TwoSpaces});
     r = wait_result(pool);
     ASSERT_TRUE(r && std::holds_alternative<job::Failed>(*r));
     EXPECT_FALSE(format_job_error(std::get<job::Failed>(*r).error).empty());
 
-    pool.send(job::Convert{"no-such-converter", "{}", CancelFlag(), 5, 1, {}});
+    pool.send(job::Convert{ticket("{}", 5, 1), "no-such-converter", {}});
     r = wait_result(pool);
     ASSERT_TRUE(r && std::holds_alternative<job::Failed>(*r));
     EXPECT_TRUE(std::holds_alternative<ConvertError>(std::get<job::Failed>(*r).error.error));

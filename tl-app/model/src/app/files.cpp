@@ -81,7 +81,7 @@ void AppState::save_to_path(const std::filesystem::path& path) {
     // The output only when it is still the result of the current input: an
     // input edited after the output was produced is the newer text.
     bool output_current = !tab->output.empty() && tab->output_generation == tab->generation;
-    const std::string& text = output_current ? tab->output : tab->input;
+    const std::string& text = output_current ? tab->output : tab->input.str();
     if (text.empty()) return;
     auto written = platform::write_text_file(path, text);
     if (!written) {

@@ -41,7 +41,7 @@ void AppState::record_history(std::string_view tool_key) {
         }
     }
     if (!history_store_) return;
-    auto added = history_store_->add(tool_key, tab->title, tab->input, history_limit(settings_));
+    auto added = history_store_->add(tool_key, tab->title, tab->input.str(), history_limit(settings_));
     if (!added) TL_LOG(Warn, "tl_app::state", "历史记录写入失败", {{"error", added.error().display_text()}});
 }
 

@@ -1,3 +1,5 @@
+#include <new>
+
 #include "jobs/job_glue.hpp"
 #include "tl/app/jobs.hpp"
 #include "tl/convert/registry.hpp"
@@ -13,11 +15,15 @@ using WorkClock = std::chrono::steady_clock;
 
 Elapsed since(WorkClock::time_point start) { return WorkClock::now() - start; }
 
+// The display text of a job that ran out of memory: the job fails, the
+// program and every other tab go on.
+constexpr const char* kOutOfMemory = "内存不足";
+
 struct Runner {
     WorkClock::time_point start = WorkClock::now();
 
     JobResult operator()(job::Validate& r) const {
-        auto parsed = core::parse_json(std::string_view(r.text), r.allow_trailing_commas, r.allow_comments);
+        auto parsed = core::parse_json(std::string_view(*r.ticket.text), r.allow_trailing_commas, r.allow_comments);
         job::Validated out;
         if (parsed) {
             out.document = std::make_shared<const JsonDocument>(std::move(*parsed));
@@ -25,48 +31,63 @@ struct Runner {
             out.error = std::move(parsed.error());
         }
         out.elapsed = since(start);
-        out.tab_id = r.tab_id;
-        out.generation = r.generation;
+        out.ticket = std::move(r.ticket);
         return out;
     }
 
     template <class Done>
-    JobResult sized(Result<std::string, CoreError> produced, const std::string& input, std::uint64_t tab_id,
-                    std::uint64_t generation) const {
-        if (!produced) return job::Failed{JobError{std::move(produced.error())}, since(start), tab_id, generation};
+    JobResult sized(Result<std::string, CoreError> produced, JobTicket& ticket) const {
+        if (!produced) return job::Failed{std::move(ticket), JobError{std::move(produced.error())}, since(start)};
         Done out;
-        out.input_bytes = input.size();
+        out.input_bytes = ticket.text->size();
         out.output_bytes = produced->size();
         out.change_percent = change_percent(out.input_bytes, out.output_bytes);
         out.output = std::move(*produced);
         out.elapsed = since(start);
-        out.tab_id = tab_id;
-        out.generation = generation;
+        out.ticket = std::move(ticket);
         return out;
     }
 
     JobResult operator()(job::Format& r) const {
-        return sized<job::Formatted>(core::format_json(r.text, r.sort_keys, r.indent), r.text, r.tab_id,
-                                     r.generation);
+        return sized<job::Formatted>(core::format_json(*r.ticket.text, r.sort_keys, r.indent), r.ticket);
     }
     JobResult operator()(job::Minify& r) const {
-        return sized<job::Minified>(core::minify_json(r.text, r.sort_keys), r.text, r.tab_id, r.generation);
+        return sized<job::Minified>(core::minify_json(*r.ticket.text, r.sort_keys), r.ticket);
     }
     JobResult operator()(job::Convert& r) const {
-        auto produced = convert::convert(r.converter_key, r.text, r.options);
-        if (!produced) return job::Failed{JobError{std::move(produced.error())}, since(start), r.tab_id, r.generation};
-        return job::Converted{std::move(*produced), since(start), r.tab_id, r.generation};
+        auto produced = convert::convert(r.converter_key, *r.ticket.text, r.options);
+        if (!produced) return job::Failed{std::move(r.ticket), JobError{std::move(produced.error())}, since(start)};
+        return job::Converted{std::move(r.ticket), std::move(*produced), since(start)};
     }
     JobResult operator()(job::Json5& r) const {
-        auto produced = core::json5_to_json(r.text, r.indent);
-        if (!produced) return job::Failed{JobError{std::move(produced.error())}, since(start), r.tab_id, r.generation};
-        return job::Converted{std::move(*produced), since(start), r.tab_id, r.generation};
+        auto produced = core::json5_to_json(*r.ticket.text, r.indent);
+        if (!produced) return job::Failed{std::move(r.ticket), JobError{std::move(produced.error())}, since(start)};
+        return job::Converted{std::move(r.ticket), std::move(*produced), since(start)};
     }
 };
 
+// The failure a request reports when memory runs out while it runs.
+JobError out_of_memory(const JobRequest& request) {
+    if (std::holds_alternative<job::Convert>(request)) return {convert::ConvertError::failed(kOutOfMemory)};
+    return {CoreError::serialize(kOutOfMemory)};
+}
+
 }  // namespace
 
-JobResult run_job(JobRequest request) { return std::visit(Runner{}, request); }
+JobResult run_job(JobRequest request) {
+    const auto start = WorkClock::now();
+    try {
+        JobResult result = std::visit(Runner{start}, request);
+        std::visit([](auto& r) { r.ticket.text.reset(); }, result);
+        return result;
+    } catch (const std::bad_alloc&) {
+        // Whatever the job had built is gone with the unwinding; the ticket
+        // (ids and text) is still in the request.
+        JobTicket ticket = std::visit([](auto& r) { return std::move(r.ticket); }, request);
+        ticket.text.reset();
+        return job::Failed{std::move(ticket), out_of_memory(request), since(start)};
+    }
+}
 
 std::string format_job_error(const JobError& error) {
     return std::visit([](const auto& e) { return e.display_text(); }, error.error);

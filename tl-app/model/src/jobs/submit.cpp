@@ -1,5 +1,3 @@
-#include <sys/mman.h>
-
 #include <cstdint>
 
 #include "jobs/job_glue.hpp"
@@ -29,31 +27,6 @@ void set_converter(Tab& tab, std::string_view converter_key) {
 
 namespace {
 
-// From this size on a job's copy of the text asks for huge pages.
-constexpr std::size_t kHugeCopyBytes = std::size_t{4} << 20;
-
-// The copy of a tab's text that a job takes. Copying is cheap; touching a
-// large fresh buffer is not: the kernel fills it one 4 KiB page at a time,
-// which for a 60 MiB text costs some 200 ms on a virtual machine, all of it
-// on the interface thread. Where the kernel offers huge pages the same buffer
-// takes 512 times fewer faults, and the copy fits in a frame.
-std::string job_text(const std::string& text) {
-    std::string copy;
-    copy.reserve(text.size());
-#ifdef MADV_HUGEPAGE
-    if (text.size() >= kHugeCopyBytes) {
-        constexpr std::uintptr_t page = 4096;
-        const auto begin = reinterpret_cast<std::uintptr_t>(copy.data());
-        const std::uintptr_t first = (begin + page - 1) & ~(page - 1);
-        const std::uintptr_t last = (begin + text.size()) & ~(page - 1);
-        // Only advice: without huge pages the copy is merely slower.
-        if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-    }
-#endif
-    copy.append(text);
-    return copy;
-}
-
 // The active tab when a manual request may be sent for it, marked Running.
 Tab* manual_target(AppState& app) {
     Tab* tab = app.active_tab();
@@ -62,34 +35,36 @@ Tab* manual_target(AppState& app) {
     return tab;
 }
 
+// A manual request carries a flag nobody else holds: it is never cancelled.
+JobTicket manual_ticket(const Tab& tab) { return JobTicket{tab.input.share(), CancelFlag(), tab.id, tab.generation}; }
+
 }  // namespace
 
 void AppState::submit_format() {
     Tab* tab = manual_target(*this);
     if (!tab) return;
-    send_job(job::Format{job_text(tab->input), CancelFlag(), tab->id, tab->generation, tab->sort_keys, tab->indent});
+    send_job(job::Format{manual_ticket(*tab), tab->sort_keys, tab->indent});
     record_history("parse");
 }
 
 void AppState::submit_minify() {
     Tab* tab = manual_target(*this);
     if (!tab) return;
-    send_job(job::Minify{job_text(tab->input), CancelFlag(), tab->id, tab->generation, tab->sort_keys});
+    send_job(job::Minify{manual_ticket(*tab), tab->sort_keys});
     record_history("minify");
 }
 
 void AppState::submit_json5() {
     Tab* tab = manual_target(*this);
     if (!tab) return;
-    send_job(job::Json5{job_text(tab->input), CancelFlag(), tab->id, tab->generation, tab->indent});
+    send_job(job::Json5{manual_ticket(*tab), tab->indent});
     record_history("json5");
 }
 
 void AppState::submit_convert() {
     Tab* tab = manual_target(*this);
     if (!tab) return;
-    send_job(job::Convert{tab->converter_key, job_text(tab->input), CancelFlag(), tab->id, tab->generation,
-                            tab->convert_options});
+    send_job(job::Convert{manual_ticket(*tab), tab->converter_key, tab->convert_options});
     record_history("convert");
 }
 
@@ -128,15 +103,16 @@ struct ResultApplier {
     void set_output(std::string& output, std::uint64_t generation) const {
         tab.output = std::move(output);
         tab.output_generation = generation;
+        ++tab.output_version;
     }
     void operator()(job::Formatted& r) const {
-        set_output(r.output, r.generation);
+        set_output(r.output, r.ticket.generation);
         tab.byte_stats = ByteStats{r.input_bytes, r.output_bytes, r.change_percent};
         tab.status = JobStatus::done(elapsed_millis(r.elapsed));
     }
     void operator()(job::Minified& r) const { (*this)(static_cast<job::Formatted&>(r)); }
     void operator()(job::Converted& r) const {
-        set_output(r.output, r.generation);
+        set_output(r.output, r.ticket.generation);
         tab.status = JobStatus::done(elapsed_millis(r.elapsed));
     }
     void operator()(job::Failed& r) const { apply_job_failure(tab, r.error, r.elapsed); }
@@ -146,8 +122,9 @@ struct ResultApplier {
 }  // namespace
 
 void AppState::apply_result(JobResult result) {
-    Tab* tab = find_tab(result_tab_id(result));
-    if (!tab || tab->generation != result_generation(result)) return;
+    const JobTicket& ticket = result_ticket(result);
+    Tab* tab = find_tab(ticket.tab_id);
+    if (!tab || tab->generation != ticket.generation) return;
     std::visit(ResultApplier{*tab}, result);
 }
 
@@ -168,8 +145,8 @@ void AppState::send_due_validations(Instant current) {
         tab->status = JobStatus::running();
         CancelFlag flag;
         register_cancel_flag(tab->id, flag);
-        send_job(job::Validate{job_text(tab->input), flag, tab->id, tab->generation, tab->allow_trailing_commas,
-                                 tab->allow_comments});
+        send_job(job::Validate{JobTicket{tab->input.share(), flag, tab->id, tab->generation},
+                               tab->allow_trailing_commas, tab->allow_comments});
     }
 }
 

@@ -26,23 +26,21 @@ double change_percent(std::uint64_t input_bytes, std::uint64_t output_bytes) {
     return std::floor(((in - out) / in) * 100.0 * 100.0 + 0.5) / 100.0;
 }
 
-std::uint64_t result_tab_id(const JobResult& result) {
-    return std::visit([](const auto& r) { return r.tab_id; }, result);
+const JobTicket& request_ticket(const JobRequest& request) {
+    return std::visit([](const auto& r) -> const JobTicket& { return r.ticket; }, request);
 }
 
-std::uint64_t result_generation(const JobResult& result) {
-    return std::visit([](const auto& r) { return r.generation; }, result);
+const JobTicket& result_ticket(const JobResult& result) {
+    return std::visit([](const auto& r) -> const JobTicket& { return r.ticket; }, result);
 }
 
 namespace {
 
-const CancelFlag& request_flag(const JobRequest& request) {
-    return std::visit([](const auto& r) -> const CancelFlag& { return r.cancel; }, request);
-}
-
-JobResult cancelled_result(const JobRequest& request) {
-    return std::visit([](const auto& r) -> JobResult { return job::Cancelled{r.tab_id, r.generation}; },
-                      request);
+// A request nobody wants any more: answered without running it.
+JobResult cancelled_result(JobRequest& request) {
+    JobTicket ticket = std::visit([](auto& r) { return std::move(r.ticket); }, request);
+    ticket.text.reset();
+    return job::Cancelled{std::move(ticket)};
 }
 
 struct WorkerStart {
@@ -62,8 +60,8 @@ void* worker_main(void* raw) {
 
 void worker_loop(Receiver<JobRequest> jobs, Sender<JobResult> results) {
     while (auto request = jobs.recv()) {
-        JobResult result = request_flag(*request).is_set() ? cancelled_result(*request)
-                                                           : run_job(std::move(*request));
+        JobResult result = request_ticket(*request).cancel.is_set() ? cancelled_result(*request)
+                                                                    : run_job(std::move(*request));
         request.reset();
         if (!results.send(std::move(result))) return;
     }

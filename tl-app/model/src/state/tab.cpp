@@ -71,6 +71,7 @@ void schedule_validation(Tab& tab, Instant now) {
 
 void set_tab_text(Tab& tab, std::string text, Instant now) {
     tab.output.clear();
+    ++tab.output_version;
     tab.document.reset();
     tab.parse_error.reset();
     tab.byte_stats.reset();
@@ -79,13 +80,12 @@ void set_tab_text(Tab& tab, std::string text, Instant now) {
     if (text.size() <= kMaxStoredTextBytes) {
         tab.size_mode = text.size() > kLargeTextBytes ? TextSizeMode::Large : TextSizeMode::Normal;
         tab.oversized_size.reset();
-        tab.input = std::move(text);
+        tab.input = TabText(std::move(text));
         schedule_validation(tab, now);
     } else {
         tab.oversized_size = text.size();
         tab.size_mode = TextSizeMode::Oversized;
         tab.input.clear();
-        tab.input.shrink_to_fit();
         tab.status = JobStatus::idle();
         tab.validation_deadline.reset();
         ++tab.generation;

@@ -12,6 +12,7 @@
 
 #include "tl/app/channel.hpp"
 #include "tl/app/leaf_types.hpp"
+#include "tl/app/tab_text.hpp"
 
 namespace tl::app {
 
@@ -32,69 +33,61 @@ using Elapsed = std::chrono::nanoseconds;
 // Whole milliseconds of an elapsed time, saturating.
 std::uint64_t elapsed_millis(Elapsed elapsed);
 
-namespace job {
-
-struct Validate {
-    std::string text;
+// What every request and every result carries: which tab and generation it
+// belongs to, the text the request works on and its cancel flag. The worker
+// lets go of the text before it answers, so a result holds no input.
+struct JobTicket {
+    SharedText text;
     CancelFlag cancel;
     std::uint64_t tab_id = 0;
     std::uint64_t generation = 0;
+};
+
+namespace job {
+
+struct Validate {
+    JobTicket ticket;
     bool allow_trailing_commas = false;
     bool allow_comments = false;
 };
 struct Format {
-    std::string text;
-    CancelFlag cancel;
-    std::uint64_t tab_id = 0;
-    std::uint64_t generation = 0;
+    JobTicket ticket;
     bool sort_keys = false;
     IndentStyle indent{};
 };
 struct Minify {
-    std::string text;
-    CancelFlag cancel;
-    std::uint64_t tab_id = 0;
-    std::uint64_t generation = 0;
+    JobTicket ticket;
     bool sort_keys = false;
 };
 struct Convert {
+    JobTicket ticket;
     std::string converter_key;
-    std::string text;
-    CancelFlag cancel;
-    std::uint64_t tab_id = 0;
-    std::uint64_t generation = 0;
     ConvertOptions options;
 };
 struct Json5 {
-    std::string text;
-    CancelFlag cancel;
-    std::uint64_t tab_id = 0;
-    std::uint64_t generation = 0;
+    JobTicket ticket;
     IndentStyle indent{};
 };
 
 struct Validated {
+    JobTicket ticket;
     std::optional<ParseError> error;
     std::shared_ptr<const JsonDocument> document;  // set exactly when no error
     Elapsed elapsed{};
-    std::uint64_t tab_id = 0;
-    std::uint64_t generation = 0;
 };
 struct Formatted {
+    JobTicket ticket;
     std::string output;
     Elapsed elapsed{};
-    std::uint64_t tab_id = 0;
-    std::uint64_t generation = 0;
     std::uint64_t input_bytes = 0;
     std::uint64_t output_bytes = 0;
     double change_percent = 0;
 };
 struct Minified : Formatted {};
 struct Converted {
+    JobTicket ticket;
     std::string output;
     Elapsed elapsed{};
-    std::uint64_t tab_id = 0;
-    std::uint64_t generation = 0;
 };
 
 }  // namespace job
@@ -107,14 +100,12 @@ std::string format_job_error(const JobError& error);
 
 namespace job {
 struct Failed {
+    JobTicket ticket;
     JobError error;
     Elapsed elapsed{};
-    std::uint64_t tab_id = 0;
-    std::uint64_t generation = 0;
 };
 struct Cancelled {
-    std::uint64_t tab_id = 0;
-    std::uint64_t generation = 0;
+    JobTicket ticket;
 };
 }  // namespace job
 
@@ -122,8 +113,8 @@ using JobRequest = std::variant<job::Validate, job::Format, job::Minify, job::Co
 using JobResult = std::variant<job::Validated, job::Formatted, job::Minified, job::Converted,
                                job::Failed, job::Cancelled>;
 
-std::uint64_t result_tab_id(const JobResult& result);
-std::uint64_t result_generation(const JobResult& result);
+const JobTicket& request_ticket(const JobRequest& request);
+const JobTicket& result_ticket(const JobResult& result);
 
 // The job state of one tab.
 struct JobStatus {

@@ -10,6 +10,7 @@
 #include "tl/app/jobs.hpp"
 #include "tl/app/leaf_types.hpp"
 #include "tl/app/services.hpp"
+#include "tl/app/tab_text.hpp"
 #include "tl/app/tool_kind.hpp"
 
 namespace tl::app {
@@ -38,11 +39,16 @@ struct Tab {
     bool tree_dirty = true;
     std::optional<std::uint64_t> oversized_size;
     std::string title;
-    std::string input;
+    // The document the user edits; shared with the jobs that read it.
+    TabText input;
     std::string output;
     // The generation the output was produced at; an input edited since then
     // is newer than the output.
     std::uint64_t output_generation = 0;
+    // Raised whenever a result replaces the output, so views of the output
+    // never reuse what they derived from an earlier one. (The input's
+    // counterpart is the generation, raised by every edit.)
+    std::uint64_t output_version = 0;
     SearchState search;
     // Bumped whenever the text is replaced, so views drop derived caches
     // (line index, tree rows, page results) that they keep per tab.
