@@ -8,7 +8,7 @@
 
 namespace tl::app::pages {
 
-void active_page_ui(AppState& app) {
+void active_page_ui(AppState& app, widgets::UiContext&) {
     const Tab* tab = app.active_tab();
     if (!tab) {
         ImGui::TextUnformatted(app.tr("desktop.messages.noActiveTab").c_str());

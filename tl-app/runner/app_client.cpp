@@ -6,6 +6,7 @@
 #include "tl/app/startup.hpp"
 #include "tl/platform/clipboard.hpp"
 #include "tl/platform/dialogs.hpp"
+#include "widgets/text_field.hpp"
 #include "widgets/toast_view.hpp"
 
 namespace tl::app::runner {
@@ -50,7 +51,7 @@ public:
         // fonts' subset; a system font may have them.
         for (const Tab& tab : app_->tabs()) runner_.want_glyphs(tab.title);
         for (const Toast& toast : app_->toasts().items()) runner_.want_glyphs(toast.message);
-        shell::layout_ui(*app_);
+        shell::layout_ui(*app_, ui_);
         ui::show_toasts(app_->toasts(), runner_.clock().now(), runner_);
     }
     void save() override { app_->save_hook(); }
@@ -61,6 +62,8 @@ private:
     Runner& runner_;
     PlatformDialogs dialogs_;
     WindowClipboard clipboard_;
+    widgets::TextFields fields_;
+    widgets::UiContext ui_{fields_};
     // Declared last: destroyed first, while the services above still exist.
     std::unique_ptr<AppState> app_;
 };

@@ -10,7 +10,7 @@
 
 namespace tl::app::shell {
 
-void layout_ui(AppState& app) {
+void layout_ui(AppState& app, widgets::UiContext& ui) {
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     ImGui::SetNextWindowPos(viewport->WorkPos);
     ImGui::SetNextWindowSize(viewport->WorkSize);
@@ -36,7 +36,7 @@ void layout_ui(AppState& app) {
         if (new_tab) app.open_new_parse_tab();
         ImGui::Separator();
 
-        pages::active_page_ui(app);
+        pages::active_page_ui(app, ui);
     }
     ImGui::End();
 }

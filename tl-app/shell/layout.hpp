@@ -2,9 +2,10 @@
 #pragma once
 
 #include "tl/app/app_state.hpp"
+#include "widgets/ui_context.hpp"
 
 namespace tl::app::shell {
 
-void layout_ui(AppState& app);
+void layout_ui(AppState& app, widgets::UiContext& ui);
 
 }  // namespace tl::app::shell

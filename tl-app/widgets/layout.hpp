@@ -1,0 +1,69 @@
+// Layout helpers Dear ImGui 1.86 lacks: rows laid out from the right edge,
+// rows that wrap onto further lines, centred text, vertical separators, and
+// labels that take any text as it is (never as a format string or an id).
+#pragma once
+
+#include <string_view>
+
+#include <imgui.h>
+
+#include "theme/text_styles.hpp"
+
+namespace tl::app::widgets {
+
+// Width of a framed button showing `label` (the part before any "##").
+float button_width(std::string_view label);
+// Width of a small button (no vertical frame padding) showing `label`.
+float small_button_width(std::string_view label);
+// Width of a text in the current font.
+float text_width(std::string_view text);
+
+// Places the cursor on the current line so that items `total_width` wide
+// (their spacing included) end at the right edge of the content region.
+// ImGui has no right-to-left layout: callers measure first, then draw left
+// to right.
+void align_right(float total_width);
+// The width of `count` items of the given widths with item spacing between.
+float row_width(std::initializer_list<float> widths);
+
+// A horizontal row that moves to a new line before an item that would
+// cross the right edge of the content region.
+class WrapRow {
+public:
+    WrapRow();
+    // Call before each item with the item's width.
+    void next(float width);
+
+private:
+    float right_ = 0;
+    bool first_ = true;
+};
+
+// Any text as a label: drawn as given, "%" and "##" included.
+void label(std::string_view text);
+void label_colored(std::string_view text, ImU32 color);
+void label_styled(std::string_view text, theme::TextStyle style);
+void label_weak(std::string_view text);
+// A label that wraps at the right edge of the content region.
+void label_wrapped(std::string_view text);
+// A label centred in the whole remaining content region.
+void label_centered(std::string_view text);
+// A tooltip holding any text, shown while the last item is hovered.
+void tooltip_for_last_item(std::string_view text);
+// A vertical line between the previous and the next item of a row.
+void vertical_separator();
+
+// A font of a text style pushed for the scope (nothing when the atlas has
+// no font for it, as in tests without the program's fonts).
+class ScopedTextStyle {
+public:
+    explicit ScopedTextStyle(theme::TextStyle style);
+    ~ScopedTextStyle();
+    ScopedTextStyle(const ScopedTextStyle&) = delete;
+    ScopedTextStyle& operator=(const ScopedTextStyle&) = delete;
+
+private:
+    bool pushed_ = false;
+};
+
+}  // namespace tl::app::widgets
