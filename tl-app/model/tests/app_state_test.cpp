@@ -66,7 +66,7 @@ TEST_F(AppFixture, ValidationWaitsForAQuietPeriod) {
     validate();
     EXPECT_TRUE(tab().document);
     EXPECT_FALSE(tab().parse_error);
-    EXPECT_TRUE(tab().tree_dirty);
+    EXPECT_TRUE(tab().tree.dirty);
 }
 
 TEST_F(AppFixture, EmptyingTheInputGoesIdle) {

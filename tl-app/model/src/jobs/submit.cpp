@@ -98,7 +98,7 @@ struct ResultApplier {
         tab.document = std::move(r.document);
         tab.parse_error = std::move(r.error);
         tab.status = JobStatus::done(elapsed_millis(r.elapsed));
-        tab.tree_dirty = true;
+        tab.tree.dirty = true;
     }
     void set_output(std::string& output, std::uint64_t generation) const {
         tab.output = std::move(output);

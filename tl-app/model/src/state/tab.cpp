@@ -75,7 +75,7 @@ void set_tab_text(Tab& tab, std::string text, Instant now) {
     tab.document.reset();
     tab.parse_error.reset();
     tab.byte_stats.reset();
-    tab.tree_dirty = true;
+    tab.tree.dirty = true;
     ++tab.text_epoch;
     if (text.size() <= kMaxStoredTextBytes) {
         tab.size_mode = text.size() > kLargeTextBytes ? TextSizeMode::Large : TextSizeMode::Normal;

@@ -7,11 +7,16 @@
 #include <optional>
 #include <string>
 
+#include "tl/app/diff_page_state.hpp"
 #include "tl/app/jobs.hpp"
+#include "tl/app/jsonpath_page_state.hpp"
 #include "tl/app/leaf_types.hpp"
+#include "tl/app/line_index.hpp"
+#include "tl/app/search.hpp"
 #include "tl/app/services.hpp"
 #include "tl/app/tab_text.hpp"
 #include "tl/app/tool_kind.hpp"
+#include "tl/app/tree_view_state.hpp"
 
 namespace tl::app {
 
@@ -22,21 +27,10 @@ struct ByteStats {
     double change_percent = 0;
 };
 
-// The editor's search bar fields.
-struct SearchState {
-    std::string search_text;
-    std::string replace_text;
-    std::size_t current_match = 0;
-    bool open = false;
-    bool replace_mode = false;
-    bool match_case = false;
-    bool regex = false;
-};
-
 struct Tab {
     std::optional<ByteStats> byte_stats;
-    // The tree view rebuilds its rows from the document when this is set.
-    bool tree_dirty = true;
+    // The tree view's rows and expanded paths.
+    TreeViewState tree;
     std::optional<std::uint64_t> oversized_size;
     std::string title;
     // The document the user edits; shared with the jobs that read it.
@@ -50,11 +44,17 @@ struct Tab {
     // counterpart is the generation, raised by every edit.)
     std::uint64_t output_version = 0;
     SearchState search;
+    // Line starts of the input and of the output, each kept for the text it
+    // was computed from.
+    LineIndex input_lines;
+    LineIndex output_lines;
     // Bumped whenever the text is replaced, so views drop derived caches
     // (line index, tree rows, page results) that they keep per tab.
     std::uint64_t text_epoch = 0;
     std::string converter_key = "yaml";
     ConvertOptions convert_options;
+    DiffPageState diff;
+    JsonPathPageState jsonpath;
     std::optional<ParseError> parse_error;
     std::optional<std::filesystem::path> file_path;
     JobStatus status;

@@ -1,0 +1,11 @@
+#include "pages/utilities/utilities_page.hpp"
+
+#include "widgets/layout.hpp"
+
+namespace tl::app::pages {
+
+void utilities_page_ui(AppState& app, widgets::UiContext&) {
+    if (const Tab* tab = app.active_tab()) widgets::label(tab->title);
+}
+
+}  // namespace tl::app::pages
