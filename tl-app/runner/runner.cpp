@@ -69,6 +69,9 @@ struct Runner::Callbacks {
         Runner* self = runner_of(window);
         self->input_seen_ = true;
         if (self->swallow_chars_) return;
+        // Our text fields take whole code points; the toolkit's 16-bit
+        // queue would turn characters above U+FFFF into U+FFFD.
+        self->typed_.push_back(static_cast<char32_t>(c));
         ImGui_ImplGlfw_CharCallback(window, c);
     }
     static void mouse_button(GLFWwindow* window, int button, int action, int mods) {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "runner/window_icon.hpp"
 #include "theme/fonts.hpp"
@@ -76,6 +77,9 @@ public:
     std::vector<std::filesystem::path> take_dropped_files() override;
     void apply_theme(std::uint8_t theme_choice, float font_scale) override;
 
+    // The characters typed since the last call, as full code points.
+    std::u32string take_typed() { return std::exchange(typed_, {}); }
+
     // Text about to be shown: characters that the font atlas lacks but a
     // font of the set has are added before the next frame.
     void want_glyphs(std::string_view text);
@@ -116,6 +120,7 @@ private:
     bool input_seen_ = false;
     bool swallow_chars_ = false;
     std::vector<std::filesystem::path> dropped_;
+    std::u32string typed_;
 
     // Look. The atlas belongs to the runner (shared with the toolkit context)
     // so it can be built on another thread while the window opens.

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "widgets/ui_context.hpp"
 
@@ -11,7 +12,14 @@ namespace tl::app::widgets {
 
 // The fields' memory. (Interim: the toolkit keeps it until our own text
 // widget takes over.)
-class TextFields {};
+class TextFields {
+public:
+    // The characters typed this frame, as full code points.
+    void begin_frame(std::u32string typed) { typed_ = std::move(typed); }
+
+private:
+    std::u32string typed_;
+};
 
 struct FieldOptions {
     float width = 0;          // points; 0 fills the available width
