@@ -2,6 +2,7 @@
 
 #include <oniguruma.h>
 
+#include <cstring>
 #include <string>
 
 #include "widgets/text_chars.hpp"
@@ -75,32 +76,85 @@ TokenCarry Highlighter::tokenize(std::string_view text, std::size_t begin, std::
         runs.push_back({0, entry.token});
         if (entry.length >= length) return {entry.length - length, entry.token};
     }
-    const auto* subject = reinterpret_cast<const OnigUChar*>(text.data());
-    const auto* subject_end = subject + text.size();
     std::size_t pos = begin + entry.length;
     JsonToken token = JsonToken::Text;
     while (pos < end) {
-        std::size_t size = 0;
-        const int matched = onig_match(compiled_->regex, subject, subject_end, subject + pos, compiled_->region,
-                                       ONIG_OPTION_NONE);
-        token = JsonToken::Invalid;
-        if (matched > 0) {
-            size = static_cast<std::size_t>(matched);
-            for (int group = 1; group < compiled_->region->num_regs; ++group) {
-                if (compiled_->region->beg[group] >= 0) {
-                    token = tokens_[static_cast<std::size_t>(group - 1)];
-                    break;
-                }
-            }
-        } else {
-            size = next_boundary(text, pos) - pos;
-        }
+        const std::size_t size = match(text, pos, token);
         if (runs.empty() || runs.back().token != token) {
             runs.push_back({static_cast<std::uint32_t>(pos - begin), token});
         }
         pos += size;
     }
     return pos > end ? TokenCarry{pos - end, token} : TokenCarry{};
+}
+
+std::size_t Highlighter::match(std::string_view text, std::size_t pos, JsonToken& token) const {
+    const auto* subject = reinterpret_cast<const OnigUChar*>(text.data());
+    const int matched = onig_match(compiled_->regex, subject, subject + text.size(), subject + pos,
+                                   compiled_->region, ONIG_OPTION_NONE);
+    token = JsonToken::Invalid;
+    if (matched <= 0) return next_boundary(text, pos) - pos;
+    for (int group = 1; group < compiled_->region->num_regs; ++group) {
+        if (compiled_->region->beg[group] >= 0) {
+            token = tokens_[static_cast<std::size_t>(group - 1)];
+            break;
+        }
+    }
+    return static_cast<std::size_t>(matched);
+}
+
+TokenCarry Highlighter::carry_at(std::string_view text, std::size_t from, std::size_t boundary) const {
+    // Strings first: find each one from its opening quote to its end, as the
+    // string pattern would (an escape takes the next byte unless that ends
+    // the line; a line feed or the text's end stops an open string).
+    const std::size_t size = text.size();
+    std::size_t after_string = from;
+    for (std::size_t i = from; i < boundary;) {
+        const void* quote = std::memchr(text.data() + i, '"', boundary - i);
+        if (quote == nullptr) break;
+        const std::size_t open = static_cast<std::size_t>(static_cast<const char*>(quote) - text.data());
+        std::size_t end = open + 1;
+        bool closed = false;
+        while (end < size) {
+            const char c = text[end];
+            if (c == '"') {
+                ++end;
+                closed = true;
+                break;
+            }
+            if (c == '\n') break;
+            if (c == '\\') {
+                if (end + 1 >= size || text[end + 1] == '\n') break;
+                end += 2;
+                continue;
+            }
+            ++end;
+        }
+        if (end > boundary) {
+            // The boundary is inside this string: a key when a colon follows.
+            JsonToken token = JsonToken::String;
+            if (closed) {
+                std::size_t at = end;
+                while (at < size && (text[at] == ' ' || text[at] == '\t' || text[at] == '\r')) ++at;
+                if (at < size && text[at] == ':') token = JsonToken::Key;
+            }
+            return {end - boundary, token};
+        }
+        i = after_string = end;
+    }
+    // Outside strings: tokens start again after the last punctuation.
+    std::size_t pos = boundary;
+    while (pos > after_string) {
+        const char c = text[pos - 1];
+        if (c == '{' || c == '}' || c == '[' || c == ']' || c == ':' || c == ',') break;
+        --pos;
+    }
+    JsonToken token = JsonToken::Text;
+    while (pos < boundary) {
+        pos += match(text, pos, token);
+        if (pos > boundary) return {pos - boundary, token};
+    }
+    return {};
 }
 
 }  // namespace tl::app::widgets

@@ -58,8 +58,17 @@ public:
     TokenCarry tokenize(std::string_view text, std::size_t begin, std::size_t end, TokenCarry entry,
                         std::vector<TokenRun>& runs) const;
 
+    // The carry into text[boundary...] without tokenizing everything before
+    // it: `from` (<= boundary, same line) must be a token boundary outside
+    // any string. Relies on two properties of the grammar: a double quote
+    // outside a string always opens one (so a scan of quotes and escapes
+    // finds every string), and punctuation is always a token of its own.
+    TokenCarry carry_at(std::string_view text, std::size_t from, std::size_t boundary) const;
+
 private:
     struct Compiled;
+    // The token at `pos` and its length.
+    std::size_t match(std::string_view text, std::size_t pos, JsonToken& token) const;
     explicit Highlighter(std::unique_ptr<Compiled> compiled, const Grammar& grammar);
 
     std::unique_ptr<Compiled> compiled_;

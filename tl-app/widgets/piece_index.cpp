@@ -48,7 +48,11 @@ void PieceIndex::split(std::string_view text, std::size_t from, std::size_t to, 
 }
 
 void PieceIndex::build(std::string_view text) {
+    // Counting the lines first spares the list its regrowth on texts of
+    // millions of lines.
     starts_.clear();
+    starts_.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1 +
+                    text.size() / kTargetPiece);
     split(text, 0, text.size(), true, starts_);
     text_size_ = text.size();
     soft_.assign(starts_.size(), 0);

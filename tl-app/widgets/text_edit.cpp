@@ -230,6 +230,10 @@ TextEditResult text_edit(TextEditStore& store, ImGuiID id, std::string& text, st
         caret = draw_single_line(f, active);
     }
 
+    if (active) {
+        // Other items stay clickable while the mouse is not dragging here.
+        g.ActiveIdAllowOverlap = !g.IO.MouseDown[0];
+    }
     if (active && !options.read_only) {
         g.WantTextInputNextFrame = 1;
         g.PlatformImePos = ImVec2(caret.x - 1.0f, caret.y);

@@ -14,25 +14,51 @@ std::string_view bytes(EditFrame& f, std::size_t begin, std::size_t end) {
     return std::string_view(f.text).substr(begin, end - begin);
 }
 
-// The piece's token runs, tokenizing it (and the pieces of its line before
-// it whose carry it depends on) when they are missing or stale.
+bool tokens_valid(const TextEditState& s, std::size_t piece) {
+    auto it = s.caches.find(piece);
+    return it != s.caches.end() && it->second.tokenized && it->second.checked;
+}
+
+// What the line carries into `piece` when the piece before it has no tokens:
+// found from the nearest piece before that has them (or the line's start)
+// by the grammar's quick scan, not by tokenizing everything in between.
+TokenCarry resync_entry(EditFrame& f, std::size_t piece) {
+    const TextEditState& s = f.state;
+    std::size_t from = s.index.start(s.index.line_first_piece(piece));
+    TokenCarry carried;
+    for (std::size_t before = piece; before > 0 && s.index.soft(before); --before) {
+        if (!tokens_valid(s, before - 1)) continue;
+        carried = s.caches.at(before - 1).exit;
+        from = s.index.start(before) + carried.length;
+        break;
+    }
+    const std::size_t boundary = s.index.start(piece);
+    if (from > boundary) return {from - boundary, carried.token};
+    return f.highlighter->carry_at(f.text, from, boundary);
+}
+
+// The piece's token runs. Pieces of its line before it whose carry may have
+// changed are checked first (cheaply, by their stored carries); a piece
+// without tokens before it is skipped over by resync_entry.
 const PieceCache& tokenized_piece(EditFrame& f, std::size_t piece) {
     TextEditState& s = f.state;
+    if (tokens_valid(s, piece)) return s.caches[piece];
     std::size_t first = piece;
     while (s.index.soft(first)) {
         auto it = s.caches.find(first - 1);
-        if (it != s.caches.end() && it->second.tokenized && it->second.verified == s.epoch) break;
+        if (it == s.caches.end() || !it->second.tokenized || it->second.checked) break;
         --first;
     }
     for (std::size_t at = first; at <= piece; ++at) {
-        const TokenCarry entry = s.index.soft(at) ? s.caches[at - 1].exit : TokenCarry{};
+        TokenCarry entry;
+        if (s.index.soft(at)) entry = tokens_valid(s, at - 1) ? s.caches[at - 1].exit : resync_entry(f, at);
         PieceCache& cache = s.caches[at];
         if (!cache.tokenized || cache.entry != entry) {
             cache.exit = f.highlighter->tokenize(f.text, s.index.start(at), s.index.content_end(at), entry, cache.runs);
             cache.entry = entry;
             cache.tokenized = true;
         }
-        cache.verified = s.epoch;
+        cache.checked = true;
     }
     return s.caches[piece];
 }

@@ -92,6 +92,12 @@ void replace_text(TextEditState& state, std::string& text, std::size_t pos, std:
         state.caches = std::move(moved);
     }
     drop_carried_tokens(state, change.first);
+    // What the edit carries into the rest of its line must be checked again.
+    for (std::size_t piece = change.first + change.new_count; piece < state.index.size() && state.index.soft(piece);
+         ++piece) {
+        auto it = state.caches.find(piece);
+        if (it != state.caches.end()) it->second.checked = false;
+    }
     state.rows.splice(change.first, change.old_count, estimates(state, change.first, change.new_count));
     ++state.epoch;
 

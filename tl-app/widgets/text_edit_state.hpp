@@ -25,9 +25,11 @@ struct PieceCache {
     std::vector<std::uint32_t> rows;  // row starts relative to the piece
     float width = -1.0f;              // single line: the piece's width
     bool tokenized = false;
+    // `entry` is known to be what the text before the piece carries into
+    // it; an edit earlier in the line clears this until it is checked again.
+    bool checked = false;
     TokenCarry entry;
     TokenCarry exit;
-    std::uint64_t verified = 0;  // edit epoch in which `entry` was checked
     std::vector<TokenRun> runs;
 };
 

@@ -96,6 +96,25 @@ TEST(JsonHighlight, PiecesWithCarriesMatchTheWholeLine) {
     }
 }
 
+TEST(JsonHighlight, QuickCarryAgreesWithTokenizing) {
+    // At every position of lines with escapes, keys, open strings, a
+    // backslash at the line's end and long tokens, the carry found by the
+    // quick scan equals the one tokenizing up to there gives.
+    const auto h = Highlighter::create(json_grammar());
+    ASSERT_NE(h, nullptr);
+    const std::string text = std::string(R"({"a\"b" :"x\\", "k"  : [1, -2.5e3, true, nul, "a,b:c{}", )") +
+                             std::string(300, ' ') + std::string(200, 'z') + R"( "open \)" + "\n" +
+                             R"(  "key"	:	"v", "esc\u00e9", 123456789012345, "unterminated)";
+    std::vector<TokenRun> runs;
+    for (std::size_t line_start : {std::size_t{0}, text.find('\n') + 1}) {
+        const std::size_t line_end = std::min(text.find('\n', line_start), text.size());
+        for (std::size_t boundary = line_start; boundary <= line_end; ++boundary) {
+            const TokenCarry expected = h->tokenize(text, line_start, boundary, {}, runs);
+            EXPECT_EQ(h->carry_at(text, line_start, boundary), expected) << boundary;
+        }
+    }
+}
+
 TEST(JsonHighlight, TokensStopAtTheLineFeed) {
     const auto h = Highlighter::create(json_grammar());
     ASSERT_NE(h, nullptr);

@@ -3,12 +3,15 @@
 // through ImGuiIO and the store.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "widgets/json_highlight.hpp"
 #include "widgets/tests/headless.hpp"
 #include "widgets/text_edit.hpp"
+#include "widgets/text_edit_state.hpp"
 
 namespace tl::app::widgets {
 namespace {
@@ -406,6 +409,82 @@ TEST_F(TextEdit, LongLinesDrawOnlyWhatIsVisible) {
     EXPECT_EQ(field.text.size(), line.size() + 1);
     EXPECT_EQ(field.text.find('Z'), line.size() / 2);
     EXPECT_LT(ui.vertex_count(), 25000);
+}
+
+TEST_F(TextEdit, ColoursOfALongLineFollowEdits) {
+    // Every piece of a long minified line that the widget coloured must
+    // carry the tokens that tokenizing the whole line gives, after jumps
+    // into the line and edits that open and close strings before them.
+    field.options.mode = TextEditMode::Code;
+    field.options.width = 300.0f;
+    field.options.height = 120.0f;
+    std::string line;
+    for (int i = 0; line.size() < 60000; ++i) {
+        line += "{\"k" + std::to_string(i) + "\":\"" + std::string(static_cast<std::size_t>(i % 300), 'v') + "\",\"n\":" +
+                std::to_string(i) + "},";
+    }
+    // A string over several pieces, to be closed early further down.
+    const std::size_t long_string = line.size();
+    line += "{\"long\":\"" + std::string(20000, 'w') + "\"},";
+    while (line.size() < 100000) line += "{\"tail\":[1,2,3]},";
+    field.text = line;
+    const auto grammar = Highlighter::create(json_grammar());
+    auto check = [&](const char* when) {
+        std::vector<TokenRun> runs;
+        grammar->tokenize(field.text, 0, field.text.size(), {}, runs);
+        auto token_at = [&](std::size_t at) {
+            auto it = std::upper_bound(runs.begin(), runs.end(), at,
+                                       [](std::size_t a, const TokenRun& r) { return a < r.begin; });
+            return std::prev(it)->token;
+        };
+        const TextEditState& state = *store.find(field.id);
+        int coloured = 0;
+        for (const auto& [piece, cache] : state.caches) {
+            if (!cache.tokenized || !cache.checked) continue;
+            ++coloured;
+            const std::size_t begin = state.index.start(piece);
+            const std::size_t end = state.index.content_end(piece);
+            for (std::size_t i = 0; i < cache.runs.size(); ++i) {
+                const std::size_t run_end = i + 1 < cache.runs.size() ? begin + cache.runs[i + 1].begin : end;
+                for (std::size_t at = begin + cache.runs[i].begin; at < run_end; ++at) {
+                    ASSERT_EQ(cache.runs[i].token, token_at(at)) << when << " at " << at;
+                }
+            }
+        }
+        EXPECT_GT(coloured, 0) << when;
+    };
+    focus_field(field);
+    check("first view");
+    select_range(store, field.id, 40000, 40000);
+    frame();
+    check("after a jump");
+    type(U"\"");
+    check("after opening a string");
+    key(ImGuiKey_Home, true);
+    type(U"\"");
+    check("at the start");
+    select_range(store, field.id, 40001, 40001);
+    frame();
+    check("back in the middle");
+    key(ImGuiKey_Home, true);
+    key(ImGuiKey_Delete);
+    select_range(store, field.id, 39999, 39999);
+    frame();
+    key(ImGuiKey_Delete);
+    key(ImGuiKey_Z, true);
+    check("after undo");
+    for (std::size_t at = long_string; at <= long_string + 18000; at += 2000) {
+        select_range(store, field.id, at, at);
+        frame();
+    }
+    type(U"\"");
+    check("after closing a long string early");
+    ui.mouse(cell(5, 3), false);
+    for (int i = 0; i < 30; ++i) {
+        ui.wheel(-3.0f);
+        frame();
+    }
+    check("after scrolling");
 }
 
 TEST_F(TextEdit, ScrollingReachesTheLastLine) {
