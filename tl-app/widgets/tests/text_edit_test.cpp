@@ -497,6 +497,20 @@ TEST_F(TextEdit, ScrollingReachesTheLastLine) {
     // The bottom row of the view is the last line.
     click(cell(2, 14));
     EXPECT_EQ(caret(), field.text.size() - 2);
+    // The scroll bar: dragging its thumb from the top to past the bottom
+    // also ends on the last line, and focus comes back afterwards.
+    key(ImGuiKey_Home, true);
+    ui.mouse(ImVec2(392.0f, 7.0f), true);
+    frame();
+    EXPECT_NE(ImGui::GetActiveID(), field.id);
+    ui.mouse(ImVec2(392.0f, 400.0f), true);
+    frame();
+    ui.mouse(ImVec2(392.0f, 400.0f), false);
+    frame();
+    frame();
+    EXPECT_TRUE(field.last.active);
+    click(cell(3, 14));
+    EXPECT_EQ(caret(), field.text.size() - 1);
     // Ctrl+Home and typing keep the caret in view.
     key(ImGuiKey_Home, true);
     for (int i = 0; i < 40; ++i) key(ImGuiKey_Enter);
