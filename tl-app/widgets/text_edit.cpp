@@ -89,8 +89,14 @@ TextEditResult text_edit(TextEditStore& store, ImGuiID id, std::string& text, st
     TextEditState& s = store.state(id);
     sync_text(s, text, text_version);
     TextEditResult result;
-    result.line_count = s.index.line_count();
-    if (window->SkipItems) return result;
+    auto report = [&] {
+        result.caret = s.caret;
+        result.selection_begin = s.selection_begin();
+        result.selection_end = s.selection_end();
+        result.line_count = s.index.line_count();
+        return result;
+    };
+    if (window->SkipItems) return report();
 
     const ImGuiStyle& style = g.Style;
     ImFont* font = options.font != nullptr ? options.font : ImGui::GetFont();
@@ -139,7 +145,7 @@ TextEditResult text_edit(TextEditStore& store, ImGuiID id, std::string& text, st
     if (g.ActiveId == id) claim_keys(multiline, tab_inserts);
     const bool visible = ImGui::ItemAdd(f.frame, id, nullptr, ImGuiItemFlags_Inputable);
     ImGui::KeepAliveID(id);
-    if (!visible && g.ActiveId != id && !s.focus_pending) return result;
+    if (!visible && g.ActiveId != id && !s.focus_pending) return report();
 
     // Focus: a click, tabbing in, a request from the caller, or the return
     // from a drag of the scroll bar.
@@ -197,13 +203,12 @@ TextEditResult text_edit(TextEditStore& store, ImGuiID id, std::string& text, st
         }
     }
     if (s.scroll_to_caret) {
-        s.scroll_to_caret = false;
-        if (multiline) {
-            scroll_caret_into_view(f);
-        } else {
-            keep_caret_in_line_view(f);
-        }
+        if (multiline) scroll_caret_into_view(f);
     }
+    // A single line follows its caret, and never stays scrolled past a text
+    // that became shorter.
+    if (!multiline && (s.scroll_to_caret || s.scroll_x > 0.0f)) keep_caret_in_line_view(f);
+    s.scroll_to_caret = false;
 
     draw_frame(f, active);
     ImVec2 caret;
@@ -244,11 +249,7 @@ TextEditResult text_edit(TextEditStore& store, ImGuiID id, std::string& text, st
     result.submitted = input.submitted;
     result.active = active;
     result.hovered = hovered;
-    result.caret = s.caret;
-    result.selection_begin = s.selection_begin();
-    result.selection_end = s.selection_end();
-    result.line_count = s.index.line_count();
-    return result;
+    return report();
 }
 
 }  // namespace tl::app::widgets
