@@ -1,35 +1,73 @@
 #include "widgets/text_field.hpp"
 
-#include <imgui.h>
-#include <imgui_stdlib.h>
+#include "theme/fonts.hpp"
+#include "theme/palette.hpp"
+#include "theme/theme.hpp"
 
 namespace tl::app::widgets {
 
-// Interim forms over the toolkit's own text field, replaced by our text
-// widget (the toolkit's field rewrites characters above U+FFFF).
-FieldResult single_line_field(UiContext&, std::string_view id, std::string& text, const FieldOptions& options) {
-    ImGui::PushID(id.data(), id.data() + id.size());
-    ImGui::SetNextItemWidth(options.width > 0 ? options.width : -1.0f);
-    std::string hint(options.hint);
-    FieldResult result;
-    ImGuiInputTextFlags flags = ImGuiInputTextFlags_EnterReturnsTrue;
-    if (options.read_only) flags |= ImGuiInputTextFlags_ReadOnly;
-    const std::string before = text;
-    result.submitted = ImGui::InputTextWithHint("##field", hint.c_str(), &text, flags);
-    result.changed = text != before;
-    ImGui::PopID();
-    return result;
+std::uint64_t TextFields::version_of(ImGuiID id, std::string_view text) {
+    Seen& seen = seen_[id];
+    if (seen.text != text) {
+        seen.text.assign(text);
+        ++seen.version;
+    }
+    return seen.version;
 }
 
-FieldResult multi_line_field(UiContext&, std::string_view id, std::string& text, const FieldOptions& options) {
-    ImGui::PushID(id.data(), id.data() + id.size());
-    const float width = options.width > 0 ? options.width : -1.0f;
-    const float height = ImGui::GetTextLineHeight() * options.rows + ImGui::GetStyle().FramePadding.y * 2;
-    FieldResult result;
-    ImGuiInputTextFlags flags = options.read_only ? ImGuiInputTextFlags_ReadOnly : 0;
-    result.changed = ImGui::InputTextMultiline("##field", &text, ImVec2(width, height), flags);
-    ImGui::PopID();
-    return result;
+void TextFields::changed_by_field(ImGuiID id, std::string_view text) { seen_[id].text.assign(text); }
+
+TextEditColors themed_text_edit_colors() {
+    const bool dark = theme::dark_style_in_use();
+    auto rgb = [dark](const theme::ColorPair& pair, int alpha = 255) {
+        const theme::Rgb c = pair.pick(dark);
+        return IM_COL32(c.r, c.g, c.b, alpha);
+    };
+    TextEditColors colors;
+    colors.text = rgb(theme::palette::text);
+    colors.hint = ImGui::GetColorU32(ImGuiCol_TextDisabled);
+    colors.background = rgb(theme::palette::panel);
+    colors.frame = rgb(theme::palette::stroke);
+    colors.frame_focused = rgb(theme::palette::accent);
+    colors.selection = rgb(theme::palette::accent, 80);
+    colors.caret = rgb(theme::palette::text);
+    colors.line_number = rgb(theme::palette::line_number);
+    colors.error = rgb(theme::palette::error);
+    return colors;
+}
+
+JsonColors themed_json_colors() { return theme::dark_style_in_use() ? json_colors_dark() : json_colors_light(); }
+
+namespace {
+
+FieldResult draw_field(UiContext& ui, std::string_view name, std::string& text, const FieldOptions& options,
+                       TextEditMode mode) {
+    const ImGuiID id = ImGui::GetID(name.data(), name.data() + name.size());
+    TextFields& fields = ui.fields;
+    const std::uint64_t version = options.version ? *options.version : fields.version_of(id, text);
+
+    TextEditOptions edit;
+    edit.mode = mode;
+    edit.read_only = options.read_only;
+    edit.width = options.width;
+    if (mode == TextEditMode::Multiline) edit.rows = static_cast<int>(options.rows < 1 ? 1 : options.rows);
+    edit.hint = options.hint;
+    edit.colors = themed_text_edit_colors();
+    if (options.monospace) edit.font = theme::text_font(theme::TextStyle::Monospace);
+
+    const TextEditResult r = text_edit(fields.store(), id, text, version, edit);
+    if (r.changed && !options.version) fields.changed_by_field(id, text);
+    return FieldResult{r.changed, r.submitted, r.active};
+}
+
+}  // namespace
+
+FieldResult single_line_field(UiContext& ui, std::string_view id, std::string& text, const FieldOptions& options) {
+    return draw_field(ui, id, text, options, TextEditMode::SingleLine);
+}
+
+FieldResult multi_line_field(UiContext& ui, std::string_view id, std::string& text, const FieldOptions& options) {
+    return draw_field(ui, id, text, options, TextEditMode::Multiline);
 }
 
 }  // namespace tl::app::widgets

@@ -1,24 +1,44 @@
-// Text fields for short and long user texts: the forms every page and panel
-// uses (single line with a hint, plain multi-line).
+// Text fields for the texts of pages and panels: single line with a hint,
+// plain multi-line. They are our text widget with the theme's colours; the
+// editor of a tab's document uses the widget directly (code mode).
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
+#include <unordered_map>
 
+#include <imgui.h>
+
+#include "widgets/text_edit.hpp"
+#include "widgets/text_edit_store.hpp"
 #include "widgets/ui_context.hpp"
 
 namespace tl::app::widgets {
 
-// The fields' memory. (Interim: the toolkit keeps it until our own text
-// widget takes over.)
+// The memory of every text widget, with the versions of the fields whose
+// owners do not count their changes.
 class TextFields {
 public:
     // The characters typed this frame, as full code points.
-    void begin_frame(std::u32string typed) { typed_ = std::move(typed); }
+    void begin_frame(std::u32string typed) { store_.begin_frame(std::move(typed)); }
+    TextEditStore& store() { return store_; }
+
+    // The version of a field's text: raised whenever the text differs from
+    // what the field saw last without the field having changed it (the
+    // owner replaced it, e.g. an encoder's output).
+    std::uint64_t version_of(ImGuiID id, std::string_view text);
+    // The field itself changed the text: no new version.
+    void changed_by_field(ImGuiID id, std::string_view text);
 
 private:
-    std::u32string typed_;
+    struct Seen {
+        std::string text;
+        std::uint64_t version = 0;
+    };
+    TextEditStore store_;
+    std::unordered_map<ImGuiID, Seen> seen_;
 };
 
 struct FieldOptions {
@@ -27,16 +47,25 @@ struct FieldOptions {
     std::string_view hint;    // shown while the field is empty
     bool read_only = false;
     bool monospace = false;
+    // The owner's count of replacements of the text, when it keeps one (a
+    // text of megabytes should: without it the field compares the text
+    // with a copy every frame).
+    std::optional<std::uint64_t> version;
 };
 
 struct FieldResult {
     bool changed = false;     // the text was edited this frame
     bool submitted = false;   // Enter in a single-line field
+    bool active = false;      // the field has keyboard focus
 };
 
 // `id` names the field's memory; it must be stable across frames and unique
 // among the fields drawn in the same window.
 FieldResult single_line_field(UiContext& ui, std::string_view id, std::string& text, const FieldOptions& options);
 FieldResult multi_line_field(UiContext& ui, std::string_view id, std::string& text, const FieldOptions& options);
+
+// The widget's colours in the theme in force.
+TextEditColors themed_text_edit_colors();
+JsonColors themed_json_colors();
 
 }  // namespace tl::app::widgets

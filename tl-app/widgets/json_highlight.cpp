@@ -1,0 +1,160 @@
+#include "widgets/json_highlight.hpp"
+
+#include <oniguruma.h>
+
+#include <cstring>
+#include <string>
+
+#include "widgets/text_chars.hpp"
+
+namespace tl::app::widgets {
+
+namespace {
+
+// No pattern matches a line feed, so every token ends with its line. The
+// possessive quantifiers keep a megabyte-long string one linear match.
+constexpr GrammarRule kJsonRules[] = {
+    {JsonToken::Punctuation, R"([{}\[\]:,])"},
+    {JsonToken::Text, R"([ \t\r]++)"},
+    {JsonToken::Key, R"("(?:[^"\\\n]++|\\[^\n])*+"(?=[ \t\r]*+:))"},
+    {JsonToken::String, R"("(?:[^"\\\n]++|\\[^\n])*+"?)"},
+    {JsonToken::Number, R"(-?(?:0|[1-9][0-9]*+)(?:\.[0-9]++)?(?:[eE][+\-]?[0-9]++)?)"},
+    {JsonToken::Keyword, R"((?:true|false|null)(?![A-Za-z0-9_]))"},
+    {JsonToken::Invalid, R"([^ \t\r\n"{}\[\]:,]++)"},
+};
+
+}  // namespace
+
+Grammar json_grammar() { return {"json", kJsonRules}; }
+
+struct Highlighter::Compiled {
+    regex_t* regex = nullptr;
+    OnigRegion* region = nullptr;
+    ~Compiled() {
+        if (region != nullptr) onig_region_free(region, 1);
+        if (regex != nullptr) onig_free(regex);
+    }
+};
+
+Highlighter::Highlighter(std::unique_ptr<Compiled> compiled, const Grammar& grammar)
+    : compiled_(std::move(compiled)), name_(grammar.name) {
+    for (const GrammarRule& rule : grammar.rules) tokens_.push_back(rule.token);
+}
+
+Highlighter::~Highlighter() = default;
+
+std::unique_ptr<Highlighter> Highlighter::create(const Grammar& grammar) {
+    // One alternation with a group per rule: the first rule that matches at
+    // a position wins, and its group names the token. The text is matched
+    // as bytes, which keeps malformed UTF-8 harmless; no pattern needs to
+    // know more about a character above U+007F than that it is not ASCII.
+    std::string pattern;
+    for (const GrammarRule& rule : grammar.rules) {
+        pattern += pattern.empty() ? "(" : "|(";
+        pattern += rule.pattern;
+        pattern += ")";
+    }
+    auto compiled = std::make_unique<Compiled>();
+    OnigEncoding encodings[] = {ONIG_ENCODING_ASCII};
+    onig_initialize(encodings, 1);
+    OnigErrorInfo error{};
+    const auto* p = reinterpret_cast<const OnigUChar*>(pattern.data());
+    if (onig_new(&compiled->regex, p, p + pattern.size(), ONIG_OPTION_CAPTURE_GROUP, ONIG_ENCODING_ASCII,
+                 ONIG_SYNTAX_ONIGURUMA, &error) != ONIG_NORMAL) {
+        compiled->regex = nullptr;
+        return nullptr;
+    }
+    compiled->region = onig_region_new();
+    return std::unique_ptr<Highlighter>(new Highlighter(std::move(compiled), grammar));
+}
+
+TokenCarry Highlighter::tokenize(std::string_view text, std::size_t begin, std::size_t end, TokenCarry entry,
+                                 std::vector<TokenRun>& runs) const {
+    runs.clear();
+    const std::size_t length = end - begin;
+    if (entry.length > 0) {
+        runs.push_back({0, entry.token});
+        if (entry.length >= length) return {entry.length - length, entry.token};
+    }
+    std::size_t pos = begin + entry.length;
+    JsonToken token = JsonToken::Text;
+    while (pos < end) {
+        const std::size_t size = match(text, pos, token);
+        if (runs.empty() || runs.back().token != token) {
+            runs.push_back({static_cast<std::uint32_t>(pos - begin), token});
+        }
+        pos += size;
+    }
+    return pos > end ? TokenCarry{pos - end, token} : TokenCarry{};
+}
+
+std::size_t Highlighter::match(std::string_view text, std::size_t pos, JsonToken& token) const {
+    const auto* subject = reinterpret_cast<const OnigUChar*>(text.data());
+    const int matched = onig_match(compiled_->regex, subject, subject + text.size(), subject + pos,
+                                   compiled_->region, ONIG_OPTION_NONE);
+    token = JsonToken::Invalid;
+    if (matched <= 0) return next_boundary(text, pos) - pos;
+    for (int group = 1; group < compiled_->region->num_regs; ++group) {
+        if (compiled_->region->beg[group] >= 0) {
+            token = tokens_[static_cast<std::size_t>(group - 1)];
+            break;
+        }
+    }
+    return static_cast<std::size_t>(matched);
+}
+
+TokenCarry Highlighter::carry_at(std::string_view text, std::size_t from, std::size_t boundary) const {
+    // Strings first: find each one from its opening quote to its end, as the
+    // string pattern would (an escape takes the next byte unless that ends
+    // the line; a line feed or the text's end stops an open string).
+    const std::size_t size = text.size();
+    std::size_t after_string = from;
+    for (std::size_t i = from; i < boundary;) {
+        const void* quote = std::memchr(text.data() + i, '"', boundary - i);
+        if (quote == nullptr) break;
+        const std::size_t open = static_cast<std::size_t>(static_cast<const char*>(quote) - text.data());
+        std::size_t end = open + 1;
+        bool closed = false;
+        while (end < size) {
+            const char c = text[end];
+            if (c == '"') {
+                ++end;
+                closed = true;
+                break;
+            }
+            if (c == '\n') break;
+            if (c == '\\') {
+                if (end + 1 >= size || text[end + 1] == '\n') break;
+                end += 2;
+                continue;
+            }
+            ++end;
+        }
+        if (end > boundary) {
+            // The boundary is inside this string: a key when a colon follows.
+            JsonToken token = JsonToken::String;
+            if (closed) {
+                std::size_t at = end;
+                while (at < size && (text[at] == ' ' || text[at] == '\t' || text[at] == '\r')) ++at;
+                if (at < size && text[at] == ':') token = JsonToken::Key;
+            }
+            return {end - boundary, token};
+        }
+        i = after_string = end;
+    }
+    // Outside strings: tokens start again after the last punctuation.
+    std::size_t pos = boundary;
+    while (pos > after_string) {
+        const char c = text[pos - 1];
+        if (c == '{' || c == '}' || c == '[' || c == ']' || c == ':' || c == ',') break;
+        --pos;
+    }
+    JsonToken token = JsonToken::Text;
+    while (pos < boundary) {
+        pos += match(text, pos, token);
+        if (pos > boundary) return {pos - boundary, token};
+    }
+    return {};
+}
+
+}  // namespace tl::app::widgets

@@ -1,0 +1,126 @@
+#include "widgets/text_chars.hpp"
+
+#include "tl/base/unicode.hpp"
+
+namespace tl::app::widgets {
+
+namespace {
+
+bool is_continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+char32_t char_at(std::string_view text, std::size_t pos) {
+    return unicode::next_char(text, pos);
+}
+
+bool is_cjk(char32_t c) {
+    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
+           (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x3FFFF);
+}
+
+}  // namespace
+
+std::size_t next_boundary(std::string_view text, std::size_t pos) {
+    if (static_cast<unsigned char>(text[pos]) < 0x80) return pos + 1;
+    unicode::next_char(text, pos);
+    return pos;
+}
+
+std::size_t prev_boundary(std::string_view text, std::size_t pos) {
+    if (static_cast<unsigned char>(text[pos - 1]) < 0x80) return pos - 1;
+    // A well-formed sequence that ends at `pos` is one character; otherwise
+    // the byte before `pos` stands alone.
+    for (std::size_t len = 2; len <= 4 && len <= pos; ++len) {
+        const std::size_t start = pos - len;
+        if (is_continuation(text[start])) continue;
+        std::size_t end = start;
+        unicode::next_char(text, end);
+        return end == pos ? start : pos - 1;
+    }
+    return pos - 1;
+}
+
+std::size_t floor_boundary(std::string_view text, std::size_t pos) {
+    if (pos >= text.size()) return text.size();
+    if (!is_continuation(text[pos])) return pos;
+    for (std::size_t back = 1; back <= 3 && back <= pos; ++back) {
+        const std::size_t start = pos - back;
+        if (is_continuation(text[start])) continue;
+        std::size_t end = start;
+        unicode::next_char(text, end);
+        return end > pos ? start : pos;
+    }
+    return pos;
+}
+
+CharClass char_class(char32_t c) {
+    if (c == '\n') return CharClass::LineBreak;
+    if (c == ' ' || c == '\t' || c == '\r' || unicode::is_unicode_space(c)) return CharClass::Blank;
+    if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c >= 0x80) {
+        return CharClass::Word;
+    }
+    return CharClass::Punct;
+}
+
+std::size_t word_right(std::string_view text, std::size_t pos) {
+    const std::size_t n = text.size();
+    if (pos >= n) return n;
+    if (text[pos] == '\n') return pos + 1;
+    while (pos < n && char_class(char_at(text, pos)) == CharClass::Blank) pos = next_boundary(text, pos);
+    if (pos >= n || text[pos] == '\n') return pos;
+    const CharClass run = char_class(char_at(text, pos));
+    while (pos < n && char_class(char_at(text, pos)) == run) pos = next_boundary(text, pos);
+    return pos;
+}
+
+std::size_t word_left(std::string_view text, std::size_t pos) {
+    if (pos == 0) return 0;
+    if (text[pos - 1] == '\n') return pos - 1;
+    auto class_before = [&](std::size_t at) { return char_class(char_at(text, prev_boundary(text, at))); };
+    while (pos > 0 && class_before(pos) == CharClass::Blank) pos = prev_boundary(text, pos);
+    if (pos == 0 || text[pos - 1] == '\n') return pos;
+    const CharClass run = class_before(pos);
+    while (pos > 0 && class_before(pos) == run) pos = prev_boundary(text, pos);
+    return pos;
+}
+
+std::pair<std::size_t, std::size_t> word_at(std::string_view text, std::size_t pos) {
+    pos = floor_boundary(text, pos);
+    if ((pos == text.size() || text[pos] == '\n') && pos > 0 && text[pos - 1] != '\n') {
+        pos = prev_boundary(text, pos);
+    }
+    if (pos >= text.size() || text[pos] == '\n') return {pos, pos};
+    const CharClass run = char_class(char_at(text, pos));
+    std::size_t begin = pos;
+    while (begin > 0) {
+        const std::size_t before = prev_boundary(text, begin);
+        if (char_class(char_at(text, before)) != run) break;
+        begin = before;
+    }
+    std::size_t end = pos;
+    while (end < text.size() && char_class(char_at(text, end)) == run) end = next_boundary(text, end);
+    return {begin, end};
+}
+
+bool breaks_after(char32_t c) {
+    return c == ' ' || c == '\t' || c == ',' || c == ':' || c == ';' || c == 0x3000 || is_cjk(c);
+}
+
+bool breaks_before(char32_t c) { return is_cjk(c); }
+
+std::string valid_utf8(std::string_view bytes) {
+    if (unicode::is_valid_utf8(bytes)) return std::string(bytes);
+    std::string out;
+    out.reserve(bytes.size() + 16);
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        const std::size_t start = pos;
+        const char32_t c = unicode::next_char(bytes, pos);
+        if (c == 0xFFFD && pos == start + 1) {
+            unicode::append_utf8(out, c);
+        } else {
+            out.append(bytes.substr(start, pos - start));
+        }
+    }
+    return out;
+}
+
+}  // namespace tl::app::widgets

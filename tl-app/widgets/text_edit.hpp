@@ -1,0 +1,91 @@
+// The text widget: edits a caller-owned UTF-8 string in place, drawn with
+// ImGui's draw lists. Characters above U+FFFF keep their bytes and are one
+// character for the caret (drawn as a box); malformed bytes already in the
+// text are kept and drawn as U+FFFD, one per byte. Typing comes from the
+// store (the window system's character events), keys from ImGui's key
+// state. Each widget id keeps its own caret, selection, undo and scroll in
+// the store.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include <imgui.h>
+
+#include "widgets/json_colors.hpp"
+#include "widgets/text_edit_store.hpp"
+
+namespace tl::app::widgets {
+
+enum class TextEditMode : unsigned char {
+    Code,        // JSON highlighting and a line-number gutter (up to 4,000 lines)
+    Multiline,   // plain text, any size
+    SingleLine,  // one row, a hint while empty, Enter submits
+};
+
+struct TextEditColors {
+    ImU32 text = IM_COL32(31, 35, 41, 255);
+    ImU32 hint = IM_COL32(140, 145, 153, 255);
+    ImU32 background = IM_COL32(255, 255, 255, 255);
+    ImU32 frame = IM_COL32(220, 220, 220, 255);
+    ImU32 frame_focused = IM_COL32(0, 82, 217, 255);
+    ImU32 selection = IM_COL32(0, 82, 217, 72);
+    ImU32 caret = IM_COL32(31, 35, 41, 255);
+    ImU32 line_number = IM_COL32(94, 102, 115, 255);
+    ImU32 error = IM_COL32(213, 73, 65, 255);
+};
+
+struct TextEditOptions {
+    TextEditMode mode = TextEditMode::Multiline;
+    bool read_only = false;
+    // Width in points, 0 for all the available width. Height of the
+    // multi-line modes: `rows` rows when positive, else `height` points,
+    // else all the available height. A single line is one row high.
+    float width = 0.0f;
+    float height = 0.0f;
+    int rows = 0;
+    // The font and its size in pixels; null for ImGui's current font at the
+    // current size, 0 for the given font's own size.
+    ImFont* font = nullptr;
+    float font_size = 0.0f;
+    // Drawn in the hint colour while the text is empty.
+    std::string_view hint;
+    // Code mode: the 1-based line whose number is drawn in the error colour
+    // (0 for none).
+    std::size_t error_line = 0;
+    TextEditColors colors;
+    JsonColors json = json_colors_light();
+};
+
+struct TextEditResult {
+    bool changed = false;    // the text was edited in this frame
+    bool active = false;     // the widget has keyboard focus
+    bool submitted = false;  // Enter in a single-line widget
+    bool hovered = false;
+    std::size_t caret = 0;   // byte offset
+    std::size_t selection_begin = 0;
+    std::size_t selection_end = 0;
+    std::size_t line_count = 1;
+};
+
+// A widget id from a fixed name and a number (a tab id), the same wherever
+// the widget is drawn.
+ImGuiID text_edit_id(std::string_view name, std::uint64_t number);
+
+// Draws the widget for `text` and applies this frame's input to it.
+// `text_version` must change whenever the caller replaces the text by other
+// means (a file opened, a replace-all): the widget then drops what it cached
+// for the old text and clamps its caret.
+TextEditResult text_edit(TextEditStore& store, ImGuiID id, std::string& text, std::uint64_t text_version,
+                         const TextEditOptions& options);
+
+// Selects the bytes [begin, end) (moved to character boundaries) and scrolls
+// them into view at the widget's next draw, without taking keyboard focus.
+void select_range(TextEditStore& store, ImGuiID id, std::size_t begin, std::size_t end);
+
+// Gives the widget keyboard focus at its next draw.
+void focus(TextEditStore& store, ImGuiID id);
+
+}  // namespace tl::app::widgets

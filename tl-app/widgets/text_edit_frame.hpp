@@ -1,0 +1,79 @@
+// One frame of one text widget: the state, the text, the options and the
+// geometry, with the row arithmetic that input and drawing share. Rows are
+// the wrapped rows of the pieces; only the pieces near the view are wrapped.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include "widgets/text_edit.hpp"
+#include "widgets/text_edit_state.hpp"
+#include "widgets/text_layout.hpp"
+
+namespace tl::app::widgets {
+
+struct EditFrame {
+    TextEditState& state;
+    std::string& text;
+    const TextEditOptions& options;
+    FontMetrics metrics;
+    const Highlighter* highlighter = nullptr;  // Code mode only
+    bool multiline = true;
+    float row_height = 0.0f;
+    ImRect frame{};      // the whole widget
+    ImRect text_area{};  // the rows, inside the padding and right of the gutter
+    ImRect gutter{};     // zero-sized when there is none
+    ImRect scrollbar{};  // zero-sized for a single line
+};
+
+struct RowPos {
+    std::size_t piece = 0;
+    std::size_t row = 0;
+    auto operator<=>(const RowPos&) const = default;
+};
+
+struct VisibleRow {
+    RowPos pos;
+    std::size_t begin = 0;
+    std::size_t end = 0;  // without the line feed
+    float y = 0.0f;
+};
+
+// Multi-line rows.
+const PieceCache& wrapped_piece(EditFrame& f, std::size_t piece);
+RowPos row_of(EditFrame& f, std::size_t offset);
+std::size_t row_begin(EditFrame& f, RowPos pos);
+std::size_t row_end(EditFrame& f, RowPos pos);
+// True when the caret may stand at the row's end (the end of a line);
+// elsewhere that offset is drawn at the start of the next row.
+bool row_ends_line(EditFrame& f, RowPos pos);
+bool next_row(EditFrame& f, RowPos& pos);
+bool prev_row(EditFrame& f, RowPos& pos);
+float x_in_row(EditFrame& f, RowPos pos, std::size_t offset);
+std::size_t offset_in_row(EditFrame& f, RowPos pos, float x);
+
+// The single line: x of an offset from the text's start, and back.
+float line_x(EditFrame& f, std::size_t offset);
+std::size_t line_offset_at(EditFrame& f, float x);
+float line_width(EditFrame& f);
+
+// Scrolling of the multi-line modes.
+void scroll_by(EditFrame& f, float dy);
+double scroll_position(EditFrame& f);
+void scroll_to_position(EditFrame& f, double y);
+void scroll_to_end(EditFrame& f);
+double content_height(EditFrame& f);
+void scroll_caret_into_view(EditFrame& f);
+
+// The rows that fill the view from its top; a view that would end below the
+// text's last row is pulled back first.
+std::vector<VisibleRow> visible_rows(EditFrame& f);
+
+// The caret offset for a point, from this frame's visible rows.
+std::size_t offset_at_point(EditFrame& f, const std::vector<VisibleRow>& rows, ImVec2 point);
+
+}  // namespace tl::app::widgets

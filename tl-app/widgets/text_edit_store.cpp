@@ -1,0 +1,44 @@
+#include "widgets/text_edit_store.hpp"
+
+#include <utility>
+
+#include "widgets/json_highlight.hpp"
+#include "widgets/text_edit_state.hpp"
+
+namespace tl::app::widgets {
+
+TextEditStore::TextEditStore() = default;
+TextEditStore::~TextEditStore() = default;
+TextEditStore::TextEditStore(TextEditStore&&) noexcept = default;
+TextEditStore& TextEditStore::operator=(TextEditStore&&) noexcept = default;
+
+void TextEditStore::begin_frame(std::u32string typed) { typed_ = std::move(typed); }
+
+void TextEditStore::forget(ImGuiID id) { states_.erase(id); }
+
+void TextEditStore::retain(const std::function<bool(ImGuiID)>& keep) {
+    std::erase_if(states_, [&](const auto& entry) { return !keep(entry.first); });
+}
+
+TextEditState& TextEditStore::state(ImGuiID id) {
+    auto& slot = states_[id];
+    if (!slot) slot = std::make_unique<TextEditState>();
+    return *slot;
+}
+
+const TextEditState* TextEditStore::find(ImGuiID id) const {
+    auto it = states_.find(id);
+    return it == states_.end() ? nullptr : it->second.get();
+}
+
+std::u32string TextEditStore::take_typed() { return std::exchange(typed_, {}); }
+
+const Highlighter* TextEditStore::json_highlighter() {
+    if (!json_tried_) {
+        json_tried_ = true;
+        json_ = Highlighter::create(json_grammar());
+    }
+    return json_.get();
+}
+
+}  // namespace tl::app::widgets
