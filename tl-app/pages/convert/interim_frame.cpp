@@ -12,11 +12,18 @@
 namespace tl::app::pages::interim {
 
 void tool_header_ui(std::string_view title, std::string_view description) {
-    ImGui::AlignTextToFramePadding();
-    widgets::label_styled(title, theme::TextStyle::Heading);
+    float heading = 0;
+    {
+        widgets::ScopedTextStyle style(theme::TextStyle::Heading);
+        heading = ImGui::GetTextLineHeight();
+        widgets::label(title);
+    }
     if (description.empty()) return;
     ImGui::SameLine();
-    widgets::label_styled(description, theme::TextStyle::Small);
+    // Centred on the heading's line.
+    widgets::ScopedTextStyle style(theme::TextStyle::Small);
+    ImGui::SetCursorPosY(ImGui::GetCursorPosY() + (heading - ImGui::GetTextLineHeight()) * 0.5f);
+    widgets::label(description);
 }
 
 float column_width(float available) { return std::max((available - 12.0f) * 0.5f, 80.0f); }

@@ -93,9 +93,13 @@ void uuid_section(AppState& app, Clicks& clicks) {
     const std::vector<std::string>& uuids = app.utilities.uuids;
     if (!uuids.empty()) {
         ImGui::SameLine();
-        ImGui::AlignTextToFramePadding();
-        widgets::label_styled(app.tr("desktop.utilities.uuidCount", {{"count", std::to_string(uuids.size())}}),
-                              theme::TextStyle::Small);
+        {
+            // Centred on the buttons' height.
+            const float row = ImGui::GetFrameHeight();
+            widgets::ScopedTextStyle small(theme::TextStyle::Small);
+            ImGui::SetCursorPosY(ImGui::GetCursorPosY() + (row - ImGui::GetTextLineHeight()) * 0.5f);
+            widgets::label(app.tr("desktop.utilities.uuidCount", {{"count", std::to_string(uuids.size())}}));
+        }
         ImGui::SameLine();
         clicks.button(Icon::Copy, "actions.copyAllResults", UtilitiesAction::CopyUuids);
     }
