@@ -89,10 +89,16 @@ void history_table_ui(const AppState& app, const SystemTime& time, HistoryRowReq
     const float actions_width = fitted_width(
         kActionsMinWidth, {widgets::row_width({widgets::button_width(labels.restore), widgets::button_width(labels.remove)})});
     const float padding = ImGui::GetStyle().CellPadding.x * 2.0f;
-    const float needed = tool_width + kTitleMinWidth + time_width + size_width + actions_width + padding * 5.0f;
-    const float inner_width = std::max(ImGui::GetContentRegionAvail().x, needed);
-
-    constexpr ImGuiTableFlags flags = ImGuiTableFlags_RowBg | ImGuiTableFlags_ScrollY | ImGuiTableFlags_ScrollX;
+    const float needed = tool_width + kTitleMinWidth + time_width + size_width + actions_width + padding * 5.0f +
+                         ImGui::GetStyle().ScrollbarSize;
+    // Too narrow for every column's smallest width: the table scrolls
+    // sideways instead of squeezing the title.
+    ImGuiTableFlags flags = ImGuiTableFlags_RowBg | ImGuiTableFlags_ScrollY;
+    float inner_width = 0.0f;
+    if (ImGui::GetContentRegionAvail().x < needed) {
+        flags |= ImGuiTableFlags_ScrollX;
+        inner_width = needed;
+    }
     if (!ImGui::BeginTable("tl-history-table", 5, flags, ImVec2(0.0f, 0.0f), inner_width)) return;
     ImGui::TableSetupColumn("tool", ImGuiTableColumnFlags_WidthFixed, tool_width);
     ImGui::TableSetupColumn("title", ImGuiTableColumnFlags_WidthStretch);
