@@ -90,6 +90,51 @@ bool is_valid_utf8(std::string_view text) {
     return true;
 }
 
+std::string Utf8Problem::message() const {
+    if (error_length == 0) return "incomplete utf-8 byte sequence from index " + std::to_string(valid_up_to);
+    return "invalid utf-8 sequence of " + std::to_string(error_length) + " bytes from index " +
+           std::to_string(valid_up_to);
+}
+
+std::optional<Utf8Problem> find_utf8_problem(std::string_view bytes) {
+    if (is_valid_utf8(bytes)) return std::nullopt;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t n = bytes.size();
+    std::size_t i = 0;
+    while (i < n) {
+        const unsigned char b0 = p[i];
+        if (b0 < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t width = 0;
+        unsigned char lo = 0x80, hi = 0xBF;  // range of the second byte
+        if (b0 >= 0xC2 && b0 <= 0xDF) {
+            width = 2;
+        } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+            width = 3;
+            if (b0 == 0xE0) lo = 0xA0;
+            if (b0 == 0xED) hi = 0x9F;
+        } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+            width = 4;
+            if (b0 == 0xF0) lo = 0x90;
+            if (b0 == 0xF4) hi = 0x8F;
+        } else {
+            return Utf8Problem{i, 1};
+        }
+        // The invalid sequence is the part that could still begin a
+        // character, up to the first byte that cannot continue it.
+        for (std::size_t k = 1; k < width; ++k) {
+            if (i + k >= n) return Utf8Problem{i, 0};
+            const unsigned char b = p[i + k];
+            const bool fits = k == 1 ? (b >= lo && b <= hi) : (b & 0xC0) == 0x80;
+            if (!fits) return Utf8Problem{i, k};
+        }
+        i += width;
+    }
+    return std::nullopt;
+}
+
 void append_utf8(std::string& out, char32_t c) {
     if (c < 0x80) {
         out += static_cast<char>(c);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 using tl::unicode::append_utf8;
+using tl::unicode::find_utf8_problem;
 using tl::unicode::is_unicode_space;
 using tl::unicode::is_valid_utf8;
 using tl::unicode::next_char;
@@ -96,6 +97,40 @@ TEST(Unicode, WellFormedUtf8) {
         {"\x80" "a", false},
     };
     for (const Case& c : cases) EXPECT_EQ(is_valid_utf8(c.text), c.valid) << c.text;
+}
+
+// The first problem: where the valid prefix ends and how long the invalid
+// sequence is (the bytes that could still begin a character), or that the
+// text ends inside one.
+TEST(Unicode, Utf8ProblemAndItsMessage) {
+    struct Case {
+        std::string_view text;
+        std::size_t valid_up_to;
+        std::size_t error_length;  // 0: ends inside a character
+        std::string_view message;
+    };
+    const Case cases[] = {
+        {"\xFF", 0, 1, "invalid utf-8 sequence of 1 bytes from index 0"},
+        {"ab\x80", 2, 1, "invalid utf-8 sequence of 1 bytes from index 2"},
+        {"\xC0\x80", 0, 1, "invalid utf-8 sequence of 1 bytes from index 0"},  // overlong lead
+        {"\xE0\x9F\xBF", 0, 1, "invalid utf-8 sequence of 1 bytes from index 0"},  // second byte out of range
+        {"\xED\xA0\x80", 0, 1, "invalid utf-8 sequence of 1 bytes from index 0"},  // surrogate
+        {"\xE4\xB8x", 0, 2, "invalid utf-8 sequence of 2 bytes from index 0"},
+        {"\u4e2d\xF0\x9F\x98x", 3, 3, "invalid utf-8 sequence of 3 bytes from index 3"},
+        {"\xE4\xB8", 0, 0, "incomplete utf-8 byte sequence from index 0"},
+        {"a\u00e9\xF0\x9F\x98", 3, 0, "incomplete utf-8 byte sequence from index 3"},
+        {"\xC3", 0, 0, "incomplete utf-8 byte sequence from index 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        const auto problem = find_utf8_problem(c.text);
+        ASSERT_TRUE(problem);
+        EXPECT_EQ(problem->valid_up_to, c.valid_up_to);
+        EXPECT_EQ(problem->error_length, c.error_length);
+        EXPECT_EQ(problem->message(), c.message);
+    }
+    EXPECT_FALSE(find_utf8_problem(""));
+    EXPECT_FALSE(find_utf8_problem("\u4e2d\U0001F600 ok"));
 }
 
 // Long ASCII runs are skipped in blocks: a sequence must be judged the same

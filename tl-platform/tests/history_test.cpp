@@ -112,7 +112,7 @@ TEST(HistoryStore, InlineLimitAndBlobFiles) {
     const auto& blob = records[1];
     EXPECT_EQ(blob.id, blob_id);
     ASSERT_TRUE(blob.blob_path);
-    EXPECT_EQ(blob.content, above);
+    EXPECT_EQ(blob.content, "");  // the list leaves the file unread
     EXPECT_EQ(blob.byte_len, static_cast<std::int64_t>(above.size()));
     const std::string name = fs::path(*blob.blob_path).filename().string();
     EXPECT_EQ(name.rfind("json5-" + std::to_string(::getpid()) + "-", 0), 0u) << name;
@@ -190,7 +190,9 @@ TEST(HistoryStore, ListQueriesAndLimits) {
     (void)newest;
 }
 
-TEST(HistoryStore, MissingBlobFileIsLogged) {
+// The list never opens blob files, so one deleted by hand goes unnoticed until
+// the entry is restored (the application reports it then) or deleted.
+TEST(HistoryStore, MissingBlobFileIsNoticedOnlyWhenDeleted) {
     Store s;
     const auto id = s.add("parse", "big", std::string(kHistoryInlineLimit + 1, 'q'));
     ASSERT_EQ(s.blobs().size(), 1u);
@@ -201,14 +203,15 @@ TEST(HistoryStore, MissingBlobFileIsLogged) {
     std::string log = testing::internal::GetCapturedStdout();
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].content, "");
-    EXPECT_NE(log.find("历史记录大文本读取失败"), std::string::npos) << log;
-    EXPECT_NE(log.find("tl_platform::history"), std::string::npos) << log;
-    EXPECT_NE(log.find("No such file or directory (os error 2)"), std::string::npos) << log;
+    EXPECT_EQ(records[0].byte_len, static_cast<std::int64_t>(kHistoryInlineLimit + 1));
+    EXPECT_EQ(log, "");
 
     testing::internal::CaptureStdout();
     ASSERT_TRUE(s.store.erase(id));
     log = testing::internal::GetCapturedStdout();
     EXPECT_NE(log.find("历史记录大文本删除失败"), std::string::npos) << log;
+    EXPECT_NE(log.find("tl_platform::history"), std::string::npos) << log;
+    EXPECT_NE(log.find("No such file or directory (os error 2)"), std::string::npos) << log;
     EXPECT_TRUE(s.list().empty());
 }
 

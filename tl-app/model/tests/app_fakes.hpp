@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <thread>
 
 #include "tl/app/app_state.hpp"
+#include "tl/app/system_time.hpp"
 #include "temp_dir.hpp"
 
 namespace tl::app {
@@ -17,6 +19,19 @@ public:
     Instant now() const override { return time; }
     void advance(Millis delay) { time += delay; }
     Instant time = Instant{} + std::chrono::hours(1);
+};
+
+// A calendar clock standing still and a time zone of a fixed offset, or of
+// an offset chosen per instant.
+class FakeSystemTime : public SystemTime {
+public:
+    std::int64_t unix_seconds() const override { return now; }
+    std::optional<std::int64_t> utc_offset_at(std::int64_t instant) const override {
+        return offset_at ? offset_at(instant) : offset;
+    }
+    std::int64_t now = 1'700'000'000;
+    std::optional<std::int64_t> offset = 0;
+    std::function<std::optional<std::int64_t>(std::int64_t)> offset_at;
 };
 
 class FakeHost : public Host {

@@ -576,6 +576,7 @@ TEST_F(AppFixture, RestoringALostLargeEntryReportsAnError) {
     ASSERT_EQ(app->history_rows().size(), 1u);
     HistoryRecord record = app->history_rows()[0];
     ASSERT_TRUE(record.blob_path);
+    EXPECT_EQ(record.content, "");  // the list leaves the text file unread
     app->restore_history_record(record);
     EXPECT_EQ(tab().input.str(), big);
 

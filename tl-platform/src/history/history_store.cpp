@@ -13,7 +13,6 @@
 #include "../lib/utf8.hpp"
 #include "statement_cache.hpp"
 #include "tl/base/log.hpp"
-#include "tl/platform/text_file.hpp"
 
 namespace tl::platform {
 
@@ -205,17 +204,8 @@ Result<std::vector<HistoryRecord>, PlatformError> HistoryStore::list(std::option
         record.blob_path = column_optional_text(*stmt, 4);
         record.byte_len = sqlite3_column_int64(*stmt, 5);
         record.created_at = sqlite3_column_int64(*stmt, 6);
-        if (record.blob_path) {
-            auto text = read_text_file(fs::path(*record.blob_path));
-            if (text) {
-                record.content = std::move(*text);
-            } else {
-                const PlatformError& e = text.error();
-                TL_LOG(Warn, kTarget, "历史记录大文本读取失败",
-                       {{"path", *record.blob_path},
-                        {"error", e.kind == PlatformErrorKind::Io ? e.message : e.display_text()}});
-            }
-        }
+        // A blob entry keeps its stored '': its file (up to 64 MiB) is read
+        // only when the entry is restored, not for every listing.
         records.push_back(std::move(record));
     }
     return records;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,25 @@ char32_t next_char(std::string_view text, std::size_t& pos);
 
 // True when the bytes are well-formed UTF-8 throughout (see next_char).
 bool is_valid_utf8(std::string_view text);
+
+// Where bytes stop being UTF-8: the first `valid_up_to` bytes are well formed;
+// then `error_length` bytes (1 to 3) form an invalid sequence, or, with
+// `error_length` 0, the bytes end inside a character that could still have
+// been complete.
+struct Utf8Problem {
+    std::size_t valid_up_to = 0;
+    std::size_t error_length = 0;
+
+    // "invalid utf-8 sequence of {n} bytes from index {i}" or
+    // "incomplete utf-8 byte sequence from index {i}".
+    std::string message() const;
+
+    bool operator==(const Utf8Problem&) const = default;
+};
+
+// The first problem of `bytes`, or nothing when they are well-formed UTF-8
+// (see next_char for what counts as well formed).
+std::optional<Utf8Problem> find_utf8_problem(std::string_view bytes);
 
 // Appends the UTF-8 bytes of a code point.
 void append_utf8(std::string& out, char32_t c);

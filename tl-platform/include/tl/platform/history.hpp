@@ -24,7 +24,7 @@ struct HistoryRecord {
     std::int64_t id = 0;
     std::string tool;
     std::string title;
-    std::string content;  // for blob entries, read back from the blob file
+    std::string content;  // '' for blob entries: their text is in the blob file
     std::optional<std::string> blob_path;
     std::int64_t byte_len = 0;
     std::int64_t created_at = 0;  // Unix seconds
@@ -45,7 +45,7 @@ public:
 
     // Newest first. The query matches titles and inline contents with LIKE
     // ("%" and "_" act as wildcards); no query lists everything. A limit of 0
-    // counts as 1.
+    // counts as 1. Blob files are not read: a blob entry's content stays ''.
     Result<std::vector<HistoryRecord>, PlatformError> list(std::optional<std::string_view> query,
                                                            std::uint64_t limit);
     // Stores an entry and prunes the tool's oldest entries beyond max_records

@@ -21,6 +21,7 @@
 #include "tl/app/tab.hpp"
 #include "tl/app/tool_kind.hpp"
 #include "tl/app/toasts.hpp"
+#include "tl/app/utilities_fields.hpp"
 
 namespace tl::app {
 
@@ -142,6 +143,8 @@ public:
     void clear_history();
     const std::vector<HistoryRecord>& history_rows() const { return history_rows_; }
     bool history_store_open() const { return history_store_ != nullptr; }
+    // Set the first time anything opens or tries to open the store.
+    bool history_open_attempted() const { return history_open_attempted_; }
 
     // ---- toasts and texts ----------------------------------------------------
     // Queues a notice and asks for an immediate repaint.
@@ -151,6 +154,9 @@ public:
     // The text of a catalogue key in the current locale.
     std::string tr(std::string_view key, const TrArgs& args = {}) const;
     const Catalog& catalogue() const { return catalogue_; }
+    // Puts text on the clipboard: nothing on success, else the failure's
+    // display text.
+    std::optional<std::string> copy_to_clipboard(std::string_view text);
     Locale locale() const;
 
     // ---- window ------------------------------------------------------------
@@ -171,9 +177,7 @@ public:
     bool clear_confirmation_open = false;
     std::string tool_filter;
     std::string history_query;
-    // The utilities page's six texts and its generated UUIDs.
-    std::array<std::string, 6> utilities_fields;
-    std::vector<std::string> utilities_uuids;
+    UtilitiesFields utilities;
 
 private:
     void apply_result(JobResult result);

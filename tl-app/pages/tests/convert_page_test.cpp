@@ -1,0 +1,136 @@
+// The convert page: its texts, the converter list, the option controls with
+// their ranges (typed values clamped too), and the convert button, each
+// applied after the controls are drawn.
+#include "page_harness.hpp"
+
+#include "pages/convert/convert_page.hpp"
+#include "theme/icons.hpp"
+
+namespace tl::app {
+namespace {
+
+class ConvertPage : public PageTest {
+protected:
+    void SetUp() override {
+        PageTest::SetUp();
+        app->open_tool(ToolKind::Convert);
+        frame(draw);
+    }
+    ImGuiID id(std::string_view label) const { return (IdPath(page_window()) / label).id(); }
+    // Opens a drop-down and clicks its entry at `index`.
+    void choose(std::string_view list, int index, std::string_view entry) {
+        click(page_window(), id(list), draw);
+        ImGuiWindow* popup = ImGui::FindWindowByName("##Combo_00");
+        ASSERT_TRUE(popup);
+        click(popup, (IdPath(popup) / index / entry).id(), draw);
+    }
+    double number(const std::string& key) { return std::get<double>(tab().convert_options.at(key)); }
+
+    Draw draw = pages::convert_page_ui;
+};
+
+TEST_F(ConvertPage, NewTabShowsTheYamlOptionsInOrder) {
+    const std::string texts[] = {
+        "Format Converter",  app->tr("tools.convert.description"),
+        "Conversion type",   "YAML",
+        theme::icon_label_text(theme::Icon::Convert, "Convert"),
+        "Direction",         app->tr("convert.direction.jsonToText"),
+        "Indent size",       "2",
+        "Line width",        "0",
+        "Preserve comments",
+    };
+    std::size_t at = 0;
+    for (const std::string& text : texts) {
+        const std::size_t found = drawn.find(text, at);
+        ASSERT_NE(found, std::string::npos) << text << " after " << at << " in\n" << drawn;
+        at = found + text.size();
+    }
+    EXPECT_EQ(std::get<bool>(tab().convert_options.at("preserveComments")), false);
+}
+
+TEST_F(ConvertPage, NumbersClampDraggedAndTypedValues) {
+    const struct {
+        std::string key;
+        std::string typed;
+        double stored;
+    } cases[] = {
+        {"indent", "500", 32},
+        {"indent", "-3", 0},
+        {"indent", "7", 7},
+        {"lineWidth", "999", 200},
+        {"lineWidth", "120", 120},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key + " " + c.typed);
+        click(page_window(), id("##tl-convert-number-" + c.key), draw, /*ctrl=*/true);
+        type(c.typed, draw);
+        EXPECT_EQ(number(c.key), c.stored);
+        ImGui::GetIO().MousePos = ImVec2(5, 5);  // leave the field
+        ImGui::GetIO().MouseDown[0] = true;
+        frame(draw);
+        ImGui::GetIO().MouseDown[0] = false;
+        frame(draw);
+    }
+    // Dragging far to the right stops at the top of the range.
+    const ImRect rect = item_rect(page_window(), id("##tl-convert-number-indent"), draw);
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = rect.GetCenter();
+    frame(draw);
+    io.MouseDown[0] = true;
+    frame(draw);
+    for (int i = 0; i < 10; ++i) {
+        io.MousePos.x += 20;
+        frame(draw);
+    }
+    io.MouseDown[0] = false;
+    frame(draw);
+    EXPECT_EQ(number("indent"), 32);
+}
+
+TEST_F(ConvertPage, ChoosingAConverterResetsItsOptions) {
+    tab().convert_options["indent"] = 5.0;
+    choose("##tl-convert-converter", 0, "YAML");  // the current one: values stay
+    EXPECT_EQ(number("indent"), 5);
+
+    choose("##tl-convert-converter", 7, "Table");
+    EXPECT_EQ(tab().converter_key, "table");
+    EXPECT_TRUE(tab().convert_options.empty());
+    frame(draw);
+    EXPECT_FALSE(shows("Direction"));
+    EXPECT_TRUE(shows("Table"));
+
+    choose("##tl-convert-converter", 0, "YAML");
+    EXPECT_EQ(number("indent"), 2);
+    frame(draw);
+    EXPECT_TRUE(shows("Direction"));
+}
+
+TEST_F(ConvertPage, DirectionListOffersBothWays) {
+    click(page_window(), id("##tl-convert-option-direction"), draw);
+    ImGuiWindow* popup = ImGui::FindWindowByName("##Combo_00");
+    ASSERT_TRUE(popup);
+    // The entries are known by their labels.
+    const std::string ways[] = {app->tr("convert.direction.jsonToText"), app->tr("convert.direction.textToJson")};
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_GT(item_rect(popup, (IdPath(popup) / i / ways[i]).id(), draw).GetWidth(), 0.0f) << ways[i];
+    }
+    click(popup, (IdPath(popup) / 1 / ways[1]).id(), draw);
+    EXPECT_EQ(std::get<std::string>(tab().convert_options.at("direction")), "text-to-json");
+    frame(draw);
+    EXPECT_TRUE(shows(app->tr("convert.direction.textToJson")));
+}
+
+TEST_F(ConvertPage, ConvertButtonSubmitsOnlyWithInput) {
+    const ImGuiID button = id(theme::icon_label_text(theme::Icon::Convert, "Convert"));
+    click(page_window(), button, draw);
+    EXPECT_EQ(app->jobs_in_flight(), 0u);
+
+    app->set_tab_input(tab(), "{\"a\":1}");
+    click(page_window(), button, draw);
+    EXPECT_EQ(app->jobs_in_flight(), 1u);
+    settle();
+    EXPECT_EQ(tab().output, "a: 1\n");
+}
+
+}  // namespace
+}  // namespace tl::app

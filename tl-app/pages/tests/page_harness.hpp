@@ -1,0 +1,128 @@
+// Pages drawn headless through the application object: a toolkit context
+// without a renderer (fonts of the five text styles at a font scale), the
+// texts each frame drew, where an item lies, and clicks and typing fed
+// through the toolkit's input.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "app_fakes.hpp"
+#include "theme/fonts.hpp"
+#include "widgets/text_field.hpp"
+
+namespace tl::app {
+
+// A widget's identity built like the toolkit's ID stack: a window, then
+// the pushed ids and labels in order.
+class IdPath {
+public:
+    explicit IdPath(ImGuiID seed) : id_(seed) {}
+    explicit IdPath(const ImGuiWindow* window) : id_(window->ID) {}
+    IdPath operator/(std::string_view label) const { return IdPath(ImHashStr(label.data(), label.size(), id_)); }
+    IdPath operator/(int n) const { return IdPath(ImHashData(&n, sizeof n, id_)); }
+    ImGuiID id() const { return id_; }
+
+private:
+    ImGuiID id_;
+};
+
+class PageTest : public AppFixture {
+protected:
+    using Draw = std::function<void(AppState&, widgets::UiContext&)>;
+
+    void SetUp() override {
+        start();
+        ImGui::CreateContext();
+        ImGuiIO& io = ImGui::GetIO();
+        io.IniFilename = nullptr;
+        io.DisplaySize = ImVec2(1200, 800);
+        io.DeltaTime = 1.0f / 60.0f;
+        io.KeyMap[ImGuiKey_Enter] = ImGuiKey_Enter;
+        io.KeyMap[ImGuiKey_Backspace] = ImGuiKey_Backspace;
+        io.KeyMap[ImGuiKey_A] = ImGuiKey_A;
+        set_font_scale(1.0f);
+    }
+    void TearDown() override { ImGui::DestroyContext(); }
+
+    // The atlas holds one font per text style at the scale's sizes.
+    void set_font_scale(float scale) { ASSERT_TRUE(theme::build_font_atlas(*ImGui::GetIO().Fonts, fonts_, scale)); }
+
+    // One frame of `draw` in a window covering the display. The texts it
+    // drew are kept in `drawn` (those of the page's own window: the toolkit
+    // stops the capture when a popup or another window ends).
+    void frame(const Draw& draw) {
+        ImGui::NewFrame();
+        ImGui::SetNextWindowPos(ImVec2(0, 0));
+        ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
+        // Like the shell's main window, it never covers windows opened over it.
+        ImGui::Begin("page", nullptr,
+                     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus);
+        ImGui::LogToBuffer();
+        draw(*app, ui_);
+        drawn = ImGui::GetCurrentContext()->LogBuffer.c_str();
+        ImGui::LogFinish();
+        ImGui::End();
+        ImGui::Render();
+    }
+
+    ImGuiWindow* page_window() const { return ImGui::FindWindowByName("page"); }
+
+    // The screen rectangle of an item of `window` as the last frame laid it
+    // out (the keyboard focus is put on it for one frame to learn it).
+    ImRect item_rect(ImGuiWindow* window, ImGuiID id, const Draw& draw) {
+        for (ImRect& rect : window->NavRectRel) rect = ImRect();
+        ImGui::SetFocusID(id, window);
+        // A focus the toolkit chose by itself earlier must not replace it.
+        ImGuiContext& g = *ImGui::GetCurrentContext();
+        g.NavInitRequest = false;
+        g.NavInitResultId = 0;
+        frame(draw);
+        // The toolkit keeps it relative to where the window's content starts,
+        // in the main layer or in the title bar's.
+        ImRect rel = window->NavRectRel[ImGuiNavLayer_Main];
+        if (rel.GetWidth() <= 0.0f) rel = window->NavRectRel[ImGuiNavLayer_Menu];
+        const ImVec2 at = window->DC.CursorStartPos;
+        return ImRect(rel.Min.x + at.x, rel.Min.y + at.y, rel.Max.x + at.x, rel.Max.y + at.y);
+    }
+
+    // Moves the pointer onto the item, presses and releases the left button:
+    // three frames, the click lands in the last one.
+    void click(ImGuiWindow* window, ImGuiID id, const Draw& draw, bool ctrl = false) {
+        const ImRect rect = item_rect(window, id, draw);
+        ASSERT_GT(rect.GetWidth(), 0.0f) << "no such item";
+        ImGuiIO& io = ImGui::GetIO();
+        io.MousePos = rect.GetCenter();
+        io.KeyCtrl = ctrl;
+        frame(draw);
+        io.MouseDown[0] = true;
+        frame(draw);
+        io.MouseDown[0] = false;
+        frame(draw);
+        io.KeyCtrl = false;
+    }
+
+    // Types into the focused field (one frame).
+    void type(std::string_view text, const Draw& draw) {
+        ImGui::GetIO().AddInputCharactersUTF8(std::string(text).c_str());
+        frame(draw);
+    }
+
+    // Whether the texts of the last frame hold `text`.
+    bool shows(std::string_view text) const { return drawn.find(text) != std::string::npos; }
+
+    std::string drawn;
+
+private:
+    theme::FontSet fonts_ = theme::default_font_set();
+    widgets::TextFields fields_;
+    widgets::UiContext ui_{fields_};
+};
+
+}  // namespace tl::app
