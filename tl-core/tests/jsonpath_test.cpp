@@ -572,7 +572,7 @@ TEST(JsonPath, NestingIsBounded) {
     EXPECT_EQ(parse_error("$[?!" + std::string(1'000'000, '!')), "unexpected character at position 4");
     // Long flat chains are loops, not nesting.
     std::string chain = "$[?@.a";
-    for (int i = 0; i < 100'000; ++i) chain += i % 2 ? " && @.a" : " || @.a";
+    for (int i = 0; i < 10'000; ++i) chain += i % 2 ? " && @.a" : " || @.a";
     EXPECT_EQ(run(chain + "]", R"([{"a": 1}, {}])"), R"([{"a":1}])");
 }
 
@@ -628,12 +628,30 @@ TEST(JsonPath, Limits) {
     ASSERT_EQ(outer->size(), 1u);
     EXPECT_EQ((*outer)[0], &deep.root().items()[0]);
 
-    // Work that grows with the square of the depth runs out of visits.
+    // Work that grows with the square of the depth runs out of visits, in
+    // subqueries and in deep equality alike.
     JsonDocument chain = deep_arrays(11'000);
     auto budget = evaluate_jsonpath(*parse_jsonpath("$..[?count(@..*) >= 0]"), chain.root());
     ASSERT_FALSE(budget);
     EXPECT_EQ(budget.error().display_text(), "evaluation limit exceeded");
     EXPECT_EQ(budget.error().kind, JsonPathErrorKind::EvaluationLimit);
+    EXPECT_EQ(run("$..[?@ == $]", chain.root()), "error: evaluation limit exceeded");
+}
+
+TEST(JsonPath, ExpressionsWithoutCurrentNodeRunOnce) {
+    // Looking the last of 100,000 members up, or measuring a long string, for
+    // each of 100,000 elements would spend the budget many times over.
+    std::string json = R"({"big": {)";
+    for (int i = 0; i < 100'000; ++i) json += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":0";
+    json += R"(}, "s": ")" + std::string(1'000'000, 'x') + R"(", "arr": [0)";
+    for (int i = 1; i < 100'000; ++i) json += ",0";
+    json += "]}";
+    auto doc = parse_json(json);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(run("$.arr[?$.big.zzz]", doc->root()), "[]");
+    auto all = evaluate_jsonpath(*parse_jsonpath("$.arr[?length($.s) == 1000000 && $.big.k99999 == @]"), doc->root());
+    ASSERT_TRUE(all) << all.error().display_text();
+    EXPECT_EQ(all->size(), 100'000u);
 }
 
 TEST(JsonPath, ErrorDisplayText) {

@@ -24,6 +24,11 @@ struct Operand {
 // Numbers by value, strings by code points, true, false and null by
 // themselves, arrays and objects only for (deep) equality; Nothing equals
 // only Nothing and is neither less nor greater than anything.
-bool compare(const Operand& left, CompareOp op, const Operand& right);
+//
+// Deep equality adds each pair of nodes it compares to `visits` and gives up
+// once the evaluation's budget is spent (the caller then ends the
+// evaluation): comparing every node of a deep document with its root would
+// otherwise take time that grows with the square of the depth.
+bool compare(const Operand& left, CompareOp op, const Operand& right, std::uint64_t& visits);
 
 }  // namespace tl::core::jsonpath

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 
@@ -25,9 +26,23 @@ constexpr std::size_t kNoCap = static_cast<std::size_t>(-1);
 // this many distinct ones; further ones are compiled for each use.
 constexpr std::size_t kMaxCachedPatterns = 256;
 
-const JsonValue* child_at(const JsonValue& v, std::size_t i) {
-    return v.is_array() ? &v.items()[i] : &v.members()[i].value;
-}
+// The children of a node: array elements or member values. The spans are
+// taken once per node; walks and filters step through every child.
+class Children {
+public:
+    explicit Children(const JsonValue& v) {
+        if (v.is_array())
+            items_ = v.items();
+        else if (v.is_object())
+            members_ = v.members();
+    }
+    std::size_t size() const { return items_.size() + members_.size(); }
+    const JsonValue* operator[](std::size_t i) const { return members_.empty() ? &items_[i] : &members_[i].value; }
+
+private:
+    std::span<const JsonValue> items_;
+    std::span<const JsonMember> members_;
+};
 
 // The value of an object's member. Filters look a name up in every node they
 // pass, so this is JsonValue::find with the cheap tests first: a key whose
@@ -52,7 +67,11 @@ std::size_t code_points(std::string_view text) {
 class Evaluator {
 public:
     Evaluator(const Program& program, const JsonValue& root)
-        : p_(program), root_(&root), absolute_(program.queries.size()) {}
+        : p_(program),
+          root_(&root),
+          absolute_(program.queries.size()),
+          constant_values_(program.exprs.size()),
+          constant_logicals_(program.exprs.size()) {}
 
     Result<JsonPathNodes, JsonPathError> run() {
         JsonPathNodes out;
@@ -79,6 +98,8 @@ private:
         return false;
     }
     bool visit() { return spend(1); }
+    // A name lookup scans the members: a huge object costs more than a visit.
+    static std::uint64_t lookup_cost(const JsonValue& v) { return 1 + v.size() / 16; }
 
     bool push(JsonPathNodes& out, const JsonValue* v) {
         out.push_back(v);
@@ -129,21 +150,21 @@ private:
         select(s, node, out);
         if (stopped() || out.size() >= cap || node->size() == 0) return;
         struct Frame {
-            const JsonValue* node;
+            Children children;
             std::size_t next;
         };
-        std::vector<Frame> stack{{node, 0}};
+        std::vector<Frame> stack{{Children(*node), 0}};
         while (!stack.empty()) {
             Frame& top = stack.back();
-            if (top.next == top.node->size()) {
+            if (top.next == top.children.size()) {
                 stack.pop_back();
                 continue;
             }
-            const JsonValue* child = child_at(*top.node, top.next++);
+            const JsonValue* child = top.children[top.next++];
             if (!visit()) return;
             select(s, child, out);
             if (stopped() || out.size() >= cap) return;
-            if (child->size() != 0) stack.push_back({child, 0});
+            if (child->size() != 0) stack.push_back({Children(*child), 0});
         }
     }
 
@@ -152,14 +173,16 @@ private:
             switch (sel.kind) {
                 case SelectorKind::Name:
                     if (node->is_object()) {
-                        if (!visit()) return;
+                        if (!spend(lookup_cost(*node))) return;
                         if (const JsonValue* v = member(*node, sel.name)) push(out, v);
                     }
                     break;
-                case SelectorKind::Wildcard:
-                    for (std::size_t i = 0, n = node->size(); i < n; ++i)
-                        if (!visit() || !push(out, child_at(*node, i))) return;
+                case SelectorKind::Wildcard: {
+                    Children children(*node);
+                    for (std::size_t i = 0, n = children.size(); i < n; ++i)
+                        if (!visit() || !push(out, children[i])) return;
                     break;
+                }
                 case SelectorKind::Index:
                     if (const JsonValue* v = element(*node, sel.index)) {
                         if (!visit()) return;
@@ -169,14 +192,16 @@ private:
                 case SelectorKind::Slice:
                     if (node->is_array()) slice(sel, *node, out);
                     break;
-                case SelectorKind::Filter:
-                    for (std::size_t i = 0, n = node->size(); i < n; ++i) {
-                        const JsonValue* child = child_at(*node, i);
+                case SelectorKind::Filter: {
+                    Children children(*node);
+                    for (std::size_t i = 0, n = children.size(); i < n; ++i) {
+                        const JsonValue* child = children[i];
                         if (!visit()) return;
                         if (logical(sel.filter, child) && !stopped()) push(out, child);
                         if (stopped()) return;
                     }
                     break;
+                }
             }
             if (stopped()) return;
         }
@@ -212,7 +237,7 @@ private:
         const JsonValue* v = q.absolute ? root_ : current;
         for (const Segment& s : q.segments) {
             const Selector& sel = s.selectors[0];
-            if (!visit()) return nullptr;
+            if (!spend(lookup_cost(*v))) return nullptr;
             v = sel.kind == SelectorKind::Name ? member(*v, sel.name) : element(*v, sel.index);
             if (!v) return nullptr;
         }
@@ -244,6 +269,13 @@ private:
 
     bool logical(Index i, const JsonValue* current) {
         const Expr& e = p_.exprs[i];
+        if (!e.constant) return compute_logical(e, current);
+        auto& kept = constant_logicals_[i];
+        if (!kept) kept = compute_logical(e, current);
+        return *kept;
+    }
+
+    bool compute_logical(const Expr& e, const JsonValue* current) {
         switch (e.kind) {
             case ExprKind::Or:
                 for (Index c : e.children)
@@ -255,8 +287,11 @@ private:
                 return true;
             case ExprKind::Not: return !logical(e.children[0], current);
             case ExprKind::Group: return logical(e.children[0], current);
-            case ExprKind::Compare:
-                return compare(value(e.children[0], current), e.op, value(e.children[1], current));
+            case ExprKind::Compare: {
+                bool holds = compare(value(e.children[0], current), e.op, value(e.children[1], current), visits_);
+                if (visits_ > kJsonPathMaxVisits) stop(JsonPathErrorKind::EvaluationLimit);
+                return holds;
+            }
             case ExprKind::Query: {
                 const Query& q = p_.queries[e.query];
                 if (q.singular && !q.absolute) return resolve(q, current) != nullptr;
@@ -273,6 +308,13 @@ private:
 
     Operand value(Index i, const JsonValue* current) {
         const Expr& e = p_.exprs[i];
+        if (!e.constant) return compute_value(e, current);
+        auto& kept = constant_values_[i];
+        if (!kept) kept = compute_value(e, current);
+        return *kept;
+    }
+
+    Operand compute_value(const Expr& e, const JsonValue* current) {
         switch (e.kind) {
             case ExprKind::Literal:
                 return e.literal.is_number() ? Operand::of_number(e.number) : Operand::of(&e.literal);
@@ -289,7 +331,10 @@ private:
                 Operand arg = value(e.children[0], current);
                 if (arg.kind != Operand::Kind::Node) return {};
                 const JsonValue& v = *arg.node;
-                if (v.is_string()) return Operand::of_number(static_cast<double>(code_points(v.as_string())));
+                if (v.is_string()) {
+                    if (!spend(v.as_string().size() / 64)) return {};
+                    return Operand::of_number(static_cast<double>(code_points(v.as_string())));
+                }
                 if (v.is_container()) return Operand::of_number(static_cast<double>(v.size()));
                 return {};
             }
@@ -342,6 +387,8 @@ private:
     std::uint64_t visits_ = 0;
     std::optional<JsonPathErrorKind> failure_;
     std::vector<std::optional<JsonPathNodes>> absolute_;
+    std::vector<std::optional<Operand>> constant_values_;
+    std::vector<std::optional<bool>> constant_logicals_;
     std::unordered_map<std::string, std::unique_ptr<Regex>> patterns_[2];
     RegexLimits limits_;
 };

@@ -2,6 +2,7 @@
 // well-typedness as it builds each expression, so that a query that parsed
 // can always be evaluated. Recursion follows only the query's own nesting
 // (filters, parentheses, function arguments), which is bounded.
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdlib>
@@ -352,6 +353,13 @@ private:
     // ---- filter expressions ----
 
     Index add(Expr expr) {
+        if (expr.kind == ExprKind::Literal)
+            expr.constant = true;
+        else if (expr.kind == ExprKind::Query)
+            expr.constant = program_->queries[expr.query].absolute;
+        else
+            expr.constant = std::all_of(expr.children.begin(), expr.children.end(),
+                                        [&](Index c) { return program_->exprs[c].constant; });
         program_->exprs.push_back(std::move(expr));
         return static_cast<Index>(program_->exprs.size() - 1);
     }

@@ -75,6 +75,9 @@ struct Expr {
     // the pattern is invalid (the function is then always false).
     std::unique_ptr<Regex> regex;
     bool literal_pattern = false;
+    // Independent of the current node (literals and queries from "$" only):
+    // evaluated once per evaluation.
+    bool constant = false;
 };
 
 struct Program {
