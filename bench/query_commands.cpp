@@ -3,8 +3,9 @@
 // matched values as one compact JSON array; a failure prints its display
 // text to standard error with exit status 1. With --repeat N the whole
 // operation (document parse, query parse, evaluation, writing) runs N times,
-// the median goes to standard error as validate reports its own, and only the
-// last run's output is printed.
+// the median goes to standard error as validate reports its own, followed by
+// the median of the evaluation alone, and only the last run's output is
+// printed.
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -94,14 +95,21 @@ void write_nodes(const JsonPathNodes& nodes, std::FILE* out) {
     if (out) std::fflush(out);
 }
 
+double ms_since(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
 // Parses the document and the query, evaluates and writes the matches; the
-// failure's display text, or empty on success.
-std::string run_once(std::string_view expression, std::string_view document, std::FILE* out) {
+// failure's display text, or empty on success. `evaluation_ms`: the time of
+// evaluate_jsonpath alone.
+std::string run_once(std::string_view expression, std::string_view document, std::FILE* out, double& evaluation_ms) {
     auto doc = parse_json(document);
     if (!doc) return doc.error().display_text();
     auto query = parse_jsonpath(expression);
     if (!query) return query.error().display_text();
+    auto start = std::chrono::steady_clock::now();
     auto nodes = evaluate_jsonpath(*query, doc->root());
+    evaluation_ms = ms_since(start);
     if (!nodes) return nodes.error().display_text();
     write_nodes(*nodes, out);
     return {};
@@ -131,17 +139,22 @@ int run_query(std::span<char* const> args) {
     if (!file) return 1;
 
     std::vector<double> ms;
+    std::vector<double> evaluation_ms;
     std::string failure;
     for (int r = 0; r < repeat; ++r) {
         auto start = std::chrono::steady_clock::now();
-        failure = run_once(positional[0], file.text(), r + 1 == repeat ? stdout : nullptr);
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        double evaluation = 0;
+        failure = run_once(positional[0], file.text(), r + 1 == repeat ? stdout : nullptr, evaluation);
+        ms.push_back(ms_since(start));
+        evaluation_ms.push_back(evaluation);
     }
     if (timed) {
         std::sort(ms.begin(), ms.end());
+        std::sort(evaluation_ms.begin(), evaluation_ms.end());
         double median = ms[ms.size() / 2];
         double mbps = median > 0 ? (static_cast<double>(file.text().size()) / (1024.0 * 1024.0)) / (median / 1000.0) : 0;
-        std::fprintf(stderr, "median %.2f ms over %d runs, %.1f MB/s\n", median, repeat, mbps);
+        std::fprintf(stderr, "median %.2f ms over %d runs, %.1f MB/s (evaluation %.2f ms)\n", median, repeat, mbps,
+                     evaluation_ms[evaluation_ms.size() / 2]);
     }
     if (!failure.empty()) {
         std::fprintf(stderr, "%s\n", failure.c_str());

@@ -380,6 +380,12 @@ TEST(JsonPath, RegularExpressions) {
         EXPECT_EQ(run(std::string("$[?match(@, '") + r.pattern + "')]", r.subjects), r.matched) << r.pattern;
         EXPECT_EQ(run(std::string("$[?search(@, '") + r.pattern + "')]", r.subjects), r.searched) << r.pattern;
     }
+    // Each search that runs out of steps costs its step budget: a pattern
+    // like that over many texts ends the evaluation instead of freezing it.
+    std::string hopeless = "[";
+    for (int i = 0; i < 60; ++i) hopeless += std::string(i ? "," : "") + "\"" + std::string(40, 'a') + "b\"";
+    hopeless += "]";
+    EXPECT_EQ(run("$[?match(@, '(a|aa)*')]", hopeless), "error: evaluation limit exceeded");
     // Patterns from the document, invalid ones included.
     check_cases(R"([{"s": "abc", "p": "a.c"}, {"s": "abc", "p": "x"}, {"s": "abc", "p": "("}, {"s": "abc", "p": 1}, {"s": "abc", "p": "a.c"}])",
                 {

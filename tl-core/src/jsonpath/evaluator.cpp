@@ -69,7 +69,6 @@ public:
     Evaluator(const Program& program, const JsonValue& root)
         : p_(program),
           root_(&root),
-          absolute_(program.queries.size()),
           constant_values_(program.exprs.size()),
           constant_logicals_(program.exprs.size()) {}
 
@@ -237,32 +236,26 @@ private:
         const JsonValue* v = q.absolute ? root_ : current;
         for (const Segment& s : q.segments) {
             const Selector& sel = s.selectors[0];
-            if (!spend(lookup_cost(*v))) return nullptr;
-            v = sel.kind == SelectorKind::Name ? member(*v, sel.name) : element(*v, sel.index);
+            if (sel.kind == SelectorKind::Name) {
+                if (!spend(lookup_cost(*v))) return nullptr;
+                v = member(*v, sel.name);
+            } else {
+                if (!visit()) return nullptr;
+                v = element(*v, sel.index);
+            }
             if (!v) return nullptr;
         }
         return v;
     }
 
-    // The nodes of a query expression. Queries from "$" do not depend on the
-    // current node: they are evaluated once and kept.
-    const JsonPathNodes& nodes(const Expr& e, const JsonValue* current, JsonPathNodes& scratch, std::size_t cap) {
+    // The nodes of a query expression, in `out` (emptied first).
+    void nodes(const Expr& e, const JsonValue* current, JsonPathNodes& out, std::size_t cap) {
         const Query& q = p_.queries[e.query];
-        if (q.absolute) {
-            auto& kept = absolute_[e.query];
-            if (!kept) {
-                kept.emplace();
-                query_nodes(q, root_, *kept, cap);
-            }
-            return *kept;
-        }
-        scratch.clear();
-        if (q.singular) {
-            if (const JsonValue* v = resolve(q, current)) push(scratch, v);
-        } else {
-            query_nodes(q, current, scratch, cap);
-        }
-        return scratch;
+        out.clear();
+        if (!q.singular)
+            query_nodes(q, current, out, cap);
+        else if (const JsonValue* v = resolve(q, current))
+            push(out, v);
     }
 
     // ---- expressions ----
@@ -294,9 +287,10 @@ private:
             }
             case ExprKind::Query: {
                 const Query& q = p_.queries[e.query];
-                if (q.singular && !q.absolute) return resolve(q, current) != nullptr;
-                JsonPathNodes scratch;
-                return !nodes(e, current, scratch, 1).empty();
+                if (q.singular) return resolve(q, current) != nullptr;
+                JsonPathNodes found;
+                nodes(e, current, found, 1);
+                return !found.empty();
             }
             case ExprKind::Function:
                 if (e.function == Function::Match || e.function == Function::Search) return regex_test(e, current);
@@ -325,7 +319,7 @@ private:
     }
 
     Operand function_value(const Expr& e, const JsonValue* current) {
-        JsonPathNodes scratch;
+        JsonPathNodes found;
         switch (e.function) {
             case Function::Length: {
                 Operand arg = value(e.children[0], current);
@@ -339,11 +333,12 @@ private:
                 return {};
             }
             case Function::Count:
-                return Operand::of_number(static_cast<double>(nodes(p_.exprs[e.children[0]], current, scratch, kNoCap).size()));
-            case Function::Value: {
-                const JsonPathNodes& list = nodes(p_.exprs[e.children[0]], current, scratch, 2);
-                return list.size() == 1 ? Operand::of(list[0]) : Operand{};
-            }
+                nodes(p_.exprs[e.children[0]], current, found, kNoCap);
+                return Operand::of_number(static_cast<double>(found.size()));
+            case Function::Value:
+                // Two nodes already tell that there is no single value.
+                nodes(p_.exprs[e.children[0]], current, found, 2);
+                return found.size() == 1 ? Operand::of(found[0]) : Operand{};
             default: return {};
         }
     }
@@ -372,24 +367,24 @@ private:
 
     const Regex* dynamic_regex(std::string_view pattern, bool whole, std::unique_ptr<Regex>& once) {
         auto& cache = patterns_[whole ? 1 : 0];
-        if (auto it = cache.find(std::string(pattern)); it != cache.end()) return it->second.get();
+        if (auto it = cache.find(pattern); it != cache.end()) return it->second.get();
         if (!spend(1 + pattern.size() / 16)) return nullptr;
         std::unique_ptr<Regex> compiled = Regex::compile(pattern, whole);
         if (cache.size() >= kMaxCachedPatterns) {
             once = std::move(compiled);
             return once.get();
         }
-        return cache.emplace(std::string(pattern), std::move(compiled)).first->second.get();
+        return cache.emplace(pattern, std::move(compiled)).first->second.get();
     }
 
     const Program& p_;
     const JsonValue* root_;
     std::uint64_t visits_ = 0;
     std::optional<JsonPathErrorKind> failure_;
-    std::vector<std::optional<JsonPathNodes>> absolute_;
     std::vector<std::optional<Operand>> constant_values_;
     std::vector<std::optional<bool>> constant_logicals_;
-    std::unordered_map<std::string, std::unique_ptr<Regex>> patterns_[2];
+    // Keyed by views of document or literal strings, which outlive the evaluation.
+    std::unordered_map<std::string_view, std::unique_ptr<Regex>> patterns_[2];
     RegexLimits limits_;
 };
 

@@ -45,8 +45,9 @@ RegexOutcome Regex::run(std::string_view text, const RegexLimits& limits) const 
     int status = onig_search_with_param(compiled_, begin, end, begin, end, nullptr,
                                         ONIG_OPTION_CHECK_VALIDITY_OF_STRING, limits.param());
     if (status >= 0) return RegexOutcome::Match;
-    if (status == ONIG_MISMATCH) return RegexOutcome::NoMatch;
-    return RegexOutcome::Aborted;
+    if (status == ONIGERR_RETRY_LIMIT_IN_MATCH_OVER || status == ONIGERR_RETRY_LIMIT_IN_SEARCH_OVER)
+        return RegexOutcome::Aborted;
+    return RegexOutcome::NoMatch;  // a mismatch, or a text that is not UTF-8
 }
 
 }  // namespace tl::core::jsonpath

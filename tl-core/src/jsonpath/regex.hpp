@@ -42,7 +42,8 @@ public:
     Regex(const Regex&) = delete;
     Regex& operator=(const Regex&) = delete;
 
-    // Aborted when the backtracking limit ran out or the text is not UTF-8.
+    // Aborted when the backtracking limit ran out; a text that is not UTF-8
+    // does not match.
     RegexOutcome run(std::string_view text, const RegexLimits& limits) const;
 
 private:
