@@ -44,6 +44,45 @@ private:
     std::span<const JsonMember> members_;
 };
 
+struct Frame {
+    Children children;
+    std::size_t next;
+};
+
+// Vectors lent out and taken back, so that filters which build a nodelist or
+// walk a subtree for every node they pass reuse storage instead of
+// allocating it each time.
+template <class T>
+class Spares {
+public:
+    class Loan {
+    public:
+        Loan(Spares& owner, std::vector<T> v) : owner_(owner), v_(std::move(v)) {}
+        ~Loan() {
+            v_.clear();
+            owner_.free_.push_back(std::move(v_));
+        }
+        Loan(const Loan&) = delete;
+        Loan& operator=(const Loan&) = delete;
+        std::vector<T>& operator*() { return v_; }
+        std::vector<T>* operator->() { return &v_; }
+
+    private:
+        Spares& owner_;
+        std::vector<T> v_;
+    };
+
+    Loan borrow() {
+        if (free_.empty()) return Loan(*this, {});
+        std::vector<T> v = std::move(free_.back());
+        free_.pop_back();
+        return Loan(*this, std::move(v));
+    }
+
+private:
+    std::vector<std::vector<T>> free_;
+};
+
 // The value of an object's member. Filters look a name up in every node they
 // pass, so this is JsonValue::find with the cheap tests first: a key whose
 // length or first byte differs never reaches memcmp.
@@ -120,15 +159,16 @@ private:
             segment(q.segments[0], &start, 1, out, cap);
             return;
         }
-        JsonPathNodes input{start};
-        JsonPathNodes next;
+        auto input = lists_.borrow();
+        auto next = lists_.borrow();
+        input->push_back(start);
         for (std::size_t i = 0; i < q.segments.size(); ++i) {
             bool last = i + 1 == q.segments.size();
-            JsonPathNodes& target = last ? out : next;
-            segment(q.segments[i], input.data(), input.size(), target, last ? cap : kNoCap);
+            JsonPathNodes& target = last ? out : *next;
+            segment(q.segments[i], input->data(), input->size(), target, last ? cap : kNoCap);
             if (stopped() || last) return;
-            input.swap(next);
-            next.clear();
+            input->swap(*next);
+            next->clear();
         }
     }
 
@@ -148,11 +188,9 @@ private:
     void descend(const Segment& s, const JsonValue* node, JsonPathNodes& out, std::size_t cap) {
         select(s, node, out);
         if (stopped() || out.size() >= cap || node->size() == 0) return;
-        struct Frame {
-            Children children;
-            std::size_t next;
-        };
-        std::vector<Frame> stack{{Children(*node), 0}};
+        auto loan = stacks_.borrow();
+        std::vector<Frame>& stack = *loan;
+        stack.push_back({Children(*node), 0});
         while (!stack.empty()) {
             Frame& top = stack.back();
             if (top.next == top.children.size()) {
@@ -288,9 +326,9 @@ private:
             case ExprKind::Query: {
                 const Query& q = p_.queries[e.query];
                 if (q.singular) return resolve(q, current) != nullptr;
-                JsonPathNodes found;
-                nodes(e, current, found, 1);
-                return !found.empty();
+                auto found = lists_.borrow();
+                nodes(e, current, *found, 1);
+                return !found->empty();
             }
             case ExprKind::Function:
                 if (e.function == Function::Match || e.function == Function::Search) return regex_test(e, current);
@@ -302,16 +340,20 @@ private:
 
     Operand value(Index i, const JsonValue* current) {
         const Expr& e = p_.exprs[i];
+        if (e.kind == ExprKind::Literal) return literal(e);
         if (!e.constant) return compute_value(e, current);
         auto& kept = constant_values_[i];
         if (!kept) kept = compute_value(e, current);
         return *kept;
     }
 
+    static Operand literal(const Expr& e) {
+        return e.literal.is_number() ? Operand::of_number(e.number) : Operand::of(&e.literal);
+    }
+
     Operand compute_value(const Expr& e, const JsonValue* current) {
         switch (e.kind) {
-            case ExprKind::Literal:
-                return e.literal.is_number() ? Operand::of_number(e.number) : Operand::of(&e.literal);
+            case ExprKind::Literal: return literal(e);
             case ExprKind::Query: return Operand::of(resolve(p_.queries[e.query], current));
             case ExprKind::Function: return function_value(e, current);
             default: return {};
@@ -319,7 +361,6 @@ private:
     }
 
     Operand function_value(const Expr& e, const JsonValue* current) {
-        JsonPathNodes found;
         switch (e.function) {
             case Function::Length: {
                 Operand arg = value(e.children[0], current);
@@ -332,13 +373,17 @@ private:
                 if (v.is_container()) return Operand::of_number(static_cast<double>(v.size()));
                 return {};
             }
-            case Function::Count:
-                nodes(p_.exprs[e.children[0]], current, found, kNoCap);
-                return Operand::of_number(static_cast<double>(found.size()));
-            case Function::Value:
+            case Function::Count: {
+                auto found = lists_.borrow();
+                nodes(p_.exprs[e.children[0]], current, *found, kNoCap);
+                return Operand::of_number(static_cast<double>(found->size()));
+            }
+            case Function::Value: {
                 // Two nodes already tell that there is no single value.
-                nodes(p_.exprs[e.children[0]], current, found, 2);
-                return found.size() == 1 ? Operand::of(found[0]) : Operand{};
+                auto found = lists_.borrow();
+                nodes(p_.exprs[e.children[0]], current, *found, 2);
+                return found->size() == 1 ? Operand::of((*found)[0]) : Operand{};
+            }
             default: return {};
         }
     }
@@ -381,6 +426,8 @@ private:
     const JsonValue* root_;
     std::uint64_t visits_ = 0;
     std::optional<JsonPathErrorKind> failure_;
+    Spares<const JsonValue*> lists_;
+    Spares<Frame> stacks_;
     std::vector<std::optional<Operand>> constant_values_;
     std::vector<std::optional<bool>> constant_logicals_;
     // Keyed by views of document or literal strings, which outlive the evaluation.
