@@ -162,6 +162,12 @@ private:
                     Children children(*node);
                     for (std::size_t i = 0, n = children.size(); i < n; ++i) {
                         const JsonValue* child = children[i];
+                        // Filters mostly look into their objects' members: ask
+                        // for those of a later child while this one is tested.
+                        if (i + 2 < n) {
+                            const JsonValue* ahead = children[i + 2];
+                            if (ahead->is_object()) __builtin_prefetch(ahead->members().data());
+                        }
                         if (!visit()) return;
                         if (logical(sel.filter, child) && !stopped()) push(out, child);
                         if (stopped()) return;
