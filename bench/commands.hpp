@@ -15,5 +15,6 @@ struct Command {
 
 std::span<const Command> core_commands();
 std::span<const Command> convert_commands();
+std::span<const Command> query_commands();
 
 }  // namespace tl::bench

@@ -1,0 +1,174 @@
+// travlo-bench query EXPR FILE [--repeat N]
+// Parses FILE strictly, evaluates the JSONPath query on it and prints the
+// matched values as one compact JSON array; a failure prints its display
+// text to standard error with exit status 1. With --repeat N the whole
+// operation (document parse, query parse, evaluation, writing) runs N times,
+// the median goes to standard error as validate reports its own, followed by
+// the median of the evaluation alone, and only the last run's output is
+// printed.
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "commands.hpp"
+#include "tl/core/jsonpath.hpp"
+#include "tl/core/parse.hpp"
+#include "tl/core/writer.hpp"
+
+namespace tl::bench {
+
+namespace {
+
+using namespace tl::core;
+
+// A file's bytes, mapped read-only and read ahead at once, as the core
+// commands read theirs.
+class MappedFile {
+public:
+    explicit MappedFile(const std::string& path) {
+        int fd = ::open(path.c_str(), O_RDONLY);
+        if (fd < 0) {
+            std::fprintf(stderr, "cannot open %s: %s\n", path.c_str(), std::strerror(errno));
+            return;
+        }
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+            size_ = static_cast<std::size_t>(st.st_size);
+            void* p = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+            if (p != MAP_FAILED) map_ = p;
+        }
+        if (!map_) {
+            char buffer[65536];
+            ssize_t n;
+            while ((n = ::read(fd, buffer, sizeof buffer)) > 0) copy_.append(buffer, static_cast<std::size_t>(n));
+        }
+        ::close(fd);
+        ok_ = true;
+    }
+    ~MappedFile() {
+        if (map_) ::munmap(map_, size_);
+    }
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+
+    explicit operator bool() const { return ok_; }
+    std::string_view text() const { return map_ ? std::string_view(static_cast<const char*>(map_), size_) : copy_; }
+
+private:
+    void* map_ = nullptr;
+    std::size_t size_ = 0;
+    std::string copy_;
+    bool ok_ = false;
+};
+
+// Writes the matches as one JSON array through a small reused buffer: the
+// output can be several times the document (a match and its ancestors are
+// all written whole), and a buffer of that size costs more in fresh pages
+// than the writing itself. `out` null: written and discarded (timed runs).
+void write_nodes(const JsonPathNodes& nodes, std::FILE* out) {
+    constexpr std::size_t kChunk = std::size_t{1} << 20;
+    std::string buffer;
+    buffer.reserve(2 * kChunk);
+    auto flush = [&] {
+        if (out) std::fwrite(buffer.data(), 1, buffer.size(), out);
+        buffer.clear();
+    };
+    buffer += '[';
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        if (i) buffer += ',';
+        append_compact_json(buffer, *nodes[i]);
+        if (buffer.size() >= kChunk) flush();
+    }
+    buffer += "]\n";
+    flush();
+    if (out) std::fflush(out);
+}
+
+double ms_since(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Parses the document and the query, evaluates and writes the matches; the
+// failure's display text, or empty on success. `evaluation_ms`: the time of
+// evaluate_jsonpath alone.
+std::string run_once(std::string_view expression, std::string_view document, std::FILE* out, double& evaluation_ms) {
+    auto doc = parse_json(document);
+    if (!doc) return doc.error().display_text();
+    auto query = parse_jsonpath(expression);
+    if (!query) return query.error().display_text();
+    auto start = std::chrono::steady_clock::now();
+    auto nodes = evaluate_jsonpath(*query, doc->root());
+    evaluation_ms = ms_since(start);
+    if (!nodes) return nodes.error().display_text();
+    write_nodes(*nodes, out);
+    return {};
+}
+
+int run_query(std::span<char* const> args) {
+    std::vector<std::string_view> positional;
+    int repeat = 1;
+    bool timed = false;
+    bool ok = true;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string_view a = args[i];
+        if (a == "--repeat" && i + 1 < args.size()) {
+            repeat = std::max(1, std::atoi(args[++i]));
+            timed = true;
+        } else if (a.starts_with("--")) {
+            ok = false;
+        } else {
+            positional.push_back(a);
+        }
+    }
+    if (!ok || positional.size() != 2) {
+        std::fputs("usage: travlo-bench query EXPR FILE [--repeat N]\n", stderr);
+        return 2;
+    }
+    MappedFile file{std::string(positional[1])};
+    if (!file) return 1;
+
+    std::vector<double> ms;
+    std::vector<double> evaluation_ms;
+    std::string failure;
+    for (int r = 0; r < repeat; ++r) {
+        auto start = std::chrono::steady_clock::now();
+        double evaluation = 0;
+        failure = run_once(positional[0], file.text(), r + 1 == repeat ? stdout : nullptr, evaluation);
+        ms.push_back(ms_since(start));
+        evaluation_ms.push_back(evaluation);
+    }
+    if (timed) {
+        std::sort(ms.begin(), ms.end());
+        std::sort(evaluation_ms.begin(), evaluation_ms.end());
+        double median = ms[ms.size() / 2];
+        double mbps = median > 0 ? (static_cast<double>(file.text().size()) / (1024.0 * 1024.0)) / (median / 1000.0) : 0;
+        std::fprintf(stderr, "median %.2f ms over %d runs, %.1f MB/s (evaluation %.2f ms)\n", median, repeat, mbps,
+                     evaluation_ms[evaluation_ms.size() / 2]);
+    }
+    if (!failure.empty()) {
+        std::fprintf(stderr, "%s\n", failure.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+constexpr Command kCommands[] = {
+    {"query", "EXPR FILE", run_query},
+};
+
+}  // namespace
+
+std::span<const Command> query_commands() { return kCommands; }
+
+}  // namespace tl::bench

@@ -1,0 +1,379 @@
+// evaluate_jsonpath: segments map a nodelist to the next one; a descendant
+// segment walks each subtree in document order (pre-order, members in the
+// document's order) with an explicit stack. Filter expressions recurse only
+// on the query's nesting. Every node touched counts against the visit
+// budget and every nodelist against the node limit.
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+#include "jsonpath/compare.hpp"
+#include "jsonpath/program.hpp"
+#include "jsonpath/regex.hpp"
+#include "jsonpath/walk.hpp"
+#include "tl/core/jsonpath.hpp"
+
+namespace tl::core {
+
+namespace {
+
+using namespace jsonpath;
+
+constexpr std::size_t kNoCap = static_cast<std::size_t>(-1);
+// Patterns taken from the document are compiled once per evaluation, up to
+// this many distinct ones; further ones are compiled for each use.
+constexpr std::size_t kMaxCachedPatterns = 256;
+
+// Code points of a UTF-8 text: every byte but continuation bytes.
+std::size_t code_points(std::string_view text) {
+    std::size_t n = 0;
+    for (char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+}
+
+class Evaluator {
+public:
+    Evaluator(const Program& program, const JsonValue& root)
+        : p_(program),
+          root_(&root),
+          constant_values_(program.exprs.size()),
+          constant_logicals_(program.exprs.size()) {}
+
+    Result<JsonPathNodes, JsonPathError> run() {
+        JsonPathNodes out;
+        query_nodes(p_.queries[0], root_, out, kNoCap);
+        if (failure_) {
+            std::string message = *failure_ == JsonPathErrorKind::ResultLimit ? "result limit exceeded" : "evaluation limit exceeded";
+            return fail(JsonPathError{*failure_, std::move(message), 0});
+        }
+        return out;
+    }
+
+private:
+    // ---- budget ----
+
+    void stop(JsonPathErrorKind kind) {
+        if (!failure_) failure_ = kind;
+    }
+    bool stopped() const { return failure_.has_value(); }
+
+    bool spend(std::uint64_t visits) {
+        visits_ += visits;
+        if (visits_ <= kJsonPathMaxVisits) return true;
+        stop(JsonPathErrorKind::EvaluationLimit);
+        return false;
+    }
+    bool visit() { return spend(1); }
+    // A name lookup scans the members: a huge object costs more than a visit.
+    static std::uint64_t lookup_cost(const JsonValue& v) { return 1 + v.size() / 16; }
+
+    bool push(JsonPathNodes& out, const JsonValue* v) {
+        out.push_back(v);
+        if (out.size() <= kJsonPathMaxNodes) return true;
+        stop(JsonPathErrorKind::ResultLimit);
+        return false;
+    }
+
+    // ---- queries ----
+
+    // Appends the nodes of a query; stops early once `out` holds `cap`.
+    void query_nodes(const Query& q, const JsonValue* current, JsonPathNodes& out, std::size_t cap) {
+        const JsonValue* start = q.absolute ? root_ : current;
+        if (q.segments.empty()) {
+            push(out, start);
+            return;
+        }
+        if (q.segments.size() == 1) {
+            segment(q.segments[0], &start, 1, out, cap);
+            return;
+        }
+        auto input = lists_.borrow();
+        auto next = lists_.borrow();
+        input->push_back(start);
+        for (std::size_t i = 0; i < q.segments.size(); ++i) {
+            bool last = i + 1 == q.segments.size();
+            JsonPathNodes& target = last ? out : *next;
+            segment(q.segments[i], input->data(), input->size(), target, last ? cap : kNoCap);
+            if (stopped() || last) return;
+            input->swap(*next);
+            next->clear();
+        }
+    }
+
+    void segment(const Segment& s, const JsonValue* const* input, std::size_t count, JsonPathNodes& out,
+                 std::size_t cap) {
+        for (std::size_t i = 0; i < count; ++i) {
+            if (s.descendant)
+                descend(s, input[i], out, cap);
+            else
+                select(s, input[i], out);
+            if (stopped() || out.size() >= cap) return;
+        }
+    }
+
+    // The selectors applied to the node and then to each of its descendants,
+    // in pre-order.
+    void descend(const Segment& s, const JsonValue* node, JsonPathNodes& out, std::size_t cap) {
+        select(s, node, out);
+        if (stopped() || out.size() >= cap || node->size() == 0) return;
+        auto loan = stacks_.borrow();
+        std::vector<Frame>& stack = *loan;
+        stack.push_back({Children(*node), 0});
+        while (!stack.empty()) {
+            Frame& top = stack.back();
+            if (top.next == top.children.size()) {
+                stack.pop_back();
+                continue;
+            }
+            const JsonValue* child = top.children[top.next++];
+            if (!visit()) return;
+            select(s, child, out);
+            if (stopped() || out.size() >= cap) return;
+            if (child->size() != 0) stack.push_back({Children(*child), 0});
+        }
+    }
+
+    void select(const Segment& s, const JsonValue* node, JsonPathNodes& out) {
+        for (const Selector& sel : s.selectors) {
+            switch (sel.kind) {
+                case SelectorKind::Name:
+                    if (node->is_object()) {
+                        if (!spend(lookup_cost(*node))) return;
+                        if (const JsonValue* v = member(*node, sel.name)) push(out, v);
+                    }
+                    break;
+                case SelectorKind::Wildcard: {
+                    Children children(*node);
+                    for (std::size_t i = 0, n = children.size(); i < n; ++i)
+                        if (!visit() || !push(out, children[i])) return;
+                    break;
+                }
+                case SelectorKind::Index:
+                    if (const JsonValue* v = element(*node, sel.index)) {
+                        if (!visit()) return;
+                        push(out, v);
+                    }
+                    break;
+                case SelectorKind::Slice:
+                    if (node->is_array()) slice(sel, *node, out);
+                    break;
+                case SelectorKind::Filter: {
+                    Children children(*node);
+                    for (std::size_t i = 0, n = children.size(); i < n; ++i) {
+                        const JsonValue* child = children[i];
+                        // Filters mostly look into their objects' members: ask
+                        // for those of a later child while this one is tested.
+                        if (i + 2 < n) {
+                            const JsonValue* ahead = children[i + 2];
+                            if (ahead->is_object()) __builtin_prefetch(ahead->members().data());
+                        }
+                        if (!visit()) return;
+                        if (logical(sel.filter, child) && !stopped()) push(out, child);
+                        if (stopped()) return;
+                    }
+                    break;
+                }
+            }
+            if (stopped()) return;
+        }
+    }
+
+    static const JsonValue* element(const JsonValue& array, std::int64_t index) {
+        if (!array.is_array()) return nullptr;
+        auto len = static_cast<std::int64_t>(array.size());
+        std::int64_t i = index >= 0 ? index : len + index;
+        return i >= 0 && i < len ? &array.items()[static_cast<std::size_t>(i)] : nullptr;
+    }
+
+    void slice(const Selector& sel, const JsonValue& array, JsonPathNodes& out) {
+        if (sel.step == 0) return;
+        auto len = static_cast<std::int64_t>(array.size());
+        auto items = array.items();
+        auto normalize = [&](std::int64_t i) { return i >= 0 ? i : len + i; };
+        if (sel.step > 0) {
+            std::int64_t lower = std::clamp<std::int64_t>(normalize(sel.start.value_or(0)), 0, len);
+            std::int64_t upper = std::clamp<std::int64_t>(normalize(sel.end.value_or(len)), 0, len);
+            for (std::int64_t i = lower; i < upper; i += sel.step)
+                if (!visit() || !push(out, &items[static_cast<std::size_t>(i)])) return;
+        } else {
+            std::int64_t upper = std::clamp<std::int64_t>(normalize(sel.start.value_or(len - 1)), -1, len - 1);
+            std::int64_t lower = std::clamp<std::int64_t>(normalize(sel.end.value_or(-len - 1)), -1, len - 1);
+            for (std::int64_t i = upper; lower < i; i += sel.step)
+                if (!visit() || !push(out, &items[static_cast<std::size_t>(i)])) return;
+        }
+    }
+
+    // The node of a singular query, or null.
+    const JsonValue* resolve(const Query& q, const JsonValue* current) {
+        const JsonValue* v = q.absolute ? root_ : current;
+        for (const Segment& s : q.segments) {
+            const Selector& sel = s.selectors[0];
+            if (sel.kind == SelectorKind::Name) {
+                if (!spend(lookup_cost(*v))) return nullptr;
+                v = member(*v, sel.name);
+            } else {
+                if (!visit()) return nullptr;
+                v = element(*v, sel.index);
+            }
+            if (!v) return nullptr;
+        }
+        return v;
+    }
+
+    // The nodes of a query expression, in `out` (emptied first).
+    void nodes(const Expr& e, const JsonValue* current, JsonPathNodes& out, std::size_t cap) {
+        const Query& q = p_.queries[e.query];
+        out.clear();
+        if (!q.singular)
+            query_nodes(q, current, out, cap);
+        else if (const JsonValue* v = resolve(q, current))
+            push(out, v);
+    }
+
+    // ---- expressions ----
+
+    bool logical(Index i, const JsonValue* current) {
+        const Expr& e = p_.exprs[i];
+        if (!e.constant) return compute_logical(e, current);
+        auto& kept = constant_logicals_[i];
+        if (!kept) kept = compute_logical(e, current);
+        return *kept;
+    }
+
+    bool compute_logical(const Expr& e, const JsonValue* current) {
+        switch (e.kind) {
+            case ExprKind::Or:
+                for (Index c : e.children)
+                    if (logical(c, current)) return true;
+                return false;
+            case ExprKind::And:
+                for (Index c : e.children)
+                    if (!logical(c, current)) return false;
+                return true;
+            case ExprKind::Not: return !logical(e.children[0], current);
+            case ExprKind::Group: return logical(e.children[0], current);
+            case ExprKind::Compare: {
+                bool holds = compare(value(e.children[0], current), e.op, value(e.children[1], current), visits_);
+                if (visits_ > kJsonPathMaxVisits) stop(JsonPathErrorKind::EvaluationLimit);
+                return holds;
+            }
+            case ExprKind::Query: {
+                const Query& q = p_.queries[e.query];
+                if (q.singular) return resolve(q, current) != nullptr;
+                auto found = lists_.borrow();
+                nodes(e, current, *found, 1);
+                return !found->empty();
+            }
+            case ExprKind::Function:
+                if (e.function == Function::Match || e.function == Function::Search) return regex_test(e, current);
+                return false;
+            case ExprKind::Literal: return false;
+        }
+        return false;
+    }
+
+    Operand value(Index i, const JsonValue* current) {
+        const Expr& e = p_.exprs[i];
+        if (e.kind == ExprKind::Literal) return literal(e);
+        if (!e.constant) return compute_value(e, current);
+        auto& kept = constant_values_[i];
+        if (!kept) kept = compute_value(e, current);
+        return *kept;
+    }
+
+    static Operand literal(const Expr& e) {
+        return e.literal.is_number() ? Operand::of_number(e.number) : Operand::of(&e.literal);
+    }
+
+    Operand compute_value(const Expr& e, const JsonValue* current) {
+        switch (e.kind) {
+            case ExprKind::Literal: return literal(e);
+            case ExprKind::Query: return Operand::of(resolve(p_.queries[e.query], current));
+            case ExprKind::Function: return function_value(e, current);
+            default: return {};
+        }
+    }
+
+    Operand function_value(const Expr& e, const JsonValue* current) {
+        switch (e.function) {
+            case Function::Length: {
+                Operand arg = value(e.children[0], current);
+                if (arg.kind != Operand::Kind::Node) return {};
+                const JsonValue& v = *arg.node;
+                if (v.is_string()) {
+                    if (!spend(v.as_string().size() / 64)) return {};
+                    return Operand::of_number(static_cast<double>(code_points(v.as_string())));
+                }
+                if (v.is_container()) return Operand::of_number(static_cast<double>(v.size()));
+                return {};
+            }
+            case Function::Count: {
+                auto found = lists_.borrow();
+                nodes(p_.exprs[e.children[0]], current, *found, kNoCap);
+                return Operand::of_number(static_cast<double>(found->size()));
+            }
+            case Function::Value: {
+                // Two nodes already tell that there is no single value.
+                auto found = lists_.borrow();
+                nodes(p_.exprs[e.children[0]], current, *found, 2);
+                return found->size() == 1 ? Operand::of((*found)[0]) : Operand{};
+            }
+            default: return {};
+        }
+    }
+
+    bool regex_test(const Expr& e, const JsonValue* current) {
+        Operand subject = value(e.children[0], current);
+        if (subject.kind != Operand::Kind::Node || !subject.node->is_string()) return false;
+        const Regex* regex = nullptr;
+        std::unique_ptr<Regex> once;
+        if (e.literal_pattern) {
+            regex = e.regex.get();
+        } else {
+            Operand pattern = value(e.children[1], current);
+            if (pattern.kind != Operand::Kind::Node || !pattern.node->is_string()) return false;
+            regex = dynamic_regex(pattern.node->as_string(), e.function == Function::Match, once);
+        }
+        if (!regex) return false;
+        std::string_view text = subject.node->as_string();
+        // A search costs about as much as visiting a node per 16 bytes; one
+        // that runs out of backtracking steps costs its whole step budget.
+        if (!spend(1 + text.size() / 16)) return false;
+        RegexOutcome outcome = regex->run(text, limits_);
+        if (outcome == RegexOutcome::Aborted) spend(kRegexRetryLimit);
+        return outcome == RegexOutcome::Match;
+    }
+
+    const Regex* dynamic_regex(std::string_view pattern, bool whole, std::unique_ptr<Regex>& once) {
+        auto& cache = patterns_[whole ? 1 : 0];
+        if (auto it = cache.find(pattern); it != cache.end()) return it->second.get();
+        if (!spend(1 + pattern.size() / 16)) return nullptr;
+        std::unique_ptr<Regex> compiled = Regex::compile(pattern, whole);
+        if (cache.size() >= kMaxCachedPatterns) {
+            once = std::move(compiled);
+            return once.get();
+        }
+        return cache.emplace(pattern, std::move(compiled)).first->second.get();
+    }
+
+    const Program& p_;
+    const JsonValue* root_;
+    std::uint64_t visits_ = 0;
+    std::optional<JsonPathErrorKind> failure_;
+    Spares<const JsonValue*> lists_;
+    Spares<Frame> stacks_;
+    std::vector<std::optional<Operand>> constant_values_;
+    std::vector<std::optional<bool>> constant_logicals_;
+    // Keyed by views of document or literal strings, which outlive the evaluation.
+    std::unordered_map<std::string_view, std::unique_ptr<Regex>> patterns_[2];
+    RegexLimits limits_;
+};
+
+}  // namespace
+
+Result<JsonPathNodes, JsonPathError> evaluate_jsonpath(const JsonPathQuery& query, const JsonValue& root) {
+    return Evaluator(query.program(), root).run();
+}
+
+}  // namespace tl::core
