@@ -59,7 +59,7 @@ protected:
 TEST_F(HandoverWatchTest, ArrivalWakesOnce) {
     HandoverWatch watch(file_, waker());
     EXPECT_TRUE(fs::is_directory(file_.parent_path()));
-    ASSERT_FALSE(watch.polling()) << "inotify is not available here";
+    if (watch.polling()) GTEST_SKIP() << "inotify is not available here";
     EXPECT_EQ(watch.next_check(), std::nullopt);
     const Instant now = Clock::now();
     EXPECT_FALSE(watch.take_arrival(now));
@@ -91,7 +91,7 @@ TEST_F(HandoverWatchTest, PollingLooksTwiceASecond) {
 
 TEST_F(HandoverWatchTest, LosingTheFolderTurnsToPolling) {
     HandoverWatch watch(file_, waker());
-    ASSERT_FALSE(watch.polling());
+    if (watch.polling()) GTEST_SKIP() << "inotify is not available here";
     fs::remove_all(file_.parent_path());
     ASSERT_TRUE(wait_wake(1));
     EXPECT_TRUE(watch.polling());
