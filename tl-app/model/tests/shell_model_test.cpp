@@ -237,6 +237,8 @@ TEST_F(AppFixture, IndentAndKeySortingChoicesWriteTheSettingsAndFormatAgain) {
 
     choose_indent(*app, 2);
     EXPECT_EQ(platform::load_settings(settings_file).indent_size, 0);
+    // Two requests of one generation may finish in either order: one at a time.
+    settle();
     choose_sort_keys(*app, true);
     EXPECT_TRUE(platform::load_settings(settings_file).sort_keys);
     settle();
