@@ -106,6 +106,22 @@ sleep "${SETTLE:-6}"
 close_window $PID
 tail -n +"$((LINES + 1))" "$WORK/drop-before.log" > "$WORK/drop.log"
 summarise "$WORK/drop.log"
+
+# The shell's share: with a small document every frame is mostly the layout
+# (bars, tab strip, side bar, status bar) around the page.
+echo "== pointer moving over the window, 3 s"
+"$TRAVLO" "$WORK/doc.json" >"$WORK/move.log" 2>&1 & PID=$!
+wait_visible $PID
+sleep 1
+LINES=$(wc -l < "$WORK/move.log")
+END=$(( $(date +%s) + 3 ))
+while [ "$(date +%s)" -lt "$END" ]; do
+    for X in 100 400 700 1000 1300; do xdotool mousemove "$X" 300; sleep 0.02; done
+done
+close_window $PID
+tail -n +"$((LINES + 1))" "$WORK/move.log" | awk '/tl_app::runner: / {
+    for (i = 1; i <= NF; i++) if ($i ~ /^app_ms=/) { v = substr($i, 8) + 0; n++; sum += v; if (v > max) max = v }
+} END { printf "  %d frames, application time mean %.2f ms, max %.2f ms\n", n, n ? sum / n : 0, max }'
 unset TRAVLO_LOG
 
 echo "== idle window, 10 s"

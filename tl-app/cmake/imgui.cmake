@@ -14,6 +14,7 @@ find_library(TL_STB_LIBRARY stb REQUIRED)
 
 add_library(tl-imgui INTERFACE)
 target_include_directories(tl-imgui INTERFACE ${TL_IMGUI_INCLUDE_DIR} ${TL_IMGUI_INCLUDE_DIR}/backends)
+# The archive uses stb's rectangle packer and font reader: stb comes after it.
 target_link_libraries(tl-imgui INTERFACE ${TL_IMGUI_LIBRARY} ${TL_STB_LIBRARY} PkgConfig::TL_GUI_FREETYPE)
 
 # The root of the rooms' own headers: "theme/palette.hpp", "widgets/…".

@@ -52,7 +52,9 @@ public:
         // fonts' subset; a system font may have them.
         for (const Tab& tab : app_->tabs()) runner_.want_glyphs(tab.title);
         for (const Toast& toast : app_->toasts().items()) runner_.want_glyphs(toast.message);
-        shell::layout_ui(*app_, ui_);
+        for (const std::string& path : app_->settings().recent_files) runner_.want_glyphs(path);
+        // A bar that changed its height is placed right in the next frame.
+        if (shell::layout_ui(*app_, ui_, shell_)) runner_.request_repaint();
         ui::show_toasts(app_->toasts(), runner_.clock().now(), runner_);
     }
     void save() override { app_->save_hook(); }
@@ -65,6 +67,7 @@ private:
     WindowClipboard clipboard_;
     widgets::TextFields fields_;
     widgets::UiContext ui_{fields_};
+    shell::ShellState shell_;
     // Declared last: destroyed first, while the services above still exist.
     std::unique_ptr<AppState> app_;
 };

@@ -29,6 +29,7 @@ runner::WindowOptions window_options(const platform::UserDirs& dirs) {
     options.maximized = state.maximized;
     options.icon = runner::load_window_icon(runner::embedded_window_icon());
     options.state_dir = platform::runner_storage_dir(dirs, kAppName);
+    if (dirs.persistent) options.handover_file = platform::handover_file(dirs);
     return options;
 }
 

@@ -116,6 +116,8 @@ Runner::Runner(std::string app_name, WindowOptions options)
     : app_name_(std::move(app_name)), options_(std::move(options)) {}
 
 Runner::~Runner() {
+    // Its thread may wake the window system: it ends before the window does.
+    handover_.reset();
     // The client (the application object) goes first: it may still use the
     // toolkit while it is destroyed.
     client_.reset();
@@ -370,6 +372,7 @@ void Runner::event_loop() {
         if (repaint_at_) deadline = std::min(deadline, *repaint_at_);
         const Instant wakeup = (client_ ? client_->next_wakeup() : std::nullopt).value_or(Instant::max());
         deadline = std::min(deadline, wakeup);
+        if (handover_) deadline = std::min(deadline, handover_->next_check().value_or(Instant::max()));
         if (frames_pending_ > 0 || input_seen_ || deadline <= now) {
             glfwPollEvents();
         } else {
@@ -386,6 +389,8 @@ void Runner::event_loop() {
             frames_pending_ = std::max(frames_pending_, kFramesAfterInput);
             input_seen_ = false;
         }
+        // A later launch left files: the frame takes and opens them.
+        if (handover_ && handover_->take_arrival(now)) request_repaint();
         const bool due = frames_pending_ > 0 || (repaint_at_ && *repaint_at_ <= now) || wakeup <= now;
         if (!due) continue;
         if (repaint_at_ && *repaint_at_ <= now) repaint_at_.reset();
@@ -420,6 +425,9 @@ std::optional<std::string> Runner::run(const ClientFactory& factory) {
         return error;
     }
     frame_log_ = log::enabled(log::Level::Debug, "tl_app::runner");
+    if (options_.handover_file) {
+        handover_ = std::make_unique<HandoverWatch>(*options_.handover_file, [] { glfwPostEmptyEvent(); });
+    }
     // The application object needs neither the toolkit nor the fonts: it is
     // built while the fonts are still being prepared.
     client_ = factory(*this);

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <utility>
 
+#include "runner/handover_watch.hpp"
 #include "runner/window_icon.hpp"
 #include "theme/fonts.hpp"
 #include "theme/theme.hpp"
@@ -34,6 +35,8 @@ struct WindowOptions {
     std::optional<IconImage> icon;
     // The runner's own state folder (toolkit memory); none keeps it in memory.
     std::optional<std::filesystem::path> state_dir;
+    // The hand-over file of later launches: its arrival wakes an idle loop.
+    std::optional<std::filesystem::path> handover_file;
 };
 
 // What the runner drives.
@@ -113,6 +116,7 @@ private:
     bool device_objects_ready_ = false;
     std::string ini_path_;
     std::unique_ptr<FrameClient> client_;
+    std::unique_ptr<HandoverWatch> handover_;
 
     // Wake-up state.
     std::optional<Instant> repaint_at_;

@@ -50,7 +50,7 @@ struct FieldOptions {
     // The owner's count of replacements of the text, when it keeps one (a
     // text of megabytes should: without it the field compares the text
     // with a copy every frame).
-    std::optional<std::uint64_t> version;
+    std::optional<std::uint64_t> version = std::nullopt;
 };
 
 struct FieldResult {

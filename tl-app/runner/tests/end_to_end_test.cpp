@@ -392,19 +392,70 @@ TEST_F(WindowTest, ScaledDesktopGrowsTheWindowAndKeepsPoints) {
     EXPECT_NE(state.find("\"height\": 800"), std::string::npos) << state;
 }
 
-TEST_F(WindowTest, SecondLaunchHandsItsFileToTheFirstWindow) {
+TEST_F(WindowTest, SecondLaunchOpensItsFileInTheIdleFirstWindow) {
     const fs::path first = write_doc("first.json", "[1]");
     const fs::path second = write_doc("second.JSON5", "{a: 1}");
     Process app = launch({first.string()});
     const std::string id = wait_window(app);
     ASSERT_FALSE(id.empty());
     ASSERT_TRUE(wait_recent(first, false));
+    // Let the window fall idle: nothing draws until something wakes it.
+    std::this_thread::sleep_for(1500ms);
+    const fs::path before = root_ / "before.png";
+    ASSERT_EQ(tool({"import", "-window", id, before.string()}).first, 0);
 
     Process again = launch({second.string()});
     EXPECT_EQ(wait_exit(again, 10s), std::optional<int>(0));
+    const auto handed_over = std::chrono::steady_clock::now();
     EXPECT_EQ(window_ids().size(), 1u);
-    EXPECT_TRUE(wait_recent(second, true)) << read_text(config_home() / "travlo/settings.json");
+    // No input: the running instance notices the hand-over file by itself.
+    EXPECT_TRUE(wait_recent(second, false)) << read_text(config_home() / "travlo/settings.json");
+    EXPECT_LT(std::chrono::steady_clock::now() - handed_over, 1s);
+    EXPECT_FALSE(fs::exists(data_home() / "travlo/state/pending-open.json"));
+
+    // The strip shows another tab.
+    std::this_thread::sleep_for(300ms);
+    const fs::path after = root_ / "after.png";
+    ASSERT_EQ(tool({"import", "-window", id, after.string()}).first, 0);
+    auto [status, differing] = tool({"compare", "-metric", "AE", "-extract", "600x40+0+40", before.string(),
+                                     after.string(), "null:"});
+    EXPECT_EQ(status, 1) << "the tab strip did not change";
     EXPECT_EQ(close_window(app, id), 0);
+}
+
+TEST_F(WindowTest, ThemesAndLanguagesLookRight) {
+    struct Case {
+        std::string theme;
+        std::string locale;
+        bool dark;
+    };
+    for (const Case& c : {Case{"light", "en-US", false}, Case{"dark", "zh-CN", true}}) {
+        SCOPED_TRACE(c.theme + " " + c.locale);
+        fs::create_directories(config_home() / "travlo");
+        std::ofstream(config_home() / "travlo/settings.json")
+            << R"({"locale": ")" << c.locale << R"(", "theme": ")" << c.theme << R"("})";
+        Process app = launch({});
+        const std::string id = wait_window(app);
+        ASSERT_FALSE(id.empty());
+        std::this_thread::sleep_for(500ms);
+        const fs::path shot = root_ / (c.theme + ".png");
+        ASSERT_EQ(tool({"import", "-window", id, shot.string()}).first, 0);
+        // Text on the bars: many colours where a blank window has one.
+        auto [status, colours] = tool({"convert", shot.string(), "-crop", "1280x80+0+0", "-format", "%k", "info:"});
+        ASSERT_EQ(status, 0);
+        EXPECT_GT(std::stoi(colours), 16) << "the bars look blank";
+        // The panels' fill decides the brightness: white or near black.
+        auto [mean_status, mean] =
+            tool({"convert", shot.string(), "-colorspace", "Gray", "-format", "%[fx:mean]", "info:"});
+        ASSERT_EQ(mean_status, 0);
+        const double brightness = std::stod(mean);
+        if (c.dark) {
+            EXPECT_LT(brightness, 0.2);
+        } else {
+            EXPECT_GT(brightness, 0.85);
+        }
+        EXPECT_EQ(close_window(app, id), 0);
+    }
 }
 
 TEST_F(WindowTest, DroppedFilesOpen) {

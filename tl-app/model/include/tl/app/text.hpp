@@ -6,9 +6,10 @@
 
 namespace tl::app {
 
-// Lower-cases letters of the Latin, Greek and Cyrillic alphabets (the scripts
-// of the interface languages and of common file names); other characters and
-// invalid bytes pass unchanged.
+// Unicode lower-casing: every character's lower-case mapping, with the two
+// rules that change a character's length or depend on its neighbours
+// (capital I with dot above keeps the dot; capital sigma at the end of a word
+// takes the final form). Invalid bytes pass unchanged.
 std::string lowercase_text(std::string_view text);
 
 // ASCII letters lower-cased, every other byte unchanged (file extensions,

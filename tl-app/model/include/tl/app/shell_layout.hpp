@@ -1,0 +1,58 @@
+// Where the panels of the main window go: the top bar, the tab strip, the
+// status bar, the side bar and the central area, from the window's size, the
+// heights the bars measured in the previous frame and the focus mode.
+#pragma once
+
+#include <optional>
+
+namespace tl::app {
+
+struct Rect {
+    float x = 0;
+    float y = 0;
+    float width = 0;
+    float height = 0;
+    bool operator==(const Rect&) const = default;
+};
+
+// The heights the bars' contents took in the previous frame, frame padding
+// included; 0 before a bar has been drawn.
+struct BarHeights {
+    float top_bar = 0;
+    float tab_strip = 0;
+    float status_bar = 0;
+    bool operator==(const BarHeights&) const = default;
+};
+
+struct ShellLayout {
+    std::optional<Rect> top_bar;   // none in focus mode
+    Rect tab_strip;
+    Rect status_bar;
+    std::optional<Rect> side_bar;  // none in focus mode or below the wide width
+    Rect central;                  // the whole rest; the page gets it less the margin
+    // The bar heights the rectangles were made with.
+    BarHeights used;
+};
+
+// At this width and above the side bar is shown and the top bar needs no
+// compact tool menu.
+inline constexpr float kWideLayoutWidth = 900.0f;
+inline constexpr float kSideBarWidth = 200.0f;
+inline constexpr float kSideBarMinWidth = 96.0f;
+// Top and bottom bars are at least this high, however little they hold.
+inline constexpr float kMinBarHeight = 20.0f;
+// Empty space between the central area's edge and its page, on every side.
+inline constexpr float kCentralMargin = 8.0f;
+
+// width >= 900; a width that is not a number counts as narrow.
+bool is_wide_layout(float width);
+
+// The panels take their space in this order: top bar (unless focus mode),
+// tab strip below it, status bar on the bottom edge, side bar on the left
+// between tab strip and status bar (wide layout without focus mode only), and
+// the central area gets what is left. A window too small for the bars leaves
+// the central area empty rather than negative.
+ShellLayout compute_shell_layout(float x, float y, float width, float height, const BarHeights& measured,
+                                 bool focus_mode);
+
+}  // namespace tl::app

@@ -1,0 +1,69 @@
+#include "shell/menus.hpp"
+
+#include <imgui.h>
+
+#include <optional>
+
+#include "theme/icons.hpp"
+#include "tl/app/settings_choices.hpp"
+
+namespace tl::app::shell {
+
+namespace {
+
+constexpr const char* kThemeMenuId = "tl-theme-menu";
+constexpr const char* kLocaleMenuId = "tl-locale-menu";
+
+}  // namespace
+
+std::string theme_menu_button_text(const AppState& app) {
+    const std::uint8_t choice = app.theme_choice();
+    return theme::icon_label_text(theme::theme_icon(choice), app.tr(theme_label_key(choice)));
+}
+
+std::string locale_menu_button_text(const AppState& app) {
+    return theme::icon_label_text(theme::Icon::Language, locale_name(app.locale()));
+}
+
+void theme_menu_button(AppState& app) {
+    // The identifier stays while the face changes with the choice.
+    const std::string text = theme_menu_button_text(app) + "###tl-theme-button";
+    if (ImGui::Button(text.c_str())) ImGui::OpenPopup(kThemeMenuId);
+    if (ImGui::BeginPopup(kThemeMenuId)) {
+        theme_menu_ui(app);
+        ImGui::EndPopup();
+    }
+}
+
+void theme_menu_ui(AppState& app) {
+    std::optional<std::uint8_t> chosen;
+    for (std::uint8_t choice : kThemeChoices) {
+        const std::string label = app.tr(theme_label_key(choice));
+        ImGui::PushID(choice);
+        if (ImGui::Selectable(label.c_str(), app.theme_choice() == choice)) chosen = choice;
+        ImGui::PopID();
+    }
+    if (chosen) app.set_theme_choice(*chosen);
+}
+
+void locale_menu_button(AppState& app) {
+    const std::string text = locale_menu_button_text(app) + "###tl-locale-button";
+    if (ImGui::Button(text.c_str())) ImGui::OpenPopup(kLocaleMenuId);
+    if (ImGui::BeginPopup(kLocaleMenuId)) {
+        locale_menu_ui(app);
+        ImGui::EndPopup();
+    }
+}
+
+void locale_menu_ui(AppState& app) {
+    std::optional<Locale> chosen;
+    for (Locale locale : i18n::kAllLocales) {
+        const std::string name(locale_name(locale));
+        ImGui::PushID(static_cast<int>(locale));
+        if (ImGui::Selectable(name.c_str(), app.locale() == locale)) chosen = locale;
+        ImGui::PopID();
+    }
+    if (chosen) app.set_locale(*chosen);
+}
+
+}  // namespace tl::app::shell

@@ -1,0 +1,39 @@
+#include "shell/settings_window.hpp"
+
+#include <imgui.h>
+
+#include <optional>
+
+#include "shell/menus.hpp"
+#include "tl/app/settings_choices.hpp"
+#include "widgets/layout.hpp"
+
+namespace tl::app::shell {
+
+void settings_window_ui(AppState& app) {
+    widgets::label(app.tr("desktop.settings.theme"));
+    theme_menu_button(app);
+    widgets::label(app.tr("desktop.settings.locale"));
+    locale_menu_button(app);
+    widgets::label(app.tr("desktop.settings.fontScale"));
+    font_scale_menu_ui(app);
+    ImGui::Separator();
+    widgets::label_styled(app.tr("desktop.settings.autoSave"), theme::TextStyle::Small);
+}
+
+void font_scale_menu_ui(AppState& app) {
+    std::optional<float> chosen;
+    for (std::size_t i = 0; i < kFontScaleSteps.size(); ++i) {
+        const float step = kFontScaleSteps[i];
+        const std::string label = font_scale_label(step);
+        if (i > 0) ImGui::SameLine();
+        ImGui::PushID(static_cast<int>(i));
+        const bool current = is_current_font_scale(app.font_scale(), step);
+        if (ImGui::Selectable(label.c_str(), current, 0, ImVec2(widgets::text_width(label), 0.0f))) chosen = step;
+        ImGui::PopID();
+    }
+    // Snapped, stored as the scale and in the settings, restyled and written.
+    if (chosen) app.set_font_scale(*chosen);
+}
+
+}  // namespace tl::app::shell

@@ -1,0 +1,13 @@
+// The settings window's body: theme, language and font size, applied and
+// written at once.
+#pragma once
+
+#include "tl/app/app_state.hpp"
+
+namespace tl::app::shell {
+
+void settings_window_ui(AppState& app);
+// The font-size choices 85%, 100%, 115%, 130% in one row.
+void font_scale_menu_ui(AppState& app);
+
+}  // namespace tl::app::shell

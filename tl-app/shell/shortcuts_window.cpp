@@ -1,0 +1,25 @@
+#include "shell/shortcuts_window.hpp"
+
+#include <imgui.h>
+
+#include "tl/app/command_labels.hpp"
+#include "widgets/layout.hpp"
+
+namespace tl::app::shell {
+
+void shortcuts_window_ui(const AppState& app) { shortcut_rows_ui(app); }
+
+void shortcut_rows_ui(const AppState& app) {
+    constexpr ImGuiTableFlags flags = ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingFixedFit;
+    if (!ImGui::BeginTable("tl-shortcuts", 2, flags)) return;
+    for (Command command : kCommands) {
+        ImGui::TableNextRow();
+        ImGui::TableNextColumn();
+        widgets::label(app.tr(command_label_key(command)));
+        ImGui::TableNextColumn();
+        widgets::label_styled(command_shortcut_text(command), theme::TextStyle::Monospace);
+    }
+    ImGui::EndTable();
+}
+
+}  // namespace tl::app::shell

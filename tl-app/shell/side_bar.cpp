@@ -1,0 +1,36 @@
+#include "shell/side_bar.hpp"
+
+#include <imgui.h>
+
+#include "theme/icons.hpp"
+#include "tl/app/tool_catalogue.hpp"
+#include "widgets/layout.hpp"
+#include "widgets/strong_label.hpp"
+
+namespace tl::app::shell {
+
+void side_bar_ui(AppState& app) {
+    if (nav_button(app, ToolKind::Home)) app.open_tool(ToolKind::Home);
+    // The search field was drawn earlier in this frame: its text counts now.
+    for (const ToolSection& section : tool_sections(app)) {
+        ImGui::Dummy(ImVec2(0.0f, 8.0f));
+        widgets::label_strong(app.tr(group_key(section.group)));
+        for (ToolKind tool : section.tools) {
+            if (nav_button(app, tool)) app.open_tool(tool);
+        }
+    }
+}
+
+bool nav_button(const AppState& app, ToolKind tool) {
+    const Tab* active = app.active_tab();
+    const bool selected = active != nullptr && active->tool == tool;
+    const std::string text = theme::icon_label_text(theme::tool_icon(tool), app.tr(tool_title_key(tool)));
+    ImGui::PushID(static_cast<int>(tool));
+    const bool clicked = ImGui::Selectable(text.c_str(), selected);
+    const std::string_view description_key = tool_description_key(tool);
+    if (!description_key.empty() && ImGui::IsItemHovered()) widgets::tooltip_for_last_item(app.tr(description_key));
+    ImGui::PopID();
+    return clicked;
+}
+
+}  // namespace tl::app::shell

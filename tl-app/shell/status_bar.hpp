@@ -1,0 +1,23 @@
+// The status bar: the active tab's title, byte sizes, indent and key-sorting
+// choices, job status and parse error; in focus mode the button that leaves it.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+
+#include "tl/app/app_state.hpp"
+#include "tl/app/status_bar.hpp"
+
+namespace tl::app::shell {
+
+// One row drawn from the snapshot; the indent and key-sorting controls act
+// on the application at once.
+void status_bar_ui(AppState& app, const StatusSnapshot& snapshot);
+
+// The indent drop-down's popup: "2", "4", "Tab".
+void indent_menu_ui(IndentStyle current, std::optional<std::size_t>& chosen);
+
+// A small button that turns focus mode off (never on).
+void focus_mode_button(const AppState& app, bool& focus);
+
+}  // namespace tl::app::shell

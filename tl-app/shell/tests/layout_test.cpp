@@ -1,0 +1,268 @@
+// The main layout drawn headless through the application object: where the
+// panels go at each width and in focus mode, the windows on top, the tab
+// strip's clicks, the menus, the side bar's filter and the status bar's
+// choices, with user texts shown exactly as typed.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "shell_fixture.hpp"
+#include "tl/platform/settings.hpp"
+
+namespace tl::app::shell {
+namespace {
+
+bool contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
+
+TEST_F(ShellFixture, PanelsFollowTheWidthAndFocusMode) {
+    struct Case {
+        float width;
+        bool focus;
+        bool top_bar;
+        bool side_bar;
+        bool compact_menu;
+    };
+    for (const Case& c : {Case{900.0f, false, true, true, false}, Case{899.5f, false, true, false, true},
+                          Case{1400.0f, true, false, false, false}, Case{899.5f, true, false, false, false}}) {
+        SCOPED_TRACE(testing::Message() << c.width << (c.focus ? " focus" : ""));
+        set_size(c.width, 700);
+        start();
+        app->focus_mode = c.focus;
+        settle_layout();
+        EXPECT_EQ(shown(kTopBarWindow), c.top_bar);
+        EXPECT_EQ(shown(kSideBarWindow), c.side_bar);
+        // The compact tool menu's face is the active tab's title.
+        EXPECT_EQ(contains(drawn_text(kTopBarWindow), "JSONParse"), c.compact_menu);
+
+        const float top = c.top_bar ? window(kTopBarWindow)->Size.y : 0.0f;
+        EXPECT_EQ(window(kTabStripWindow)->Pos.y, top);
+        EXPECT_GE(window(kTabStripWindow)->Size.y, kMinBarHeight);
+        ImGuiWindow* status = window(kStatusBarWindow);
+        EXPECT_EQ(status->Pos.y + status->Size.y, 700.0f);
+        // The toolkit places windows on whole points.
+        EXPECT_EQ(status->Size.x, std::floor(c.width));
+
+        // The page gets exactly the central area less its margin.
+        const Rect central = compute_shell_layout(0, 0, c.width, 700, state.measured, c.focus).central;
+        ImGuiWindow* page = window(kCentralWindow);
+        EXPECT_EQ(page->Pos.x, central.x);
+        EXPECT_EQ(page->Pos.y, central.y);
+        EXPECT_EQ(page->Size.x, std::floor(central.width));
+        EXPECT_EQ(page->Size.y, central.height);
+        EXPECT_EQ(page->WorkRect.Min.x, central.x + kCentralMargin);
+        EXPECT_EQ(page->WorkRect.Min.y, central.y + kCentralMargin);
+        EXPECT_EQ(page->WorkRect.Max.x, std::floor(central.x + central.width) - kCentralMargin);
+        EXPECT_EQ(page->ContentRegionRect.Max.y, central.y + central.height - kCentralMargin);
+        EXPECT_EQ(central.x, c.side_bar ? kSideBarWidth : 0.0f);
+        EXPECT_EQ(central.y, top + window(kTabStripWindow)->Size.y);
+    }
+}
+
+TEST_F(ShellFixture, MainMenuStaysInsideTheWindow) {
+    start();
+    settle_layout();
+    const std::vector<DrawnGlyph> wide = glyphs(kTopBarWindow);
+    ASSERT_FALSE(wide.empty());
+    // The last control's text ends near the right edge.
+    EXPECT_GT(wide.back().pos.x, 1280.0f - 30.0f);
+    EXPECT_LT(wide.back().pos.x, 1280.0f - 8.0f);
+    EXPECT_TRUE(contains(drawn_text(kTopBarWindow), "Shortcuts"));
+
+    // Large text in the narrowest window: the command buttons show their
+    // icons alone rather than running off the edge.
+    set_size(900, 600);
+    ImGui::GetIO().FontGlobalScale = 1.6f;
+    settle_layout();
+    for (const DrawnGlyph& g : glyphs(kTopBarWindow)) EXPECT_LT(g.pos.x, 900.0f);
+    EXPECT_FALSE(contains(drawn_text(kTopBarWindow), "Shortcuts"));
+    EXPECT_TRUE(contains(drawn_text(kTopBarWindow), "Recent"));
+}
+
+TEST_F(ShellFixture, FocusModeButtonLeavesFocusModeOnlyWithATab) {
+    start();
+    app->focus_mode = true;
+    settle_layout();
+    EXPECT_TRUE(contains(drawn_text(kStatusBarWindow), "Focusmode"));
+    click(find_text(kStatusBarWindow, "Focusmode"));
+    EXPECT_FALSE(app->focus_mode);
+    frame();
+    EXPECT_TRUE(shown(kTopBarWindow));
+
+    app->focus_mode = true;
+    app->close_tab(0);
+    settle_layout();
+    EXPECT_EQ(drawn_text(kStatusBarWindow), "Notabisopen");
+}
+
+TEST_F(ShellFixture, WindowsDrawInOrderWithTranslatedTitlesAndCloseControls) {
+    start();
+    app->shortcuts_open = app->settings_open = app->about_open = true;
+    settle_layout();
+    ImGuiWindow* shortcuts = window("Shortcuts");
+    ImGuiWindow* settings = window("Settings");
+    ImGuiWindow* about = window("About");
+    ASSERT_TRUE(shortcuts && settings && about);
+    EXPECT_LT(shortcuts->BeginOrderWithinContext, settings->BeginOrderWithinContext);
+    EXPECT_LT(settings->BeginOrderWithinContext, about->BeginOrderWithinContext);
+    EXPECT_FALSE(shortcuts->Flags & ImGuiWindowFlags_NoResize);
+    EXPECT_TRUE(settings->Flags & ImGuiWindowFlags_NoResize);
+    EXPECT_FALSE(about->Flags & ImGuiWindowFlags_NoResize);
+
+    // The close control of the window on top clears its flag only.
+    const ImRect title = about->TitleBarRect();
+    const float button = ImGui::GetFontSize();
+    click(ImVec2(title.Max.x - ImGui::GetStyle().FramePadding.x - button * 0.5f, title.GetCenter().y));
+    EXPECT_FALSE(app->about_open);
+    EXPECT_TRUE(app->shortcuts_open && app->settings_open);
+    EXPECT_FALSE(shown("About"));
+    EXPECT_TRUE(shown("Settings"));
+
+    // Another language renames the windows at the next frame.
+    app->set_locale(Locale::ZhCn);
+    frame();
+    EXPECT_FALSE(shown("Shortcuts"));
+    EXPECT_TRUE(shown("快捷键"));
+    EXPECT_TRUE(shown("设置"));
+}
+
+TEST_F(ShellFixture, WindowBodies) {
+    start();
+    app->settings_open = true;
+    settle_layout();
+    const std::string settings = drawn_text("Settings");
+    EXPECT_TRUE(contains(settings, "Theme?SystemLanguage?EnglishFontsize85%100%115%130%Settingsaresaved")) << settings;
+    click(find_text("Settings", "130%"));
+    EXPECT_EQ(app->font_scale(), 1.3f);
+    EXPECT_EQ(platform::load_settings(platform::settings_file(dirs)).font_scale, 1.3f);
+    EXPECT_EQ(host.themes.back(), (std::pair<std::uint8_t, float>{2, 1.3f}));
+    click(find_text("Settings", "System"));
+    click(find_text(popup(), "Dark"));
+    EXPECT_EQ(app->theme_choice(), 1);
+    EXPECT_EQ(platform::load_settings(platform::settings_file(dirs)).theme, "dark");
+    click(find_text("Settings", "English"));
+    EXPECT_EQ(drawn_text(popup()), "????????English");  // the default font has no Chinese glyphs
+    click(find_text(popup(), "English"));
+    EXPECT_EQ(platform::load_settings(platform::settings_file(dirs)).locale, "en-US");
+
+    app->settings_open = false;
+    app->shortcuts_open = true;
+    settle_layout();
+    const std::string rows = drawn_text("Shortcuts");
+    for (std::string_view part : {"NewtabCtrl+T", "FindCtrl+F", "SaveasCtrl+Shift+S", "Settings?", "About?",
+                                  "FocusmodeF11", "ShortcutsCtrl+/"}) {
+        EXPECT_TRUE(contains(rows, part)) << part << " in " << rows;
+    }
+
+    app->shortcuts_open = false;
+    app->about_open = true;
+    settle_layout();
+    const std::string about = drawn_text("About");
+    EXPECT_TRUE(contains(about, "TravloVersion1.1.1Desktopruntime:")) << about;
+    EXPECT_TRUE(contains(about, "JSONparsingandformattingexplainedPaste")) << about;
+}
+
+TEST_F(ShellFixture, TabStripShowsTitlesAsTypedAndAppliesClicks) {
+    set_size(899.5f, 700);
+    start();
+    tab().title = "%s##x";
+    app->open_tab(ToolKind::Parse, "B", IndentStyle::TwoSpaces, false);
+    app->open_tab(ToolKind::Parse, "C", IndentStyle::TwoSpaces, false);
+    app->activate_tab(0);
+    settle_layout();
+    // Neither a format nor an identifier: the title shows whole everywhere.
+    EXPECT_EQ(drawn_text(kTabStripWindow), "%s##x?B?C??");
+    EXPECT_TRUE(contains(drawn_text(kStatusBarWindow), "%s##x"));
+    EXPECT_TRUE(contains(drawn_text(kTopBarWindow), "%s##x"));
+
+    // C's close button: C goes and position min(2, 3 - 2) = 1 becomes active.
+    click(find_text(kTabStripWindow, "?", 2));
+    ASSERT_EQ(app->tabs().size(), 2u);
+    EXPECT_EQ(app->active_tab()->title, "B");
+    click(find_text(kTabStripWindow, "%s##x"));
+    EXPECT_EQ(app->active_index(), 0u);
+    // The new-tab button, last in the row.
+    click(find_text(kTabStripWindow, "?", 2));
+    EXPECT_EQ(app->tabs().size(), 3u);
+    EXPECT_EQ(app->active_index(), 2u);
+
+    tab().changed = true;
+    frame();
+    EXPECT_TRUE(contains(drawn_text(kTabStripWindow), "JSONParse?"));
+}
+
+TEST_F(ShellFixture, SideBarNarrowsWithTheSearchTextInTheSameFrame) {
+    start();
+    settle_layout();
+    EXPECT_TRUE(contains(drawn_text(kSideBarWindow), "JSONDiff"));
+    app->tool_filter = "  YAML ";
+    frame();
+    frame();
+    const std::string side = drawn_text(kSideBarWindow);
+    EXPECT_TRUE(contains(side, "Travlo")) << side;
+    EXPECT_TRUE(contains(side, "Converters?FormatConverter")) << side;
+    EXPECT_FALSE(contains(side, "JSONDiff")) << side;
+    EXPECT_FALSE(contains(side, "Coretools")) << side;
+    click(find_text(kSideBarWindow, "FormatConverter"));
+    EXPECT_EQ(app->active_tab()->tool, ToolKind::Convert);
+    EXPECT_EQ(app->tool_filter, "  YAML ");
+}
+
+TEST_F(ShellFixture, TopBarMenusShowNamesAsTypedAndActAfterDrawing) {
+    set_size(899.5f, 700);
+    start();
+    settle_layout();
+    click(find_text(kTopBarWindow, "Recentfiles"));
+    EXPECT_EQ(drawn_text(popup()), "Norecentfiles");
+
+    const auto one = write_file("one/a.json", "[1]");
+    const auto two = write_file("two/a.json", "[2]");
+    const auto odd = write_file("%d##y.json", "[3]");
+    app->settings_mut().recent_files = {path_text(one), path_text(two), path_text(odd)};
+    // The open popup grows to its new entries at the next frame.
+    frame();
+    frame();
+    EXPECT_EQ(drawn_text(popup()), "a.jsona.json%d##y.json");
+    // The second entry of the same name opens its own path.
+    click(find_text(popup(), "a.json", 1));
+    EXPECT_EQ(app->active_tab()->file_path, two);
+    EXPECT_EQ(app->settings().recent_files.front(), path_text(two));
+
+    // The compact tool menu lists the nine tools, not the home page.
+    click(find_text(kTopBarWindow, "a.json"));
+    const std::string tools = drawn_text(popup());
+    EXPECT_TRUE(contains(tools, "JSONParse")) << tools;
+    EXPECT_TRUE(contains(tools, "EncodingTools")) << tools;
+    EXPECT_FALSE(contains(tools, "Travlo")) << tools;
+    click(find_text(popup(), "JSONDiff"));
+    EXPECT_EQ(app->active_tab()->tool, ToolKind::Diff);
+}
+
+TEST_F(ShellFixture, IndentChoiceWritesTheSettingsAndFormatsAgain) {
+    start();
+    tab().input.edit() = R"({"b":1})";
+    settle_layout();
+    EXPECT_EQ(drawn_text(kStatusBarWindow).substr(0, 19), "JSONParse7.00B2Sort");
+    click(find_text(kStatusBarWindow, "2"));
+    click(find_text(popup(), "4"));
+    EXPECT_EQ(tab().indent, IndentStyle::FourSpaces);
+    EXPECT_EQ(platform::load_settings(platform::settings_file(dirs)).indent_size, 4);
+    settle();
+    EXPECT_EQ(tab().output, "{\n    \"b\": 1\n}");
+
+    // The same entry again: written and formatted once more.
+    std::filesystem::remove(platform::settings_file(dirs));
+    const std::uint64_t version = tab().output_version;
+    frame();  // the bar shows the new output's size ("14.00 B") too
+    click(find_text(kStatusBarWindow, "4Sort"));
+    click(find_text(popup(), "4"));
+    EXPECT_TRUE(std::filesystem::exists(platform::settings_file(dirs)));
+    settle();
+    EXPECT_GT(tab().output_version, version);
+
+    click(find_text(kStatusBarWindow, "Sortkeys"));
+    EXPECT_TRUE(tab().sort_keys);
+    EXPECT_TRUE(platform::load_settings(platform::settings_file(dirs)).sort_keys);
+}
+
+}  // namespace
+}  // namespace tl::app::shell

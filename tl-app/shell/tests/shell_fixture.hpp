@@ -1,0 +1,155 @@
+// An application object over fakes with a toolkit context of its own (no
+// renderer): frames of the main layout are drawn headless, the pointer is
+// moved and clicked through the toolkit's input, and what a window drew is
+// read back as text from its draw list.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <cmath>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app_fakes.hpp"
+#include "shell/layout.hpp"
+#include "tl/base/unicode.hpp"
+#include "widgets/text_field.hpp"
+
+namespace tl::app::shell {
+
+// One glyph a draw list holds: the character and its top-left corner.
+struct DrawnGlyph {
+    char32_t c;
+    ImVec2 pos;
+};
+
+class ShellFixture : public AppFixture {
+protected:
+    void SetUp() override {
+        ImGui::CreateContext();
+        ImGuiIO& io = ImGui::GetIO();
+        io.IniFilename = nullptr;
+        io.DisplaySize = ImVec2(1280, 800);
+        io.DeltaTime = 1.0f / 60.0f;
+        io.Fonts->AddFontDefault();
+        unsigned char* pixels = nullptr;
+        int w = 0, h = 0;
+        io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+        // Glyph quads are recognised by the atlas corner they start at.
+        for (const ImFontGlyph& glyph : io.Fonts->Fonts[0]->Glyphs) {
+            if (glyph.Visible) glyph_at_[{glyph.U0, glyph.V0}] = static_cast<char32_t>(glyph.Codepoint);
+        }
+    }
+    void TearDown() override {
+        app.reset();
+        ImGui::DestroyContext();
+    }
+
+    void set_size(float width, float height) { ImGui::GetIO().DisplaySize = ImVec2(width, height); }
+
+    // One frame of the layout; returns whether the layout asked for another.
+    bool frame() {
+        ImGui::NewFrame();
+        const bool again = layout_ui(*app, ui, state);
+        ImGui::Render();
+        return again;
+    }
+    // Frames until the bars' heights have settled, and two more: a window
+    // that fits its content finds its size and then its place.
+    void settle_layout() {
+        int frames = 0;
+        while (frame()) {
+            if (++frames == 4) {
+                ADD_FAILURE() << "the layout did not settle";
+                break;
+            }
+        }
+        frame();
+        frame();
+    }
+    // A click at a point: the pointer arrives, presses, releases; then one
+    // more frame shows the outcome (a popup that opened has found its place).
+    void click(std::optional<ImVec2> at) {
+        ASSERT_TRUE(at.has_value()) << "nothing to click";
+        ImGuiIO& io = ImGui::GetIO();
+        io.MousePos = *at;
+        frame();
+        io.MouseDown[0] = true;
+        frame();
+        io.MouseDown[0] = false;
+        frame();
+        frame();
+    }
+
+    static ImGuiWindow* window(const char* name) { return ImGui::FindWindowByName(name); }
+    // The name of the innermost open popup (menus and drop-downs).
+    static const char* popup() {
+        const auto& stack = ImGui::GetCurrentContext()->OpenPopupStack;
+        return stack.empty() || stack.back().Window == nullptr ? "" : stack.back().Window->Name;
+    }
+    // Drawn in the last frame.
+    static bool shown(const char* name) {
+        ImGuiWindow* w = window(name);
+        return w != nullptr && w->Active;
+    }
+
+    std::vector<DrawnGlyph> glyphs(const char* name) const {
+        std::vector<DrawnGlyph> out;
+        ImGuiWindow* w = window(name);
+        if (w == nullptr || !w->Active) return out;
+        collect(w, out);
+        return out;
+    }
+    // The characters a window drew, in drawing order (blanks draw nothing).
+    std::string drawn_text(const char* name) const {
+        std::string out;
+        for (const DrawnGlyph& g : glyphs(name)) unicode::append_utf8(out, g.c);
+        return out;
+    }
+    // Where the n-th drawing of `text` (blanks left out) starts.
+    std::optional<ImVec2> find_text(const char* name, std::string_view text, int nth = 0) const {
+        const std::vector<DrawnGlyph> all = glyphs(name);
+        for (std::size_t i = 0; i + text.size() <= all.size(); ++i) {
+            bool match = true;
+            for (std::size_t k = 0; k < text.size() && match; ++k) {
+                match = all[i + k].c == static_cast<unsigned char>(text[k]);
+            }
+            if (match && nth-- == 0) return ImVec2(all[i].pos.x + 2, all[i].pos.y + 4);
+        }
+        return std::nullopt;
+    }
+
+    widgets::TextFields fields;
+    widgets::UiContext ui{fields};
+    ShellState state;
+
+private:
+    // The window's glyphs, then those of its child windows (scroll areas).
+    void collect(ImGuiWindow* w, std::vector<DrawnGlyph>& out) const {
+        const auto& vtx = w->DrawList->VtxBuffer;
+        for (int i = 0; i + 2 < vtx.Size; ++i) {
+            const auto it = glyph_at_.find({vtx[i].uv.x, vtx[i].uv.y});
+            if (it == glyph_at_.end() || vtx[i + 1].uv.y != vtx[i].uv.y || vtx[i + 2].uv.x != vtx[i + 1].uv.x) continue;
+            // Strong text is drawn twice, a pixel apart: read once.
+            bool twin = false;
+            for (const DrawnGlyph& g : out) {
+                twin = twin || (g.c == it->second && g.pos.y == vtx[i].pos.y && std::fabs(g.pos.x - vtx[i].pos.x) <= 1.01f);
+            }
+            if (!twin) out.push_back({it->second, vtx[i].pos});
+            i += 3;
+        }
+        for (ImGuiWindow* child : w->DC.ChildWindows) {
+            if (child->Active) collect(child, out);
+        }
+    }
+
+    std::map<std::pair<float, float>, char32_t> glyph_at_;
+};
+
+}  // namespace tl::app::shell

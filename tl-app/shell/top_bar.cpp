@@ -1,0 +1,152 @@
+#include "shell/top_bar.hpp"
+
+#include <imgui.h>
+
+#include "shell/menus.hpp"
+#include "theme/icons.hpp"
+#include "tl/app/shell_layout.hpp"
+#include "widgets/layout.hpp"
+#include "widgets/strong_label.hpp"
+#include "widgets/text_field.hpp"
+#include "widgets/user_text_items.hpp"
+
+namespace tl::app::shell {
+
+namespace {
+
+constexpr float kTitleSize = 15.0f;
+constexpr float kSearchWidth = 180.0f;
+constexpr float kRecentFilesWidth = 140.0f;
+// The compact tool menu's width: room for a tool title.
+constexpr float kToolMenuWidth = 120.0f;
+
+constexpr const char* kToolMenuId = "##tl-tool-menu";
+constexpr const char* kRecentFilesId = "##tl-recent-files";
+
+struct MenuButton {
+    theme::Icon icon;
+    std::string label;
+    std::string face = {};
+};
+
+void compact_tool_menu(AppState& app) {
+    const Tab* active = app.active_tab();
+    const std::string face = active ? active->title : std::string();
+    std::optional<ToolKind> chosen;
+    ImGui::SetNextItemWidth(kToolMenuWidth);
+    if (ImGui::BeginCombo(kToolMenuId, "")) {
+        tool_menu_ui(app, chosen);
+        ImGui::EndCombo();
+    }
+    // The face is the tab's title, a user text.
+    widgets::combo_face(face);
+    if (chosen) app.open_tool(*chosen);
+}
+
+}  // namespace
+
+void top_bar_ui(AppState& app, widgets::UiContext& ui, float width) {
+    ImGui::AlignTextToFramePadding();
+    widgets::label_strong(app.tr("app.title"), kTitleSize);
+    widgets::vertical_separator();
+    if (!is_wide_layout(width)) {
+        compact_tool_menu(app);
+        ImGui::SameLine();
+    }
+    const std::string hint = app.tr("layout.searchPlaceholder");
+    widgets::single_line_field(ui, "tl-tool-search", app.tool_filter, {.width = kSearchWidth, .hint = hint});
+    ImGui::SameLine();
+    main_menu_ui(app);
+}
+
+void main_menu_ui(AppState& app) {
+    const std::string theme_text = theme_menu_button_text(app);
+    const std::string locale_text = locale_menu_button_text(app);
+    const std::string recent = theme::icon_label_text(theme::Icon::RecentFiles, app.tr("desktop.files.recent"));
+    MenuButton buttons[] = {
+        {theme::Icon::Open, app.tr("desktop.commands.open")},
+        {theme::Icon::Save, app.tr("desktop.commands.save")},
+        {theme::Icon::SaveAs, app.tr("desktop.commands.saveAs")},
+        {theme::Icon::Settings, app.tr("desktop.settings.title")},
+        {theme::Icon::Info, app.tr("desktop.about.title")},
+        {theme::Icon::Shortcuts, app.tr("desktop.commands.shortcuts")},
+    };
+    // Measured first, then drawn left to right from where they must start.
+    // When the labelled row does not fit (a large font size in a narrow
+    // window), the command buttons show their icons alone, with the label as
+    // tooltip, rather than running off the window's edge.
+    auto row = [&](bool compact) {
+        float width = widgets::row_width({widgets::button_width(theme_text), widgets::button_width(locale_text),
+                                          kRecentFilesWidth});
+        for (MenuButton& button : buttons) {
+            button.face = compact ? theme::icon_text(button.icon) : theme::icon_label_text(button.icon, button.label);
+            width += ImGui::GetStyle().ItemSpacing.x + widgets::button_width(button.face);
+        }
+        return width;
+    };
+    float width = row(false);
+    const bool compact = width > ImGui::GetContentRegionAvail().x;
+    if (compact) width = row(true);
+    widgets::align_right(width);
+
+    theme_menu_button(app);
+    ImGui::SameLine();
+    locale_menu_button(app);
+    ImGui::SameLine();
+    auto button = [&](const MenuButton& b) {
+        const bool clicked = ImGui::Button(b.face.c_str());
+        if (compact) widgets::tooltip_for_last_item(b.label);
+        ImGui::SameLine();
+        return clicked;
+    };
+    if (button(buttons[0])) app.execute_command(Command::Open);
+    // Saves to the tab's file, or asks for one like save as.
+    if (button(buttons[1])) app.execute_command(Command::Save);
+    if (button(buttons[2])) app.execute_command(Command::SaveAs);
+
+    // Opening a file reorders the list: the popup draws from a copy and the
+    // file opens after it.
+    const std::vector<std::string> paths = app.settings().recent_files;
+    std::optional<std::string> chosen;
+    ImGui::SetNextItemWidth(kRecentFilesWidth);
+    if (ImGui::BeginCombo(kRecentFilesId, recent.c_str())) {
+        recent_files_menu_ui(paths, app, chosen);
+        ImGui::EndCombo();
+    }
+    if (chosen) app.open_path(std::filesystem::path(*chosen));
+    ImGui::SameLine();
+
+    // These only open their window; its close control or the command closes it.
+    if (button(buttons[3])) app.settings_open = true;
+    if (button(buttons[4])) app.about_open = true;
+    if (button(buttons[5])) app.shortcuts_open = true;
+    ImGui::NewLine();
+}
+
+void tool_menu_ui(const AppState& app, std::optional<ToolKind>& chosen) {
+    const Tab* active = app.active_tab();
+    for (ToolKind tool : kTools) {
+        const std::string text = theme::icon_label_text(theme::tool_icon(tool), app.tr(tool_title_key(tool)));
+        ImGui::PushID(static_cast<int>(tool));
+        if (ImGui::Selectable(text.c_str(), active != nullptr && active->tool == tool)) chosen = tool;
+        ImGui::PopID();
+    }
+}
+
+void recent_files_menu_ui(const std::vector<std::string>& paths, const AppState& app,
+                          std::optional<std::string>& chosen) {
+    if (paths.empty()) {
+        widgets::label_weak(app.tr("desktop.files.recentEmpty"));
+        return;
+    }
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        // Two paths may share a file name: the entries differ by position.
+        ImGui::PushID(static_cast<int>(i));
+        const std::string name = display_file_name(std::filesystem::path(paths[i]));
+        if (widgets::selectable_text("##recent", name, false, true)) chosen = paths[i];
+        widgets::tooltip_for_last_item(paths[i]);
+        ImGui::PopID();
+    }
+}
+
+}  // namespace tl::app::shell

@@ -1,0 +1,39 @@
+#include "widgets/user_text_items.hpp"
+
+#include <imgui_internal.h>
+
+#include <algorithm>
+
+#include "widgets/layout.hpp"
+
+namespace tl::app::widgets {
+
+bool selectable_text(const char* id, std::string_view text, bool selected, bool fill_row) {
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    // Where the toolkit puts a selectable's text: the line's text baseline.
+    ImVec2 text_pos = window->DC.CursorPos;
+    text_pos.y += window->DC.CurrLineTextBaseOffset;
+    // A zero width would mean "fill the row": an empty text keeps a sliver.
+    const float width = std::max(text_width(text), 1.0f);
+    const ImGuiSelectableFlags flags = fill_row ? ImGuiSelectableFlags_SpanAvailWidth : 0;
+    const bool clicked = ImGui::Selectable(id, selected, flags, ImVec2(width, 0.0f));
+    if (ImGui::IsItemVisible() && !text.empty()) {
+        window->DrawList->AddText(text_pos, ImGui::GetColorU32(ImGuiCol_Text), text.data(), text.data() + text.size());
+    }
+    return clicked;
+}
+
+void combo_face(std::string_view text) {
+    if (text.empty() || !ImGui::IsItemVisible()) return;
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const ImVec2 min = ImGui::GetItemRectMin();
+    const ImVec2 max = ImGui::GetItemRectMax();
+    const float arrow = ImGui::GetFrameHeight();
+    const ImVec4 clip(min.x, min.y, std::max(min.x, max.x - arrow - style.FramePadding.x * 0.5f), max.y);
+    ImGui::GetWindowDrawList()->AddText(ImGui::GetFont(), ImGui::GetFontSize(),
+                                        ImVec2(min.x + style.FramePadding.x, min.y + style.FramePadding.y),
+                                        ImGui::GetColorU32(ImGuiCol_Text), text.data(), text.data() + text.size(),
+                                        0.0f, &clip);
+}
+
+}  // namespace tl::app::widgets
