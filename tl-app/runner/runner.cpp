@@ -104,7 +104,16 @@ struct Runner::Callbacks {
         }
     }
     static void refresh(GLFWwindow* window) { runner_of(window)->input_seen_ = true; }
-    static void size(GLFWwindow* window, int, int) { runner_of(window)->input_seen_ = true; }
+    static void size(GLFWwindow* window, int width, int height) {
+        Runner* self = runner_of(window);
+        self->input_seen_ = true;
+        self->window_size_ = {width, height};
+    }
+    static void iconify(GLFWwindow* window, int iconified) {
+        Runner* self = runner_of(window);
+        self->input_seen_ = true;
+        self->iconified_ = iconified != 0;
+    }
     static void content_scale(GLFWwindow* window, float, float) {
         Runner* self = runner_of(window);
         self->input_seen_ = true;
@@ -136,10 +145,11 @@ void Runner::request_repaint_after(Millis delay) {
     if (!repaint_at_ || at < *repaint_at_) repaint_at_ = at;
 }
 
+// From what the window system last reported: asking it every frame costs
+// two round trips to the X server.
 std::optional<InnerSize> Runner::inner_size() const {
-    if (window_ == nullptr || glfwGetWindowAttrib(window_, GLFW_ICONIFIED)) return std::nullopt;
-    int width = 0, height = 0;
-    glfwGetWindowSize(window_, &width, &height);
+    if (window_ == nullptr || iconified_) return std::nullopt;
+    const auto [width, height] = window_size_;
     if (width <= 0 || height <= 0) return std::nullopt;
     return InnerSize{static_cast<float>(width) / pixels_per_point_, static_cast<float>(height) / pixels_per_point_};
 }
@@ -263,6 +273,9 @@ void Runner::install_callbacks() {
     glfwSetDropCallback(window_, Callbacks::drop);
     glfwSetWindowRefreshCallback(window_, Callbacks::refresh);
     glfwSetWindowSizeCallback(window_, Callbacks::size);
+    glfwSetWindowIconifyCallback(window_, Callbacks::iconify);
+    glfwGetWindowSize(window_, &window_size_.first, &window_size_.second);
+    iconified_ = glfwGetWindowAttrib(window_, GLFW_ICONIFIED) != 0;
     glfwSetWindowContentScaleCallback(window_, Callbacks::content_scale);
 }
 

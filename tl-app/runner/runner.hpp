@@ -122,6 +122,10 @@ private:
     std::optional<Instant> repaint_at_;
     int frames_pending_ = 2;
     bool input_seen_ = false;
+    // The window's size in screen units and whether it is minimised, as the
+    // window system last reported them.
+    std::pair<int, int> window_size_{0, 0};
+    bool iconified_ = false;
     bool swallow_chars_ = false;
     std::vector<std::filesystem::path> dropped_;
     std::u32string typed_;
