@@ -117,6 +117,25 @@ TEST_F(AppFixture, ResultsOfAnOlderGenerationAreDropped) {
     EXPECT_TRUE(tab().document);
 }
 
+TEST_F(AppFixture, AnOlderManualResultNeverOverwritesANewerOne) {
+    start();
+    app->set_tab_input(tab(), "{\"b\":1,\"a\":2}");
+    validate();
+    // Two formats of one generation (indent chosen, then key sorting) whose
+    // results come back in the other order.
+    auto formatted = [&](std::uint64_t sequence, std::string output) {
+        job::Formatted r;
+        r.ticket = JobTicket{nullptr, CancelFlag(), tab().id, tab().generation, sequence};
+        r.output = std::move(output);
+        return r;
+    };
+    app->apply_result(formatted(2, "sorted"));
+    app->apply_result(formatted(1, "unsorted"));
+    EXPECT_EQ(tab().output, "sorted");
+    app->apply_result(formatted(3, "again"));
+    EXPECT_EQ(tab().output, "again");
+}
+
 TEST_F(AppFixture, RepaintsUntilEverySentResultIsTaken) {
     start();
     app->set_tab_input(tab(), "[1]");

@@ -36,7 +36,9 @@ Tab* manual_target(AppState& app) {
 }
 
 // A manual request carries a flag nobody else holds: it is never cancelled.
-JobTicket manual_ticket(const Tab& tab) { return JobTicket{tab.input.share(), CancelFlag(), tab.id, tab.generation}; }
+JobTicket manual_ticket(Tab& tab) {
+    return JobTicket{tab.input.share(), CancelFlag(), tab.id, tab.generation, ++tab.manual_requests};
+}
 
 }  // namespace
 
@@ -125,6 +127,12 @@ void AppState::apply_result(JobResult result) {
     const JobTicket& ticket = result_ticket(result);
     Tab* tab = find_tab(ticket.tab_id);
     if (!tab || tab->generation != ticket.generation) return;
+    if (ticket.sequence != 0) {
+        // A manual result older than one already shown (the user changed an
+        // option and asked again) would bring back the earlier choice.
+        if (ticket.sequence <= tab->manual_applied) return;
+        tab->manual_applied = ticket.sequence;
+    }
     std::visit(ResultApplier{*tab}, result);
 }
 

@@ -114,6 +114,9 @@ public:
     void register_cancel_flag(std::uint64_t tab_id, CancelFlag flag);
     void cancel_tab_job(std::uint64_t tab_id);
     void poll_jobs();
+    // Applies one result to the tab of its id and generation (poll_jobs does
+    // this for every result it takes).
+    void apply_result(JobResult result);
     bool any_running() const;
     // Requests sent whose results have not been taken yet.
     std::uint64_t jobs_in_flight() const { return jobs_in_flight_; }
@@ -180,7 +183,6 @@ public:
     UtilitiesFields utilities;
 
 private:
-    void apply_result(JobResult result);
     void send_job(JobRequest request);
     // A tab is running or a result is still to come: poll every 30 ms.
     bool awaiting_results() const { return jobs_in_flight_ > 0 || any_running(); }

@@ -41,6 +41,9 @@ struct JobTicket {
     CancelFlag cancel;
     std::uint64_t tab_id = 0;
     std::uint64_t generation = 0;
+    // The place of a manual request among its tab's manual requests
+    // (counted from 1; 0 for validations).
+    std::uint64_t sequence = 0;
 };
 
 namespace job {

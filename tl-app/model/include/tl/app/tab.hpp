@@ -62,6 +62,11 @@ struct Tab {
     std::optional<Instant> validation_deadline;
     std::uint64_t id = 0;
     std::uint64_t generation = 0;
+    // Manual requests sent for this tab, and the sequence of the newest one
+    // whose result was applied: workers may finish two requests of one
+    // generation in either order, and the older must not overwrite the newer.
+    std::uint64_t manual_requests = 0;
+    std::uint64_t manual_applied = 0;
     bool allow_trailing_commas = false;
     bool allow_comments = false;
     bool sort_keys = false;
