@@ -3,11 +3,8 @@
 
 #include <vector>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
-
 #include "tl/convert/json_input.hpp"
+#include "tl/core/writer.hpp"
 
 namespace tl::convert {
 
@@ -17,20 +14,6 @@ namespace {
 constexpr std::uint64_t kLongestNumberText = 25;
 
 }  // namespace
-
-std::uint64_t json_string_size(std::string_view text) {
-    std::uint64_t size = 2;
-    for (char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c == '"' || c == '\\' || c == '\b' || c == '\t' || c == '\n' || c == '\f' || c == '\r')
-            size += 2;
-        else if (c < 0x20)
-            size += 6;
-        else
-            size += 1;
-    }
-    return size;
-}
 
 std::uint64_t pretty_json_size(const core::JsonValue& value, std::size_t depth, std::size_t indent, bool exact) {
     struct Item {
@@ -53,7 +36,7 @@ std::uint64_t pretty_json_size(const core::JsonValue& value, std::size_t depth, 
             case core::JsonType::String:
                 // A byte takes at most six characters ("\u001f"); the bound
                 // skips the scan of every string.
-                return exact ? json_string_size(v.as_string()) : 2 + 6 * v.as_string().size();
+                return exact ? core::json_string_size(v.as_string()) : 2 + 6 * v.as_string().size();
             case core::JsonType::Array:
             case core::JsonType::Object: return 2;  // empty: the brackets alone
         }
@@ -79,24 +62,12 @@ std::uint64_t pretty_json_size(const core::JsonValue& value, std::size_t depth, 
             for (const core::JsonValue& child : v.items()) visit(child, item.depth + 1);
         } else {
             for (const core::JsonMember& m : v.members()) {
-                size += (exact ? json_string_size(m.key) : 2 + 6 * m.key.size()) + 2;  // the key and ": "
+                size += (exact ? core::json_string_size(m.key) : 2 + 6 * m.key.size()) + 2;  // the key and ": "
                 visit(m.value, item.depth + 1);
             }
         }
     }
     return size;
-}
-
-void reserve_large_output(std::string& out, std::size_t bytes) {
-    out.reserve(bytes);
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-    constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
-    if (out.capacity() < 2 * kHugePage) return;
-    const auto begin = reinterpret_cast<std::uintptr_t>(out.data());
-    const std::uintptr_t first = (begin + kHugePage - 1) & ~(kHugePage - 1);
-    const std::uintptr_t last = (begin + out.capacity()) & ~(kHugePage - 1);
-    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-#endif
 }
 
 }  // namespace tl::convert

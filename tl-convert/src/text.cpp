@@ -1,11 +1,6 @@
 #include "text.hpp"
 
 #include <cmath>
-#include <cstdint>
-
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
 
 namespace tl::convert {
 
@@ -57,16 +52,20 @@ bool normalize_decimal_number(std::string_view s, std::string& out) {
     return true;
 }
 
-void reserve_output(std::string& out, std::size_t estimate) {
-    out.reserve(out.size() + estimate);
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-    constexpr std::uintptr_t huge = std::uintptr_t{2} << 20;
-    if (estimate < 2 * huge) return;
-    auto begin = reinterpret_cast<std::uintptr_t>(out.data());
-    std::uintptr_t first = (begin + huge - 1) & ~(huge - 1);
-    std::uintptr_t last = (begin + out.capacity()) & ~(huge - 1);
-    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-#endif
+std::pair<std::uint64_t, std::uint64_t> line_column_in_chars(std::string_view input, std::size_t offset) {
+    if (offset > input.size()) offset = input.size();
+    std::uint64_t line = 1, column = 1;
+    for (std::size_t i = 0; i < offset;) {
+        if (input[i] == '\n') {
+            ++line;
+            column = 1;
+            ++i;
+        } else {
+            next_char(input, i);
+            ++column;
+        }
+    }
+    return {line, column};
 }
 
 std::size_t clamp_indent(double value) {

@@ -7,6 +7,7 @@
 #include "test_support.hpp"
 #include "tl/convert/json_input.hpp"
 #include "tl/convert/registry.hpp"
+#include "text.hpp"
 #include "xml/parser.hpp"
 #include "xml/xml.hpp"
 
@@ -186,8 +187,8 @@ TEST(XmlPullReader, EventsInOrder) {
             EXPECT_EQ(e->name, "p");
         }
     }
-    EXPECT_EQ(xml::xml_line_column("ab\ncé\nx", 6), (std::pair<std::uint64_t, std::uint64_t>{2, 3}));
-    EXPECT_EQ(xml::xml_line_column("ab", 0), (std::pair<std::uint64_t, std::uint64_t>{1, 1}));
+    EXPECT_EQ(line_column_in_chars("ab\ncé\nx", 6), (std::pair<std::uint64_t, std::uint64_t>{2, 3}));
+    EXPECT_EQ(line_column_in_chars("ab", 0), (std::pair<std::uint64_t, std::uint64_t>{1, 1}));
 }
 
 TEST(XmlRoundTrip, RepresentableValues) {

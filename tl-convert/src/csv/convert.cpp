@@ -83,7 +83,7 @@ ConvertResult csv_to_json(std::string_view input, const ConvertOptions& options)
     std::string delimiter;
     if (!option.empty()) {
         std::size_t end = 0;
-        append_utf8(next_char(option, end), delimiter);
+        append_utf8(delimiter, next_char(option, end));
     } else {
         delimiter = csv::detect_delimiter(input);
     }
@@ -109,7 +109,7 @@ ConvertResult csv_to_json(std::string_view input, const ConvertOptions& options)
     }
 
     std::string out;
-    reserve_output(out, input.size() * 3 + 16);
+    memory::reserve_large(out, input.size() * 3 + 16);
     std::size_t first_data = header ? 1 : 0;
     if (first_data == records.record_count()) return std::string("[]");
     // A row with every column empty, as the size of rows past the limit is
@@ -176,7 +176,7 @@ ConvertResult json_to_csv(std::string_view input, const ConvertOptions& options)
     if (columns.empty()) return fail(ConvertError::unsupported("所有数组元素都是空对象，无法确定 CSV 列"));
 
     std::string out;
-    reserve_output(out, input.size() + 64);
+    memory::reserve_large(out, input.size() + 64);
     bool first_line = true;
     if (header) {
         for (std::size_t c = 0; c < columns.size(); ++c) {

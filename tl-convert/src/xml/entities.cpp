@@ -70,20 +70,4 @@ void unescape_xml(std::string_view text, std::string& out) {
     out.append(text.data() + run, text.size() - run);
 }
 
-std::pair<std::uint64_t, std::uint64_t> xml_line_column(std::string_view input, std::size_t offset) {
-    if (offset > input.size()) offset = input.size();
-    std::uint64_t line = 1, column = 1;
-    for (std::size_t i = 0; i < offset;) {
-        if (input[i] == '\n') {
-            ++line;
-            column = 1;
-            ++i;
-        } else {
-            next_char(input, i);
-            ++column;
-        }
-    }
-    return {line, column};
-}
-
 }  // namespace tl::convert::xml

@@ -76,7 +76,7 @@ private:
     };
 
     ConvertError syntax_error(std::string message, std::size_t position) const {
-        auto [line, column] = xml::xml_line_column(input_, position);
+        auto [line, column] = line_column_in_chars(input_, position);
         return ConvertError::xml_syntax(line, column, std::move(message));
     }
 
@@ -208,7 +208,7 @@ private:
             result = JsonValue::object(m, 1);
         }
         std::string out;
-        reserve_output(out, input_.size() * 2 + 64);
+        memory::reserve_large(out, input_.size() * 2 + 64);
         OutputBudget budget(out);
         write_json_bounded(result, 0, true, 2, out, budget);
         return budget.finish();

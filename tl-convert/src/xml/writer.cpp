@@ -284,7 +284,7 @@ ConvertResult json_to_xml(std::string_view input, const ConvertOptions& options)
     if (!doc) return fail(std::move(doc).error());
     std::string out;
     // Growing would copy the whole output; reserved room costs nothing.
-    reserve_output(out, input.size() * 3 + 64);
+    memory::reserve_large(out, input.size() * 3 + 64);
     OutputBudget budget(out);
     XmlWriter(prefix, array_name, out, budget).write(root_name, doc->root());
     return budget.finish();

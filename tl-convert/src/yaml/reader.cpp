@@ -198,7 +198,7 @@ private:
         std::string message = parser.problem ? parser.problem : "unknown error";
         if (parser.error == YAML_MEMORY_ERROR) return ConvertError::yaml_syntax(0, 0, "out of memory");
         if (parser.error == YAML_READER_ERROR) {
-            auto [line, column] = position_of(parser.problem_offset);
+            auto [line, column] = line_column_in_chars(text_, parser.problem_offset);
             return ConvertError::yaml_syntax(line, column, message);
         }
         if (parser.context) {
@@ -208,23 +208,6 @@ private:
                        std::to_string(parser.context_mark.column + 1) + ")";
         }
         return ConvertError::yaml_syntax(parser.problem_mark.line + 1, parser.problem_mark.column + 1, message);
-    }
-
-    // Line and column (in characters) of a byte offset, counted from 1.
-    std::pair<std::uint64_t, std::uint64_t> position_of(std::size_t offset) const {
-        offset = std::min(offset, text_.size());
-        std::uint64_t line = 1, column = 1;
-        for (std::size_t i = 0; i < offset;) {
-            if (text_[i] == '\n') {
-                ++line;
-                column = 1;
-                ++i;
-            } else {
-                next_char(text_, i);
-                ++column;
-            }
-        }
-        return {line, column};
     }
 
     static ConvertError error_at(const yaml_mark_t& mark, std::string message) {

@@ -6,7 +6,7 @@
 
 #include "parse/parse_internal.hpp"
 #include "parse/strict_reader_impl.hpp"
-#include "text/memory.hpp"
+#include "tl/base/memory.hpp"
 #include "tl/core/writer.hpp"
 
 namespace tl::core::detail {
@@ -190,7 +190,7 @@ DirectOutcome write_direct(std::string_view text, bool pretty, std::string_view 
     std::size_t estimate = pretty ? text.size() * 4 + 65536 : text.size() + 16;
     out.clear();
     out.reserve(estimate);
-    text::advise_huge_pages(out.data(), estimate);
+    memory::advise_huge_pages(out.data(), estimate);
 
     WriterSink sink(out, pretty, indent_unit);
     ReaderError reader_error;

@@ -5,8 +5,8 @@
 
 #include "format/direct_writer.hpp"
 #include "parse/parse_internal.hpp"
-#include "text/memory.hpp"
-#include "text/utf8.hpp"
+#include "tl/base/memory.hpp"
+#include "tl/base/unicode.hpp"
 #include "tl/core/writer.hpp"
 
 namespace tl::core {
@@ -69,10 +69,9 @@ Result<std::string, CoreError> pretty_print(const JsonValue& value, IndentStyle 
     std::string out;
     std::size_t size = pretty_json_size(value, unit);
     out.reserve(size);
-    text::prepare_for_writing(out.data(), size);
+    memory::prepare_for_writing(out.data(), size);
     append_pretty_json(out, value, unit);
-    text::Utf8Problem problem;
-    if (!text::check_utf8(out, problem)) return fail(CoreError::encoding(problem.message()));
+    if (auto problem = unicode::find_utf8_problem(out)) return fail(CoreError::encoding(problem->message()));
     return out;
 }
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "text/memory.hpp"
+#include "tl/base/memory.hpp"
 #include "text/scan.hpp"
 
 namespace tl::core {
@@ -33,19 +33,6 @@ inline std::size_t escape_of(unsigned char c, char (&buf)[6]) {
             buf[4] = kHex[c >> 4];
             buf[5] = kHex[c & 0xF];
             return 6;
-    }
-}
-
-std::size_t json_string_size(std::string_view text) {
-    std::size_t size = text.size() + 2;
-    const char* p = text.data();
-    const char* end = p + text.size();
-    char buf[6];
-    for (;;) {
-        p = text::find_escape_needed(p, end);
-        if (p == end) return size;
-        size += escape_of(static_cast<unsigned char>(*p), buf) - 1;
-        ++p;
     }
 }
 
@@ -175,6 +162,19 @@ std::size_t measure(const JsonValue& root, bool pretty, std::size_t unit) {
 
 }  // namespace
 
+std::size_t json_string_size(std::string_view text) {
+    std::size_t size = text.size() + 2;
+    const char* p = text.data();
+    const char* end = p + text.size();
+    char buf[6];
+    for (;;) {
+        p = text::find_escape_needed(p, end);
+        if (p == end) return size;
+        size += escape_of(static_cast<unsigned char>(*p), buf) - 1;
+        ++p;
+    }
+}
+
 void append_json_string(std::string& out, std::string_view text) {
     out.push_back('"');
     const char* p = text.data();
@@ -200,7 +200,7 @@ std::string to_compact_json(const JsonValue& value) {
     std::string out;
     std::size_t size = compact_json_size(value);
     out.reserve(size);
-    text::prepare_for_writing(out.data(), size);
+    memory::prepare_for_writing(out.data(), size);
     append_compact_json(out, value);
     return out;
 }

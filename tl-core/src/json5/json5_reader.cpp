@@ -7,9 +7,9 @@
 
 #include <fmt/format.h>
 
-#include "text/memory.hpp"
+#include "tl/base/memory.hpp"
 #include "text/scan.hpp"
-#include "text/utf8.hpp"
+#include "tl/base/unicode.hpp"
 #include "tl/core/json5.hpp"
 
 namespace tl::core {
@@ -105,9 +105,9 @@ private:
             n = 1;
             return c;
         }
-        return text::utf8_decode(p_, end_, n);
+        return unicode::utf8_decode(p_, end_, n);
     }
-    bool invalid_here() const { return text::utf8_char_length(p_, end_) == 0; }
+    bool invalid_here() const { return unicode::utf8_char_length(p_, end_) == 0; }
 
     bool skip_space();
     bool literal(const char* word, const char* eof_message, const char* mismatch_message);
@@ -166,7 +166,7 @@ bool Json5Reader::skip_space() {
                         break;
                     }
                     if (static_cast<unsigned char>(*p_) >= 0x80) {
-                        std::size_t n = text::utf8_char_length(p_, end_);
+                        std::size_t n = unicode::utf8_char_length(p_, end_);
                         if (n == 0) return fail("invalid bytes", p_);
                         p_ += n;
                     } else {
@@ -303,7 +303,7 @@ bool Json5Reader::escape(std::string& out) {
             ++p_;
             unsigned v = 0;
             if (!hex_digits(2, v, start)) return false;
-            text::append_utf8(out, v);
+            unicode::append_utf8(out, v);
             return true;
         }
         case 'u': {
@@ -322,7 +322,7 @@ bool Json5Reader::escape(std::string& out) {
                 if (low < 0xDC00 || low > 0xDFFF) return fail(kBadEscape, start);
                 v = 0x10000 + ((v - 0xD800) << 10) + (low - 0xDC00);
             }
-            text::append_utf8(out, v);
+            unicode::append_utf8(out, v);
             return true;
         }
         case '\r':
@@ -360,7 +360,7 @@ bool Json5Reader::string(char quote, std::string_view& out) {
             return true;
         }
         if (c >= 0x80) {
-            std::size_t n = text::utf8_char_length(p_, end_);
+            std::size_t n = unicode::utf8_char_length(p_, end_);
             if (n == 0) return fail("invalid bytes", p_);
             if (copied) scratch_.append(p_, n);
             p_ += n;
@@ -402,7 +402,7 @@ bool Json5Reader::identifier(std::string_view& out) {
             }
             if ((v >= 0xD800 && v <= 0xDFFF) || !(first ? is_id_start(v) : is_id_part(v)))
                 return fail("expected identifier", escape_start);
-            text::append_utf8(scratch_, v);
+            unicode::append_utf8(scratch_, v);
             first = false;
             continue;
         }
@@ -551,7 +551,7 @@ std::pair<std::size_t, std::size_t> json5_location(std::string_view text, std::s
     std::size_t line = 0, column = 0;
     while (p < limit) {
         std::size_t n = 0;
-        char32_t c = text::utf8_decode(p, end, n);
+        char32_t c = unicode::utf8_decode(p, end, n);
         if (c == '\r' && p + 1 < end && p[1] == '\n') {
             if (p + 1 == limit) {  // at the LF of a CRLF: the line end's last column
                 ++column;
@@ -581,7 +581,7 @@ std::size_t json5_offset(std::string_view text, std::size_t line, std::size_t co
     while (current < line) {
         if (p >= end) return text.size();
         std::size_t n = 0;
-        char32_t c = text::utf8_decode(p, end, n);
+        char32_t c = unicode::utf8_decode(p, end, n);
         if (c == '\r' && p + 1 < end && p[1] == '\n') n = 2;
         p += n;
         if (is_line_terminator(c)) ++current;
@@ -590,7 +590,7 @@ std::size_t json5_offset(std::string_view text, std::size_t line, std::size_t co
         if (p >= end) return text.size();
         if (col == column) return static_cast<std::size_t>(p - begin);
         std::size_t n = 0;
-        char32_t c = text::utf8_decode(p, end, n);
+        char32_t c = unicode::utf8_decode(p, end, n);
         if (is_line_terminator(c)) return text.size();  // beyond the line's end
         p += n;
     }
@@ -626,7 +626,7 @@ Result<JsonDocument, ParseError> parse_json5(std::string_view text) {
     JsonDocument doc;
     std::string copy;
     copy.reserve(text.size());
-    text::prepare_for_writing(copy.data(), text.size());
+    memory::prepare_for_writing(copy.data(), text.size());
     copy.append(text);
     std::string_view own = doc.adopt_text(std::move(copy));
     return read_json5_into(own, std::move(doc));

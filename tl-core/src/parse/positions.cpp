@@ -4,7 +4,7 @@
 #include <cstring>
 #include <limits>
 
-#include "text/utf8.hpp"
+#include "tl/base/unicode.hpp"
 #include "tl/core/parse.hpp"
 
 namespace tl::core {
@@ -32,7 +32,7 @@ LineColumn line_column(std::string_view text, std::uint64_t offset) {
             ++p;
         } else {
             std::size_t n = 0;
-            char32_t cp = text::utf8_decode(p, end, n);
+            char32_t cp = unicode::utf8_decode(p, end, n);
             column += cp > 0xFFFF ? 2 : 1;
             p += n;
         }

@@ -1,7 +1,6 @@
 #include "fs.hpp"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,7 +11,8 @@
 #include <cstring>
 #include <fstream>
 
-#include "utf8.hpp"
+#include "tl/base/memory.hpp"
+#include "tl/base/unicode.hpp"
 
 namespace tl::platform::detail {
 
@@ -56,30 +56,28 @@ Result<fs::path, IoError> final_target(fs::path path) {
 }
 
 // Grows `data` to `size` bytes, keeping its content. A buffer of tens of
-// megabytes would otherwise take its fresh memory one 4 KiB page fault at a
-// time, which on virtual machines costs more than reading the file: such a
-// buffer asks for huge pages and has its pages made present in one call.
-// Both are only advice; without them the buffer is merely slower to fill.
+// megabytes is read into whole, so its pages are prepared at once.
 void size_buffer(std::string& data, std::size_t size) {
-#if defined(__linux__)
     constexpr std::size_t kLargeBuffer = std::size_t{4} << 20;
     if (size >= kLargeBuffer && size > data.capacity()) {
         data.reserve(size);
-        const auto begin = reinterpret_cast<std::uintptr_t>(data.data());
-        const std::uintptr_t end = begin + size;
-#if defined(MADV_HUGEPAGE)
-        constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
-        const std::uintptr_t first = (begin + kHugePage - 1) & ~(kHugePage - 1);
-        const std::uintptr_t last = end & ~(kHugePage - 1);
-        if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-#endif
-        // MADV_POPULATE_WRITE (Linux 5.14); older kernels refuse it harmlessly.
-        constexpr int kPopulateWrite = 23;
-        const std::uintptr_t page = begin & ~std::uintptr_t{4095};
-        ::madvise(reinterpret_cast<void*>(page), end - page, kPopulateWrite);
+        memory::prepare_for_writing(data.data(), size);
     }
-#endif
     data.resize(size);
+}
+
+// Every invalid sequence becomes U+FFFD.
+std::string utf8_lossy(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    while (auto problem = unicode::find_utf8_problem(bytes)) {
+        out.append(bytes.substr(0, problem->valid_up_to));
+        out += "\xEF\xBF\xBD";
+        const std::size_t skip = problem->error_length ? problem->error_length : bytes.size() - problem->valid_up_to;
+        bytes.remove_prefix(problem->valid_up_to + skip);
+    }
+    out.append(bytes);
+    return out;
 }
 
 }  // namespace

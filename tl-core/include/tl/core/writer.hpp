@@ -13,6 +13,8 @@ namespace tl::core {
 
 // Appends a JSON string literal (with its quotes).
 void append_json_string(std::string& out, std::string_view text);
+// The length of that literal, quotes included.
+std::size_t json_string_size(std::string_view text);
 
 // Appends the compact layout: no blanks, no line breaks.
 void append_compact_json(std::string& out, const JsonValue& value);
