@@ -119,6 +119,40 @@ TEST(Writer, SizesMatchOutput) {
     }
 }
 
+// A preview is the compact text cut after a number of characters (code
+// points, whatever their bytes or escapes), for every cut.
+TEST(Writer, CompactPrefixIsTheCompactTextCut) {
+    const char* documents[] = {
+        R"({"a":[1,"xy",{}],"b":null,"c":{"d":[true,false]}})",
+        R"(["\u0001\"\\\n","中文\ud83d\ude00é",-1.5e3,[]])",
+        "\"plain\"",
+        "12345678901234567890123",
+    };
+    for (const char* text : documents) {
+        auto doc = parse_json(text);
+        ASSERT_TRUE(doc) << text;
+        const std::string full = to_compact_json(doc->root());
+        std::vector<std::size_t> starts;  // byte offset of every character
+        for (std::size_t i = 0; i < full.size(); ++i)
+            if ((static_cast<unsigned char>(full[i]) & 0xC0) != 0x80) starts.push_back(i);
+        for (std::size_t n = 0; n <= starts.size() + 1; ++n) {
+            TextPrefix prefix = write_compact_prefix(doc->root(), n);
+            const bool cut = n < starts.size();
+            EXPECT_EQ(prefix.cut, cut) << text << " n=" << n;
+            EXPECT_EQ(prefix.text, cut ? full.substr(0, starts[n]) : full) << text << " n=" << n;
+        }
+    }
+    // A huge value costs only its preview.
+    JsonDocument doc;
+    JsonBuilder b(doc);
+    b.begin_array();
+    b.string_copy(std::string(std::size_t{8} << 20, 'x'));
+    b.end_array();
+    TextPrefix prefix = write_compact_prefix(b.finish(), 80);
+    EXPECT_EQ(prefix.text, "[\"" + std::string(78, 'x'));
+    EXPECT_TRUE(prefix.cut);
+}
+
 TEST(FormatJson, DeepNestingThroughEveryEntry) {
     std::string deep(100000, '[');
     deep += std::string(100000, ']');
@@ -184,12 +218,12 @@ TEST(FormatJson, OutputPastTheLimitIsRefusedWithItsLength) {
 // Written while read, an output far longer than its text is counted and then
 // written again at its exact length: the same text as through the document.
 TEST(FormatJson, OutputMuchLongerThanTheTextIsWrittenWhole) {
-    const std::string text = deep_chains(20);
-    auto direct = format_json(text, false, IndentStyle::FourSpaces);
+    const std::string text = deep_chains(10);
+    auto direct = format_json(text, false, IndentStyle::TwoSpaces);
     auto doc = parse_json(text);
     ASSERT_TRUE(direct && doc);
     EXPECT_GT(direct->size(), 100 * text.size());
-    EXPECT_EQ(*direct, *pretty_print(doc->root(), IndentStyle::FourSpaces));
+    EXPECT_EQ(*direct, *pretty_print(doc->root(), IndentStyle::TwoSpaces));
 }
 
 TEST(IndentStyle, FromTheSettingsValue) {

@@ -3,10 +3,12 @@
 // that callers can reserve the whole output at once.
 #include "tl/core/writer.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "tl/base/memory.hpp"
+#include "text/bounded_text.hpp"
 #include "text/scan.hpp"
 
 namespace tl::core {
@@ -160,7 +162,72 @@ std::size_t measure(const JsonValue& root, bool pretty, std::size_t unit) {
     return size;
 }
 
+// A JSON string literal into a bounded text: only the part of `text` that
+// can still be shown is escaped.
+void append_json_string_bounded(text::BoundedText& out, std::string_view text) {
+    out.append('"');
+    text = text.substr(0, std::min(text.size(), out.bytes_wanted()));
+    const char* p = text.data();
+    const char* end = p + text.size();
+    char buf[6];
+    while (!out.full()) {
+        const char* hit = text::find_escape_needed(p, end);
+        out.append(std::string_view(p, static_cast<std::size_t>(hit - p)));
+        if (hit == end) break;
+        out.append(std::string_view(buf, escape_of(static_cast<unsigned char>(*hit), buf)));
+        p = hit + 1;
+    }
+    out.append('"');
+}
+
+void append_scalar_bounded(text::BoundedText& out, const JsonValue& v) {
+    switch (v.type()) {
+        case JsonType::Null: out.append("null"); break;
+        case JsonType::Boolean: out.append(v.as_bool() ? "true" : "false"); break;
+        case JsonType::Number: out.append(v.number_text()); break;
+        case JsonType::String: append_json_string_bounded(out, v.as_string()); break;
+        default: break;
+    }
+}
+
 }  // namespace
+
+TextPrefix write_compact_prefix(const JsonValue& value, std::size_t max_chars) {
+    text::BoundedText out(max_chars);
+    std::vector<Frame> stack;
+    auto put = [&](const JsonValue& v) {
+        if (!v.is_container()) {
+            append_scalar_bounded(out, v);
+        } else if (v.size() == 0) {
+            out.append(v.is_array() ? "[]" : "{}");
+        } else {
+            out.append(v.is_array() ? '[' : '{');
+            stack.push_back({&v, 0});
+        }
+    };
+    put(value);
+    while (!stack.empty() && !out.full()) {
+        Frame& top = stack.back();
+        const JsonValue& v = *top.value;
+        const std::size_t index = top.next;
+        if (index == v.size()) {
+            out.append(v.is_array() ? ']' : '}');
+            stack.pop_back();
+            continue;
+        }
+        top.next = index + 1;
+        if (index > 0) out.append(',');
+        if (v.is_array()) {
+            put(v.items()[index]);  // may grow the stack: `top` is not used after
+        } else {
+            const JsonMember& m = v.members()[index];
+            append_json_string_bounded(out, m.key);
+            out.append(':');
+            put(m.value);
+        }
+    }
+    return std::move(out).finish();
+}
 
 std::size_t json_string_size(std::string_view text) {
     std::size_t size = text.size() + 2;
