@@ -2,6 +2,7 @@
 // error texts, the pull reader's events and checks, and round trips.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "test_support.hpp"
@@ -65,6 +66,50 @@ TEST(JsonToXml, InvalidNamesComeBeforeTheInput) {
     auto empty = convert("json-to-xml", "  ", {});
     ASSERT_FALSE(empty);
     EXPECT_EQ(empty.error(), ConvertError::empty_input(SourceFormat::Json));
+}
+
+// Keys that would end a tag, start another tag or an attribute, or hold no
+// name fail; every other key is written as it is and reads back.
+TEST(JsonToXml, MemberKeysThatCannotBeNames) {
+    struct Case {
+        std::string json;
+        std::string prefix;
+        std::optional<std::string> shown;  // the key in the message; none: converts
+    };
+    const std::string x100(100, 'x');
+    const Case cases[] = {
+        {R"({"x><evil/><y":1})", "@_", R"("x><evil/><y")"},
+        {R"({"@_a\" onload=\"z":1})", "@_", R"("@_a\" onload=\"z")"},
+        {R"({"a b":1})", "@_", R"("a b")"},
+        {R"({"":1})", "@_", R"("")"},
+        {R"({"@_":1})", "@_", R"("@_")"},
+        {R"({"@_off x":null})", "@_", R"("@_off x")"},
+        {R"({"!--":1})", "@_", R"("!--")"},
+        {R"({"k":{"tab\there":1}})", "@_", R"("tab\there")"},
+        {R"([{"q?":1}])", "@_", R"("q?")"},
+        {R"({"a'b":1})", "@_", R"("a'b")"},
+        {R"({"a=b":1})", "@_", R"("a=b")"},
+        {R"({"a/b":1})", "@_", R"("a/b")"},
+        {"{\"a b" + x100 + "\":1}", "@_", "\"a b" + x100.substr(0, 77) + "\""},  // cut to 80 characters
+        // Written as they are.
+        {R"({"R&D":1,"a!":2,"é":3,"1x":4,"#text":"t"})", "@_", std::nullopt},
+        {R"({"@_x":1})", "", std::nullopt},
+        {R"({"@_x":{"a b":1}})", "@_", std::nullopt},  // an attribute's value is JSON text
+        {R"({"k":"a b <c>"})", "@_", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        const ConvertOptions options{{"attributePrefix", c.prefix}};
+        auto r = convert("json-to-xml", c.json, options);
+        if (c.shown) {
+            ASSERT_FALSE(r);
+            EXPECT_EQ(r.error(), ConvertError::unsupported("成员名 " + *c.shown + " 不能用作 XML 名称"));
+        } else {
+            ASSERT_TRUE(r) << r.error().display_text();
+            EXPECT_TRUE(convert("xml-to-json", *r, options)) << *r;
+        }
+    }
+    EXPECT_EQ(to_xml(R"({"R&D":1})"), "<root>\n  <R&D>1</R&D>\n</root>\n");
 }
 
 TEST(XmlToJson, Values) {
