@@ -86,6 +86,11 @@ TEST(CsvToJson, Errors) {
         {"a\n\"x", ConvertError::csv_syntax(2, "Quoted field unterminated")},
         {"\n,,\na\n\n\"b\"c", ConvertError::csv_syntax(2, "Trailing quote on quoted field is malformed")},
         {",,\n\"\"", ConvertError::unsupported("CSV 内容为空，未解析到任何数据行")},
+        // Bytes that are not UTF-8 are refused on the line where they start,
+        // whatever the records around them.
+        {"a,b\r\n1,\"x\ny\"\r2,caf\xe9!", ConvertError::csv_syntax(4, "invalid utf-8 sequence of 1 bytes from index 18")},
+        {"\xc3", ConvertError::csv_syntax(1, "incomplete utf-8 byte sequence from index 0")},
+        {"\"a\xed\xa0\x80", ConvertError::csv_syntax(1, "invalid utf-8 sequence of 1 bytes from index 2")},
     };
     for (const Case& c : cases) {
         auto r = convert("csv-to-json", c.csv, {});

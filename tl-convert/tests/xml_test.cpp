@@ -202,6 +202,12 @@ TEST(XmlToJson, Errors) {
         {"<r", {}, ConvertError::xml_syntax(1, 1, "unclosed tag")},
         {"<r></ r>", {}, ConvertError::xml_syntax(1, 6, "invalid end tag name")},
         {"<!DOCTYPE r [ <r/>", {}, ConvertError::xml_syntax(1, 1, "unclosed document type declaration")},
+        // Bytes that are not UTF-8 are refused where they start, before the
+        // markup is read; the options are checked first.
+        {"<r>\n  <x>caf\xe9</x>\n</r>", {}, ConvertError::xml_syntax(2, 9, "invalid utf-8 sequence of 1 bytes from index 12")},
+        {"<r a=\"\xe4\xbd\"/>", {}, ConvertError::xml_syntax(1, 7, "invalid utf-8 sequence of 2 bytes from index 6")},
+        {"<r>\xf0\x9f\x98", {}, ConvertError::xml_syntax(1, 4, "incomplete utf-8 byte sequence from index 3")},
+        {"<\xff", {{"rootName", std::string("1x")}}, ConvertError::invalid_option("rootName", "rootName 不是合法的 XML 节点名：1x")},
     };
     for (const Case& c : cases) {
         auto r = convert("xml-to-json", c.xml, c.options);

@@ -84,10 +84,24 @@ void append_delimiters(std::size_t count, std::string_view delimiter, std::strin
     for (std::size_t i = 0; i < count; ++i) out += delimiter;
 }
 
+// The line of a byte offset, from 1; LF, CR and CRLF each end a line, as
+// they end a record.
+std::uint64_t line_of(std::string_view input, std::size_t offset) {
+    std::uint64_t line = 1;
+    for (std::size_t i = 0; i < offset; ++i) {
+        if (input[i] == '\n' || (input[i] == '\r' && (i + 1 >= input.size() || input[i + 1] != '\n'))) ++line;
+    }
+    return line;
+}
+
 }  // namespace
 
 ConvertResult csv_to_json(std::string_view input, const ConvertOptions& options) {
     if (is_blank(input)) return fail(ConvertError::empty_input(SourceFormat::Csv));
+    // Fields are copied into the JSON as they are, so the text must be UTF-8;
+    // one check here spares the reader its own.
+    if (auto bad = unicode::find_utf8_problem(input))
+        return fail(ConvertError::csv_syntax(line_of(input, bad->valid_up_to), bad->message()));
     std::string option = get_text_option(options, "delimiter", ",");
     std::string delimiter;
     if (!option.empty()) {

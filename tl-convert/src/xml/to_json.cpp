@@ -254,6 +254,12 @@ ConvertResult xml_to_json(std::string_view input, const ConvertOptions& options)
     if (!root_name.empty())
         if (auto e = xml::check_xml_name(root_name, "rootName")) return fail(std::move(*e));
     if (auto e = xml::check_xml_name(array_name, "arrayNodeName")) return fail(std::move(*e));
+    // Text is copied into the JSON as it is, so it must be UTF-8; one check
+    // here spares the reader its own.
+    if (auto bad = unicode::find_utf8_problem(input)) {
+        auto [line, column] = line_column_in_chars(input, bad->valid_up_to);
+        return fail(ConvertError::xml_syntax(line, column, bad->message()));
+    }
     return XmlToJson(input, prefix, array_name).run(root_name);
 }
 
