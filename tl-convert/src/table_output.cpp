@@ -1,4 +1,4 @@
-// Sizes of pretty JSON text, computed the way write_json lays it out.
+// Sizes of JSON text, computed the way write_json lays it out.
 #include "table_output.hpp"
 
 #include <vector>
@@ -13,9 +13,9 @@ namespace {
 // "-0.0000012345678901234567" and "-1.2345678901234567e-308" are the longest.
 constexpr std::uint64_t kLongestNumberText = 25;
 
-}  // namespace
-
-std::uint64_t pretty_json_size(const core::JsonValue& value, std::size_t depth, std::size_t indent, bool exact) {
+// The length of write_json(value, depth, pretty, indent), or its bound.
+std::uint64_t json_text_size(const core::JsonValue& value, std::size_t depth, bool pretty, std::size_t indent,
+                             bool exact) {
     struct Item {
         core::JsonValue value;
         std::uint64_t depth;
@@ -55,19 +55,29 @@ std::uint64_t pretty_json_size(const core::JsonValue& value, std::size_t depth, 
         stack.pop_back();
         const core::JsonValue& v = item.value;
         const std::uint64_t n = v.size();
-        // The brackets, commas, a line break with indentation before every
-        // child, and one before the closing bracket.
-        size += 2 + (n - 1) + n * (1 + (item.depth + 1) * indent) + 1 + item.depth * indent;
+        // The brackets and commas; pretty, a line break with indentation
+        // before every child and one before the closing bracket.
+        size += 2 + (n - 1);
+        if (pretty) size += n * (1 + (item.depth + 1) * indent) + 1 + item.depth * indent;
         if (v.is_array()) {
             for (const core::JsonValue& child : v.items()) visit(child, item.depth + 1);
         } else {
             for (const core::JsonMember& m : v.members()) {
-                size += (exact ? core::json_string_size(m.key) : 2 + 6 * m.key.size()) + 2;  // the key and ": "
+                // The key and ": " (pretty) or ":".
+                size += (exact ? core::json_string_size(m.key) : 2 + 6 * m.key.size()) + (pretty ? 2 : 1);
                 visit(m.value, item.depth + 1);
             }
         }
     }
     return size;
 }
+
+}  // namespace
+
+std::uint64_t pretty_json_size(const core::JsonValue& value, std::size_t depth, std::size_t indent, bool exact) {
+    return json_text_size(value, depth, true, indent, exact);
+}
+
+std::uint64_t write_json_compact_size(const core::JsonValue& value) { return json_text_size(value, 0, false, 0, true); }
 
 }  // namespace tl::convert

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "../table_output.hpp"
 #include "../text.hpp"
 #include "tl/convert/json_input.hpp"
 #include "tl/convert/registry.hpp"
@@ -221,7 +222,7 @@ private:
             case YAML_SEQUENCE_START_EVENT: return on_start(false, event.data.sequence_start.anchor);
             case YAML_MAPPING_START_EVENT: return on_start(true, event.data.mapping_start.anchor);
             case YAML_SEQUENCE_END_EVENT:
-            case YAML_MAPPING_END_EVENT: on_end(); return std::nullopt;
+            case YAML_MAPPING_END_EVENT: return on_end();
             default: return std::nullopt;
         }
     }
@@ -230,23 +231,32 @@ private:
 
     // Hands a finished node to its parent (or to the document list) and
     // accounts its weight and height.
-    void place(JsonValue v, std::uint64_t weight, std::size_t height) {
+    std::optional<ConvertError> place(JsonValue v, std::uint64_t weight, std::size_t height) {
         if (frames_.empty()) {
             documents_.push_back(v);
             ++document_count_;
             max_height_ = std::max(max_height_, height);
-            return;
+            return std::nullopt;
         }
         Frame& parent = frames_.back();
         parent.weight += weight;
         if (parent.mapping && parent.want_key) {
-            parent.pending_key = v.is_string() ? v.as_string() : doc_.copy_string(key_text(v));
+            // A key that is a collection becomes its compact JSON text, and a
+            // key of a key escapes that text again: every level doubles the
+            // backslashes, so a few dozen brackets would ask for gigabytes.
+            // All key text of a conversion counts against the output limit
+            // before any of it is made.
+            const std::uint64_t size = key_text_size(v);
+            key_bytes_ += size;
+            if (key_bytes_ > MAX_OUTPUT_BYTES) return ConvertError::output_too_large(key_bytes_, MAX_OUTPUT_BYTES);
+            parent.pending_key = v.is_string() ? v.as_string() : doc_.copy_string(key_text(v, size));
             parent.want_key = false;
-            return;
+            return std::nullopt;
         }
         parent.height = std::max(parent.height, height);
         items_.push_back({parent.pending_key, v});
         if (parent.mapping) parent.want_key = true;
+        return std::nullopt;
     }
 
     std::optional<ConvertError> on_scalar(const yaml_event_t& event) {
@@ -277,8 +287,7 @@ private:
         }
         std::uint64_t weight = 1 + text.size();
         if (s.anchor) anchors_[event_text(s.anchor)] = Anchor{v, weight, 0};
-        place(v, weight, 0);
-        return std::nullopt;
+        return place(v, weight, 0);
     }
 
     std::optional<std::string> resolve_tagged(const std::string& tag, std::string_view value, Resolved& r) const {
@@ -313,12 +322,22 @@ private:
         expanded_ += a.weight;
         if (expanded_ > budget_)
             return error_at(event.start_mark, "alias *" + name + " expands the document beyond the size limit");
-        place(a.value, a.weight, a.height);
-        return std::nullopt;
+        return place(a.value, a.weight, a.height);
     }
 
-    // The text of a node used as a mapping key.
-    static std::string key_text(const JsonValue& v) {
+    // The length of key_text(v), worked out without making it.
+    static std::uint64_t key_text_size(const JsonValue& v) {
+        switch (v.type()) {
+            case core::JsonType::String: return v.as_string().size();
+            case core::JsonType::Null: return 4;
+            case core::JsonType::Boolean: return v.as_bool() ? 4 : 5;
+            case core::JsonType::Number: return number_text_for_output(v.number_text()).size();
+            default: return write_json_compact_size(v);
+        }
+    }
+
+    // The text of a node used as a mapping key, `size` bytes long.
+    static std::string key_text(const JsonValue& v, std::uint64_t size) {
         switch (v.type()) {
             case core::JsonType::String: return std::string(v.as_string());
             case core::JsonType::Null: return "null";
@@ -326,6 +345,7 @@ private:
             case core::JsonType::Number: return number_text_for_output(v.number_text());
             default: {
                 std::string out;
+                out.reserve(static_cast<std::size_t>(size));
                 write_json(v, 0, false, 0, out);
                 return out;
             }
@@ -348,14 +368,14 @@ private:
         return std::nullopt;
     }
 
-    void on_end() {
+    std::optional<ConvertError> on_end() {
         Frame f = std::move(frames_.back());
         frames_.pop_back();
         std::size_t height = f.height + 1;
         JsonValue v;
         v = f.mapping ? make_object(f.start) : make_array(f.start);
         if (!f.anchor.empty()) anchors_[f.anchor] = Anchor{v, f.weight, height};
-        place(v, f.weight, f.is_key ? 0 : height);
+        return place(v, f.weight, f.is_key ? 0 : height);
     }
 
     JsonValue make_array(std::size_t start) {
@@ -408,6 +428,7 @@ private:
     std::unordered_map<std::string_view, std::size_t> index_;
     std::uint64_t budget_ = 0;
     std::uint64_t expanded_ = 0;
+    std::uint64_t key_bytes_ = 0;
     std::size_t max_height_ = 0;
     std::size_t document_count_ = 0;
 };
