@@ -4,21 +4,17 @@
 
 namespace tl::convert {
 
-namespace {
-bool ascii_digit(char c) { return c >= '0' && c <= '9'; }
-}  // namespace
-
 bool normalize_decimal_number(std::string_view s, std::string& out) {
     std::size_t i = 0;
     bool negative = false;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
     std::size_t int_start = i;
-    while (i < s.size() && ascii_digit(s[i])) ++i;
+    while (i < s.size() && ascii::is_digit(s[i])) ++i;
     std::string_view int_part = s.substr(int_start, i - int_start);
     std::string_view frac_part;
     if (i < s.size() && s[i] == '.') {
         std::size_t frac_start = ++i;
-        while (i < s.size() && ascii_digit(s[i])) ++i;
+        while (i < s.size() && ascii::is_digit(s[i])) ++i;
         frac_part = s.substr(frac_start, i - frac_start);
         if (int_part.empty() && frac_part.empty()) return false;
     } else if (int_part.empty()) {
@@ -29,7 +25,7 @@ bool normalize_decimal_number(std::string_view s, std::string& out) {
         std::size_t exp_start = ++i;
         if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
         std::size_t digits = i;
-        while (i < s.size() && ascii_digit(s[i])) ++i;
+        while (i < s.size() && ascii::is_digit(s[i])) ++i;
         if (i == digits) return false;
         exp_part = s.substr(exp_start, i - exp_start);
     }

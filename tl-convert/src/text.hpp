@@ -1,5 +1,5 @@
 // Small text helpers shared by the converters (and, from the base package,
-// the UTF-8 helpers and the large-buffer memory hints).
+// the ASCII classes, the UTF-8 helpers and the large-buffer memory hints).
 #pragma once
 
 #include <cstddef>
@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "tl/base/ascii.hpp"
 #include "tl/base/memory.hpp"
 #include "tl/base/unicode.hpp"
 

@@ -15,7 +15,6 @@ namespace tl::convert {
 
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // The JSON number grammar, in full.
 bool is_json_number(std::string_view s) {
@@ -25,21 +24,21 @@ bool is_json_number(std::string_view s) {
     if (s[i] == '0') {
         ++i;
     } else if (s[i] >= '1' && s[i] <= '9') {
-        while (i < s.size() && is_digit(s[i])) ++i;
+        while (i < s.size() && ascii::is_digit(s[i])) ++i;
     } else {
         return false;
     }
     if (i < s.size() && s[i] == '.') {
         ++i;
         std::size_t digits = i;
-        while (i < s.size() && is_digit(s[i])) ++i;
+        while (i < s.size() && ascii::is_digit(s[i])) ++i;
         if (i == digits) return false;
     }
     if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
         ++i;
         if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
         std::size_t digits = i;
-        while (i < s.size() && is_digit(s[i])) ++i;
+        while (i < s.size() && ascii::is_digit(s[i])) ++i;
         if (i == digits) return false;
     }
     return i == s.size();

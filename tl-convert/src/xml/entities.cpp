@@ -7,15 +7,14 @@ namespace tl::convert::xml {
 
 namespace {
 
-bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 }  // namespace
 
 std::optional<ConvertError> check_xml_name(std::string_view name, std::string_view option_key) {
-    bool ok = !name.empty() && (is_ascii_letter(name[0]) || name[0] == '_');
+    bool ok = !name.empty() && (ascii::is_letter(name[0]) || name[0] == '_');
     for (std::size_t i = 1; ok && i < name.size(); ++i) {
         char c = name[i];
-        ok = is_ascii_letter(c) || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_';
+        ok = ascii::is_letter(c) || ascii::is_digit(c) || c == '-' || c == '.' || c == '_';
     }
     if (ok) return std::nullopt;
     return ConvertError::invalid_option(option_key,

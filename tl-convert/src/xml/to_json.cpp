@@ -23,7 +23,6 @@ using core::JsonDocument;
 using core::JsonMember;
 using core::JsonValue;
 
-bool is_hex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 struct Item {
     std::string_view key;
@@ -116,7 +115,7 @@ private:
     JsonValue typed_text(std::string_view t) {
         if (t == "true") return JsonValue::boolean(true);
         if (t == "false") return JsonValue::boolean(false);
-        if (t.size() > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X') && std::all_of(t.begin() + 2, t.end(), is_hex)) {
+        if (t.size() > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X') && std::all_of(t.begin() + 2, t.end(), ascii::is_hex_digit)) {
             // Leading zeros do not count against the 64 bits.
             std::string_view digits = t.substr(2);
             while (digits.size() > 1 && digits[0] == '0') digits.remove_prefix(1);

@@ -23,7 +23,6 @@ using core::JsonValue;
 
 constexpr std::string_view TAG_PREFIX = "tag:yaml.org,2002:";
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // ---- Scalar resolution ----------------------------------------------------
 
@@ -45,7 +44,7 @@ bool resolve_decimal_int(std::string_view s, std::string& out) {
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
     if (i == s.size()) return false;
     for (std::size_t j = i; j < s.size(); ++j)
-        if (!is_digit(s[j])) return false;
+        if (!ascii::is_digit(s[j])) return false;
     while (i + 1 < s.size() && s[i] == '0') ++i;
     out.clear();
     if (negative) out += '-';
@@ -62,7 +61,7 @@ bool resolve_radix_int(std::string_view s, std::string& out) {
     bool overflow = false;
     for (char c : s.substr(2)) {
         unsigned d;
-        if (is_digit(c))
+        if (ascii::is_digit(c))
             d = static_cast<unsigned>(c - '0');
         else if (base == 16 && c >= 'a' && c <= 'f')
             d = static_cast<unsigned>(c - 'a' + 10);
@@ -120,7 +119,7 @@ Resolved resolve_plain(std::string_view s) {
         r.kind = ScalarKind::True;
     else if (is_false_text(s))
         r.kind = ScalarKind::False;
-    else if (!s.empty() && (is_digit(s[0]) || s[0] == '-' || s[0] == '+' || s[0] == '.'))
+    else if (!s.empty() && (ascii::is_digit(s[0]) || s[0] == '-' || s[0] == '+' || s[0] == '.'))
         resolve_number(s, r);
     return r;
 }

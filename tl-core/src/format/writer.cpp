@@ -7,9 +7,9 @@
 #include <cstring>
 #include <vector>
 
-#include "tl/base/memory.hpp"
 #include "text/bounded_text.hpp"
 #include "text/scan.hpp"
+#include "tl/base/memory.hpp"
 
 namespace tl::core {
 

@@ -7,8 +7,9 @@
 
 #include <fmt/format.h>
 
-#include "tl/base/memory.hpp"
 #include "text/scan.hpp"
+#include "tl/base/ascii.hpp"
+#include "tl/base/memory.hpp"
 #include "tl/base/unicode.hpp"
 #include "tl/core/json5.hpp"
 
@@ -49,18 +50,12 @@ bool is_id_start(char32_t c) {
 
 bool is_id_part(char32_t c) { return is_id_start(c) || (c >= '0' && c <= '9'); }
 
-int hex_value(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 // The decimal text of a hexadecimal digit string.
 std::string hex_to_decimal(std::string_view hex) {
     std::vector<std::uint32_t> limbs;  // base 10^9, least significant first
     for (char h : hex) {
-        std::uint64_t carry = static_cast<std::uint64_t>(hex_value(h));
+        std::uint64_t carry = static_cast<std::uint64_t>(ascii::hex_value(h));
         for (std::uint32_t& limb : limbs) {
             std::uint64_t v = static_cast<std::uint64_t>(limb) * 16 + carry;
             limb = static_cast<std::uint32_t>(v % 1000000000);
@@ -214,7 +209,7 @@ bool Json5Reader::number() {
     if (*p_ == '0' && p_ + 1 < end_ && (p_[1] == 'x' || p_[1] == 'X')) {
         p_ += 2;
         const char* digits = p_;
-        while (p_ < end_ && hex_value(*p_) >= 0) ++p_;
+        while (p_ < end_ && ascii::hex_value(*p_) >= 0) ++p_;
         if (p_ == digits) return p_ == end_ ? fail_end(kEofNumber) : fail("expected number", p_);
         std::string_view hex(digits, static_cast<std::size_t>(p_ - digits));
         hex.remove_prefix(std::min(hex.find_first_not_of('0'), hex.size()));
@@ -272,7 +267,7 @@ bool Json5Reader::hex_digits(int count, unsigned& value, const char* escape_star
     value = 0;
     for (int i = 0; i < count; ++i) {
         if (p_ == end_) return fail_end(kEofEscape);
-        int v = hex_value(*p_);
+        int v = ascii::hex_value(*p_);
         if (v < 0) return fail(kBadEscape, escape_start);
         value = (value << 4) | static_cast<unsigned>(v);
         ++p_;
@@ -396,7 +391,7 @@ bool Json5Reader::identifier(std::string_view& out) {
             unsigned v = 0;
             for (int i = 0; i < 4; ++i, ++p_) {
                 if (p_ == end_) return fail_end("EOF parsing identifier");
-                int h = hex_value(*p_);
+                int h = ascii::hex_value(*p_);
                 if (h < 0) return fail(kBadEscape, escape_start);
                 v = (v << 4) | static_cast<unsigned>(h);
             }

@@ -27,6 +27,7 @@
 
 #include "parse/strict_reader.hpp"
 #include "text/scan.hpp"
+#include "tl/base/ascii.hpp"
 #include "tl/base/unicode.hpp"
 
 namespace tl::core::detail {
@@ -38,13 +39,6 @@ constexpr const char* kEofString = "EOF while parsing a string";
 constexpr const char* kEofValue = "EOF while parsing a value";
 
 inline bool is_ws(char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; }
-
-inline int hex_value(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 template <class Sink>
 class StrictReader {
@@ -205,7 +199,7 @@ bool StrictReader<Sink>::hex4(unsigned& value) {
     }
     value = 0;
     for (int i = 0; i < 4; ++i) {
-        int v = hex_value(*p_++);
+        int v = ascii::hex_value(*p_++);
         if (v < 0) return fail_here("invalid escape");
         value = (value << 4) | static_cast<unsigned>(v);
     }
