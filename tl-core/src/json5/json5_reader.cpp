@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "parse/parse_internal.hpp"
 #include "text/scan.hpp"
 #include "tl/base/ascii.hpp"
 #include "tl/base/memory.hpp"
@@ -591,10 +592,6 @@ std::size_t json5_offset(std::string_view text, std::size_t line, std::size_t co
     }
 }
 
-bool contains(std::string_view haystack, std::string_view needle) {
-    return haystack.find(needle) != std::string_view::npos;
-}
-
 // Reads `text` into `doc`; the document's plain strings and numbers point
 // into `text`.
 Result<JsonDocument, ParseError> read_json5_into(std::string_view own, JsonDocument doc) {
@@ -609,8 +606,8 @@ Result<JsonDocument, ParseError> read_json5_into(std::string_view own, JsonDocum
     LineColumn lc = line_column(own, error.offset);
     error.line = lc.line;
     error.column = lc.column;
-    bool at_end = contains(message, "EOF") || contains(message, "end of input") || contains(message, "unexpected end") ||
-                  contains(message, "unterminated");
+    bool at_end = detail::contains(message, "EOF") || detail::contains(message, "end of input") || detail::contains(message, "unexpected end") ||
+                  detail::contains(message, "unterminated");
     error.kind = at_end ? ParseErrorKind::UnexpectedEnd : ParseErrorKind::UnexpectedToken;
     return fail(std::move(error));
 }
