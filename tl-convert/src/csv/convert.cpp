@@ -247,8 +247,8 @@ ConvertResult json_to_csv(std::string_view input, const ConvertOptions& options)
             const std::size_t column = *member_column++;
             if (!m.value.is_null()) cells.push_back({column, &m.value});
         }
-        if (!std::is_sorted(cells.begin(), cells.end(), [](const Cell& a, const Cell& b) { return a.column < b.column; }))
-            std::sort(cells.begin(), cells.end(), [](const Cell& a, const Cell& b) { return a.column < b.column; });
+        const auto by_column = [](const Cell& a, const Cell& b) { return a.column < b.column; };
+        if (!std::is_sorted(cells.begin(), cells.end(), by_column)) std::sort(cells.begin(), cells.end(), by_column);
         const bool counting = budget.over();
         if (!first_line) {
             if (counting) budget.count(1);

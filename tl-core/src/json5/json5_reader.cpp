@@ -606,8 +606,8 @@ Result<JsonDocument, ParseError> read_json5_into(std::string_view own, JsonDocum
     LineColumn lc = line_column(own, error.offset);
     error.line = lc.line;
     error.column = lc.column;
-    bool at_end = detail::contains(message, "EOF") || detail::contains(message, "end of input") || detail::contains(message, "unexpected end") ||
-                  detail::contains(message, "unterminated");
+    bool at_end = detail::contains(message, "EOF") || detail::contains(message, "end of input") ||
+                  detail::contains(message, "unexpected end") || detail::contains(message, "unterminated");
     error.kind = at_end ? ParseErrorKind::UnexpectedEnd : ParseErrorKind::UnexpectedToken;
     return fail(std::move(error));
 }
