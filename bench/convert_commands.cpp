@@ -1,38 +1,22 @@
 // travlo-bench convert ID FILE [key=value ...] [--repeat N]
-// Runs any registered converter on a file ("-" reads standard input). Option
-// values read as true/false become booleans, finite numbers become numbers,
-// everything else stays text.
+// Runs any registered converter on a file. Option values read as true/false
+// become booleans, finite numbers become numbers, everything else stays text.
 #include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
-#include <fstream>
-#include <iostream>
-#include <iterator>
-#include <sstream>
+#include <filesystem>
 #include <string>
 
 #include "commands.hpp"
 #include "tl/convert/registry.hpp"
+#include "tl/platform/text_file.hpp"
 
 namespace tl::bench {
 
 namespace {
-
-bool read_file(const char* path, std::string& out) {
-    if (std::string_view(path) == "-") {
-        out.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-        return true;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    out = std::move(buffer).str();
-    return true;
-}
 
 tl::convert::OptionValue parse_option_value(std::string_view text) {
     if (text == "true") return true;
@@ -48,11 +32,14 @@ int run_convert(std::span<char* const> args) {
         std::fputs("usage: travlo-bench convert ID FILE [key=value ...] [--repeat N]\n", stderr);
         return 2;
     }
-    std::string input;
-    if (!read_file(args[1], input)) {
-        std::fprintf(stderr, "cannot read %s\n", args[1]);
-        return 2;
+    // Read as the program reads a file: within the 64 MiB limit, a regular
+    // file, UTF-8.
+    auto read = tl::platform::read_text_file(std::filesystem::path(args[1]));
+    if (!read) {
+        std::fprintf(stderr, "%s\n", read.error().display_text().c_str());
+        return 1;
     }
+    const std::string& input = *read;
     tl::convert::ConvertOptions options;
     int repeat = 1;
     for (std::size_t i = 2; i < args.size(); ++i) {

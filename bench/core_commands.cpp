@@ -1,17 +1,11 @@
 // travlo-bench operations of the JSON core: validate, format, minify, json5
-// and diff. Each reads its files whole, runs the operation (N times with
+// and diff. Each reads its files as the program does, runs the operation (N times with
 // --repeat N, reporting the median time and throughput on standard error),
 // and prints the result of the last run.
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +17,7 @@
 #include "tl/core/json5.hpp"
 #include "tl/core/parse.hpp"
 #include "tl/core/writer.hpp"
+#include "tl/platform/text_file.hpp"
 
 namespace tl::bench {
 
@@ -64,47 +59,16 @@ Options parse_options(std::span<char* const> args, bool indent_allowed, bool sor
     return o;
 }
 
-// A file's bytes, mapped read-only (and read ahead at once) where possible.
-class FileText {
-public:
-    explicit FileText(std::string_view path) {
-        std::string name(path);
-        int fd = ::open(name.c_str(), O_RDONLY);
-        if (fd < 0) {
-            std::fprintf(stderr, "cannot open %s: %s\n", name.c_str(), std::strerror(errno));
-            return;
-        }
-        struct stat st {};
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-            size_ = static_cast<std::size_t>(st.st_size);
-            void* p = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
-            if (p != MAP_FAILED) map_ = p;
-        }
-        if (!map_) {
-            char buffer[65536];
-            ssize_t n;
-            while ((n = ::read(fd, buffer, sizeof buffer)) > 0) copy_.append(buffer, static_cast<std::size_t>(n));
-            size_ = 0;
-        }
-        ::close(fd);
-        ok_ = true;
+// A file's text through the platform's bounded reader, as the program reads
+// it: within the 64 MiB limit, a regular file, UTF-8.
+std::optional<std::string> read_file(std::string_view path) {
+    auto text = tl::platform::read_text_file(std::filesystem::path(path));
+    if (!text) {
+        std::fprintf(stderr, "%s\n", text.error().display_text().c_str());
+        return std::nullopt;
     }
-    ~FileText() {
-        if (map_) ::munmap(map_, size_);
-    }
-    FileText(const FileText&) = delete;
-    FileText& operator=(const FileText&) = delete;
-
-    explicit operator bool() const { return ok_; }
-    std::string_view text() const { return map_ ? std::string_view(static_cast<const char*>(map_), size_) : copy_; }
-    std::size_t size() const { return text().size(); }
-
-private:
-    void* map_ = nullptr;
-    std::size_t size_ = 0;
-    std::string copy_;
-    bool ok_ = false;
-};
+    return std::move(*text);
+}
 
 void write_out(std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stdout);
@@ -146,9 +110,9 @@ int usage(const char* text) {
 int run_validate(std::span<char* const> args) {
     Options o = parse_options(args, false, false, 1);
     if (!o.ok) return usage("validate FILE [--repeat N]");
-    FileText file(o.files[0]);
+    auto file = read_file(o.files[0]);
     if (!file) return 1;
-    std::string_view text = file.text();
+    std::string_view text = *file;
     auto result = timed(o, text.size(), [&] { return parse_json(text); });
     if (!result) return fail_with(result.error().display_text());
     write_out("valid\n");
@@ -158,9 +122,9 @@ int run_validate(std::span<char* const> args) {
 int run_format(std::span<char* const> args) {
     Options o = parse_options(args, true, true, 1);
     if (!o.ok) return usage("format FILE [--indent 2|4|tab] [--sort] [--repeat N]");
-    FileText file(o.files[0]);
+    auto file = read_file(o.files[0]);
     if (!file) return 1;
-    std::string_view text = file.text();
+    std::string_view text = *file;
     auto result = timed(o, text.size(), [&] { return format_json(text, o.sort, o.indent); });
     if (!result) return fail_with(result.error().display_text());
     write_out(*result);
@@ -170,9 +134,9 @@ int run_format(std::span<char* const> args) {
 int run_minify(std::span<char* const> args) {
     Options o = parse_options(args, false, true, 1);
     if (!o.ok) return usage("minify FILE [--sort] [--repeat N]");
-    FileText file(o.files[0]);
+    auto file = read_file(o.files[0]);
     if (!file) return 1;
-    std::string_view text = file.text();
+    std::string_view text = *file;
     auto result = timed(o, text.size(), [&] { return minify_json(text, o.sort); });
     if (!result) return fail_with(result.error().display_text());
     write_out(*result);
@@ -182,9 +146,9 @@ int run_minify(std::span<char* const> args) {
 int run_json5(std::span<char* const> args) {
     Options o = parse_options(args, true, false, 1);
     if (!o.ok) return usage("json5 FILE [--indent 2|4|tab] [--repeat N]");
-    FileText file(o.files[0]);
+    auto file = read_file(o.files[0]);
     if (!file) return 1;
-    std::string_view text = file.text();
+    std::string_view text = *file;
     auto result = timed(o, text.size(), [&] { return json5_to_json(text, o.indent); });
     if (!result) return fail_with(result.error().display_text());
     write_out(*result);
@@ -194,23 +158,27 @@ int run_json5(std::span<char* const> args) {
 int run_diff(std::span<char* const> args) {
     Options o = parse_options(args, false, false, 2);
     if (!o.ok) return usage("diff A B [--repeat N]");
-    FileText left(o.files[0]);
-    FileText right(o.files[1]);
+    auto left = read_file(o.files[0]);
+    auto right = left ? read_file(o.files[1]) : std::nullopt;
     if (!left || !right) return 1;
-    auto result = timed(o, left.size() + right.size(), [&] { return diff_json(left.text(), right.text()); });
+    auto result = timed(o, left->size() + right->size(), [&] { return diff_json(*left, *right); });
     if (!result) return fail_with(result.error().display_text());
-    std::string out;
+    // One line per entry, written as it is spelt: paths can be long, and all
+    // of them at once would hold every path's text.
+    std::string line;
     for (const DiffEntry& e : *result) {
-        out += diff_kind_name(e.kind);
-        out += '\t';
-        out += e.path;
-        out += '\t';
-        if (e.before) append_compact_json(out, *e.before);
-        out += '\t';
-        if (e.after) append_compact_json(out, *e.after);
-        out += '\n';
+        line.clear();
+        line += diff_kind_name(e.kind);
+        line += '\t';
+        line += diff_path_text(e);
+        line += '\t';
+        if (e.before) append_compact_json(line, *e.before);
+        line += '\t';
+        if (e.after) append_compact_json(line, *e.after);
+        line += '\n';
+        std::fwrite(line.data(), 1, line.size(), stdout);
     }
-    write_out(out);
+    std::fflush(stdout);
     return 0;
 }
 

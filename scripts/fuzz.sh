@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Builds every libFuzzer target (named *-fuzz) with clang and runs each for a
 # short bounded time, starting from its committed seed corpus. New inputs go
-# to a scratch copy, so the repository stays as it is.
+# to a scratch copy, so the repository stays as it is. Every input is also
+# bounded: 10 s, 1 GiB of memory for the process and 512 MiB for any single
+# allocation, so an input whose output or memory grows without bound (far
+# beyond the outputs' own limits) is reported like a crash.
 # FUZZ_SECONDS sets the time per target (default 15).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -29,7 +32,7 @@ for target in "${targets[@]}"; do
   if [[ -n "$seeds" && -d "$seeds" ]]; then cp -r "$seeds"/. "$corpus"/; fi
   echo "fuzz: $target for ${seconds}s"
   if ! ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-      "$binary" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 -timeout=10 \
+      "$binary" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=1024 -malloc_limit_mb=512 -timeout=10 \
       -artifact_prefix="$scratch/" -print_final_stats=1 "$corpus" >"$scratch/$target.log" 2>&1; then
     echo "fuzz: $target FAILED"
     tail -n 60 "$scratch/$target.log"

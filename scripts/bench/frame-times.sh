@@ -6,13 +6,15 @@
 # Usage: scripts/bench/frame-times.sh [BUILD_DIR] [LARGE_FILE]
 #   BUILD_DIR   a build with the travlo, tl-close-window and tl-drop-files
 #               targets (default: build)
-#   LARGE_FILE  the document to open (default: /tmp/large.json, written by
-#               /work/shared/bench-data/make-large when missing)
+#   LARGE_FILE  the document to open (default: /tmp/large.json, made when
+#               missing by ../shared/bench-data/make-large, relative to the
+#               project root)
 #
 # Frame times come from the runner's own DEBUG events on tl_app::runner
 # (TRAVLO_LOG=tl_app::runner=debug): "ms" is the whole frame, "app_ms" the
 # application's part, "gap_ms" the time since the previous frame began.
 set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 
 BUILD=${1:-build}
 LARGE=${2:-/tmp/large.json}
@@ -23,8 +25,7 @@ for tool in "$TRAVLO" "$CLOSE" "$DROP"; do
     [ -x "$tool" ] || { echo "missing $tool (build travlo tl-close-window tl-drop-files)" >&2; exit 1; }
 done
 if [ ! -f "$LARGE" ]; then
-    MAKER=${TL_SHARED_DIR:-/work/shared}/bench-data/make-large
-    "$MAKER" "$LARGE"
+    "$root/../shared/bench-data/make-large" "$LARGE"
 fi
 RUNS=${RUNS:-5}
 WORK=$(mktemp -d /tmp/tl-frames.XXXXXX)

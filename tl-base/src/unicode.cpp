@@ -3,92 +3,73 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tl::unicode {
 
-char32_t next_char(std::string_view text, std::size_t& pos) {
-    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    unsigned char b0 = byte(pos);
-    if (b0 < 0x80) {
-        ++pos;
-        return b0;
+namespace {
+
+// The first byte at or after p that is not ASCII, or end.
+const char* skip_ascii(const char* p, const char* end) {
+#if defined(__SSE2__)
+    while (end - p >= 64) {
+        const auto* v = reinterpret_cast<const __m128i*>(p);
+        const __m128i any = _mm_or_si128(_mm_or_si128(_mm_loadu_si128(v), _mm_loadu_si128(v + 1)),
+                                         _mm_or_si128(_mm_loadu_si128(v + 2), _mm_loadu_si128(v + 3)));
+        if (_mm_movemask_epi8(any) != 0) break;
+        p += 64;
     }
-    std::size_t len = 0;
-    char32_t c = 0;
-    char32_t min = 0;
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-        len = 2, c = b0 & 0x1F, min = 0x80;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        len = 3, c = b0 & 0x0F, min = 0x800;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        len = 4, c = b0 & 0x07, min = 0x10000;
+    while (end - p >= 16) {
+        const int mask = _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+        if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
+        p += 16;
     }
-    if (len == 0 || pos + len > text.size()) {
-        ++pos;
-        return 0xFFFD;
+#else
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+    while (end - p >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        if ((word & kHighBits) != 0) break;
+        p += 8;
     }
-    for (std::size_t i = 1; i < len; ++i) {
-        unsigned char b = byte(pos + i);
-        if ((b & 0xC0) != 0x80) {
-            ++pos;
-            return 0xFFFD;
-        }
-        c = (c << 6) | (b & 0x3F);
-    }
-    if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-        ++pos;
-        return 0xFFFD;
-    }
-    pos += len;
-    return c;
+#endif
+    while (p < end && static_cast<unsigned char>(*p) < 0x80) ++p;
+    return p;
 }
 
-bool is_valid_utf8(std::string_view text) {
-    // Documents of tens of megabytes are checked on the interface thread and
-    // are mostly ASCII: runs of it are skipped 16 bytes at a time, and the
-    // other sequences are checked in place instead of being decoded.
-    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    const std::size_t n = text.size();
-    const auto cont = [&](std::size_t i) { return (p[i] & 0xC0) == 0x80; };
-    std::size_t i = 0;
-    while (i < n) {
-        while (n - i >= 16) {
-            std::uint64_t a;
-            std::uint64_t b;
-            std::memcpy(&a, p + i, 8);
-            std::memcpy(&b, p + i + 8, 8);
-            if (((a | b) & kHighBits) != 0) break;
-            i += 16;
-        }
-        if (i == n) break;
-        const unsigned char b0 = p[i];
-        if (b0 < 0x80) {
-            ++i;
-        } else if (b0 < 0xC2) {  // continuation byte, or an overlong two-byte lead
-            return false;
-        } else if (b0 < 0xE0) {
-            if (n - i < 2 || !cont(i + 1)) return false;
-            i += 2;
-        } else if (b0 < 0xF0) {
-            if (n - i < 3) return false;
-            // E0 would be overlong below A0; ED above 9F encodes surrogates.
-            const unsigned char lo = b0 == 0xE0 ? 0xA0 : 0x80;
-            const unsigned char hi = b0 == 0xED ? 0x9F : 0xBF;
-            if (p[i + 1] < lo || p[i + 1] > hi || !cont(i + 2)) return false;
-            i += 3;
-        } else if (b0 <= 0xF4) {
-            if (n - i < 4) return false;
-            // F0 would be overlong below 90; F4 above 8F passes U+10FFFF.
-            const unsigned char lo = b0 == 0xF0 ? 0x90 : 0x80;
-            const unsigned char hi = b0 == 0xF4 ? 0x8F : 0xBF;
-            if (p[i + 1] < lo || p[i + 1] > hi || !cont(i + 2) || !cont(i + 3)) return false;
-            i += 4;
-        } else {
-            return false;
-        }
+// The length of the invalid sequence at p, counted as the bytes that could
+// still begin a character before the first one that cannot (at least 1);
+// 0 when the text ends while the bytes so far could still form a character.
+std::size_t invalid_sequence_length(const char* p, const char* end) {
+    auto at = [&](std::size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(p[i])); };
+    const unsigned c = at(0);
+    std::size_t need;
+    unsigned lo = 0x80, hi = 0xBF;
+    if (c >= 0xC2 && c < 0xE0) {
+        need = 2;
+    } else if (c >= 0xE0 && c < 0xF0) {
+        need = 3;
+        if (c == 0xE0) lo = 0xA0;
+        if (c == 0xED) hi = 0x9F;
+    } else if (c >= 0xF0 && c < 0xF5) {
+        need = 4;
+        if (c == 0xF0) lo = 0x90;
+        if (c == 0xF4) hi = 0x8F;
+    } else {
+        return 1;
     }
-    return true;
+    for (std::size_t i = 1; i < need; ++i) {
+        if (p + i >= end) return 0;
+        const unsigned b = at(i);
+        const bool ok = i == 1 ? (b >= lo && b <= hi) : (b & 0xC0) == 0x80;
+        if (!ok) return i;
+    }
+    return need;  // not reached for a sequence that failed the check
 }
+
+}  // namespace
 
 std::string Utf8Problem::message() const {
     if (error_length == 0) return "incomplete utf-8 byte sequence from index " + std::to_string(valid_up_to);
@@ -96,61 +77,31 @@ std::string Utf8Problem::message() const {
            std::to_string(valid_up_to);
 }
 
-std::optional<Utf8Problem> find_utf8_problem(std::string_view bytes) {
-    if (is_valid_utf8(bytes)) return std::nullopt;
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const std::size_t n = bytes.size();
-    std::size_t i = 0;
-    while (i < n) {
-        const unsigned char b0 = p[i];
-        if (b0 < 0x80) {
-            ++i;
-            continue;
+std::optional<Utf8Problem> find_utf8_problem(std::string_view text) {
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    const char* p = begin;
+    while (p < end) {
+        p = skip_ascii(p, end);
+        // Non-ASCII text (Chinese, say) stays here, a character at a time.
+        while (p < end && static_cast<unsigned char>(*p) >= 0x80) {
+            const std::size_t n = utf8_char_length(p, end);
+            if (n == 0) return Utf8Problem{static_cast<std::size_t>(p - begin), invalid_sequence_length(p, end)};
+            p += n;
         }
-        std::size_t width = 0;
-        unsigned char lo = 0x80, hi = 0xBF;  // range of the second byte
-        if (b0 >= 0xC2 && b0 <= 0xDF) {
-            width = 2;
-        } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-            width = 3;
-            if (b0 == 0xE0) lo = 0xA0;
-            if (b0 == 0xED) hi = 0x9F;
-        } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-            width = 4;
-            if (b0 == 0xF0) lo = 0x90;
-            if (b0 == 0xF4) hi = 0x8F;
-        } else {
-            return Utf8Problem{i, 1};
-        }
-        // The invalid sequence is the part that could still begin a
-        // character, up to the first byte that cannot continue it.
-        for (std::size_t k = 1; k < width; ++k) {
-            if (i + k >= n) return Utf8Problem{i, 0};
-            const unsigned char b = p[i + k];
-            const bool fits = k == 1 ? (b >= lo && b <= hi) : (b & 0xC0) == 0x80;
-            if (!fits) return Utf8Problem{i, k};
-        }
-        i += width;
     }
     return std::nullopt;
 }
 
-void append_utf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
+std::size_t utf8_prefix_bytes(std::string_view text, std::size_t max_chars) {
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    const char* p = begin;
+    for (std::size_t chars = 0; chars < max_chars && p < end; ++chars) {
+        const std::size_t n = utf8_char_length(p, end);
+        p += n == 0 ? 1 : n;
     }
+    return static_cast<std::size_t>(p - begin);
 }
 
 bool is_unicode_space(char32_t c) {

@@ -8,6 +8,7 @@ using tl::unicode::is_unicode_space;
 using tl::unicode::is_valid_utf8;
 using tl::unicode::next_char;
 using tl::unicode::trim_unicode_space;
+using tl::unicode::utf8_prefix_bytes;
 
 TEST(Unicode, WhiteSpaceSet) {
     for (char32_t c : {0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x20, 0x85, 0xA0, 0x1680, 0x2000, 0x2005, 0x200A, 0x2028, 0x2029,
@@ -162,11 +163,48 @@ TEST(Unicode, WellFormedUtf8AnywhereInAsciiText) {
         {"\xC3\xC3", false},      // lead where a continuation belongs
     };
     for (const Case& c : cases) {
-        for (std::size_t pad = 0; pad <= 33; ++pad) {
-            for (std::size_t tail : {0, 1, 15, 16, 17}) {
+        for (std::size_t pad = 0; pad <= 130; pad += pad < 20 ? 1 : 9) {
+            for (std::size_t tail : {0, 1, 15, 16, 17, 64}) {
                 const std::string text = std::string(pad, 'a') + std::string(c.seq) + std::string(tail, 'z');
                 EXPECT_EQ(is_valid_utf8(text), c.valid) << "pad " << pad << " tail " << tail << ": " << c.seq;
+                auto problem = find_utf8_problem(text);
+                if (problem) {
+                    EXPECT_EQ(problem->valid_up_to, pad) << "pad " << pad << ": " << c.seq;
+                }
             }
         }
     }
+}
+
+// The decoder's messages name the first bad sequence: its length, or that the
+// text ends inside a character, and where the well-formed prefix ends.
+TEST(Unicode, FirstProblemAndItsMessage) {
+    struct Case {
+        std::string_view text;
+        std::string message;  // empty: well formed
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"plain \u00e9\u4f60", ""},
+        {"caf\xe9 au lait", "invalid utf-8 sequence of 1 bytes from index 3"},
+        {"\xe4\xbd\xa0\xe4\xbd", "incomplete utf-8 byte sequence from index 3"},
+        {"ab\xed\xa0\x80", "invalid utf-8 sequence of 1 bytes from index 2"},    // surrogate
+        {"\xe4\xbdx", "invalid utf-8 sequence of 2 bytes from index 0"},           // cut by an ASCII byte
+        {"\xf0\x9f\x98x", "invalid utf-8 sequence of 3 bytes from index 0"},
+        {"\xf0\x9f\x98", "incomplete utf-8 byte sequence from index 0"},
+        {"\x80\x80", "invalid utf-8 sequence of 1 bytes from index 0"},
+        {"\u00e9\xff\u00e9", "invalid utf-8 sequence of 1 bytes from index 2"},
+    };
+    for (const Case& c : cases) {
+        auto problem = find_utf8_problem(c.text);
+        EXPECT_EQ(problem ? problem->message() : "", c.message) << c.text;
+    }
+}
+
+TEST(Unicode, PrefixByCharacters) {
+    EXPECT_EQ(utf8_prefix_bytes("abc", 2), 2u);
+    EXPECT_EQ(utf8_prefix_bytes("abc", 9), 3u);
+    EXPECT_EQ(utf8_prefix_bytes("\u00e9\U0001F600x", 2), 6u);
+    EXPECT_EQ(utf8_prefix_bytes("\u4f60\xff\xfe", 2), 4u);  // a bad byte counts as one
+    EXPECT_EQ(utf8_prefix_bytes("\u4f60", 0), 0u);
 }

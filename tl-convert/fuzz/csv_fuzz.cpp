@@ -1,26 +1,16 @@
-// Fuzzes the CSV reader with any text and delimiter, and checks that JSON to
-// CSV output of string cells reads back to the same cells.
+// Fuzzes the CSV reader with any text and delimiter (text that is not UTF-8
+// must fail), JSON to CSV with any JSON (sparse rows must not take time or
+// memory beyond the output limit; fuzz.sh bounds both), and checks that JSON
+// to CSV output of string cells reads back to the same cells.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "text.hpp"
+#include "tl/base/unicode.hpp"
 #include "tl/convert/json_input.hpp"
 #include "tl/convert/registry.hpp"
-
-namespace {
-
-// The conversion entry takes UTF-8 text; other bytes pass through unchecked.
-bool is_utf8(std::string_view text) {
-    for (std::size_t i = 0; i < text.size();) {
-        std::size_t start = i;
-        if (tl::convert::next_char(text, i) == 0xFFFD && !text.substr(start).starts_with("\xEF\xBF\xBD")) return false;
-    }
-    return true;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace tl::convert;
@@ -33,7 +23,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                            {"header", (pick & 8) != 0},
                            {"typeInference", (pick & 16) != 0}};
     auto json = convert("csv-to-json", text, options);
-    if (!is_utf8(text)) return 0;
+    if (!tl::unicode::is_valid_utf8(text)) {
+        if (json || json.error().kind != ConvertError::Kind::CsvSyntax) __builtin_trap();
+        return 0;
+    }
+    (void)convert("json-to-csv", text, options);
     if (json && !parse_json_input(*json)) __builtin_trap();
     auto doc = json ? parse_json_input(*json) : tl::fail(ConvertError::failed(""));
     bool keeps_rows = doc.has_value();

@@ -1,5 +1,7 @@
-// Fuzzes the YAML reader with any text, and the YAML writer with any JSON:
-// what the writer produces must read back to the same value.
+// Fuzzes the YAML reader with any text (mappings as keys, aliases and deep
+// nesting must stay within time and the memory fuzz.sh allows), and the YAML
+// writer with any JSON: what the writer produces must read back to the same
+// value.
 #include <cstddef>
 #include <cstdint>
 #include <string>

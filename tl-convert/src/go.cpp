@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "converters.hpp"
+#include "tl/base/ascii.hpp"
 #include "tl/convert/registry.hpp"
 #include "tl/convert/json_input.hpp"
 #include "tl/convert/type_names.hpp"
@@ -46,7 +47,6 @@ struct GoState {
     }
 };
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // A type name (as to_type_name gives it) as an exported Go identifier: each
 // "$" is dropped and the letter after it capitalised, leading "_" are
@@ -65,7 +65,7 @@ std::string go_exported_name(std::string_view type_name) {
         out += c;
     }
     if (out.empty()) return "Value";
-    if (is_digit(out[0])) return "Value" + out;
+    if (ascii::is_digit(out[0])) return "Value" + out;
     return out;
 }
 

@@ -14,7 +14,6 @@ const OptionValue* find(const ConvertOptions& options, std::string_view key) {
     return it == options.end() ? nullptr : &it->second;
 }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // A decimal floating-point literal: optional sign, digits with an optional
 // point (at least one digit on either side), optional exponent with digits.
@@ -24,17 +23,17 @@ bool read_decimal(std::string_view text, double& out) {
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
     std::size_t body = i;
     std::size_t digits = 0;
-    while (i < text.size() && is_digit(text[i])) ++i, ++digits;
+    while (i < text.size() && ascii::is_digit(text[i])) ++i, ++digits;
     if (i < text.size() && text[i] == '.') {
         ++i;
-        while (i < text.size() && is_digit(text[i])) ++i, ++digits;
+        while (i < text.size() && ascii::is_digit(text[i])) ++i, ++digits;
     }
     if (digits == 0) return false;
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
         ++i;
         if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
         std::size_t exp_digits = 0;
-        while (i < text.size() && is_digit(text[i])) ++i, ++exp_digits;
+        while (i < text.size() && ascii::is_digit(text[i])) ++i, ++exp_digits;
         if (exp_digits == 0) return false;
     }
     if (i != text.size()) return false;

@@ -34,6 +34,14 @@ public:
     // Adds bytes that were worked out rather than written.
     void count(std::uint64_t bytes) { counted_ += bytes; }
 
+    // For an output known to pass the limit already: from here on it is only
+    // counted.
+    void count_only() {
+        over_ = true;
+        counted_ += out_.size();
+        out_.clear();
+    }
+
     bool over() const { return over_; }
     std::uint64_t total() const { return counted_ + out_.size(); }
 

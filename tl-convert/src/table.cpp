@@ -6,6 +6,7 @@
 
 #include "converters.hpp"
 #include "table_output.hpp"
+#include "tl/base/memory.hpp"
 #include "tl/convert/registry.hpp"
 #include "tl/convert/json_input.hpp"
 
@@ -18,7 +19,7 @@ std::uint64_t table_size(const std::vector<std::string_view>& columns, std::span
                          bool exact) {
     std::uint64_t size = std::string_view("{\n  \"columns\": ").size() + std::string_view(",\n  \"rows\": ").size() + 2;
     size += columns.empty() ? 2 : 1 + 4;  // "[]", or "[" and "\n  ]"
-    for (std::size_t i = 0; i < columns.size(); ++i) size += (i > 0) + 5 + json_string_size(columns[i]);
+    for (std::size_t i = 0; i < columns.size(); ++i) size += (i > 0) + 5 + core::json_string_size(columns[i]);
     size += rows.empty() ? 2 : 1 + 4;
     for (std::size_t i = 0; i < rows.size(); ++i) size += (i > 0) + 5 + pretty_json_size(rows[i], 2, 2, exact);
     return size;
@@ -55,7 +56,7 @@ ConvertResult json_to_table(std::string_view input, const ConvertOptions&) {
     // reservation saves the copies of a growing buffer (reserved pages cost
     // nothing until written).
     std::string out;
-    reserve_large_output(out, size);
+    memory::reserve_large(out, size);
     out += "{\n  \"columns\": ";
     if (columns.empty()) {
         out += "[]";

@@ -1,29 +1,20 @@
 #include "text.hpp"
 
 #include <cmath>
-#include <cstdint>
-
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
 
 namespace tl::convert {
-
-namespace {
-bool ascii_digit(char c) { return c >= '0' && c <= '9'; }
-}  // namespace
 
 bool normalize_decimal_number(std::string_view s, std::string& out) {
     std::size_t i = 0;
     bool negative = false;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
     std::size_t int_start = i;
-    while (i < s.size() && ascii_digit(s[i])) ++i;
+    while (i < s.size() && ascii::is_digit(s[i])) ++i;
     std::string_view int_part = s.substr(int_start, i - int_start);
     std::string_view frac_part;
     if (i < s.size() && s[i] == '.') {
         std::size_t frac_start = ++i;
-        while (i < s.size() && ascii_digit(s[i])) ++i;
+        while (i < s.size() && ascii::is_digit(s[i])) ++i;
         frac_part = s.substr(frac_start, i - frac_start);
         if (int_part.empty() && frac_part.empty()) return false;
     } else if (int_part.empty()) {
@@ -34,7 +25,7 @@ bool normalize_decimal_number(std::string_view s, std::string& out) {
         std::size_t exp_start = ++i;
         if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
         std::size_t digits = i;
-        while (i < s.size() && ascii_digit(s[i])) ++i;
+        while (i < s.size() && ascii::is_digit(s[i])) ++i;
         if (i == digits) return false;
         exp_part = s.substr(exp_start, i - exp_start);
     }
@@ -57,16 +48,20 @@ bool normalize_decimal_number(std::string_view s, std::string& out) {
     return true;
 }
 
-void reserve_output(std::string& out, std::size_t estimate) {
-    out.reserve(out.size() + estimate);
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-    constexpr std::uintptr_t huge = std::uintptr_t{2} << 20;
-    if (estimate < 2 * huge) return;
-    auto begin = reinterpret_cast<std::uintptr_t>(out.data());
-    std::uintptr_t first = (begin + huge - 1) & ~(huge - 1);
-    std::uintptr_t last = (begin + out.capacity()) & ~(huge - 1);
-    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-#endif
+std::pair<std::uint64_t, std::uint64_t> line_column_in_chars(std::string_view input, std::size_t offset) {
+    if (offset > input.size()) offset = input.size();
+    std::uint64_t line = 1, column = 1;
+    for (std::size_t i = 0; i < offset;) {
+        if (input[i] == '\n') {
+            ++line;
+            column = 1;
+            ++i;
+        } else {
+            next_char(input, i);
+            ++column;
+        }
+    }
+    return {line, column};
 }
 
 std::size_t clamp_indent(double value) {

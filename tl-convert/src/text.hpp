@@ -1,21 +1,24 @@
-// Small text helpers shared by the converters.
+// Small text helpers shared by the converters (and, from the base package,
+// the ASCII classes, the UTF-8 helpers and the large-buffer memory hints).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "tl/base/ascii.hpp"
+#include "tl/base/memory.hpp"
 #include "tl/base/unicode.hpp"
 
 namespace tl::convert {
 
 // UTF-8 characters and Unicode white space, shared with the application.
+using unicode::append_utf8;
 using unicode::is_unicode_space;
 using unicode::next_char;
 using unicode::trim_unicode_space;
-
-inline void append_utf8(char32_t c, std::string& out) { unicode::append_utf8(out, c); }
 
 // True when nothing but Unicode white space is in `text`.
 inline bool is_blank(std::string_view text) { return trim_unicode_space(text).empty(); }
@@ -26,11 +29,10 @@ inline bool is_blank(std::string_view text) { return trim_unicode_space(text).em
 // when `s` is not such a number.
 bool normalize_decimal_number(std::string_view s, std::string& out);
 
-// Reserves `estimate` bytes for an output that is filled front to back. The
-// room is address space until written; for large outputs huge pages are
-// asked for, since taking tens of megabytes one small page fault at a time
-// costs more than writing them on many machines.
-void reserve_output(std::string& out, std::size_t estimate);
+// Line and column of a byte offset in the positions the YAML and XML errors
+// show: both from 1, lines ended by LF, the column counted in characters.
+// Offsets past the end count as the end.
+std::pair<std::uint64_t, std::uint64_t> line_column_in_chars(std::string_view input, std::size_t offset);
 
 // The "indent" option as the YAML converters use it: rounded half away from
 // zero; below 1 (or not finite) gives 2, above 8 gives 8.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "converters.hpp"
+#include "tl/base/ascii.hpp"
 #include "tl/convert/registry.hpp"
 #include "tl/convert/json_input.hpp"
 #include "tl/convert/type_names.hpp"
@@ -36,13 +37,12 @@ struct TsState {
     }
 };
 
-bool is_ascii_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 bool is_identifier(std::string_view key) {
     if (key.empty()) return false;
-    if (!is_ascii_letter(key[0]) && key[0] != '_' && key[0] != '$') return false;
+    if (!ascii::is_letter(key[0]) && key[0] != '_' && key[0] != '$') return false;
     for (char c : key.substr(1))
-        if (!is_ascii_letter(c) && !(c >= '0' && c <= '9') && c != '_' && c != '$') return false;
+        if (!ascii::is_letter(c) && !ascii::is_digit(c) && c != '_' && c != '$') return false;
     return true;
 }
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "converters.hpp"
-#include "table_output.hpp"
+#include "tl/base/memory.hpp"
 #include "tl/convert/registry.hpp"
 #include "tl/convert/json_input.hpp"
 
@@ -116,7 +116,7 @@ struct QueryWriter {
         }
         // Grow with the huge-page hint kept (a long value may still grow the
         // buffer the ordinary way; that is only slower).
-        if (out.size() + prefix.size() + 64 > out.capacity()) reserve_large_output(out, out.capacity() * 2);
+        if (out.size() + prefix.size() + 64 > out.capacity()) memory::reserve_large(out, out.capacity());
         if (any_pair) out += '&';
         any_pair = true;
         out += prefix;
@@ -181,7 +181,7 @@ ConvertResult json_to_url_query(std::string_view input, const ConvertOptions& op
 
     std::string out;
     // The pairs repeat their dotted keys, so the text is usually longer than the input.
-    reserve_large_output(out, input.size() * 3 + 4096);
+    memory::reserve_large(out, input.size() * 3 + 4096);
     QueryWriter writer{form, encode, out, {}, {}, 0, false};
     writer.flatten_query_pairs(root, 0);
     if (writer.size() > MAX_OUTPUT_BYTES) return fail(ConvertError::output_too_large(writer.size(), MAX_OUTPUT_BYTES));

@@ -86,6 +86,11 @@ TEST(CsvToJson, Errors) {
         {"a\n\"x", ConvertError::csv_syntax(2, "Quoted field unterminated")},
         {"\n,,\na\n\n\"b\"c", ConvertError::csv_syntax(2, "Trailing quote on quoted field is malformed")},
         {",,\n\"\"", ConvertError::unsupported("CSV 内容为空，未解析到任何数据行")},
+        // Bytes that are not UTF-8 are refused on the line where they start,
+        // whatever the records around them.
+        {"a,b\r\n1,\"x\ny\"\r2,caf\xe9!", ConvertError::csv_syntax(4, "invalid utf-8 sequence of 1 bytes from index 18")},
+        {"\xc3", ConvertError::csv_syntax(1, "incomplete utf-8 byte sequence from index 0")},
+        {"\"a\xed\xa0\x80", ConvertError::csv_syntax(1, "invalid utf-8 sequence of 1 bytes from index 2")},
     };
     for (const Case& c : cases) {
         auto r = convert("csv-to-json", c.csv, {});
@@ -112,6 +117,9 @@ TEST(JsonToCsv, Lines) {
         {R"([{"a b":"","x,y":1}])", {}, "a b,\"x,y\"\n,1"},
         {R"([{"a":1},{}])", {}, "a\n1\n"},
         {R"([{"a":"é"}])", {{"delimiter", std::string("é")}}, "a\n\"é\""},
+        // sparse rows whose members come in another order than the columns
+        {R"([{"a":1,"b":2},{"c":3,"a":4},{"d":null,"b":5,"e":6}])", {}, "a,b,c,d,e\n1,2,,,\n4,,3,,\n,5,,,6"},
+        {R"([{"a":1},{"b":2},{"c":3}])", {{"delimiter", std::string("→")}}, "a→b→c\n1→→\n→2→\n→→3"},
     };
     for (const Case& c : cases) EXPECT_EQ(json_csv(c.json, c.options), c.csv) << c.json;
 }
@@ -178,6 +186,38 @@ TEST(CsvToJson, OutputPastTheLimitIsMeasured) {
     auto many = convert("csv-to-json", input, {});
     ASSERT_FALSE(many);
     EXPECT_EQ(many.error(), ConvertError::output_too_large(1 + rows * row + (rows - 1) + 2, MAX_OUTPUT_BYTES));
+}
+
+// Objects with one key each: every line holds every delimiter, so the output
+// grows with rows times columns. When the delimiters alone pass the limit
+// nothing is written; otherwise the text is written up to the limit and the
+// rest counted. Either way the size is exact.
+TEST(JsonToCsv, SparseRowsPastTheLimitAreCounted) {
+    struct Case {
+        std::string delimiter;
+        std::uint64_t rows;
+        std::size_t cell;  // length of each row's one string cell
+    };
+    const Case cases[] = {{",", 20000, 1}, {"→", 20000, 1}, {",", 11000, 1300}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.delimiter + " " + std::to_string(c.rows));
+        const std::string value = "\"" + std::string(c.cell, 'x') + "\"";
+        std::string json = "[";
+        std::uint64_t keys = 0;
+        for (std::uint64_t i = 0; i < c.rows; ++i) {
+            const std::string key = "k" + std::to_string(i);
+            json += (i ? ",{\"" : "{\"") + key + "\":" + value + "}";
+            keys += key.size();
+        }
+        json += "]";
+        // The header, then per row its delimiters, its cell and a line break.
+        const std::uint64_t d = c.delimiter.size();
+        const std::uint64_t expected = keys + (c.rows - 1) * d + c.rows * ((c.rows - 1) * d + c.cell + 1);
+        ASSERT_GT(expected, MAX_OUTPUT_BYTES);
+        auto r = convert("json-to-csv", json, {{"delimiter", c.delimiter}});
+        ASSERT_FALSE(r);
+        EXPECT_EQ(r.error(), ConvertError::output_too_large(expected, MAX_OUTPUT_BYTES));
+    }
 }
 
 }  // namespace

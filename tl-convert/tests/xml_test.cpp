@@ -2,11 +2,13 @@
 // error texts, the pull reader's events and checks, and round trips.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "test_support.hpp"
 #include "tl/convert/json_input.hpp"
 #include "tl/convert/registry.hpp"
+#include "text.hpp"
 #include "xml/parser.hpp"
 #include "xml/xml.hpp"
 
@@ -64,6 +66,50 @@ TEST(JsonToXml, InvalidNamesComeBeforeTheInput) {
     auto empty = convert("json-to-xml", "  ", {});
     ASSERT_FALSE(empty);
     EXPECT_EQ(empty.error(), ConvertError::empty_input(SourceFormat::Json));
+}
+
+// Keys that would end a tag, start another tag or an attribute, or hold no
+// name fail; every other key is written as it is and reads back.
+TEST(JsonToXml, MemberKeysThatCannotBeNames) {
+    struct Case {
+        std::string json;
+        std::string prefix;
+        std::optional<std::string> shown;  // the key in the message; none: converts
+    };
+    const std::string x100(100, 'x');
+    const Case cases[] = {
+        {R"({"x><evil/><y":1})", "@_", R"("x><evil/><y")"},
+        {R"({"@_a\" onload=\"z":1})", "@_", R"("@_a\" onload=\"z")"},
+        {R"({"a b":1})", "@_", R"("a b")"},
+        {R"({"":1})", "@_", R"("")"},
+        {R"({"@_":1})", "@_", R"("@_")"},
+        {R"({"@_off x":null})", "@_", R"("@_off x")"},
+        {R"({"!--":1})", "@_", R"("!--")"},
+        {R"({"k":{"tab\there":1}})", "@_", R"("tab\there")"},
+        {R"([{"q?":1}])", "@_", R"("q?")"},
+        {R"({"a'b":1})", "@_", R"("a'b")"},
+        {R"({"a=b":1})", "@_", R"("a=b")"},
+        {R"({"a/b":1})", "@_", R"("a/b")"},
+        {"{\"a b" + x100 + "\":1}", "@_", "\"a b" + x100.substr(0, 77) + "\""},  // cut to 80 characters
+        // Written as they are.
+        {R"({"R&D":1,"a!":2,"é":3,"1x":4,"#text":"t"})", "@_", std::nullopt},
+        {R"({"@_x":1})", "", std::nullopt},
+        {R"({"@_x":{"a b":1}})", "@_", std::nullopt},  // an attribute's value is JSON text
+        {R"({"k":"a b <c>"})", "@_", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        const ConvertOptions options{{"attributePrefix", c.prefix}};
+        auto r = convert("json-to-xml", c.json, options);
+        if (c.shown) {
+            ASSERT_FALSE(r);
+            EXPECT_EQ(r.error(), ConvertError::unsupported("成员名 " + *c.shown + " 不能用作 XML 名称"));
+        } else {
+            ASSERT_TRUE(r) << r.error().display_text();
+            EXPECT_TRUE(convert("xml-to-json", *r, options)) << *r;
+        }
+    }
+    EXPECT_EQ(to_xml(R"({"R&D":1})"), "<root>\n  <R&D>1</R&D>\n</root>\n");
 }
 
 TEST(XmlToJson, Values) {
@@ -156,6 +202,12 @@ TEST(XmlToJson, Errors) {
         {"<r", {}, ConvertError::xml_syntax(1, 1, "unclosed tag")},
         {"<r></ r>", {}, ConvertError::xml_syntax(1, 6, "invalid end tag name")},
         {"<!DOCTYPE r [ <r/>", {}, ConvertError::xml_syntax(1, 1, "unclosed document type declaration")},
+        // Bytes that are not UTF-8 are refused where they start, before the
+        // markup is read; the options are checked first.
+        {"<r>\n  <x>caf\xe9</x>\n</r>", {}, ConvertError::xml_syntax(2, 9, "invalid utf-8 sequence of 1 bytes from index 12")},
+        {"<r a=\"\xe4\xbd\"/>", {}, ConvertError::xml_syntax(1, 7, "invalid utf-8 sequence of 2 bytes from index 6")},
+        {"<r>\xf0\x9f\x98", {}, ConvertError::xml_syntax(1, 4, "incomplete utf-8 byte sequence from index 3")},
+        {"<\xff", {{"rootName", std::string("1x")}}, ConvertError::invalid_option("rootName", "rootName 不是合法的 XML 节点名：1x")},
     };
     for (const Case& c : cases) {
         auto r = convert("xml-to-json", c.xml, c.options);
@@ -186,8 +238,8 @@ TEST(XmlPullReader, EventsInOrder) {
             EXPECT_EQ(e->name, "p");
         }
     }
-    EXPECT_EQ(xml::xml_line_column("ab\ncé\nx", 6), (std::pair<std::uint64_t, std::uint64_t>{2, 3}));
-    EXPECT_EQ(xml::xml_line_column("ab", 0), (std::pair<std::uint64_t, std::uint64_t>{1, 1}));
+    EXPECT_EQ(line_column_in_chars("ab\ncé\nx", 6), (std::pair<std::uint64_t, std::uint64_t>{2, 3}));
+    EXPECT_EQ(line_column_in_chars("ab", 0), (std::pair<std::uint64_t, std::uint64_t>{1, 1}));
 }
 
 TEST(XmlRoundTrip, RepresentableValues) {

@@ -249,6 +249,31 @@ TEST(YamlToJson, NestedAliasesFailAtTheAlias) {
     EXPECT_GE(r.error().line, 5u);
 }
 
+// A mapping used as a key becomes the JSON text of the mapping, and each
+// level escapes the level inside again. All key text counts against the
+// output limit before it is made: the conversion fails at the level that
+// passes it, with the key text counted so far.
+TEST(YamlToJson, KeysThatAreMappingsCountAgainstTheOutputLimit) {
+    const int levels = 35;
+    std::string yaml = std::string(levels, '{') + std::string(levels, '}');
+    // Each key's text: its length, and how many quotes and backslashes it
+    // holds; the next is {"<it, escaped>":null}.
+    std::uint64_t length = 2, quotes = 0, backslashes = 0, total = 0;
+    for (int level = 1; level < levels && total <= MAX_OUTPUT_BYTES; ++level) {
+        total += length;
+        const std::uint64_t escaped = length + quotes + backslashes;
+        length = escaped + 9;  // {, two quotes, :null}
+        backslashes = 2 * backslashes + quotes;
+        quotes += 2;
+    }
+    ASSERT_GT(total, MAX_OUTPUT_BYTES);
+    auto r = convert("yaml-to-json", yaml, {});
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error(), ConvertError::output_too_large(total, MAX_OUTPUT_BYTES));
+    // A few levels are ordinary keys.
+    EXPECT_EQ(to_json("{{{a: \"q\\\"\"}}}"), R"({"{\"{\\\"a\\\":\\\"q\\\\\\\"\\\"}\":null}":null})");
+}
+
 // ---- Round trip -----------------------------------------------------------
 
 void expect_round_trip(const std::string& json) {

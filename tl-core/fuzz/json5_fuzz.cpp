@@ -1,5 +1,6 @@
 // Fuzzes the JSON5 reader: nothing may crash, and every success must be
-// strict JSON (the output is read back by the strict parse).
+// strict JSON (the output is read back by the strict parse) within the output
+// limit. fuzz.sh bounds the memory.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -15,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string_view text(reinterpret_cast<const char*>(data), size);
     auto result = json5_to_json(text, IndentStyle::FourSpaces);
     if (result) {
-        if (!parse_json(*result)) std::abort();
+        if (result->size() > kMaxOutputBytes || !parse_json(*result)) std::abort();
     } else if (result.error().parse.offset > size) {
         std::abort();
     }

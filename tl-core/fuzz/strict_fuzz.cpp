@@ -1,12 +1,15 @@
-// Fuzzes the strict reader through parse_json, format_json and minify_json:
-// nothing may crash, errors must point inside the text, and every success
-// must be valid JSON that reads back to the same compact text.
+// Fuzzes the strict reader through parse_json, format_json, minify_json and
+// diff_json: nothing may crash, errors must point inside the text, every
+// success must be valid JSON that reads back to the same compact text and
+// stays within the output limit, previews are that text cut, and a document
+// does not differ from its own formatted text. fuzz.sh bounds the memory.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "tl/core/diff.hpp"
 #include "tl/core/format.hpp"
 #include "tl/core/parse.hpp"
 #include "tl/core/reader.hpp"
@@ -33,7 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         auto minified = minify_json(text, false);
         check(minified && *minified == compact);
         auto pretty = format_json(text, false, IndentStyle::TwoSpaces);
-        check(pretty.has_value());
+        check(pretty.has_value() || pretty.error().kind == CoreErrorKind::Serialize);
+        if (!pretty) return 0;  // only an output past the limit
+        check(pretty->size() <= kMaxOutputBytes);
         // Written while read or through the document: the same text.
         auto through_document = pretty_print(parsed->root(), IndentStyle::TwoSpaces);
         check(through_document && *through_document == *pretty);
@@ -42,6 +47,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         auto sorted = minify_json(text, true);
         check(sorted.has_value());
         check(parse_json(*sorted).has_value());
+        for (std::size_t n : {std::size_t{0}, std::size_t{1}, std::size_t{80}}) {
+            TextPrefix prefix = write_compact_prefix(parsed->root(), n);
+            check(compact.starts_with(prefix.text));
+            check(prefix.cut == (prefix.text.size() < compact.size()));
+        }
+        auto same = diff_json(text, *pretty);
+        check(same && same->empty());
     } else {
         const ParseError& e = parsed.error();
         check(e.offset <= size && e.line >= 1 && e.column >= 1);

@@ -1,6 +1,6 @@
 #include "tl/core/value.hpp"
 
-#include "text/memory.hpp"
+#include "tl/base/memory.hpp"
 
 #include <algorithm>
 #include <cstdlib>
@@ -114,10 +114,10 @@ namespace detail {
 
 void* allocate_stack(std::size_t bytes) {
     void* data;
-    if (bytes >= 2 * text::kHugePage) {
-        std::size_t size = (bytes + text::kHugePage - 1) & ~(text::kHugePage - 1);
-        data = std::aligned_alloc(text::kHugePage, size);
-        if (data) text::advise_huge_pages(data, size);
+    if (bytes >= 2 * memory::kHugePageBytes) {
+        std::size_t size = (bytes + memory::kHugePageBytes - 1) & ~(memory::kHugePageBytes - 1);
+        data = std::aligned_alloc(memory::kHugePageBytes, size);
+        if (data) memory::advise_huge_pages(data, size);
     } else {
         data = std::malloc(bytes ? bytes : 1);
     }
@@ -155,18 +155,18 @@ void* JsonDocument::allocate(std::size_t bytes, std::size_t align) {
         next_block_ = size < kLargestBlock ? size * 2 : size;
         if (size < bytes + align) size = bytes + align;
         std::byte* block;
-        if (size >= text::kHugePage) {
+        if (size >= memory::kHugePageBytes) {
             // Whole huge pages: a large document faults a few times per
             // 2 MiB instead of every 4 KiB, and only where it is written.
-            size = (size + text::kHugePage - 1) & ~(text::kHugePage - 1);
-            block = static_cast<std::byte*>(std::aligned_alloc(text::kHugePage, size));
+            size = (size + memory::kHugePageBytes - 1) & ~(memory::kHugePageBytes - 1);
+            block = static_cast<std::byte*>(std::aligned_alloc(memory::kHugePageBytes, size));
             if (!block) throw std::bad_alloc();
-            text::advise_huge_pages(block, size);
+            memory::advise_huge_pages(block, size);
         } else {
             // Smaller blocks fill up before the next one is taken.
             block = static_cast<std::byte*>(std::malloc(size));
             if (!block) throw std::bad_alloc();
-            text::prepare_for_writing(block, size);
+            memory::prepare_for_writing(block, size);
         }
         blocks_.emplace_back(block);
         cursor_ = block;

@@ -3,6 +3,7 @@
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <string>
 #include <vector>
@@ -18,7 +19,7 @@ std::vector<std::string> diff_lines(std::string_view left, std::string_view righ
     std::vector<std::string> lines;
     for (const DiffEntry& e : *result) {
         std::string line(diff_kind_name(e.kind));
-        line += " " + e.path + " ";
+        line += " " + diff_path_text(e) + " ";
         line += e.before ? to_compact_json(*e.before) : "-";
         line += " ";
         line += e.after ? to_compact_json(*e.after) : "-";
@@ -114,7 +115,7 @@ TEST(JsonValuesEqual, LargeObjectsAndDeepNesting) {
     std::vector<DiffEntry> entries;
     diff_values(one, two, "", entries);
     ASSERT_EQ(entries.size(), 1u);
-    EXPECT_EQ(entries[0].path.size(), 2u * 100000 - 1);
+    EXPECT_EQ(diff_path_text(entries[0]).size(), 2u * 100000 - 1);
 }
 
 TEST(DiffValues, ChildrenOfAGivenPathFollowADot) {
@@ -123,6 +124,42 @@ TEST(DiffValues, ChildrenOfAGivenPathFollowADot) {
     std::vector<DiffEntry> entries;
     diff_values(left->root(), right->root(), "x", entries);
     std::vector<std::string> paths;
-    for (const DiffEntry& e : entries) paths.push_back(e.path);
+    for (const DiffEntry& e : entries) paths.push_back(diff_path_text(e));
     EXPECT_EQ(paths, (std::vector<std::string>{"x.k.0", "x.gone", "x.new"}));
+    // A change of the values themselves sits at the given path.
+    entries.clear();
+    diff_values(left->root().members()[0].value.items()[0], right->root().members()[0].value.items()[0], "x.k.0",
+                entries);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(diff_path_text(entries[0]), "x.k.0");
+}
+
+// A long key above many changed elements: every entry's path shares the one
+// key in the document instead of holding a copy, and a shown path is cut
+// without being spelt out whole.
+TEST(DiffJson, LongKeyOverManyChanges) {
+    const std::string key(1 << 20, 'k');
+    std::string left = "{\"" + key + "\":[", right = left;
+    for (int i = 0; i < 1000; ++i) {
+        left += (i ? "," : "") + std::to_string(i);
+        right += (i ? "," : "") + std::to_string(i + 1);
+    }
+    left += "]}";
+    right += "]}";
+    const std::size_t before = mallinfo2().uordblks;
+    auto result = diff_json(left, right);
+    ASSERT_TRUE(result);
+    // The two documents and the entries; a path each would be a gigabyte.
+    EXPECT_LT(mallinfo2().uordblks - before, std::size_t{64} << 20);
+    ASSERT_EQ(result->size(), 1000u);
+    const DiffEntry& last = result->back();
+    EXPECT_EQ(last.kind, DiffKind::Changed);
+    EXPECT_EQ(diff_path_text(last), key + ".999");
+    EXPECT_EQ(last.before->number_text(), "999");
+    TextPrefix shown = diff_path_prefix(last, 120);
+    EXPECT_EQ(shown.text, key.substr(0, 120));
+    EXPECT_TRUE(shown.cut);
+    TextPrefix whole = diff_path_prefix((*result)[0], key.size() + 2);
+    EXPECT_EQ(whole.text, key + ".0");
+    EXPECT_FALSE(whole.cut);
 }

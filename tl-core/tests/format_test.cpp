@@ -1,4 +1,5 @@
 #include "tl/core/format.hpp"
+#include "tl/core/json5.hpp"
 #include "tl/core/writer.hpp"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,15 @@ std::string formatted(std::string_view text, bool sort, IndentStyle indent = Ind
 std::string minified(std::string_view text, bool sort = false) {
     auto result = minify_json(text, sort);
     return result ? *result : "error: " + result.error().display_text();
+}
+
+// Indenting deep nesting multiplies a small text: an array of `count` chains
+// of 500 nested arrays.
+std::string deep_chains(std::size_t count) {
+    const std::string chain = std::string(500, '[') + "0" + std::string(500, ']');
+    std::string text = "[" + chain;
+    for (std::size_t i = 1; i < count; ++i) text += "," + chain;
+    return text + "]";
 }
 
 }  // namespace
@@ -75,6 +85,8 @@ TEST(FormatJson, ParseFailureIsTheParseErrorText) {
 
 TEST(CoreError, DisplayTexts) {
     EXPECT_EQ(CoreError::serialize("boom").display_text(), "序列化失败：boom");
+    EXPECT_EQ(CoreError::output_too_large(268435457).display_text(),
+              "序列化失败：输出过大：268435457 字节，上限 268435456 字节");
     EXPECT_EQ(CoreError::encoding("bad").display_text(), "输出编码失败：bad");
     ParseError p;
     p.message = "m";
@@ -107,6 +119,40 @@ TEST(Writer, SizesMatchOutput) {
     }
 }
 
+// A preview is the compact text cut after a number of characters (code
+// points, whatever their bytes or escapes), for every cut.
+TEST(Writer, CompactPrefixIsTheCompactTextCut) {
+    const char* documents[] = {
+        R"({"a":[1,"xy",{}],"b":null,"c":{"d":[true,false]}})",
+        R"(["\u0001\"\\\n","中文\ud83d\ude00é",-1.5e3,[]])",
+        "\"plain\"",
+        "12345678901234567890123",
+    };
+    for (const char* text : documents) {
+        auto doc = parse_json(text);
+        ASSERT_TRUE(doc) << text;
+        const std::string full = to_compact_json(doc->root());
+        std::vector<std::size_t> starts;  // byte offset of every character
+        for (std::size_t i = 0; i < full.size(); ++i)
+            if ((static_cast<unsigned char>(full[i]) & 0xC0) != 0x80) starts.push_back(i);
+        for (std::size_t n = 0; n <= starts.size() + 1; ++n) {
+            TextPrefix prefix = write_compact_prefix(doc->root(), n);
+            const bool cut = n < starts.size();
+            EXPECT_EQ(prefix.cut, cut) << text << " n=" << n;
+            EXPECT_EQ(prefix.text, cut ? full.substr(0, starts[n]) : full) << text << " n=" << n;
+        }
+    }
+    // A huge value costs only its preview.
+    JsonDocument doc;
+    JsonBuilder b(doc);
+    b.begin_array();
+    b.string_copy(std::string(std::size_t{8} << 20, 'x'));
+    b.end_array();
+    TextPrefix prefix = write_compact_prefix(b.finish(), 80);
+    EXPECT_EQ(prefix.text, "[\"" + std::string(78, 'x'));
+    EXPECT_TRUE(prefix.cut);
+}
+
 TEST(FormatJson, DeepNestingThroughEveryEntry) {
     std::string deep(100000, '[');
     deep += std::string(100000, ']');
@@ -129,6 +175,63 @@ TEST(FormatJson, DeepNestingThroughEveryEntry) {
     auto pretty = pretty_print(inner, IndentStyle::Tab);
     ASSERT_TRUE(pretty);
     EXPECT_EQ(pretty->size(), pretty_json_size(inner, "\t"));
+}
+
+// Every entry refuses an output past the limit before allocating it, and
+// names its exact length: the length grows by the same step per chain, which
+// two small documents give.
+TEST(FormatJson, OutputPastTheLimitIsRefusedWithItsLength) {
+    struct Case {
+        const char* entry;
+        IndentStyle indent;
+        std::size_t chains;
+    };
+    const Case cases[] = {
+        {"format", IndentStyle::TwoSpaces, 600},
+        {"format --sort", IndentStyle::TwoSpaces, 600},
+        {"format", IndentStyle::FourSpaces, 300},
+        {"json5", IndentStyle::TwoSpaces, 600},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        const std::string_view entry = c.entry;
+        auto run = [&](std::string_view text) {
+            if (entry == "json5") return json5_to_json(text, c.indent);
+            return format_json(text, entry == "format --sort", c.indent);
+        };
+        auto one = run(deep_chains(1));
+        auto two = run(deep_chains(2));
+        ASSERT_TRUE(one && two);
+        const std::uint64_t expected = one->size() + (c.chains - 1) * (two->size() - one->size());
+        ASSERT_GT(expected, kMaxOutputBytes);
+        auto result = run(deep_chains(c.chains));
+        ASSERT_FALSE(result);
+        EXPECT_EQ(result.error().kind, CoreErrorKind::Serialize);
+        EXPECT_EQ(result.error().text, "输出过大：" + std::to_string(expected) + " 字节，上限 268435456 字节");
+    }
+    // pretty_print, which the JSON5 path shares, measures before it writes.
+    auto doc = parse_json(deep_chains(600));
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(pretty_print(doc->root(), IndentStyle::TwoSpaces).error().kind, CoreErrorKind::Serialize);
+}
+
+// Written while read, an output far longer than its text is counted and then
+// written again at its exact length: the same text as through the document.
+TEST(FormatJson, OutputMuchLongerThanTheTextIsWrittenWhole) {
+    const std::string text = deep_chains(10);
+    auto direct = format_json(text, false, IndentStyle::TwoSpaces);
+    auto doc = parse_json(text);
+    ASSERT_TRUE(direct && doc);
+    EXPECT_GT(direct->size(), 100 * text.size());
+    EXPECT_EQ(*direct, *pretty_print(doc->root(), IndentStyle::TwoSpaces));
+}
+
+TEST(IndentStyle, FromTheSettingsValue) {
+    const std::pair<std::uint64_t, IndentStyle> cases[] = {
+        {0, IndentStyle::Tab}, {4, IndentStyle::FourSpaces}, {2, IndentStyle::TwoSpaces},
+        {1, IndentStyle::TwoSpaces}, {8, IndentStyle::TwoSpaces}, {255, IndentStyle::TwoSpaces},
+    };
+    for (const auto& [size, style] : cases) EXPECT_EQ(indent_from_size(size), style) << size;
 }
 
 // minify(format(x)) == minify(x) over generated documents.

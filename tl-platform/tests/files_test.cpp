@@ -154,6 +154,67 @@ TEST(WriteTextFile, FollowsSymlinkToItsTarget) {
     EXPECT_EQ(entries(dir / "real"), std::vector<std::string>{"doc.json"});
 }
 
+// A link is followed as the kernel's protected-symlinks rule would follow
+// it: in a sticky, world-writable folder only when it belongs to the user
+// saving or to the folder's owner. Links elsewhere, dangling links and
+// chains are followed; a loop ends.
+TEST(WriteTextFile, SymlinksAreFollowedWhereTheKernelWould) {
+    TempDir dir;
+    const fs::path shared = dir / "shared";
+    fs::create_directories(shared);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    write_file(dir / "victim.json", "precious");
+    fs::create_symlink(dir / "victim.json", shared / "mine.json");
+    fs::create_symlink("missing.json", dir / "dangling.json");
+    fs::create_symlink("hop.json", dir / "chain.json");
+    fs::create_symlink("victim.json", dir / "hop.json");
+    fs::create_symlink("loop.json", dir / "loop.json");
+
+    // The user's own link, in the shared folder too.
+    ASSERT_TRUE(write_text_file(shared / "mine.json", "1"));
+    EXPECT_EQ(read_file(dir / "victim.json"), "1");
+    ASSERT_TRUE(write_text_file(dir / "chain.json", "2"));
+    EXPECT_EQ(read_file(dir / "victim.json"), "2");
+    EXPECT_TRUE(fs::is_symlink(dir / "chain.json"));
+    ASSERT_TRUE(write_text_file(dir / "dangling.json", "3"));
+    EXPECT_EQ(read_file(dir / "missing.json"), "3");
+    auto loop = write_text_file(dir / "loop.json", "x");
+    ASSERT_FALSE(loop);
+    EXPECT_EQ(loop.error().display_text(), "文件读写失败：Too many levels of symbolic links (os error 40)");
+
+    if (::geteuid() != 0) GTEST_SKIP() << "a link of another user needs root to make";
+    // Planted by another user in the shared folder: refused, nothing written.
+    fs::create_symlink(dir / "victim.json", shared / "planted.json");
+    ASSERT_EQ(::lchown((shared / "planted.json").c_str(), 65534, 65534), 0);
+    auto planted = write_text_file(shared / "planted.json", "evil");
+    ASSERT_FALSE(planted);
+    EXPECT_EQ(planted.error().display_text(), "文件读写失败：Permission denied (os error 13)");
+    EXPECT_EQ(read_file(dir / "victim.json"), "2");
+    EXPECT_EQ(entries(shared), (std::vector<std::string>{"mine.json", "planted.json"}));
+    // The same link in a folder that other users cannot write is followed,
+    // and so is one in the shared folder when that user owns the folder.
+    ASSERT_EQ(::chmod(shared.c_str(), 01755), 0);
+    ASSERT_TRUE(write_text_file(shared / "planted.json", "4"));
+    EXPECT_EQ(read_file(dir / "victim.json"), "4");
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    ASSERT_EQ(::chown(shared.c_str(), 65534, 65534), 0);
+    ASSERT_TRUE(write_text_file(shared / "planted.json", "5"));
+    EXPECT_EQ(read_file(dir / "victim.json"), "5");
+}
+
+// New content never runs with the rights of the file it replaces.
+TEST(WriteTextFile, SetIdBitsAreNotCarriedOver) {
+    TempDir dir;
+    const fs::path target = dir / "tool.json";
+    write_file(target, "old");
+    ASSERT_EQ(::chmod(target.c_str(), 06751), 0);
+    ASSERT_TRUE(write_text_file(target, "new"));
+    struct stat st{};
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0751u);
+    EXPECT_EQ(read_file(target), "new");
+}
+
 TEST(WriteTextFile, ReadOnlyFileIsNotReplaced) {
     // The folder is writable, so only the file's own permissions stand in the
     // way; replacing it by a rename must not get round them.

@@ -15,7 +15,6 @@ namespace tl::convert {
 
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // The JSON number grammar, in full.
 bool is_json_number(std::string_view s) {
@@ -25,21 +24,21 @@ bool is_json_number(std::string_view s) {
     if (s[i] == '0') {
         ++i;
     } else if (s[i] >= '1' && s[i] <= '9') {
-        while (i < s.size() && is_digit(s[i])) ++i;
+        while (i < s.size() && ascii::is_digit(s[i])) ++i;
     } else {
         return false;
     }
     if (i < s.size() && s[i] == '.') {
         ++i;
         std::size_t digits = i;
-        while (i < s.size() && is_digit(s[i])) ++i;
+        while (i < s.size() && ascii::is_digit(s[i])) ++i;
         if (i == digits) return false;
     }
     if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
         ++i;
         if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
         std::size_t digits = i;
-        while (i < s.size() && is_digit(s[i])) ++i;
+        while (i < s.size() && ascii::is_digit(s[i])) ++i;
         if (i == digits) return false;
     }
     return i == s.size();
@@ -75,15 +74,38 @@ void write_cell_value(std::string_view field, bool infer, std::string& out) {
     write_json_string(field, out);
 }
 
+// `count` delimiters, the cells between them empty.
+void append_delimiters(std::size_t count, std::string_view delimiter, std::string& out) {
+    if (delimiter.size() == 1) {
+        out.append(count, delimiter[0]);
+        return;
+    }
+    for (std::size_t i = 0; i < count; ++i) out += delimiter;
+}
+
+// The line of a byte offset, from 1; LF, CR and CRLF each end a line, as
+// they end a record.
+std::uint64_t line_of(std::string_view input, std::size_t offset) {
+    std::uint64_t line = 1;
+    for (std::size_t i = 0; i < offset; ++i) {
+        if (input[i] == '\n' || (input[i] == '\r' && (i + 1 >= input.size() || input[i + 1] != '\n'))) ++line;
+    }
+    return line;
+}
+
 }  // namespace
 
 ConvertResult csv_to_json(std::string_view input, const ConvertOptions& options) {
     if (is_blank(input)) return fail(ConvertError::empty_input(SourceFormat::Csv));
+    // Fields are copied into the JSON as they are, so the text must be UTF-8;
+    // one check here spares the reader its own.
+    if (auto bad = unicode::find_utf8_problem(input))
+        return fail(ConvertError::csv_syntax(line_of(input, bad->valid_up_to), bad->message()));
     std::string option = get_text_option(options, "delimiter", ",");
     std::string delimiter;
     if (!option.empty()) {
         std::size_t end = 0;
-        append_utf8(next_char(option, end), delimiter);
+        append_utf8(delimiter, next_char(option, end));
     } else {
         delimiter = csv::detect_delimiter(input);
     }
@@ -109,7 +131,7 @@ ConvertResult csv_to_json(std::string_view input, const ConvertOptions& options)
     }
 
     std::string out;
-    reserve_output(out, input.size() * 3 + 16);
+    memory::reserve_large(out, input.size() * 3 + 16);
     std::size_t first_data = header ? 1 : 0;
     if (first_data == records.record_count()) return std::string("[]");
     // A row with every column empty, as the size of rows past the limit is
@@ -165,18 +187,37 @@ ConvertResult json_to_csv(std::string_view input, const ConvertOptions& options)
     std::span<const core::JsonValue> rows = root.is_array() ? root.items() : std::span<const core::JsonValue>(&root, 1);
     if (rows.empty()) return fail(ConvertError::unsupported("JSON 数组为空，无法转换为 CSV"));
 
+    // The columns, and the column of every member in row order, so that the
+    // rows need no second look-up.
     std::vector<std::string_view> columns;
-    std::unordered_map<std::string_view, std::size_t> column_of;
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        if (!rows[r].is_object())
-            return fail(ConvertError::unsupported("第 " + std::to_string(r + 1) + " 个数组元素不是对象，无法转换为 CSV 行"));
-        for (const core::JsonMember& m : rows[r].members())
-            if (column_of.try_emplace(m.key, columns.size()).second) columns.push_back(m.key);
+    std::vector<std::size_t> member_columns;
+    {
+        std::size_t members = 0;
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            if (!rows[r].is_object())
+                return fail(ConvertError::unsupported("第 " + std::to_string(r + 1) + " 个数组元素不是对象，无法转换为 CSV 行"));
+            members += rows[r].size();
+        }
+        std::unordered_map<std::string_view, std::size_t> column_of;
+        column_of.reserve(std::min<std::size_t>(members, 1 << 16));
+        member_columns.reserve(members);
+        for (const core::JsonValue& row : rows)
+            for (const core::JsonMember& m : row.members()) {
+                auto [it, fresh] = column_of.try_emplace(m.key, columns.size());
+                if (fresh) columns.push_back(m.key);
+                member_columns.push_back(it->second);
+            }
     }
     if (columns.empty()) return fail(ConvertError::unsupported("所有数组元素都是空对象，无法确定 CSV 列"));
 
+    // Every line has all its delimiters; the cells take about what they took
+    // in the input. When the delimiters and line breaks alone pass the output
+    // limit, nothing is written at all: the size is only counted.
+    const std::uint64_t delimiters = static_cast<std::uint64_t>(columns.size() - 1) * delimiter.size();
+    const std::uint64_t lines = rows.size() + (header ? 1 : 0);
+    const bool too_large = lines * (delimiters + 1) - 1 > MAX_OUTPUT_BYTES;
     std::string out;
-    reserve_output(out, input.size() + 64);
+    if (!too_large) memory::reserve_large(out, static_cast<std::size_t>(lines * (delimiters + 1) + input.size() + 64));
     bool first_line = true;
     if (header) {
         for (std::size_t c = 0; c < columns.size(); ++c) {
@@ -185,35 +226,56 @@ ConvertResult json_to_csv(std::string_view input, const ConvertOptions& options)
         }
         first_line = false;
     }
-    std::vector<const core::JsonValue*> cells(columns.size());
+    // A row is written from its own members, sorted by column: the empty
+    // cells in between are only delimiters, and past the output limit only
+    // counted. Sparse rows (a million objects with a key each) would
+    // otherwise cost rows times columns.
+    struct Cell {
+        std::size_t column;
+        const core::JsonValue* value;
+    };
+    std::vector<Cell> cells;
     std::string cell;
-    OutputBudget budget(out);
     std::string quoted;
+    OutputBudget budget(out);
+    if (too_large) budget.count_only();
+    const std::size_t* member_column = member_columns.data();
     for (const core::JsonValue& row : rows) {
         budget.check();
-        std::fill(cells.begin(), cells.end(), nullptr);
-        for (const core::JsonMember& m : row.members()) cells[column_of[m.key]] = &m.value;
-        // Rows past the limit are only measured: empty cells of sparse rows
-        // could otherwise multiply the input many times over.
-        std::string& target = budget.over() ? quoted : out;
-        if (budget.over()) quoted.clear();
-        if (!first_line) target += '\n';
-        first_line = false;
-        if (budget.over()) budget.count(static_cast<std::uint64_t>(columns.size() - 1) * delimiter.size());
-        for (std::size_t c = 0; c < columns.size(); ++c) {
-            if (c > 0 && !budget.over()) target += delimiter;
-            const core::JsonValue* v = cells[c];
-            if (!v || v->is_null()) continue;
-            cell.clear();
-            switch (v->type()) {
-                case core::JsonType::Boolean: cell = v->as_bool() ? "true" : "false"; break;
-                case core::JsonType::Number: append_number_text(v->number_text(), cell); break;
-                case core::JsonType::String: cell = v->as_string(); break;
-                default: write_json(*v, 0, false, 0, cell); break;
-            }
-            csv::quote_csv_field(cell, delimiter, target);
+        cells.clear();
+        for (const core::JsonMember& m : row.members()) {
+            const std::size_t column = *member_column++;
+            if (!m.value.is_null()) cells.push_back({column, &m.value});
         }
-        if (budget.over()) budget.count(quoted.size());
+        const auto by_column = [](const Cell& a, const Cell& b) { return a.column < b.column; };
+        if (!std::is_sorted(cells.begin(), cells.end(), by_column)) std::sort(cells.begin(), cells.end(), by_column);
+        const bool counting = budget.over();
+        if (!first_line) {
+            if (counting) budget.count(1);
+            else out += '\n';
+        }
+        first_line = false;
+        if (counting) budget.count(delimiters);
+        std::size_t written = 0;  // delimiters written so far in this row
+        for (const Cell& c : cells) {
+            cell.clear();
+            switch (c.value->type()) {
+                case core::JsonType::Boolean: cell = c.value->as_bool() ? "true" : "false"; break;
+                case core::JsonType::Number: append_number_text(c.value->number_text(), cell); break;
+                case core::JsonType::String: cell = c.value->as_string(); break;
+                default: write_json(*c.value, 0, false, 0, cell); break;
+            }
+            if (counting) {
+                quoted.clear();
+                csv::quote_csv_field(cell, delimiter, quoted);
+                budget.count(quoted.size());
+                continue;
+            }
+            append_delimiters(c.column - written, delimiter, out);
+            written = c.column;
+            csv::quote_csv_field(cell, delimiter, out);
+        }
+        if (!counting) append_delimiters(columns.size() - 1 - written, delimiter, out);
     }
     return budget.finish();
 }

@@ -10,37 +10,6 @@
 
 namespace tl::convert {
 
-std::size_t scan_nesting_depth(std::string_view text) {
-    std::size_t depth = 0;
-    std::size_t deepest = 0;
-    bool in_string = false;
-    bool escaped = false;
-    for (char c : text) {
-        if (in_string) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                in_string = false;
-            continue;
-        }
-        switch (c) {
-            case '"': in_string = true; break;
-            case '[':
-            case '{':
-                if (++depth > deepest) deepest = depth;
-                break;
-            case ']':
-            case '}':
-                if (depth > 0) --depth;
-                break;
-            default: break;
-        }
-    }
-    return deepest;
-}
-
 std::size_t value_depth(const core::JsonValue& value) {
     struct Item {
         const core::JsonValue* value;
@@ -72,7 +41,7 @@ Result<core::JsonDocument, ConvertError> parse_json_input(std::string_view text)
     // The document adopts its own copy of the text; a huge-page backed copy
     // keeps the page faults of taking it few.
     std::string copy;
-    reserve_output(copy, text.size());
+    memory::reserve_large(copy, text.size());
     copy.append(text);
     auto read = core::read_json(std::move(copy), core::ReaderOptions{.max_depth = 0});
     if (!read) {

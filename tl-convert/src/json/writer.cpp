@@ -13,33 +13,6 @@ void write_line_break(std::size_t depth, bool pretty, std::size_t indent, std::s
     out.append(depth * indent, ' ');
 }
 
-void write_json_string(std::string_view text, std::string& out) {
-    static constexpr char HEX[] = "0123456789abcdef";
-    out += '"';
-    std::size_t run = 0;  // start of the pending run of plain bytes
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x20 && c != '"' && c != '\\') continue;
-        out.append(text.data() + run, i - run);
-        run = i + 1;
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\b': out += "\\b"; break;
-            case '\t': out += "\\t"; break;
-            case '\n': out += "\\n"; break;
-            case '\f': out += "\\f"; break;
-            case '\r': out += "\\r"; break;
-            default:
-                out += "\\u00";
-                out += HEX[c >> 4];
-                out += HEX[c & 0xF];
-        }
-    }
-    out.append(text.data() + run, text.size() - run);
-    out += '"';
-}
-
 namespace {
 
 template <class Check>

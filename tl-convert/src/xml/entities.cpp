@@ -7,15 +7,14 @@ namespace tl::convert::xml {
 
 namespace {
 
-bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 }  // namespace
 
 std::optional<ConvertError> check_xml_name(std::string_view name, std::string_view option_key) {
-    bool ok = !name.empty() && (is_ascii_letter(name[0]) || name[0] == '_');
+    bool ok = !name.empty() && (ascii::is_letter(name[0]) || name[0] == '_');
     for (std::size_t i = 1; ok && i < name.size(); ++i) {
         char c = name[i];
-        ok = is_ascii_letter(c) || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_';
+        ok = ascii::is_letter(c) || ascii::is_digit(c) || c == '-' || c == '.' || c == '_';
     }
     if (ok) return std::nullopt;
     return ConvertError::invalid_option(option_key,
@@ -68,22 +67,6 @@ void unescape_xml(std::string_view text, std::string& out) {
         if (!replaced) ++i;
     }
     out.append(text.data() + run, text.size() - run);
-}
-
-std::pair<std::uint64_t, std::uint64_t> xml_line_column(std::string_view input, std::size_t offset) {
-    if (offset > input.size()) offset = input.size();
-    std::uint64_t line = 1, column = 1;
-    for (std::size_t i = 0; i < offset;) {
-        if (input[i] == '\n') {
-            ++line;
-            column = 1;
-            ++i;
-        } else {
-            next_char(input, i);
-            ++column;
-        }
-    }
-    return {line, column};
 }
 
 }  // namespace tl::convert::xml

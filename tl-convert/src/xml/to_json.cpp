@@ -23,7 +23,6 @@ using core::JsonDocument;
 using core::JsonMember;
 using core::JsonValue;
 
-bool is_hex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 struct Item {
     std::string_view key;
@@ -76,7 +75,7 @@ private:
     };
 
     ConvertError syntax_error(std::string message, std::size_t position) const {
-        auto [line, column] = xml::xml_line_column(input_, position);
+        auto [line, column] = line_column_in_chars(input_, position);
         return ConvertError::xml_syntax(line, column, std::move(message));
     }
 
@@ -116,7 +115,7 @@ private:
     JsonValue typed_text(std::string_view t) {
         if (t == "true") return JsonValue::boolean(true);
         if (t == "false") return JsonValue::boolean(false);
-        if (t.size() > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X') && std::all_of(t.begin() + 2, t.end(), is_hex)) {
+        if (t.size() > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X') && std::all_of(t.begin() + 2, t.end(), ascii::is_hex_digit)) {
             // Leading zeros do not count against the 64 bits.
             std::string_view digits = t.substr(2);
             while (digits.size() > 1 && digits[0] == '0') digits.remove_prefix(1);
@@ -208,7 +207,7 @@ private:
             result = JsonValue::object(m, 1);
         }
         std::string out;
-        reserve_output(out, input_.size() * 2 + 64);
+        memory::reserve_large(out, input_.size() * 2 + 64);
         OutputBudget budget(out);
         write_json_bounded(result, 0, true, 2, out, budget);
         return budget.finish();
@@ -254,6 +253,12 @@ ConvertResult xml_to_json(std::string_view input, const ConvertOptions& options)
     if (!root_name.empty())
         if (auto e = xml::check_xml_name(root_name, "rootName")) return fail(std::move(*e));
     if (auto e = xml::check_xml_name(array_name, "arrayNodeName")) return fail(std::move(*e));
+    // Text is copied into the JSON as it is, so it must be UTF-8; one check
+    // here spares the reader its own.
+    if (auto bad = unicode::find_utf8_problem(input)) {
+        auto [line, column] = line_column_in_chars(input, bad->valid_up_to);
+        return fail(ConvertError::xml_syntax(line, column, bad->message()));
+    }
     return XmlToJson(input, prefix, array_name).run(root_name);
 }
 

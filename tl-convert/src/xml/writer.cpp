@@ -1,6 +1,7 @@
 // JSON to XML: one indented element tree written in a single pass with an
 // explicit stack. Arrays are written as repeated elements named by the array
 // node name; the wrapping that implies is applied on the fly.
+#include <optional>
 #include <vector>
 
 #include "../converters.hpp"
@@ -31,10 +32,12 @@ public:
     XmlWriter(std::string_view prefix, std::string_view array_name, std::string& out, OutputBudget& budget)
         : prefix_(prefix), array_name_(array_name), out_(out), budget_(budget) {}
 
-    void write(std::string_view root_name, const JsonValue& root) {
+    // Fails with Unsupported at the first member key that cannot be a name.
+    std::optional<ConvertError> write(std::string_view root_name, const JsonValue& root) {
         open(root_name, node_of(root), 0);
         run();
         out_ += '\n';
+        return std::move(error_);
     }
 
 private:
@@ -148,6 +151,7 @@ private:
             out_ += '>';
             return;
         }
+        if (!n.wrapper && !names_usable(v)) return;
         out_ += '<';
         out_ += name;
         const JsonValue* text = nullptr;
@@ -204,6 +208,25 @@ private:
             out_.insert(text_start, 1, '\n');
         }
         stack_.push_back({name, n, level});
+    }
+
+    // Member keys become element and attribute names as they are, so a key
+    // that would end the tag, start an attribute or another tag, or hold no
+    // name at all fails the conversion; all other keys are written unchanged.
+    bool names_usable(const JsonValue& object) {
+        for (const JsonMember& m : object.members()) {
+            std::string_view name = m.key;
+            if (is_attribute(name)) name.remove_prefix(prefix_.size());
+            else if (name == "#text") continue;
+            if (!name.empty() && name[0] != '!' && name.find_first_of("\t\n\r <>/=?\"'") == std::string_view::npos)
+                continue;
+            std::string shown;
+            write_json_string(m.key.substr(0, unicode::utf8_prefix_bytes(m.key, 80)), shown);
+            error_ = ConvertError::unsupported("成员名 " + shown + " 不能用作 XML 名称");
+            stack_.clear();
+            return false;
+        }
+        return true;
     }
 
     void run() {
@@ -267,6 +290,7 @@ private:
     OutputBudget& budget_;
     std::string scratch_;
     std::vector<Frame> stack_;
+    std::optional<ConvertError> error_;
 };
 
 }  // namespace
@@ -284,9 +308,10 @@ ConvertResult json_to_xml(std::string_view input, const ConvertOptions& options)
     if (!doc) return fail(std::move(doc).error());
     std::string out;
     // Growing would copy the whole output; reserved room costs nothing.
-    reserve_output(out, input.size() * 3 + 64);
+    memory::reserve_large(out, input.size() * 3 + 64);
     OutputBudget budget(out);
-    XmlWriter(prefix, array_name, out, budget).write(root_name, doc->root());
+    if (auto error = XmlWriter(prefix, array_name, out, budget).write(root_name, doc->root()))
+        return fail(std::move(*error));
     return budget.finish();
 }
 

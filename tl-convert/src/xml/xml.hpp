@@ -22,7 +22,5 @@ void escape_xml(std::string_view text, std::string& out);
 // &apos;) decoded; any other ampersand stays with what follows it.
 void unescape_xml(std::string_view text, std::string& out);
 
-// Line and column of a byte offset, both from 1; the column counts characters.
-std::pair<std::uint64_t, std::uint64_t> xml_line_column(std::string_view input, std::size_t offset);
 
 }  // namespace tl::convert::xml

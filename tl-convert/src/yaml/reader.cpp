@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "../table_output.hpp"
 #include "../text.hpp"
 #include "tl/convert/json_input.hpp"
 #include "tl/convert/registry.hpp"
@@ -22,7 +23,6 @@ using core::JsonValue;
 
 constexpr std::string_view TAG_PREFIX = "tag:yaml.org,2002:";
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // ---- Scalar resolution ----------------------------------------------------
 
@@ -44,7 +44,7 @@ bool resolve_decimal_int(std::string_view s, std::string& out) {
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
     if (i == s.size()) return false;
     for (std::size_t j = i; j < s.size(); ++j)
-        if (!is_digit(s[j])) return false;
+        if (!ascii::is_digit(s[j])) return false;
     while (i + 1 < s.size() && s[i] == '0') ++i;
     out.clear();
     if (negative) out += '-';
@@ -61,7 +61,7 @@ bool resolve_radix_int(std::string_view s, std::string& out) {
     bool overflow = false;
     for (char c : s.substr(2)) {
         unsigned d;
-        if (is_digit(c))
+        if (ascii::is_digit(c))
             d = static_cast<unsigned>(c - '0');
         else if (base == 16 && c >= 'a' && c <= 'f')
             d = static_cast<unsigned>(c - 'a' + 10);
@@ -119,7 +119,7 @@ Resolved resolve_plain(std::string_view s) {
         r.kind = ScalarKind::True;
     else if (is_false_text(s))
         r.kind = ScalarKind::False;
-    else if (!s.empty() && (is_digit(s[0]) || s[0] == '-' || s[0] == '+' || s[0] == '.'))
+    else if (!s.empty() && (ascii::is_digit(s[0]) || s[0] == '-' || s[0] == '+' || s[0] == '.'))
         resolve_number(s, r);
     return r;
 }
@@ -198,7 +198,7 @@ private:
         std::string message = parser.problem ? parser.problem : "unknown error";
         if (parser.error == YAML_MEMORY_ERROR) return ConvertError::yaml_syntax(0, 0, "out of memory");
         if (parser.error == YAML_READER_ERROR) {
-            auto [line, column] = position_of(parser.problem_offset);
+            auto [line, column] = line_column_in_chars(text_, parser.problem_offset);
             return ConvertError::yaml_syntax(line, column, message);
         }
         if (parser.context) {
@@ -208,23 +208,6 @@ private:
                        std::to_string(parser.context_mark.column + 1) + ")";
         }
         return ConvertError::yaml_syntax(parser.problem_mark.line + 1, parser.problem_mark.column + 1, message);
-    }
-
-    // Line and column (in characters) of a byte offset, counted from 1.
-    std::pair<std::uint64_t, std::uint64_t> position_of(std::size_t offset) const {
-        offset = std::min(offset, text_.size());
-        std::uint64_t line = 1, column = 1;
-        for (std::size_t i = 0; i < offset;) {
-            if (text_[i] == '\n') {
-                ++line;
-                column = 1;
-                ++i;
-            } else {
-                next_char(text_, i);
-                ++column;
-            }
-        }
-        return {line, column};
     }
 
     static ConvertError error_at(const yaml_mark_t& mark, std::string message) {
@@ -238,7 +221,7 @@ private:
             case YAML_SEQUENCE_START_EVENT: return on_start(false, event.data.sequence_start.anchor);
             case YAML_MAPPING_START_EVENT: return on_start(true, event.data.mapping_start.anchor);
             case YAML_SEQUENCE_END_EVENT:
-            case YAML_MAPPING_END_EVENT: on_end(); return std::nullopt;
+            case YAML_MAPPING_END_EVENT: return on_end();
             default: return std::nullopt;
         }
     }
@@ -247,23 +230,32 @@ private:
 
     // Hands a finished node to its parent (or to the document list) and
     // accounts its weight and height.
-    void place(JsonValue v, std::uint64_t weight, std::size_t height) {
+    std::optional<ConvertError> place(JsonValue v, std::uint64_t weight, std::size_t height) {
         if (frames_.empty()) {
             documents_.push_back(v);
             ++document_count_;
             max_height_ = std::max(max_height_, height);
-            return;
+            return std::nullopt;
         }
         Frame& parent = frames_.back();
         parent.weight += weight;
         if (parent.mapping && parent.want_key) {
-            parent.pending_key = v.is_string() ? v.as_string() : doc_.copy_string(key_text(v));
+            // A key that is a collection becomes its compact JSON text, and a
+            // key of a key escapes that text again: every level doubles the
+            // backslashes, so a few dozen brackets would ask for gigabytes.
+            // All key text of a conversion counts against the output limit
+            // before any of it is made.
+            const std::uint64_t size = key_text_size(v);
+            key_bytes_ += size;
+            if (key_bytes_ > MAX_OUTPUT_BYTES) return ConvertError::output_too_large(key_bytes_, MAX_OUTPUT_BYTES);
+            parent.pending_key = v.is_string() ? v.as_string() : doc_.copy_string(key_text(v, size));
             parent.want_key = false;
-            return;
+            return std::nullopt;
         }
         parent.height = std::max(parent.height, height);
         items_.push_back({parent.pending_key, v});
         if (parent.mapping) parent.want_key = true;
+        return std::nullopt;
     }
 
     std::optional<ConvertError> on_scalar(const yaml_event_t& event) {
@@ -294,8 +286,7 @@ private:
         }
         std::uint64_t weight = 1 + text.size();
         if (s.anchor) anchors_[event_text(s.anchor)] = Anchor{v, weight, 0};
-        place(v, weight, 0);
-        return std::nullopt;
+        return place(v, weight, 0);
     }
 
     std::optional<std::string> resolve_tagged(const std::string& tag, std::string_view value, Resolved& r) const {
@@ -330,12 +321,22 @@ private:
         expanded_ += a.weight;
         if (expanded_ > budget_)
             return error_at(event.start_mark, "alias *" + name + " expands the document beyond the size limit");
-        place(a.value, a.weight, a.height);
-        return std::nullopt;
+        return place(a.value, a.weight, a.height);
     }
 
-    // The text of a node used as a mapping key.
-    static std::string key_text(const JsonValue& v) {
+    // The length of key_text(v), worked out without making it.
+    static std::uint64_t key_text_size(const JsonValue& v) {
+        switch (v.type()) {
+            case core::JsonType::String: return v.as_string().size();
+            case core::JsonType::Null: return 4;
+            case core::JsonType::Boolean: return v.as_bool() ? 4 : 5;
+            case core::JsonType::Number: return number_text_for_output(v.number_text()).size();
+            default: return write_json_compact_size(v);
+        }
+    }
+
+    // The text of a node used as a mapping key, `size` bytes long.
+    static std::string key_text(const JsonValue& v, std::uint64_t size) {
         switch (v.type()) {
             case core::JsonType::String: return std::string(v.as_string());
             case core::JsonType::Null: return "null";
@@ -343,6 +344,7 @@ private:
             case core::JsonType::Number: return number_text_for_output(v.number_text());
             default: {
                 std::string out;
+                out.reserve(static_cast<std::size_t>(size));
                 write_json(v, 0, false, 0, out);
                 return out;
             }
@@ -365,14 +367,14 @@ private:
         return std::nullopt;
     }
 
-    void on_end() {
+    std::optional<ConvertError> on_end() {
         Frame f = std::move(frames_.back());
         frames_.pop_back();
         std::size_t height = f.height + 1;
         JsonValue v;
         v = f.mapping ? make_object(f.start) : make_array(f.start);
         if (!f.anchor.empty()) anchors_[f.anchor] = Anchor{v, f.weight, height};
-        place(v, f.weight, f.is_key ? 0 : height);
+        return place(v, f.weight, f.is_key ? 0 : height);
     }
 
     JsonValue make_array(std::size_t start) {
@@ -425,6 +427,7 @@ private:
     std::unordered_map<std::string_view, std::size_t> index_;
     std::uint64_t budget_ = 0;
     std::uint64_t expanded_ = 0;
+    std::uint64_t key_bytes_ = 0;
     std::size_t max_height_ = 0;
     std::size_t document_count_ = 0;
 };

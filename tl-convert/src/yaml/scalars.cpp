@@ -8,8 +8,6 @@ namespace tl::convert::yaml {
 
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_hex(char c) { return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
 bool equals_ignoring_case(std::string_view a, std::string_view lower) {
@@ -25,17 +23,17 @@ bool equals_ignoring_case(std::string_view a, std::string_view lower) {
 bool is_decimal_number(std::string_view s) {
     std::size_t i = 0;
     std::size_t digits = 0;
-    while (i < s.size() && is_digit(s[i])) ++i, ++digits;
+    while (i < s.size() && ascii::is_digit(s[i])) ++i, ++digits;
     if (i < s.size() && s[i] == '.') {
         ++i;
-        while (i < s.size() && is_digit(s[i])) ++i, ++digits;
+        while (i < s.size() && ascii::is_digit(s[i])) ++i, ++digits;
     }
     if (digits == 0) return false;
     if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
         ++i;
         if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
         std::size_t exp = 0;
-        while (i < s.size() && is_digit(s[i])) ++i, ++exp;
+        while (i < s.size() && ascii::is_digit(s[i])) ++i, ++exp;
         if (exp == 0) return false;
     }
     return i == s.size();
@@ -66,7 +64,7 @@ bool looks_like_yaml_keyword(std::string_view s) {
     if (rest.size() > 2 && rest[0] == '0' && (rest[1] == 'x' || rest[1] == 'o')) {
         bool hex = rest[1] == 'x';
         bool all = true;
-        for (char c : rest.substr(2)) all = all && (hex ? is_hex(c) : (c >= '0' && c <= '7'));
+        for (char c : rest.substr(2)) all = all && (hex ? ascii::is_hex_digit(c) : (c >= '0' && c <= '7'));
         if (all) return true;
     }
     return is_decimal_number(rest);

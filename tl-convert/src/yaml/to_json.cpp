@@ -120,7 +120,7 @@ ConvertResult yaml_to_json(std::string_view input, const ConvertOptions& options
             out += '\n';
         }
     }
-    reserve_output(out, input.size() * 2);
+    memory::reserve_large(out, input.size() * 2);
     OutputBudget budget(out);
     write_json_bounded(read->document.root(), 0, true, indent, out, budget);
     return budget.finish();

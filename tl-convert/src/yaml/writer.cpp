@@ -186,7 +186,7 @@ ConvertResult json_to_yaml(std::string_view input, const ConvertOptions& options
     auto doc = parse_json_input(input);
     if (!doc) return fail(std::move(doc).error());
     std::string out;
-    reserve_output(out, input.size() * 2 + 16);
+    memory::reserve_large(out, input.size() * 2 + 16);
     OutputBudget budget(out);
     YamlWriter(indent, out, budget).write_root(doc->root());
     return budget.finish();

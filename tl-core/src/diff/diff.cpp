@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <unordered_map>
 
+#include "text/bounded_text.hpp"
+
 namespace tl::core {
 
 std::string_view diff_kind_name(DiffKind kind) {
@@ -139,21 +141,85 @@ bool json_values_equal(const JsonValue& a, const JsonValue& b) {
     return true;
 }
 
+// One step of a path below its parent node: a member's key (a view into the
+// documents) or an element's index.
+struct DiffPathNode {
+    std::size_t parent;  // kDiffBasePath below the walk's start
+    std::string_view key;
+    std::size_t index;
+    bool is_index;
+};
+
+struct DiffStorage {
+    std::shared_ptr<const void> documents;
+    std::string base;  // the path the walk started from
+    std::vector<DiffPathNode> nodes;
+};
+
+namespace {
+
+// Calls emit(piece) for the pieces of a path's text in order, until it
+// returns false.
+template <class Emit>
+void spell_path(const DiffEntry& entry, Emit emit) {
+    if (!entry.storage) return;
+    const DiffStorage& storage = *entry.storage;
+    std::vector<const DiffPathNode*> steps;
+    for (std::size_t n = entry.path; n != kDiffBasePath; n = storage.nodes[n].parent) steps.push_back(&storage.nodes[n]);
+    if (!emit(std::string_view(storage.base))) return;
+    // Below the start every step follows a dot, except a first step below
+    // the documents themselves (the empty start).
+    char digits[24];
+    for (std::size_t i = steps.size(); i-- > 0;) {
+        const DiffPathNode& step = *steps[i];
+        if ((i + 1 < steps.size() || !storage.base.empty()) && !emit(std::string_view("."))) return;
+        std::string_view piece = step.key;
+        if (step.is_index) {
+            auto [end, ec] = std::to_chars(digits, digits + sizeof digits, step.index);
+            (void)ec;
+            piece = std::string_view(digits, static_cast<std::size_t>(end - digits));
+        }
+        if (!emit(piece)) return;
+    }
+}
+
+}  // namespace
+
+std::string diff_path_text(const DiffEntry& entry) {
+    std::string text;
+    spell_path(entry, [&](std::string_view piece) {
+        text.append(piece);
+        return true;
+    });
+    return text;
+}
+
+TextPrefix diff_path_prefix(const DiffEntry& entry, std::size_t max_chars) {
+    text::BoundedText text(max_chars);
+    spell_path(entry, [&](std::string_view piece) {
+        text.append(piece);
+        return !text.full();
+    });
+    return std::move(text).finish();
+}
+
 void diff_values(const JsonValue& left, const JsonValue& right, std::string_view path, std::vector<DiffEntry>& out,
-                 std::shared_ptr<const void> storage) {
-    // All paths share one buffer: a frame's path is its prefix, a child's
-    // path is appended after it. Paths of deep values are long, and a copy
-    // per level would make memory grow with the square of the depth.
-    std::string buffer(path);
-    auto entry = [&](std::optional<JsonValue> before, std::optional<JsonValue> after, DiffKind kind) {
-        out.push_back(DiffEntry{buffer, before, after, kind, storage});
-    };
+                 std::shared_ptr<const void> documents) {
+    auto storage = std::make_shared<DiffStorage>();
+    storage->documents = std::move(documents);
+    storage->base = std::string(path);
+    std::vector<DiffPathNode>& nodes = storage->nodes;
 
     struct Frame {
         JsonValue left;
         JsonValue right;
-        std::size_t path_length = 0;
-        bool root = false;
+        // The step from the parent frame to this one, and its node once an
+        // entry below needed it (the walk's start has none: kDiffBasePath).
+        std::string_view key;
+        std::size_t index = 0;
+        bool is_index = false;
+        std::size_t node = kDiffBasePath;
+        bool has_node = false;
         std::size_t next = 0;
         bool right_phase = false;  // objects: walking the right's extra members
         std::unique_ptr<MemberIndex> left_index;
@@ -161,59 +227,82 @@ void diff_values(const JsonValue& left, const JsonValue& right, std::string_view
     };
     std::vector<Frame> stack;
 
-    // Sets the buffer to the path of a child of the top frame.
-    auto to_child = [&](const Frame& frame, std::string_view key) {
-        buffer.resize(frame.path_length);
-        if (!frame.root) buffer.push_back('.');
-        buffer.append(key);
+    // The node of the top frame: frames without one (no entry below them yet)
+    // get theirs now, so containers without differences cost no node.
+    auto top_node = [&]() {
+        std::size_t first = stack.size();
+        while (first > 0 && !stack[first - 1].has_node) --first;
+        for (std::size_t i = first; i < stack.size(); ++i) {
+            Frame& f = stack[i];
+            nodes.push_back({stack[i - 1].node, f.key, f.index, f.is_index});
+            f.node = nodes.size() - 1;
+            f.has_node = true;
+        }
+        return stack.back().node;
+    };
+    // The step from the top frame to the child being compared.
+    struct Step {
+        std::string_view key;
+        std::size_t index = 0;
+        bool is_index = false;
+    };
+    auto entry = [&](const Step* step, std::optional<JsonValue> before, std::optional<JsonValue> after,
+                     DiffKind kind) {
+        std::size_t node = kDiffBasePath;
+        if (step) {
+            nodes.push_back({top_node(), step->key, step->index, step->is_index});
+            node = nodes.size() - 1;
+        }
+        out.push_back(DiffEntry{node, before, after, kind, storage});
     };
 
-    // Compares two values at the buffer's path: an entry for scalars and type
-    // changes, a new frame for two containers of one type.
-    auto visit = [&](const JsonValue& l, const JsonValue& r, bool root) {
+    // Compares two values at the child `step` of the top frame (or at the
+    // start): an entry for scalars and type changes, a new frame for two
+    // containers of one type.
+    auto visit = [&](const JsonValue& l, const JsonValue& r, const Step* step) {
         if (l.type() != r.type()) {
-            entry(l, r, DiffKind::Changed);
+            entry(step, l, r, DiffKind::Changed);
         } else if (l.is_container()) {
             Frame frame;
             frame.left = l;
             frame.right = r;
-            frame.path_length = buffer.size();
-            frame.root = root;
+            if (step) {
+                frame.key = step->key;
+                frame.index = step->index;
+                frame.is_index = step->is_index;
+            } else {
+                frame.has_node = true;  // the start: kDiffBasePath
+            }
             if (l.is_object()) {
                 frame.left_index = std::make_unique<MemberIndex>(l);
                 frame.right_index = std::make_unique<MemberIndex>(r);
             }
             stack.push_back(std::move(frame));
         } else if (!scalars_equal(l, r)) {
-            entry(l, r, DiffKind::Changed);
+            entry(step, l, r, DiffKind::Changed);
         }
     };
 
-    // Only the documents themselves have the empty path; below any other
-    // path a child's key or index follows a dot.
-    visit(left, right, path.empty());
-    char digits[24];
+    visit(left, right, nullptr);
     while (!stack.empty()) {
         Frame& top = stack.back();
         if (top.left.is_array()) {
             auto ls = top.left.items();
             auto rs = top.right.items();
-            std::size_t i = top.next;
+            const std::size_t i = top.next;
             if (i >= std::max(ls.size(), rs.size())) {
                 stack.pop_back();
                 continue;
             }
             ++top.next;
-            auto [end, ec] = std::to_chars(digits, digits + sizeof digits, i);
-            (void)ec;
-            to_child(top, std::string_view(digits, static_cast<std::size_t>(end - digits)));
+            const Step step{{}, i, true};
             if (i < ls.size() && i < rs.size()) {
                 JsonValue l = ls[i], r = rs[i];
-                visit(l, r, false);  // may grow the stack: `top` is not used after
+                visit(l, r, &step);  // may grow the stack: `top` is not used after
             } else if (i < rs.size()) {
-                entry(std::nullopt, rs[i], DiffKind::Added);
+                entry(&step, std::nullopt, rs[i], DiffKind::Added);
             } else {
-                entry(ls[i], std::nullopt, DiffKind::Removed);
+                entry(&step, ls[i], std::nullopt, DiffKind::Removed);
             }
             continue;
         }
@@ -225,12 +314,12 @@ void diff_values(const JsonValue& left, const JsonValue& right, std::string_view
                 continue;
             }
             const JsonMember& m = ms[top.next++];
-            to_child(top, m.key);
+            const Step step{m.key};
             if (const JsonValue* other = top.right_index->find(m.key)) {
                 JsonValue l = m.value, r = *other;
-                visit(l, r, false);
+                visit(l, r, &step);
             } else {
-                entry(m.value, std::nullopt, DiffKind::Removed);
+                entry(&step, m.value, std::nullopt, DiffKind::Removed);
             }
             continue;
         }
@@ -241,8 +330,8 @@ void diff_values(const JsonValue& left, const JsonValue& right, std::string_view
         }
         const JsonMember& m = ms[top.next++];
         if (!top.left_index->find(m.key)) {
-            to_child(top, m.key);
-            entry(std::nullopt, m.value, DiffKind::Added);
+            const Step step{m.key};
+            entry(&step, std::nullopt, m.value, DiffKind::Added);
         }
     }
 }

@@ -6,7 +6,8 @@
 
 #include "parse/parse_internal.hpp"
 #include "parse/strict_reader_impl.hpp"
-#include "text/memory.hpp"
+#include "tl/base/memory.hpp"
+#include "tl/core/format.hpp"
 #include "tl/core/writer.hpp"
 
 namespace tl::core::detail {
@@ -72,9 +73,15 @@ private:
 // Writes the reader's events as the compact or the pretty layout.
 class WriterSink {
 public:
-    WriterSink(std::string& out, bool pretty, std::string_view unit) : out_(out), pretty_(pretty), unit_(unit) {
+    // Past `threshold` bytes the output is only counted (see bound()).
+    WriterSink(std::string& out, bool pretty, std::string_view unit, std::size_t threshold)
+        : out_(out), pretty_(pretty), unit_(unit), threshold_(threshold) {
         breaks_.push_back('\n');
     }
+
+    // The length of the whole output, also when it was only counted.
+    std::uint64_t total() const { return counted_ + out_.size(); }
+    bool spilled() const { return spilled_; }
 
     void null() {
         before_value();
@@ -94,6 +101,7 @@ public:
         write_string(text, raw);
     }
     bool key(std::string_view text, bool raw) {
+        bound();
         // Keys that are views of the input stay valid for the whole read;
         // unescaped ones are kept in a store of their own for the check.
         std::string_view kept = raw ? text : keep(text);
@@ -122,7 +130,22 @@ private:
         bool object = false;
     };
 
+    // Checked before every event, so that the buffer passes its threshold by
+    // one event's output at most: the text of one token (never longer than
+    // the input) and one line break. Once past it, the buffer is a counting
+    // window that is emptied whenever it fills.
+    void bound() {
+        if (out_.size() <= threshold_) return;
+        counted_ += out_.size();
+        out_.clear();
+        if (!spilled_) {
+            spilled_ = true;
+            threshold_ = std::min(threshold_, kCountingWindow);
+        }
+    }
+
     void before_value() {
+        bound();
         if (after_key_) {
             after_key_ = false;
             return;
@@ -139,6 +162,7 @@ private:
         if (object) keys_.open();
     }
     void close(char bracket) {
+        bound();
         Level level = levels_.back();
         levels_.pop_back();
         if (pretty_ && level.count > 0) line_break(levels_.size());
@@ -164,9 +188,14 @@ private:
         return kept_.back();
     }
 
+    static constexpr std::size_t kCountingWindow = std::size_t{1} << 20;
+
     std::string& out_;
     bool pretty_;
     std::string_view unit_;
+    std::size_t threshold_;
+    std::uint64_t counted_ = 0;
+    bool spilled_ = false;
     std::string breaks_;
     std::vector<Level> levels_;
     bool after_key_ = false;
@@ -177,30 +206,45 @@ private:
 }  // namespace
 
 DirectOutcome write_direct(std::string_view text, bool pretty, std::string_view indent_unit, std::string& out,
-                           ParseError& error) {
+                           ParseError& error, std::uint64_t& size) {
     if (text.size() > kMaxInputBytes) {
         error = too_large_error(text.size());
         return DirectOutcome::Failed;
     }
-    // Only touched pages count: a generous reservation costs address space,
-    // and huge pages keep the faults of filling it few.
     // The compact layout is never longer than the input; the pretty one
-    // rarely more than four times (deep nesting can make it far longer,
-    // and the buffer then grows).
-    std::size_t estimate = pretty ? text.size() * 4 + 65536 : text.size() + 16;
-    out.clear();
-    out.reserve(estimate);
-    text::advise_huge_pages(out.data(), estimate);
+    // rarely more than four times. Deep nesting can make it far longer: past
+    // that estimate the output is only counted, and when it stays within the
+    // limit it is written again into a buffer of its exact length.
+    std::size_t threshold = std::min(pretty ? text.size() * 4 + 65536 : text.size() + 16, kMaxOutputBytes);
+    for (;;) {
+        // Only touched pages count: a generous reservation costs address
+        // space, and huge pages keep the faults of filling it few. The
+        // margin holds the one event that passes the threshold.
+        const std::size_t room = threshold + (pretty ? text.size() + 4096 : 0);
+        out.clear();
+        out.reserve(room);
+        memory::advise_huge_pages(out.data(), room);
 
-    WriterSink sink(out, pretty, indent_unit);
-    ReaderError reader_error;
-    StrictReader<WriterSink> reader(text, kMaxNestingDepth, sink, reader_error);
-    if (reader.run()) return DirectOutcome::Written;
-    out.clear();
-    out.shrink_to_fit();
-    if (reader.stopped()) return DirectOutcome::Reorder;
-    error = reading_failure(text, reader_error);
-    return DirectOutcome::Failed;
+        WriterSink sink(out, pretty, indent_unit, threshold);
+        ReaderError reader_error;
+        StrictReader<WriterSink> reader(text, kMaxNestingDepth, sink, reader_error);
+        const bool read = reader.run();
+        if (read && !sink.spilled()) return DirectOutcome::Written;
+        const std::uint64_t total = sink.total();
+        out.clear();
+        out.shrink_to_fit();
+        if (read) {
+            if (total > kMaxOutputBytes) {
+                size = total;
+                return DirectOutcome::TooLarge;
+            }
+            threshold = static_cast<std::size_t>(total);
+            continue;
+        }
+        if (reader.stopped()) return DirectOutcome::Reorder;
+        error = reading_failure(text, reader_error);
+        return DirectOutcome::Failed;
+    }
 }
 
 }  // namespace tl::core::detail

@@ -5,15 +5,15 @@
 
 #include "format/direct_writer.hpp"
 #include "parse/parse_internal.hpp"
-#include "text/memory.hpp"
-#include "text/utf8.hpp"
+#include "tl/base/memory.hpp"
+#include "tl/base/unicode.hpp"
 #include "tl/core/writer.hpp"
 
 namespace tl::core {
 
-IndentStyle indent_style_from_size(std::int64_t size) {
-    if (size == 0) return IndentStyle::Tab;
-    if (size == 4) return IndentStyle::FourSpaces;
+IndentStyle indent_from_size(std::uint64_t indent_size) {
+    if (indent_size == 0) return IndentStyle::Tab;
+    if (indent_size == 4) return IndentStyle::FourSpaces;
     return IndentStyle::TwoSpaces;
 }
 
@@ -54,6 +54,10 @@ CoreError CoreError::encoding(std::string text) {
     return e;
 }
 
+CoreError CoreError::output_too_large(std::uint64_t size) {
+    return serialize(fmt::format("输出过大：{} 字节，上限 {} 字节", size, kMaxOutputBytes));
+}
+
 std::string CoreError::display_text() const {
     switch (kind) {
         case CoreErrorKind::Parse: return parse.display_text();
@@ -68,11 +72,11 @@ Result<std::string, CoreError> pretty_print(const JsonValue& value, IndentStyle 
     std::string_view unit = indent_unit(indent);
     std::string out;
     std::size_t size = pretty_json_size(value, unit);
+    if (size > kMaxOutputBytes) return fail(CoreError::output_too_large(size));
     out.reserve(size);
-    text::prepare_for_writing(out.data(), size);
+    memory::prepare_for_writing(out.data(), size);
     append_pretty_json(out, value, unit);
-    text::Utf8Problem problem;
-    if (!text::check_utf8(out, problem)) return fail(CoreError::encoding(problem.message()));
+    if (auto problem = unicode::find_utf8_problem(out)) return fail(CoreError::encoding(problem->message()));
     return out;
 }
 
@@ -87,9 +91,11 @@ Result<std::string, CoreError> reformat(std::string_view text, bool sort, bool p
     if (!sort) {
         std::string out;
         ParseError error;
-        switch (detail::write_direct(text, pretty, unit, out, error)) {
+        std::uint64_t size = 0;
+        switch (detail::write_direct(text, pretty, unit, out, error, size)) {
             case detail::DirectOutcome::Written: return out;
             case detail::DirectOutcome::Failed: return fail(CoreError::from_parse(std::move(error)));
+            case detail::DirectOutcome::TooLarge: return fail(CoreError::output_too_large(size));
             case detail::DirectOutcome::Reorder: break;
         }
     }
@@ -108,8 +114,16 @@ Result<std::string, CoreError> format_json(std::string_view text, bool sort, Ind
 }
 
 Result<std::string, CoreError> minify_json(std::string_view text, bool sort) {
-    return reformat(text, sort, false, {},
-                    [](const JsonValue& root) -> Result<std::string, CoreError> { return to_compact_json(root); });
+    return reformat(text, sort, false, {}, [](const JsonValue& root) -> Result<std::string, CoreError> {
+        // Never longer than the text read, but the rule is the same for all.
+        std::size_t size = compact_json_size(root);
+        if (size > kMaxOutputBytes) return fail(CoreError::output_too_large(size));
+        std::string out;
+        out.reserve(size);
+        memory::prepare_for_writing(out.data(), size);
+        append_compact_json(out, root);
+        return out;
+    });
 }
 
 }  // namespace tl::core

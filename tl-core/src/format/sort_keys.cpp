@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "text/utf8.hpp"
+#include "tl/base/unicode.hpp"
 #include "tl/core/format.hpp"
 #include "parse/parse_internal.hpp"
 #include "tree/for_each_object.hpp"
@@ -25,8 +25,8 @@ bool utf16_less(std::string_view a, std::string_view b) {
     // Back up to the start of the character that differs.
     while (i > 0 && (static_cast<unsigned char>(a[i]) & 0xC0) == 0x80) --i;
     std::size_t la = 0, lb = 0;
-    char32_t ca = text::utf8_decode(a.data() + i, a.data() + a.size(), la);
-    char32_t cb = text::utf8_decode(b.data() + i, b.data() + b.size(), lb);
+    char32_t ca = unicode::utf8_decode(a.data() + i, a.data() + a.size(), la);
+    char32_t cb = unicode::utf8_decode(b.data() + i, b.data() + b.size(), lb);
     auto unit = [](char32_t c) -> std::uint32_t { return c > 0xFFFF ? 0xD800 + ((c - 0x10000) >> 10) : c; };
     std::uint32_t ua = unit(ca), ub = unit(cb);
     if (ua != ub) return ua < ub;

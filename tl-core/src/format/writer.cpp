@@ -3,11 +3,13 @@
 // that callers can reserve the whole output at once.
 #include "tl/core/writer.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
-#include "text/memory.hpp"
+#include "text/bounded_text.hpp"
 #include "text/scan.hpp"
+#include "tl/base/memory.hpp"
 
 namespace tl::core {
 
@@ -33,19 +35,6 @@ inline std::size_t escape_of(unsigned char c, char (&buf)[6]) {
             buf[4] = kHex[c >> 4];
             buf[5] = kHex[c & 0xF];
             return 6;
-    }
-}
-
-std::size_t json_string_size(std::string_view text) {
-    std::size_t size = text.size() + 2;
-    const char* p = text.data();
-    const char* end = p + text.size();
-    char buf[6];
-    for (;;) {
-        p = text::find_escape_needed(p, end);
-        if (p == end) return size;
-        size += escape_of(static_cast<unsigned char>(*p), buf) - 1;
-        ++p;
     }
 }
 
@@ -173,7 +162,85 @@ std::size_t measure(const JsonValue& root, bool pretty, std::size_t unit) {
     return size;
 }
 
+// A JSON string literal into a bounded text: only the part of `text` that
+// can still be shown is escaped.
+void append_json_string_bounded(text::BoundedText& out, std::string_view text) {
+    out.append('"');
+    text = text.substr(0, std::min(text.size(), out.bytes_wanted()));
+    const char* p = text.data();
+    const char* end = p + text.size();
+    char buf[6];
+    while (!out.full()) {
+        const char* hit = text::find_escape_needed(p, end);
+        out.append(std::string_view(p, static_cast<std::size_t>(hit - p)));
+        if (hit == end) break;
+        out.append(std::string_view(buf, escape_of(static_cast<unsigned char>(*hit), buf)));
+        p = hit + 1;
+    }
+    out.append('"');
+}
+
+void append_scalar_bounded(text::BoundedText& out, const JsonValue& v) {
+    switch (v.type()) {
+        case JsonType::Null: out.append("null"); break;
+        case JsonType::Boolean: out.append(v.as_bool() ? "true" : "false"); break;
+        case JsonType::Number: out.append(v.number_text()); break;
+        case JsonType::String: append_json_string_bounded(out, v.as_string()); break;
+        default: break;
+    }
+}
+
 }  // namespace
+
+TextPrefix write_compact_prefix(const JsonValue& value, std::size_t max_chars) {
+    text::BoundedText out(max_chars);
+    std::vector<Frame> stack;
+    auto put = [&](const JsonValue& v) {
+        if (!v.is_container()) {
+            append_scalar_bounded(out, v);
+        } else if (v.size() == 0) {
+            out.append(v.is_array() ? "[]" : "{}");
+        } else {
+            out.append(v.is_array() ? '[' : '{');
+            stack.push_back({&v, 0});
+        }
+    };
+    put(value);
+    while (!stack.empty() && !out.full()) {
+        Frame& top = stack.back();
+        const JsonValue& v = *top.value;
+        const std::size_t index = top.next;
+        if (index == v.size()) {
+            out.append(v.is_array() ? ']' : '}');
+            stack.pop_back();
+            continue;
+        }
+        top.next = index + 1;
+        if (index > 0) out.append(',');
+        if (v.is_array()) {
+            put(v.items()[index]);  // may grow the stack: `top` is not used after
+        } else {
+            const JsonMember& m = v.members()[index];
+            append_json_string_bounded(out, m.key);
+            out.append(':');
+            put(m.value);
+        }
+    }
+    return std::move(out).finish();
+}
+
+std::size_t json_string_size(std::string_view text) {
+    std::size_t size = text.size() + 2;
+    const char* p = text.data();
+    const char* end = p + text.size();
+    char buf[6];
+    for (;;) {
+        p = text::find_escape_needed(p, end);
+        if (p == end) return size;
+        size += escape_of(static_cast<unsigned char>(*p), buf) - 1;
+        ++p;
+    }
+}
 
 void append_json_string(std::string& out, std::string_view text) {
     out.push_back('"');
@@ -200,7 +267,7 @@ std::string to_compact_json(const JsonValue& value) {
     std::string out;
     std::size_t size = compact_json_size(value);
     out.reserve(size);
-    text::prepare_for_writing(out.data(), size);
+    memory::prepare_for_writing(out.data(), size);
     append_compact_json(out, value);
     return out;
 }

@@ -7,9 +7,11 @@
 
 #include <fmt/format.h>
 
-#include "text/memory.hpp"
+#include "parse/parse_internal.hpp"
 #include "text/scan.hpp"
-#include "text/utf8.hpp"
+#include "tl/base/ascii.hpp"
+#include "tl/base/memory.hpp"
+#include "tl/base/unicode.hpp"
 #include "tl/core/json5.hpp"
 
 namespace tl::core {
@@ -49,18 +51,12 @@ bool is_id_start(char32_t c) {
 
 bool is_id_part(char32_t c) { return is_id_start(c) || (c >= '0' && c <= '9'); }
 
-int hex_value(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 // The decimal text of a hexadecimal digit string.
 std::string hex_to_decimal(std::string_view hex) {
     std::vector<std::uint32_t> limbs;  // base 10^9, least significant first
     for (char h : hex) {
-        std::uint64_t carry = static_cast<std::uint64_t>(hex_value(h));
+        std::uint64_t carry = static_cast<std::uint64_t>(ascii::hex_value(h));
         for (std::uint32_t& limb : limbs) {
             std::uint64_t v = static_cast<std::uint64_t>(limb) * 16 + carry;
             limb = static_cast<std::uint32_t>(v % 1000000000);
@@ -105,9 +101,9 @@ private:
             n = 1;
             return c;
         }
-        return text::utf8_decode(p_, end_, n);
+        return unicode::utf8_decode(p_, end_, n);
     }
-    bool invalid_here() const { return text::utf8_char_length(p_, end_) == 0; }
+    bool invalid_here() const { return unicode::utf8_char_length(p_, end_) == 0; }
 
     bool skip_space();
     bool literal(const char* word, const char* eof_message, const char* mismatch_message);
@@ -166,7 +162,7 @@ bool Json5Reader::skip_space() {
                         break;
                     }
                     if (static_cast<unsigned char>(*p_) >= 0x80) {
-                        std::size_t n = text::utf8_char_length(p_, end_);
+                        std::size_t n = unicode::utf8_char_length(p_, end_);
                         if (n == 0) return fail("invalid bytes", p_);
                         p_ += n;
                     } else {
@@ -214,7 +210,7 @@ bool Json5Reader::number() {
     if (*p_ == '0' && p_ + 1 < end_ && (p_[1] == 'x' || p_[1] == 'X')) {
         p_ += 2;
         const char* digits = p_;
-        while (p_ < end_ && hex_value(*p_) >= 0) ++p_;
+        while (p_ < end_ && ascii::hex_value(*p_) >= 0) ++p_;
         if (p_ == digits) return p_ == end_ ? fail_end(kEofNumber) : fail("expected number", p_);
         std::string_view hex(digits, static_cast<std::size_t>(p_ - digits));
         hex.remove_prefix(std::min(hex.find_first_not_of('0'), hex.size()));
@@ -272,7 +268,7 @@ bool Json5Reader::hex_digits(int count, unsigned& value, const char* escape_star
     value = 0;
     for (int i = 0; i < count; ++i) {
         if (p_ == end_) return fail_end(kEofEscape);
-        int v = hex_value(*p_);
+        int v = ascii::hex_value(*p_);
         if (v < 0) return fail(kBadEscape, escape_start);
         value = (value << 4) | static_cast<unsigned>(v);
         ++p_;
@@ -303,7 +299,7 @@ bool Json5Reader::escape(std::string& out) {
             ++p_;
             unsigned v = 0;
             if (!hex_digits(2, v, start)) return false;
-            text::append_utf8(out, v);
+            unicode::append_utf8(out, v);
             return true;
         }
         case 'u': {
@@ -322,7 +318,7 @@ bool Json5Reader::escape(std::string& out) {
                 if (low < 0xDC00 || low > 0xDFFF) return fail(kBadEscape, start);
                 v = 0x10000 + ((v - 0xD800) << 10) + (low - 0xDC00);
             }
-            text::append_utf8(out, v);
+            unicode::append_utf8(out, v);
             return true;
         }
         case '\r':
@@ -360,7 +356,7 @@ bool Json5Reader::string(char quote, std::string_view& out) {
             return true;
         }
         if (c >= 0x80) {
-            std::size_t n = text::utf8_char_length(p_, end_);
+            std::size_t n = unicode::utf8_char_length(p_, end_);
             if (n == 0) return fail("invalid bytes", p_);
             if (copied) scratch_.append(p_, n);
             p_ += n;
@@ -396,13 +392,13 @@ bool Json5Reader::identifier(std::string_view& out) {
             unsigned v = 0;
             for (int i = 0; i < 4; ++i, ++p_) {
                 if (p_ == end_) return fail_end("EOF parsing identifier");
-                int h = hex_value(*p_);
+                int h = ascii::hex_value(*p_);
                 if (h < 0) return fail(kBadEscape, escape_start);
                 v = (v << 4) | static_cast<unsigned>(h);
             }
             if ((v >= 0xD800 && v <= 0xDFFF) || !(first ? is_id_start(v) : is_id_part(v)))
                 return fail("expected identifier", escape_start);
-            text::append_utf8(scratch_, v);
+            unicode::append_utf8(scratch_, v);
             first = false;
             continue;
         }
@@ -551,7 +547,7 @@ std::pair<std::size_t, std::size_t> json5_location(std::string_view text, std::s
     std::size_t line = 0, column = 0;
     while (p < limit) {
         std::size_t n = 0;
-        char32_t c = text::utf8_decode(p, end, n);
+        char32_t c = unicode::utf8_decode(p, end, n);
         if (c == '\r' && p + 1 < end && p[1] == '\n') {
             if (p + 1 == limit) {  // at the LF of a CRLF: the line end's last column
                 ++column;
@@ -581,7 +577,7 @@ std::size_t json5_offset(std::string_view text, std::size_t line, std::size_t co
     while (current < line) {
         if (p >= end) return text.size();
         std::size_t n = 0;
-        char32_t c = text::utf8_decode(p, end, n);
+        char32_t c = unicode::utf8_decode(p, end, n);
         if (c == '\r' && p + 1 < end && p[1] == '\n') n = 2;
         p += n;
         if (is_line_terminator(c)) ++current;
@@ -590,14 +586,10 @@ std::size_t json5_offset(std::string_view text, std::size_t line, std::size_t co
         if (p >= end) return text.size();
         if (col == column) return static_cast<std::size_t>(p - begin);
         std::size_t n = 0;
-        char32_t c = text::utf8_decode(p, end, n);
+        char32_t c = unicode::utf8_decode(p, end, n);
         if (is_line_terminator(c)) return text.size();  // beyond the line's end
         p += n;
     }
-}
-
-bool contains(std::string_view haystack, std::string_view needle) {
-    return haystack.find(needle) != std::string_view::npos;
 }
 
 // Reads `text` into `doc`; the document's plain strings and numbers point
@@ -614,8 +606,8 @@ Result<JsonDocument, ParseError> read_json5_into(std::string_view own, JsonDocum
     LineColumn lc = line_column(own, error.offset);
     error.line = lc.line;
     error.column = lc.column;
-    bool at_end = contains(message, "EOF") || contains(message, "end of input") || contains(message, "unexpected end") ||
-                  contains(message, "unterminated");
+    bool at_end = detail::contains(message, "EOF") || detail::contains(message, "end of input") ||
+                  detail::contains(message, "unexpected end") || detail::contains(message, "unterminated");
     error.kind = at_end ? ParseErrorKind::UnexpectedEnd : ParseErrorKind::UnexpectedToken;
     return fail(std::move(error));
 }
@@ -626,7 +618,7 @@ Result<JsonDocument, ParseError> parse_json5(std::string_view text) {
     JsonDocument doc;
     std::string copy;
     copy.reserve(text.size());
-    text::prepare_for_writing(copy.data(), text.size());
+    memory::prepare_for_writing(copy.data(), text.size());
     copy.append(text);
     std::string_view own = doc.adopt_text(std::move(copy));
     return read_json5_into(own, std::move(doc));

@@ -5,45 +5,12 @@
 #include <fmt/format.h>
 
 #include "parse/strict_reader.hpp"
-#include "text/memory.hpp"
-#include "text/scan.hpp"
+#include "tl/base/memory.hpp"
 #include "tl/core/parse.hpp"
 
 namespace tl::core {
 
 namespace {
-
-// The bracket pre-scan: the byte offset of the opening bracket that brings
-// the depth to limit + 1, or npos. Brackets inside strings do not count;
-// comments are not known here.
-std::size_t find_too_deep(std::string_view text, std::uint32_t limit) {
-    const char* begin = text.data();
-    const char* end = begin + text.size();
-    const char* p = begin;
-    std::uint64_t depth = 0;
-    while (p < end) {
-        p = text::find_bracket_or_quote(p, end);
-        if (p == end) break;
-        char c = *p++;
-        if (c == '"') {
-            for (;;) {
-                p = text::find_quote_or_backslash(p, end);
-                if (p == end) return std::string_view::npos;
-                if (*p == '"') {
-                    ++p;
-                    break;
-                }
-                if (end - p < 2) return std::string_view::npos;
-                p += 2;  // the escaped character counts for nothing
-            }
-        } else if (c == '[' || c == '{') {
-            if (++depth > limit) return static_cast<std::size_t>(p - 1 - begin);
-        } else if (depth > 0) {
-            --depth;
-        }
-    }
-    return std::string_view::npos;
-}
 
 // Copies a string starting at text[i] == '"' into out; returns the index
 // after it (or the end of the text when it is not closed).
@@ -153,7 +120,7 @@ ParseError too_large_error(std::size_t size) {
 }
 
 ParseError reading_failure(std::string_view text, const ReaderError& error) {
-    std::size_t deep = find_too_deep(text, kMaxNestingDepth);
+    std::size_t deep = find_nesting_past(text, kMaxNestingDepth);
     if (deep != std::string_view::npos) return too_deep_error(text, deep);
     return classify_parse_error(text, error);
 }
@@ -167,7 +134,7 @@ Result<JsonDocument, ParseError> parse_impl(std::string_view text, std::string* 
     if (rewrite) {
         // With removals the text read differs from the caller's, so the
         // pre-scan over the caller's text must come first.
-        std::size_t deep = find_too_deep(text, kMaxNestingDepth);
+        std::size_t deep = find_nesting_past(text, kMaxNestingDepth);
         if (deep != std::string_view::npos) return fail(too_deep_error(text, deep));
     }
 
@@ -184,7 +151,7 @@ Result<JsonDocument, ParseError> parse_impl(std::string_view text, std::string* 
     } else {
         std::string copy;
         copy.reserve(text.size());
-        text::prepare_for_writing(copy.data(), text.size());
+        memory::prepare_for_writing(copy.data(), text.size());
         copy.append(text);
         read = doc.adopt_text(std::move(copy));
     }

@@ -20,6 +20,12 @@ ParseError too_large_error(std::size_t size);
 // bracket pre-scan's NestingTooDeep when it trips, else the classified error.
 ParseError reading_failure(std::string_view text, const ReaderError& error);
 
+// True when `needle` occurs in `haystack`: the reader errors are classified
+// by the words of their messages.
+inline bool contains(std::string_view haystack, std::string_view needle) {
+    return haystack.find(needle) != std::string_view::npos;
+}
+
 // The numeric value of a key made of ASCII digits (an array-index key); shared
 // by JavaScript property order and the sorted order.
 inline std::uint64_t index_value(std::string_view key) {

@@ -4,7 +4,8 @@
 #include <cstring>
 #include <limits>
 
-#include "text/utf8.hpp"
+#include "parse/parse_internal.hpp"
+#include "tl/base/unicode.hpp"
 #include "tl/core/parse.hpp"
 
 namespace tl::core {
@@ -32,7 +33,7 @@ LineColumn line_column(std::string_view text, std::uint64_t offset) {
             ++p;
         } else {
             std::size_t n = 0;
-            char32_t cp = text::utf8_decode(p, end, n);
+            char32_t cp = unicode::utf8_decode(p, end, n);
             column += cp > 0xFFFF ? 2 : 1;
             p += n;
         }
@@ -44,10 +45,6 @@ LineColumn line_column(std::string_view text, std::uint64_t offset) {
 }
 
 namespace {
-
-bool contains(std::string_view haystack, std::string_view needle) {
-    return haystack.find(needle) != std::string_view::npos;
-}
 
 bool is_ascii_ws(unsigned char c) { return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' '; }
 
@@ -123,15 +120,15 @@ ParseError classify_parse_error(std::string_view text, const ReaderError& error)
     offset = std::min(offset, length);
 
     // Step back onto the byte at which the reader stopped.
-    const bool at_eof = contains(error.message, "EOF while parsing");
+    const bool at_eof = detail::contains(error.message, "EOF while parsing");
     if (!at_eof) {
         if (offset > 0) --offset;
         while (offset > 0 && (static_cast<unsigned char>(text[offset]) & 0xC0) == 0x80) --offset;
     }
 
     // An error inside a string points at the string's opening quote.
-    if (contains(error.message, "EOF while parsing a string") || contains(error.message, "invalid escape") ||
-        contains(error.message, "invalid unicode") || contains(error.message, "hex escape")) {
+    if (detail::contains(error.message, "EOF while parsing a string") || detail::contains(error.message, "invalid escape") ||
+        detail::contains(error.message, "invalid unicode") || detail::contains(error.message, "hex escape")) {
         bool in_string = false;
         std::size_t opened = 0;
         for (std::size_t i = 0; i < offset; ++i) {
@@ -157,7 +154,7 @@ ParseError classify_parse_error(std::string_view text, const ReaderError& error)
         out.kind = ParseErrorKind::CommentNotAllowed;
         return out;
     }
-    if (contains(error.message, "trailing comma")) {
+    if (detail::contains(error.message, "trailing comma")) {
         out.kind = ParseErrorKind::TrailingComma;
         return out;
     }

@@ -4,7 +4,7 @@
 #include <fmt/format.h>
 
 #include "parse/strict_reader_impl.hpp"
-#include "text/memory.hpp"
+#include "tl/base/memory.hpp"
 #include "tl/core/parse.hpp"
 #include "tl/core/reader.hpp"
 

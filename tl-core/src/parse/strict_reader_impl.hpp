@@ -27,7 +27,8 @@
 
 #include "parse/strict_reader.hpp"
 #include "text/scan.hpp"
-#include "text/utf8.hpp"
+#include "tl/base/ascii.hpp"
+#include "tl/base/unicode.hpp"
 
 namespace tl::core::detail {
 
@@ -38,13 +39,6 @@ constexpr const char* kEofString = "EOF while parsing a string";
 constexpr const char* kEofValue = "EOF while parsing a value";
 
 inline bool is_ws(char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; }
-
-inline int hex_value(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 template <class Sink>
 class StrictReader {
@@ -182,7 +176,7 @@ bool StrictReader<Sink>::string(std::string_view& out) {
         if (c >= 0x80) {
             // Non-ASCII text comes in runs: check them character by character.
             do {
-                std::size_t n = text::utf8_char_length(p_, end_);
+                std::size_t n = unicode::utf8_char_length(p_, end_);
                 if (n == 0) {
                     ++p_;
                     return fail_here("invalid unicode code point");
@@ -205,7 +199,7 @@ bool StrictReader<Sink>::hex4(unsigned& value) {
     }
     value = 0;
     for (int i = 0; i < 4; ++i) {
-        int v = hex_value(*p_++);
+        int v = ascii::hex_value(*p_++);
         if (v < 0) return fail_here("invalid escape");
         value = (value << 4) | static_cast<unsigned>(v);
     }
@@ -219,7 +213,7 @@ bool StrictReader<Sink>::unicode_escape(std::string& out) {
     if (!hex4(n)) return false;
     if (n >= 0xDC00 && n <= 0xDFFF) return fail_here("lone leading surrogate in hex escape");
     if (n < 0xD800 || n > 0xDBFF) {
-        text::append_utf8(out, n);
+        unicode::append_utf8(out, n);
         return true;
     }
     if (p_ == end_) return fail_here(kEofString);
@@ -229,7 +223,7 @@ bool StrictReader<Sink>::unicode_escape(std::string& out) {
     unsigned low = 0;
     if (!hex4(low)) return false;
     if (low < 0xDC00 || low > 0xDFFF) return fail_here("lone leading surrogate in hex escape");
-    text::append_utf8(out, 0x10000 + ((n - 0xD800) << 10) + (low - 0xDC00));
+    unicode::append_utf8(out, 0x10000 + ((n - 0xD800) << 10) + (low - 0xDC00));
     return true;
 }
 
@@ -250,7 +244,7 @@ bool StrictReader<Sink>::escaped_string(const char* start, std::string_view& out
             return true;
         }
         if (c >= 0x80) {
-            std::size_t n = text::utf8_char_length(p_, end_);
+            std::size_t n = unicode::utf8_char_length(p_, end_);
             if (n == 0) {
                 ++p_;
                 return fail_here("invalid unicode code point");

@@ -61,20 +61,6 @@ inline const char* find_escape_needed(const char* p, const char* end) {
     return end;
 }
 
-// True when every byte of the range is ASCII.
-inline bool all_ascii(const char* p, const char* end) {
-#if defined(__SSE2__)
-    while (end - p >= 16) {
-        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        if (_mm_movemask_epi8(v)) return false;
-        p += 16;
-    }
-#endif
-    unsigned char acc = 0;
-    while (p < end) acc |= static_cast<unsigned char>(*p++);
-    return acc < 0x80;
-}
-
 // First byte that matters to the bracket pre-scan outside a string:
 // '"', '[', ']', '{' or '}'.
 inline const char* find_bracket_or_quote(const char* p, const char* end) {

@@ -4,7 +4,7 @@
 
 #include "../lib/fs.hpp"
 #include "../lib/json_text.hpp"
-#include "../lib/utf8.hpp"
+#include "tl/base/unicode.hpp"
 #include "record_decoder.hpp"
 #include "tl/base/log.hpp"
 #include "tl/core/reader.hpp"
@@ -93,7 +93,7 @@ bool load_record(const fs::path& path, std::string_view struct_name, const std::
         TL_LOG(Warn, kTarget, messages.unreadable, {{"path", path_text}, {"error", error}});
         return false;
     }
-    if (auto bad = detail::validate_utf8(*bytes)) {
+    if (auto bad = unicode::find_utf8_problem(*bytes)) {
         TL_LOG(Warn, kTarget, messages.unreadable, {{"path", path_text}, {"error", bad->message()}});
         return false;
     }

@@ -10,7 +10,6 @@
 #include <fmt/format.h>
 
 #include "../lib/fs.hpp"
-#include "../lib/utf8.hpp"
 #include "statement_cache.hpp"
 #include "tl/base/log.hpp"
 

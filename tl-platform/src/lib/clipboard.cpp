@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "utf8.hpp"
+#include "tl/base/unicode.hpp"
 
 namespace tl::platform {
 
@@ -33,7 +33,7 @@ PlatformError from_glfw(int code, const char* description) {
 Result<void, PlatformError> copy_to_clipboard(std::string_view text, GLFWwindow* window) {
     // GLFW takes a NUL-terminated UTF-8 string: anything else cannot be
     // handed over unchanged.
-    if (text.find('\0') != std::string_view::npos || detail::validate_utf8(text))
+    if (text.find('\0') != std::string_view::npos || unicode::find_utf8_problem(text))
         return fail(PlatformError::clipboard(kConversion));
     glfwGetError(nullptr);  // forget errors of earlier calls
     if (window == nullptr && glfwInit() != GLFW_TRUE) {

@@ -1,6 +1,7 @@
 #include "tl/platform/dialogs.hpp"
 
 #include "dialog_backends.hpp"
+#include "tl/base/ascii.hpp"
 
 namespace tl::platform {
 
@@ -14,15 +15,6 @@ const std::vector<DialogFilter>& dialog_filters() {
     return filters;
 }
 
-namespace {
-int hex_value(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-}  // namespace
-
 std::optional<std::filesystem::path> path_from_file_uri(std::string_view uri) {
     constexpr std::string_view kScheme = "file://";
     if (uri.substr(0, kScheme.size()) != kScheme) return std::nullopt;
@@ -33,8 +25,8 @@ std::optional<std::filesystem::path> path_from_file_uri(std::string_view uri) {
     uri.remove_prefix(slash);
     std::string path;
     for (std::size_t i = 0; i < uri.size(); ++i) {
-        if (uri[i] == '%' && i + 2 < uri.size() && hex_value(uri[i + 1]) >= 0 && hex_value(uri[i + 2]) >= 0) {
-            path.push_back(static_cast<char>(hex_value(uri[i + 1]) * 16 + hex_value(uri[i + 2])));
+        if (uri[i] == '%' && i + 2 < uri.size() && ascii::hex_value(uri[i + 1]) >= 0 && ascii::hex_value(uri[i + 2]) >= 0) {
+            path.push_back(static_cast<char>(ascii::hex_value(uri[i + 1]) * 16 + ascii::hex_value(uri[i + 2])));
             i += 2;
         } else {
             path.push_back(uri[i]);

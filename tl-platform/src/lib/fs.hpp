@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "tl/base/result.hpp"
 #include "tl/platform/error.hpp"
@@ -14,6 +15,33 @@
 namespace tl::platform::detail {
 
 IoError io_error_from(const std::error_code& ec);
+
+// A file descriptor that is closed with its owner (-1: none).
+class UniqueFd {
+public:
+    UniqueFd() = default;
+    explicit UniqueFd(int fd) : fd_(fd) {}
+    UniqueFd(UniqueFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    UniqueFd& operator=(UniqueFd&& other) noexcept {
+        if (this != &other) {
+            reset();
+            fd_ = std::exchange(other.fd_, -1);
+        }
+        return *this;
+    }
+    UniqueFd(const UniqueFd&) = delete;
+    UniqueFd& operator=(const UniqueFd&) = delete;
+    ~UniqueFd() { reset(); }
+
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+    // Gives the descriptor up without closing it.
+    int release() { return std::exchange(fd_, -1); }
+    void reset();
+
+private:
+    int fd_ = -1;
+};
 
 // Creates the folder with all missing parents (0777 before the umask).
 Result<void, IoError> create_dirs(const std::filesystem::path& dir);
@@ -33,9 +61,12 @@ Result<std::string, ReadFailure> read_file_bounded(const std::filesystem::path& 
 
 // Replaces the file with `bytes`: a temporary file in the same folder is
 // written, flushed and renamed over the target. A symbolic link is followed
-// to its final target; an existing target keeps its permission bits (and,
-// where allowed, its owner). A target that is not a regular file (a folder,
-// FIFO, device or socket) is refused. The parent folder must exist.
+// to its final target, except where the kernel's protected-symlinks rule
+// would refuse it (EACCES). The target is opened once, and its type, mode and
+// owner are taken from that descriptor: an existing file keeps its
+// permission bits without set-user-ID and set-group-ID (and, where allowed,
+// its owner). A target that is not a regular file (a folder, FIFO, device or
+// socket) is refused. The parent folder must exist.
 Result<void, IoError> atomic_write(const std::filesystem::path& path, std::string_view bytes);
 
 // Writes the bytes in full, retrying interrupted writes.

@@ -3,7 +3,6 @@
 #include "tl/base/unicode.hpp"
 
 #include "fs.hpp"
-#include "utf8.hpp"
 
 namespace tl::platform {
 
@@ -13,11 +12,7 @@ Result<std::string, PlatformError> read_text_file(const std::filesystem::path& p
         if (bytes.error().too_large) return fail(PlatformError::file_too_large(*bytes.error().too_large));
         return fail(PlatformError::io(bytes.error().io));
     }
-    // The quick check clears the usual well-formed text; only a failing one is
-    // walked again for the position that the message names.
-    if (!unicode::is_valid_utf8(*bytes)) {
-        if (auto bad = detail::validate_utf8(*bytes)) return fail(PlatformError::io(IoError::custom(bad->message())));
-    }
+    if (auto bad = unicode::find_utf8_problem(*bytes)) return fail(PlatformError::io(IoError::custom(bad->message())));
     return std::move(*bytes);
 }
 

@@ -8,7 +8,7 @@
 #include <fmt/format.h>
 
 #include "../lib/fs.hpp"
-#include "../lib/utf8.hpp"
+#include "tl/base/unicode.hpp"
 #include "../config/record_decoder.hpp"
 #include "tl/base/log.hpp"
 #include "tl/core/reader.hpp"
@@ -44,7 +44,7 @@ private:
 
 // The strings of a hand-over text, or the reason it is not a list of strings.
 Result<std::vector<std::string>, std::string> parse_list(std::string text) {
-    if (auto bad = detail::validate_utf8(text)) return fail(bad->message());
+    if (auto bad = unicode::find_utf8_problem(text)) return fail(bad->message());
     auto outcome = core::read_json(std::move(text), core::ReaderOptions{.max_depth = 128});
     if (!outcome) return fail(outcome.error().display_text());
     std::vector<std::string> paths;
@@ -122,7 +122,7 @@ std::vector<std::string> take_open_requests(const UserDirs& dirs) {
         }
         text = std::move(*bytes);
         // Bytes that are not UTF-8 make the file unreadable as text: it stays.
-        if (auto bad = detail::validate_utf8(text)) {
+        if (auto bad = unicode::find_utf8_problem(text)) {
             TL_LOG(Warn, kTarget, "二次启动参数读取失败", {{"path", path_text}, {"error", bad->message()}});
             return {};
         }

@@ -8,7 +8,9 @@
 
 #include "tl/base/result.hpp"
 #include "tl/convert/error.hpp"
+#include "tl/core/parse.hpp"
 #include "tl/core/value.hpp"
+#include "tl/core/writer.hpp"
 
 namespace tl::convert {
 
@@ -17,8 +19,9 @@ namespace tl::convert {
 // JsonSyntax with the reader's position and message.
 Result<core::JsonDocument, ConvertError> parse_json_input(std::string_view text);
 
-// The deepest bracket nesting of the raw text (brackets in strings ignored).
-std::size_t scan_nesting_depth(std::string_view text);
+// The deepest bracket nesting of the raw text (brackets in strings ignored):
+// the core's pre-scan.
+using core::scan_nesting_depth;
 
 // The nesting depth of a value: scalars 0, an empty container 1. Iterative.
 std::size_t value_depth(const core::JsonValue& value);
@@ -28,8 +31,9 @@ std::size_t value_depth(const core::JsonValue& value);
 // and no line break after the last bracket. Iterative.
 void write_json(const core::JsonValue& value, std::size_t depth, bool pretty, std::size_t indent, std::string& out);
 
-// Appends `text` as a JSON string literal, quotes included.
-void write_json_string(std::string_view text, std::string& out);
+// Appends `text` as a JSON string literal, quotes included: the core's
+// escaping, which is the converters' too.
+inline void write_json_string(std::string_view text, std::string& out) { core::append_json_string(out, text); }
 
 // Pretty: a line feed and depth x indent blanks; compact: nothing.
 void write_line_break(std::size_t depth, bool pretty, std::size_t indent, std::string& out);

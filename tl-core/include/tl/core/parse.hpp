@@ -56,6 +56,15 @@ Result<JsonDocument, ParseError> parse_json(std::string&& text, bool allow_trail
 Result<JsonDocument, ParseError> parse_json(const char* text, bool allow_trailing_commas = false,
                                             bool allow_comments = false);
 
+// The bracket pre-scan, which knows nothing but strings: brackets inside a
+// string do not count (a backslash there hides the next byte), closing
+// brackets never take the depth below 0, comments are not recognised.
+// scan_nesting_depth gives the deepest nesting of the whole text;
+// find_nesting_past the byte offset of the opening bracket that first takes
+// the nesting past `limit`, or npos.
+std::size_t scan_nesting_depth(std::string_view text);
+std::size_t find_nesting_past(std::string_view text, std::size_t limit);
+
 // Turns a reader error on `text` (the text the reader read) into a ParseError.
 ParseError classify_parse_error(std::string_view text, const ReaderError& error);
 
