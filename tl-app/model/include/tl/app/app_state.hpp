@@ -150,6 +150,9 @@ public:
     const Toasts& toasts() const { return toasts_; }
     // The text of a catalogue key in the current locale.
     std::string tr(std::string_view key, const TrArgs& args = {}) const;
+    // Puts a text on the system clipboard; the failure's display text when
+    // it fails.
+    std::optional<std::string> copy_to_clipboard(std::string_view text);
     const Catalog& catalogue() const { return catalogue_; }
     Locale locale() const;
 
