@@ -18,10 +18,11 @@ std::size_t hash_step(PathSet::Node parent, std::string_view step) {
 PathSet::PathSet() { clear(); }
 
 void PathSet::clear() {
-    steps_.clear();
-    entries_.assign(1, Entry{0, 0, kNone});  // the root, "$"
-    marked_.assign(1, false);
-    table_.assign(kInitialSlots, kNone);
+    // Forgetting millions of paths gives their memory back.
+    steps_ = {};
+    entries_ = Storage<Entry>(1, Entry{0, 0, kNone});  // the root, "$"
+    marked_ = Storage<std::uint8_t>(1, 0);
+    table_ = Storage<Node>(kInitialSlots, kNone);
     count_ = 0;
 }
 
@@ -41,6 +42,15 @@ PathSet::Node PathSet::find(Node parent, std::string_view step) const {
     return table_[slot_of(parent, step)];
 }
 
+void PathSet::reserve(std::size_t paths, std::size_t step_bytes) {
+    entries_.reserve(entries_.size() + paths);
+    marked_.reserve(marked_.size() + paths);
+    steps_.reserve(steps_.size() + step_bytes);
+    std::size_t slots = table_.size();
+    while ((entries_.size() + paths) * 2 > slots) slots *= 2;
+    if (slots > table_.size()) rehash(slots);
+}
+
 PathSet::Node PathSet::add(Node parent, std::string_view step) {
     std::size_t slot = slot_of(parent, step);
     if (table_[slot] != kNone) return table_[slot];
@@ -51,14 +61,16 @@ PathSet::Node PathSet::add(Node parent, std::string_view step) {
     const Node node = static_cast<Node>(entries_.size());
     entries_.push_back(Entry{steps_.size(), static_cast<std::uint32_t>(step.size()), parent});
     steps_.append(step);
-    marked_.push_back(false);
+    marked_.push_back(0);
     table_[slot] = node;
     return node;
 }
 
-void PathSet::grow() {
-    std::vector<Node> old(table_.size() * 2, kNone);
-    old.swap(table_);
+void PathSet::grow() { rehash(table_.size() * 2); }
+
+void PathSet::rehash(std::size_t slots) {
+    Storage<Node> bigger(slots, kNone);
+    bigger.swap(table_);
     const std::size_t mask = table_.size() - 1;
     for (Node node = 1; node < entries_.size(); ++node) {
         const Entry& entry = entries_[node];
@@ -70,13 +82,13 @@ void PathSet::grow() {
 
 void PathSet::insert(Node node) {
     if (node == kNone || marked_[node]) return;
-    marked_[node] = true;
+    marked_[node] = 1;
     ++count_;
 }
 
 void PathSet::erase(Node node) {
     if (node == kNone || !marked_[node]) return;
-    marked_[node] = false;
+    marked_[node] = 0;
     --count_;
 }
 

@@ -1,5 +1,7 @@
 #include "tl/app/tree_rows.hpp"
 
+#include <charconv>
+
 #include "tl/app/tab.hpp"
 #include "tl/app/value_preview.hpp"
 #include "tl/core/writer.hpp"
@@ -49,21 +51,36 @@ TreeRow make_row(const PathSet& expanded, const JsonValue& value, PathSet::Node 
 
 }  // namespace
 
+void append_member_step(std::string& out, std::string_view key) {
+    if (is_identifier(key)) {
+        out.push_back('.');
+        out.append(key);
+    } else {
+        out.push_back('[');
+        core::append_json_string(out, key);
+        out.push_back(']');
+    }
+}
+
 std::string member_step(std::string_view key) {
     std::string step;
-    if (is_identifier(key)) {
-        step.reserve(key.size() + 1);
-        step.push_back('.');
-        step.append(key);
-    } else {
-        step.push_back('[');
-        core::append_json_string(step, key);
-        step.push_back(']');
-    }
+    append_member_step(step, key);
     return step;
 }
 
-std::string element_step(std::size_t index) { return "[" + std::to_string(index) + "]"; }
+void append_element_step(std::string& out, std::size_t index) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, index).ptr;
+    out.push_back('[');
+    out.append(digits, end);
+    out.push_back(']');
+}
+
+std::string element_step(std::size_t index) {
+    std::string step;
+    append_element_step(step, index);
+    return step;
+}
 
 std::string child_path(std::string_view parent_path, std::string_view key) {
     std::string path(parent_path);
@@ -108,20 +125,45 @@ void push_tree_row(std::vector<TreeRow>& rows, const PathSet& expanded, const Js
 
 void collect_expandable_paths(PathSet& expanded, const JsonValue& value, PathSet::Node path) {
     if (!value.is_container()) return;
+    std::vector<const JsonValue*> pending{&value};
+    // A first walk measures what the set will hold, so it allocates once.
+    std::size_t paths = 0;
+    std::size_t step_bytes = 0;
+    while (!pending.empty()) {
+        const JsonValue* v = pending.back();
+        pending.pop_back();
+        const std::size_t count = v->size();
+        for (std::size_t i = 0; i < count; ++i) {
+            const JsonValue* child = v->is_array() ? &v->items()[i] : &v->members()[i].value;
+            if (!child->is_container()) continue;
+            ++paths;
+            step_bytes += v->is_array() ? 22 : v->members()[i].key.size() + 4;
+            pending.push_back(child);
+        }
+    }
+    expanded.reserve(paths, step_bytes);
+
     struct Frame {
         const JsonValue* value;
         PathSet::Node path;
     };
     std::vector<Frame> stack{{&value, path}};
     expanded.insert(path);
+    std::string step;
     while (!stack.empty()) {
         const Frame top = stack.back();
         stack.pop_back();
         const std::size_t count = top.value->size();
         for (std::size_t i = 0; i < count; ++i) {
-            const JsonValue* child = top.value->is_array() ? &top.value->items()[i] : &top.value->members()[i].value;
+            const bool array = top.value->is_array();
+            const JsonValue* child = array ? &top.value->items()[i] : &top.value->members()[i].value;
             if (!child->is_container()) continue;
-            const std::string step = top.value->is_array() ? element_step(i) : member_step(top.value->members()[i].key);
+            step.clear();
+            if (array) {
+                append_element_step(step, i);
+            } else {
+                append_member_step(step, top.value->members()[i].key);
+            }
             const PathSet::Node node = expanded.add(top.path, step);
             expanded.insert(node);
             stack.push_back({child, node});

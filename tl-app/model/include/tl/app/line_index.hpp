@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tl/core/value.hpp"
+
 namespace tl::app {
 
 // Byte offsets of the line starts of one text. Only the line feed ends a
@@ -19,8 +21,10 @@ struct LineIndex {
     // raises whenever the text changes); never reused for another text.
     std::optional<std::uint64_t> version;
     // starts[0] = 0, then the offset after every line feed, so a text ending
-    // with a line feed has a last, empty line starting at its length.
-    std::vector<std::uint32_t> starts;
+    // with a line feed has a last, empty line starting at its length. Held in
+    // the core's large-buffer storage: millions of starts written into fresh
+    // pages one fault at a time cost several times the scan itself.
+    std::vector<std::uint32_t, core::detail::StackAllocator<std::uint32_t>> starts;
     // Bytes of the longest line, its line feed excluded.
     std::uint32_t longest_line = 0;
 };

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tl/core/value.hpp"
+
 namespace tl::app {
 
 class PathSet {
@@ -36,6 +38,10 @@ public:
     // The node of a path text, or kNone.
     Node find_path(std::string_view path) const;
 
+    // Room for `paths` more known paths with `step_bytes` more bytes of
+    // steps, so naming a large document's containers allocates once.
+    void reserve(std::size_t paths, std::size_t step_bytes);
+
     // Paths in the set.
     std::size_t size() const { return count_; }
     bool empty() const { return count_ == 0; }
@@ -51,12 +57,20 @@ private:
     std::size_t slot_of(Node parent, std::string_view step) const;
     std::string_view step_of(const Entry& entry) const { return {steps_.data() + entry.offset, entry.length}; }
     void grow();
+    void rehash(std::size_t slots);
 
-    std::string steps_;
-    std::vector<Entry> entries_;
-    std::vector<bool> marked_;
-    // Open addressing over entries_ by (parent, step); a power of two long.
-    std::vector<Node> table_;
+    // The core's large-buffer storage: expanding all of a large document
+    // names millions of paths, and taking their memory one page fault at a
+    // time would cost more than naming them.
+    template <class T>
+    using Storage = std::vector<T, core::detail::StackAllocator<T>>;
+
+    std::basic_string<char, std::char_traits<char>, core::detail::StackAllocator<char>> steps_;
+    Storage<Entry> entries_;
+    Storage<std::uint8_t> marked_;
+    // Open addressing over entries_ by (parent, step); a power of two long,
+    // at most half full.
+    Storage<Node> table_;
     std::size_t count_ = 0;
 };
 

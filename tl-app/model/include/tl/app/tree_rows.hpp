@@ -21,8 +21,10 @@ inline constexpr std::size_t kMaxTreeRows = 5000;
 // [A-Za-z_][A-Za-z0-9_]*, else the key as a JSON string between brackets
 // (the empty key too, so every path stays usable).
 std::string member_step(std::string_view key);
+void append_member_step(std::string& out, std::string_view key);
 // The path step of array element `index`: "[index]".
 std::string element_step(std::size_t index);
+void append_element_step(std::string& out, std::size_t index);
 // The path of an object member: the parent path and member_step(key).
 std::string child_path(std::string_view parent_path, std::string_view key);
 

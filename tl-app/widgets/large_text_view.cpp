@@ -1,0 +1,153 @@
+#include "widgets/large_text_view.hpp"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "theme/theme.hpp"
+#include "widgets/layout.hpp"
+
+namespace tl::app::widgets {
+
+namespace {
+
+constexpr std::string_view kEmptyText = "\xE2\x80\x94";  // —
+
+bool is_continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// The toolkit keeps scroll positions and window sizes in floats, which stop
+// counting single points past 2^24. A text taller or wider than this is
+// shown through a scroll range of this size, mapped onto the text.
+constexpr float kMaxExtent = 4'194'304.0f;  // 2^22: half-point steps
+
+struct Axis {
+    double size;  // the text's extent
+    float view;   // the visible part
+
+    bool mapped() const { return size > kMaxExtent; }
+    float extent() const { return mapped() ? kMaxExtent : static_cast<float>(size); }
+    // Scroll position to text position and back.
+    double to_text(float scroll) const {
+        if (!mapped()) return scroll;
+        const double range = extent() - view;
+        return range > 0 ? scroll / range * (size - view) : 0;
+    }
+    float to_scroll(double position) const {
+        position = std::clamp(position, 0.0, std::max(0.0, size - view));
+        if (!mapped()) return static_cast<float>(position);
+        const double range = size - view;
+        return range > 0 ? static_cast<float>(position / range * (extent() - view)) : 0.0f;
+    }
+};
+
+}  // namespace
+
+std::vector<TextPiece> visible_pieces(std::string_view text, std::span<const std::uint32_t> starts,
+                                      std::optional<std::size_t> error_line, const TextViewport& view) {
+    std::vector<TextPiece> pieces;
+    if (starts.empty() || view.pitch <= 0 || view.advance <= 0) return pieces;
+    const double rows = static_cast<double>(starts.size());
+    const auto first = static_cast<std::size_t>(std::clamp(std::floor(view.top / view.pitch), 0.0, rows));
+    const auto last = static_cast<std::size_t>(
+        std::clamp(std::ceil((view.top + view.height) / view.pitch) + 1, 0.0, rows));
+    // Columns in view, and a margin: characters wider than one column
+    // (CJK in a monospace font) take fewer of them than bytes.
+    const auto first_column = static_cast<std::size_t>(std::max(0.0, std::floor(view.left / view.advance)));
+    const auto columns = static_cast<std::size_t>(std::ceil(view.width / view.advance)) + 2;
+    for (std::size_t line = first; line < last; ++line) {
+        std::string_view row = line_text(text, starts, line);
+        TextPiece piece;
+        piece.line = line;
+        piece.y = static_cast<double>(line) * view.pitch - view.top;
+        piece.error = error_line && *error_line == line + 1;
+        // A row that ends left of the view is out of sight (no character
+        // is narrower than a column).
+        if (row.empty() || static_cast<double>(row.size()) * view.advance <= view.left) continue;
+        if (row.size() > kWholeLineBytes) {
+            std::size_t begin = std::min(first_column, row.size());
+            while (begin < row.size() && is_continuation(row[begin])) ++begin;
+            std::size_t end = std::min(row.size(), begin + columns * 4);
+            while (end < row.size() && end > begin && is_continuation(row[end])) --end;
+            piece.column = begin;
+            row = row.substr(begin, end - begin);
+        }
+        piece.bytes = row;
+        piece.x = static_cast<double>(piece.column) * view.advance - view.left;
+        pieces.push_back(piece);
+    }
+    return pieces;
+}
+
+void large_text_view(std::string_view id, std::uint64_t id_number, const LargeText& text) {
+    if (text.text.empty() || text.lines == nullptr) {
+        label(kEmptyText);
+        return;
+    }
+    const auto starts = line_start_index(*text.lines, text.text, text.version);
+    ScopedTextStyle monospace(theme::TextStyle::Monospace);
+    const ImGuiStyle& style = ImGui::GetStyle();
+    TextViewport view;
+    view.pitch = ImGui::GetTextLineHeight() + style.ItemSpacing.y;
+    view.advance = ImGui::CalcTextSize("0").x;
+    const ImVec2 avail = ImGui::GetContentRegionAvail();
+    Axis vertical{static_cast<double>(starts.size()) * view.pitch, std::max(avail.y, 1.0f)};
+    Axis horizontal{static_cast<double>(text.lines->longest_line) * view.advance + view.advance,
+                    std::max(avail.x, 1.0f)};
+    const bool mapped = vertical.mapped() || horizontal.mapped();
+
+    ImGui::PushID(id.data(), id.data() + id.size());
+    ImGui::PushID(static_cast<int>(id_number));
+    ImGui::PushID(static_cast<int>(id_number >> 32));
+    // Through a mapped range the toolkit's wheel step would cross many rows:
+    // the view takes the wheel itself there.
+    ImGuiWindowFlags flags = ImGuiWindowFlags_HorizontalScrollbar | ImGuiWindowFlags_NoNav;
+    if (mapped) flags |= ImGuiWindowFlags_NoScrollWithMouse;
+    if (ImGui::BeginChild("tl-large-text", ImVec2(0, 0), false, flags)) {
+        const ImVec2 inner = ImGui::GetContentRegionAvail();
+        vertical.view = std::max(inner.y, 1.0f);
+        horizontal.view = std::max(inner.x, 1.0f);
+        // The top left of the content, scrolled back into place (the
+        // cursor's start position is already scrolled).
+        const ImVec2 origin(ImGui::GetWindowPos().x + ImGui::GetCursorStartPos().x + ImGui::GetScrollX(),
+                            ImGui::GetWindowPos().y + ImGui::GetCursorStartPos().y + ImGui::GetScrollY());
+        ImGui::Dummy(ImVec2(horizontal.extent(), vertical.extent()));
+
+        view.top = vertical.to_text(ImGui::GetScrollY());
+        view.left = horizontal.to_text(ImGui::GetScrollX());
+        if (mapped && ImGui::IsWindowHovered()) {
+            const ImGuiIO& io = ImGui::GetIO();
+            const float step = std::floor(std::min(5.0f * ImGui::GetFontSize(), vertical.view * 0.67f));
+            const float wheel_x = io.MouseWheelH + (io.KeyShift ? io.MouseWheel : 0.0f);
+            const float wheel_y = io.KeyShift ? 0.0f : io.MouseWheel;
+            if (wheel_y != 0) {
+                view.top = std::clamp(view.top - wheel_y * step, 0.0, std::max(0.0, vertical.size - vertical.view));
+                ImGui::SetScrollY(vertical.to_scroll(view.top));
+            }
+            if (wheel_x != 0) {
+                view.left = std::clamp(view.left - wheel_x * step, 0.0,
+                                       std::max(0.0, horizontal.size - horizontal.view));
+                ImGui::SetScrollX(horizontal.to_scroll(view.left));
+            }
+        }
+        view.width = horizontal.view;
+        view.height = vertical.view;
+
+        ImDrawList* draw = ImGui::GetWindowDrawList();
+        ImFont* font = ImGui::GetFont();
+        const float size = ImGui::GetFontSize();
+        const ImU32 normal = ImGui::GetColorU32(ImGuiCol_Text);
+        const ImU32 error = theme::color_u32(theme::palette::error);
+        for (const TextPiece& piece : visible_pieces(text.text, starts, text.error_line, view)) {
+            const ImVec2 at(origin.x + static_cast<float>(piece.x), origin.y + static_cast<float>(piece.y));
+            draw->AddText(font, size, at, piece.error ? error : normal, piece.bytes.data(),
+                          piece.bytes.data() + piece.bytes.size());
+        }
+    }
+    ImGui::EndChild();
+    ImGui::PopID();
+    ImGui::PopID();
+    ImGui::PopID();
+}
+
+}  // namespace tl::app::widgets
