@@ -1,6 +1,7 @@
 #include "widgets/tree_view.hpp"
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,8 +15,6 @@ namespace tl::app::widgets {
 namespace {
 
 constexpr std::string_view kEmptyText = "\xE2\x80\x94";  // —
-constexpr const char* kExpanded = "\xE2\x96\xBE";        // ▾
-constexpr const char* kCollapsed = "\xE2\x96\xB8";       // ▸
 
 // A small button showing a caller's fixed text (never user text), with an
 // id of its own so equal texts do not clash.
@@ -24,6 +23,25 @@ bool small_button(std::string_view text, const char* id) {
     label += "##";
     label += id;
     return ImGui::SmallButton(label.c_str());
+}
+
+// The toggle of an expandable row: a frameless button holding a small
+// triangle, pointing down (▾) when expanded and right (▸) when collapsed.
+// It is drawn rather than written: few fonts carry those two characters.
+bool toggle_button(bool expanded, float width, float height) {
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    const bool clicked = ImGui::InvisibleButton("toggle", ImVec2(width, height));
+    ImDrawList* draw = ImGui::GetWindowDrawList();
+    if (ImGui::IsItemHovered()) {
+        const ImGuiCol fill = ImGui::IsItemActive() ? ImGuiCol_ButtonActive : ImGuiCol_ButtonHovered;
+        draw->AddRectFilled(at, ImGui::GetItemRectMax(), ImGui::GetColorU32(fill), ImGui::GetStyle().FrameRounding);
+    }
+    const float scale = 0.7f;
+    const float size = ImGui::GetFontSize() * scale;
+    const ImVec2 corner(at.x + (width - size) * 0.5f, at.y + (height - size) * 0.5f);
+    ImGui::RenderArrow(draw, corner, ImGui::GetColorU32(ImGuiCol_Text), expanded ? ImGuiDir_Down : ImGuiDir_Right,
+                       scale);
+    return clicked;
 }
 
 }  // namespace
@@ -48,8 +66,7 @@ TreeViewAction tree_view(std::string_view id, std::uint64_t id_number, std::span
             row_height = ImGui::GetTextLineHeight() + 4.0f;
         }
         const float pitch = row_height + style.ItemSpacing.y;
-        const float arrow_width =
-            std::max(kTreeArrowRoom, ImGui::CalcTextSize(kExpanded).x + style.FramePadding.x * 2);
+        const float arrow_width = std::max(kTreeArrowRoom, ImGui::GetFontSize());
         // Content coordinates of the first row (the start position the
         // toolkit reports is already scrolled).
         const ImVec2 start(ImGui::GetCursorStartPos().x + ImGui::GetScrollX(),
@@ -60,21 +77,14 @@ TreeViewAction tree_view(std::string_view id, std::uint64_t id_number, std::span
         const auto count = static_cast<double>(rows.size());
         const auto first = static_cast<std::size_t>(std::clamp(std::floor(top / pitch), 0.0, count));
         const auto last = static_cast<std::size_t>(std::clamp(std::ceil(bottom / pitch) + 1.0, 0.0, count));
-        const ImGuiCol transparent[] = {ImGuiCol_Button, ImGuiCol_ButtonHovered, ImGuiCol_ButtonActive};
         for (std::size_t i = first; i < last; ++i) {
             const TreeRow& row = rows[i];
             ImGui::PushID(static_cast<int>(i));
             ImGui::SetCursorPos(ImVec2(start.x + static_cast<float>(row.depth) * kTreeIndent,
                                        start.y + static_cast<float>(i) * pitch));
-            // Arrow and label share the row's baseline; the arrow button has
-            // no frame, the leaf's room is as wide, so labels line up.
+            // The leaf's room is as wide as the toggle, so labels line up.
             if (row.expandable) {
-                for (ImGuiCol col : transparent) ImGui::PushStyleColor(col, ImVec4(0, 0, 0, 0));
-                if (small_button(row.expanded ? kExpanded : kCollapsed, "toggle")) action.toggle = i;
-                ImGui::PopStyleColor(3);
-                const float drawn = ImGui::GetItemRectSize().x;
-                ImGui::SameLine(0, 0);
-                ImGui::Dummy(ImVec2(std::max(0.0f, arrow_width - drawn), 0));
+                if (toggle_button(row.expanded, arrow_width, ImGui::GetTextLineHeight())) action.toggle = i;
             } else {
                 ImGui::Dummy(ImVec2(arrow_width, 0));
             }

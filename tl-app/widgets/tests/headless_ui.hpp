@@ -10,14 +10,15 @@
 
 #include <cstring>
 #include <functional>
+#include <string>
 #include <set>
 #include <vector>
 
 namespace tl::app::widgets::testing {
 
-class HeadlessUi : public ::testing::Test {
-protected:
-    void SetUp() override {
+class HeadlessContext {
+public:
+    HeadlessContext() {
         ImGui::CreateContext();
         ImGuiIO& io = ImGui::GetIO();
         io.IniFilename = nullptr;
@@ -29,7 +30,9 @@ protected:
         io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
         ImGui::GetStyle().WindowPadding = ImVec2(0, 0);
     }
-    void TearDown() override { ImGui::DestroyContext(); }
+    ~HeadlessContext() { ImGui::DestroyContext(); }
+    HeadlessContext(const HeadlessContext&) = delete;
+    HeadlessContext& operator=(const HeadlessContext&) = delete;
 
     // One frame with `body` drawn in a window covering the display.
     ImDrawData* frame(const std::function<void()>& body) {
@@ -114,6 +117,21 @@ protected:
         }
         return total;
     }
+
+    // The texts a frame drew, one per line, as the toolkit's log records
+    // them.
+    std::string frame_text(const std::function<void()>& body) {
+        std::string text;
+        frame([&] {
+            ImGui::LogToBuffer();
+            body();
+            text = ImGui::GetCurrentContext()->LogBuffer.c_str();
+            ImGui::LogFinish();
+        });
+        return text;
+    }
 };
+
+class HeadlessUi : public ::testing::Test, public HeadlessContext {};
 
 }  // namespace tl::app::widgets::testing
