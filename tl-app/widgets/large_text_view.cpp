@@ -1,6 +1,7 @@
 #include "widgets/large_text_view.hpp"
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 #include <cmath>
@@ -40,6 +41,26 @@ struct Axis {
         return range > 0 ? static_cast<float>(position / range * (extent() - view)) : 0.0f;
     }
 };
+
+// The toolkit floors the scroll positions it keeps, and through a mapped
+// range one point of scroll spans many points of text: the text position is
+// kept to the point in the view's own storage (as two floats), and taken
+// from the toolkit's scroll only when that has moved on its own (a drag of
+// the scroll bar).
+double kept_position(const Axis& axis, float scroll, ImGuiID key) {
+    const ImGuiStorage* storage = ImGui::GetStateStorage();
+    const float high = storage->GetFloat(key, -1.0f);
+    const double kept = static_cast<double>(high) + storage->GetFloat(key + 1, 0.0f);
+    if (high >= 0 && std::fabs(axis.to_scroll(kept) - scroll) < 1.0f) return kept;
+    return axis.to_text(scroll);
+}
+
+void keep_position(double position, ImGuiID key) {
+    ImGuiStorage* storage = ImGui::GetStateStorage();
+    const auto high = static_cast<float>(position);
+    storage->SetFloat(key, high);
+    storage->SetFloat(key + 1, static_cast<float>(position - high));
+}
 
 }  // namespace
 
@@ -94,16 +115,12 @@ void large_text_view(std::string_view id, std::uint64_t id_number, const LargeTe
     Axis vertical{static_cast<double>(starts.size()) * view.pitch, std::max(avail.y, 1.0f)};
     Axis horizontal{static_cast<double>(text.lines->longest_line) * view.advance + view.advance,
                     std::max(avail.x, 1.0f)};
-    const bool mapped = vertical.mapped() || horizontal.mapped();
 
     ImGui::PushID(id.data(), id.data() + id.size());
     ImGui::PushID(static_cast<int>(id_number));
     ImGui::PushID(static_cast<int>(id_number >> 32));
-    // Through a mapped range the toolkit's wheel step would cross many rows:
-    // the view takes the wheel itself there.
-    ImGuiWindowFlags flags = ImGuiWindowFlags_HorizontalScrollbar | ImGuiWindowFlags_NoNav;
-    if (mapped) flags |= ImGuiWindowFlags_NoScrollWithMouse;
-    if (ImGui::BeginChild("tl-large-text", ImVec2(0, 0), false, flags)) {
+    if (ImGui::BeginChild("tl-large-text", ImVec2(0, 0), false,
+                          ImGuiWindowFlags_HorizontalScrollbar | ImGuiWindowFlags_NoNav)) {
         const ImVec2 inner = ImGui::GetContentRegionAvail();
         vertical.view = std::max(inner.y, 1.0f);
         horizontal.view = std::max(inner.x, 1.0f);
@@ -112,24 +129,39 @@ void large_text_view(std::string_view id, std::uint64_t id_number, const LargeTe
         const ImVec2 origin(ImGui::GetWindowPos().x + ImGui::GetCursorStartPos().x + ImGui::GetScrollX(),
                             ImGui::GetWindowPos().y + ImGui::GetCursorStartPos().y + ImGui::GetScrollY());
         ImGui::Dummy(ImVec2(horizontal.extent(), vertical.extent()));
+        // The view turns the wheel into text positions itself (through a
+        // mapped range the toolkit's step would cross many rows); an item
+        // over the visible part that claims the wheel keeps the toolkit from
+        // scrolling this or any window around it.
+        ImGui::SetCursorScreenPos(ImVec2(origin.x - ImGui::GetScrollX(), origin.y - ImGui::GetScrollY()));
+        ImGui::InvisibleButton("wheel", ImVec2(horizontal.view, vertical.view));
+        ImGui::SetItemUsingMouseWheel();
 
-        view.top = vertical.to_text(ImGui::GetScrollY());
-        view.left = horizontal.to_text(ImGui::GetScrollX());
-        if (mapped && ImGui::IsWindowHovered()) {
+        const ImGuiID top_key = ImGui::GetID("top");
+        const ImGuiID left_key = ImGui::GetID("left");
+        view.top = kept_position(vertical, ImGui::GetScrollY(), top_key);
+        view.left = kept_position(horizontal, ImGui::GetScrollX(), left_key);
+        if (ImGui::IsWindowHovered()) {
             const ImGuiIO& io = ImGui::GetIO();
-            const float step = std::floor(std::min(5.0f * ImGui::GetFontSize(), vertical.view * 0.67f));
+            // The toolkit's own steps: five text lines down, two sideways.
+            const float font = ImGui::GetFontSize();
+            const float step_y = std::floor(std::min(5.0f * font, vertical.view * 0.67f));
+            const float step_x = std::floor(std::min(2.0f * font, horizontal.view * 0.67f));
             const float wheel_x = io.MouseWheelH + (io.KeyShift ? io.MouseWheel : 0.0f);
             const float wheel_y = io.KeyShift ? 0.0f : io.MouseWheel;
             if (wheel_y != 0) {
-                view.top = std::clamp(view.top - wheel_y * step, 0.0, std::max(0.0, vertical.size - vertical.view));
+                view.top = std::clamp(view.top - wheel_y * step_y, 0.0,
+                                      std::max(0.0, vertical.size - vertical.view));
                 ImGui::SetScrollY(vertical.to_scroll(view.top));
             }
             if (wheel_x != 0) {
-                view.left = std::clamp(view.left - wheel_x * step, 0.0,
+                view.left = std::clamp(view.left - wheel_x * step_x, 0.0,
                                        std::max(0.0, horizontal.size - horizontal.view));
                 ImGui::SetScrollX(horizontal.to_scroll(view.left));
             }
         }
+        keep_position(view.top, top_key);
+        keep_position(view.left, left_key);
         view.width = horizontal.view;
         view.height = vertical.view;
 

@@ -1,6 +1,7 @@
 #include "pages/tool_frame/tool_frame.hpp"
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 #include <string>
@@ -16,6 +17,8 @@
 namespace tl::app::pages {
 
 namespace {
+
+constexpr float kColumnGap = 12.0f;
 
 constexpr ResultView kViews[] = {ResultView::Text, ResultView::Tree, ResultView::Table};
 
@@ -78,7 +81,7 @@ void view_switcher_ui(AppState& app, Tab& tab) {
 
 }  // namespace
 
-float column_width(float available) { return std::max((available - 12.0f) * 0.5f, 80.0f); }
+float column_width(float available) { return std::max((available - kColumnGap) * 0.5f, 80.0f); }
 
 void tool_header_ui(std::string_view title, std::string_view description) {
     widgets::label_styled(title, theme::TextStyle::Heading);
@@ -95,7 +98,10 @@ void tool_columns_ui(AppState& app, widgets::UiContext& ui) {
         if (Tab* tab = app.active_tab()) editor_ui(app, *tab, ui);
     }
     ImGui::EndChild();
-    widgets::vertical_separator();
+    // The 12 points between the columns: the separator line in the middle.
+    ImGui::SameLine(0, kColumnGap / 2);
+    ImGui::SeparatorEx(ImGuiSeparatorFlags_Vertical);
+    ImGui::SameLine(0, kColumnGap / 2 - 1);
     if (ImGui::BeginChild("tl-result-panel", ImVec2(width, available.y), false)) {
         if (Tab* tab = app.active_tab()) result_panel_ui(app, *tab);
     }

@@ -158,5 +158,42 @@ TEST_F(LargeTextView, TenMegabyteLineDrawsOnlyItsVisibleColumns) {
     EXPECT_LT(reserved(data), 100'000);
 }
 
+TEST_F(LargeTextView, EveryWheelNotchMovesAMappedView) {
+    // A 60 MB line is far wider than the toolkit's scroll range holds to the
+    // point: one notch is a fraction of a point of its scroll bar, yet the
+    // text must move by a whole step each time.
+    const std::string line(60'000'000, 'x');
+    const ImU32 text_color = ImGui::GetColorU32(ImGuiCol_Text);
+    // The page around the view is wider than the display, so it could
+    // scroll sideways too.
+    auto first_glyph_x = [&] {
+        const ImDrawData* data = frame([&] {
+            large_text_view("view", 1, LargeText{line, &lines, 1, {}});
+            ImGui::Dummy(ImVec2(3000, 1));
+        });
+        float left = 1e9f;
+        for (int i = 0; i < data->CmdListsCount; ++i) {
+            for (const ImDrawVert& v : data->CmdLists[i]->VtxBuffer) {
+                if (v.col == text_color) left = std::min(left, v.pos.x);
+            }
+        }
+        return left;
+    };
+    first_glyph_x();
+    ImGui::GetIO().MousePos = ImVec2(400, 300);
+    ImGui::GetIO().KeyShift = true;
+    std::vector<float> lefts{first_glyph_x()};
+    for (int i = 0; i < 4; ++i) {
+        ImGui::GetIO().MouseWheel = -1;
+        lefts.push_back(first_glyph_x());
+    }
+    ImGui::GetIO().KeyShift = false;
+    // Two font sizes a notch in 7-point columns: the glyphs shift within a
+    // column from notch to notch.
+    for (std::size_t i = 1; i < lefts.size(); ++i) EXPECT_NE(lefts[i], lefts[i - 1]) << i;
+    // The wheel over the view never scrolls the page.
+    EXPECT_EQ(window_named("test")->Scroll.x, 0);
+}
+
 }  // namespace
 }  // namespace tl::app::widgets
