@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "theme/theme.hpp"
 #include "widgets/layout.hpp"
@@ -47,19 +48,26 @@ struct Axis {
 // kept to the point in the view's own storage (as two floats), and taken
 // from the toolkit's scroll only when that has moved on its own (a drag of
 // the scroll bar).
-double kept_position(const Axis& axis, float scroll, ImGuiID key) {
+struct PositionKeys {
+    ImGuiID high;
+    ImGuiID low;
+    explicit PositionKeys(const char* name)
+        : high(ImGui::GetID(name)), low(ImGui::GetID(std::string(name).append("-low").c_str())) {}
+};
+
+double kept_position(const Axis& axis, float scroll, const PositionKeys& keys) {
     const ImGuiStorage* storage = ImGui::GetStateStorage();
-    const float high = storage->GetFloat(key, -1.0f);
-    const double kept = static_cast<double>(high) + storage->GetFloat(key + 1, 0.0f);
+    const float high = storage->GetFloat(keys.high, -1.0f);
+    const double kept = static_cast<double>(high) + storage->GetFloat(keys.low, 0.0f);
     if (high >= 0 && std::fabs(axis.to_scroll(kept) - scroll) < 1.0f) return kept;
     return axis.to_text(scroll);
 }
 
-void keep_position(double position, ImGuiID key) {
+void keep_position(double position, const PositionKeys& keys) {
     ImGuiStorage* storage = ImGui::GetStateStorage();
     const auto high = static_cast<float>(position);
-    storage->SetFloat(key, high);
-    storage->SetFloat(key + 1, static_cast<float>(position - high));
+    storage->SetFloat(keys.high, high);
+    storage->SetFloat(keys.low, static_cast<float>(position - high));
 }
 
 }  // namespace
@@ -137,8 +145,8 @@ void large_text_view(std::string_view id, std::uint64_t id_number, const LargeTe
         ImGui::InvisibleButton("wheel", ImVec2(horizontal.view, vertical.view));
         ImGui::SetItemUsingMouseWheel();
 
-        const ImGuiID top_key = ImGui::GetID("top");
-        const ImGuiID left_key = ImGui::GetID("left");
+        const PositionKeys top_key("top");
+        const PositionKeys left_key("left");
         view.top = kept_position(vertical, ImGui::GetScrollY(), top_key);
         view.left = kept_position(horizontal, ImGui::GetScrollX(), left_key);
         if (ImGui::IsWindowHovered()) {
