@@ -8,15 +8,13 @@
 #include <string>
 
 #include "theme/theme.hpp"
+#include "tl/app/text_cut.hpp"
+#include "widgets/empty_dash.hpp"
 #include "widgets/layout.hpp"
 
 namespace tl::app::widgets {
 
 namespace {
-
-constexpr std::string_view kEmptyText = "\xE2\x80\x94";  // —
-
-bool is_continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 // The toolkit keeps scroll positions and window sizes in floats, which stop
 // counting single points past 2^24. A text taller or wider than this is
@@ -95,9 +93,9 @@ std::vector<TextPiece> visible_pieces(std::string_view text, std::span<const std
         if (row.empty() || static_cast<double>(row.size()) * view.advance <= view.left) continue;
         if (row.size() > kWholeLineBytes) {
             std::size_t begin = std::min(first_column, row.size());
-            while (begin < row.size() && is_continuation(row[begin])) ++begin;
+            while (begin < row.size() && is_utf8_continuation(row[begin])) ++begin;
             std::size_t end = std::min(row.size(), begin + columns * 4);
-            while (end < row.size() && end > begin && is_continuation(row[end])) --end;
+            while (end < row.size() && end > begin && is_utf8_continuation(row[end])) --end;
             piece.column = begin;
             row = row.substr(begin, end - begin);
         }
@@ -110,7 +108,7 @@ std::vector<TextPiece> visible_pieces(std::string_view text, std::span<const std
 
 void large_text_view(std::string_view id, std::uint64_t id_number, const LargeText& text) {
     if (text.text.empty() || text.lines == nullptr) {
-        label(kEmptyText);
+        label(kEmptyDash);
         return;
     }
     const auto starts = line_start_index(*text.lines, text.text, text.version);

@@ -4,20 +4,15 @@
 
 #include <algorithm>
 
+#include "widgets/empty_dash.hpp"
 #include "widgets/layout.hpp"
 
 namespace tl::app::widgets {
 
-namespace {
-
-constexpr std::string_view kEmptyText = "\xE2\x80\x94";  // —
-
-}  // namespace
-
 void table_view(std::string_view id, std::uint64_t id_number, std::size_t row_count,
                 const std::function<TableRow(std::size_t)>& row_at) {
     if (row_count == 0) {
-        label(kEmptyText);
+        label(kEmptyDash);
         return;
     }
     ImGui::PushID(id.data(), id.data() + id.size());

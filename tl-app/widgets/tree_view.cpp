@@ -8,13 +8,12 @@
 #include <string>
 
 #include "tl/app/text_cut.hpp"
+#include "widgets/empty_dash.hpp"
 #include "widgets/layout.hpp"
 
 namespace tl::app::widgets {
 
 namespace {
-
-constexpr std::string_view kEmptyText = "\xE2\x80\x94";  // —
 
 // A small button showing a caller's fixed text (never user text), with an
 // id of its own so equal texts do not clash.
@@ -57,7 +56,7 @@ TreeViewAction tree_view(std::string_view id, std::uint64_t id_number, std::span
     action.collapse_all = small_button(labels.collapse_all, "collapse-all");
 
     if (rows.empty()) {
-        label(kEmptyText);
+        label(kEmptyDash);
     } else if (ImGui::BeginChild("tl-tree", ImVec2(0, 0), false, ImGuiWindowFlags_NoNav)) {
         const ImGuiStyle& style = ImGui::GetStyle();
         float row_height = 0;

@@ -5,6 +5,7 @@
 #include "tl/app/table_rows.hpp"
 #include "tl/app/tree_rows.hpp"
 #include "widgets/large_text_view.hpp"
+#include "widgets/empty_dash.hpp"
 #include "widgets/layout.hpp"
 #include "widgets/table_view.hpp"
 #include "widgets/tree_view.hpp"
@@ -12,8 +13,6 @@
 namespace tl::app::pages {
 
 namespace {
-
-constexpr std::string_view kEmptyText = "\xE2\x80\x94";  // —
 
 void tree_panel_ui(AppState& app, Tab& tab) {
     refresh_tree_rows(tab);
@@ -41,7 +40,7 @@ void result_panel_ui(AppState& app, Tab& tab) {
     switch (tab.result_view) {
         case ResultView::Text:
             if (tab.output.empty()) {
-                widgets::label_weak(kEmptyText);
+                widgets::label_weak(widgets::kEmptyDash);
             } else {
                 widgets::large_text_view("tl-output-text", tab.id,
                                          widgets::LargeText{tab.output, &tab.output_lines, tab.output_version, {}});

@@ -2,16 +2,10 @@
 
 namespace tl::app {
 
-namespace {
-
-bool is_continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
-}  // namespace
-
 std::size_t char_prefix_bytes(std::string_view text, std::size_t max_chars) {
     std::size_t chars = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (is_continuation(text[i])) continue;
+        if (is_utf8_continuation(text[i])) continue;
         if (chars == max_chars) return i;
         ++chars;
     }
@@ -21,7 +15,7 @@ std::size_t char_prefix_bytes(std::string_view text, std::size_t max_chars) {
 std::size_t count_chars(std::string_view text, std::size_t end) {
     if (end > text.size()) end = text.size();
     std::size_t chars = 0;
-    for (std::size_t i = 0; i < end; ++i) chars += !is_continuation(text[i]);
+    for (std::size_t i = 0; i < end; ++i) chars += !is_utf8_continuation(text[i]);
     return chars;
 }
 

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "tl/base/unicode.hpp"
+
 namespace tl::app {
 
 namespace {
@@ -51,13 +53,6 @@ Regex compile(std::string_view search_text, SearchOptions options) {
         return nullptr;
     }
     return Regex(regex);
-}
-
-std::size_t utf8_length(unsigned char lead) {
-    if (lead < 0xC0) return 1;
-    if (lead < 0xE0) return 2;
-    if (lead < 0xF0) return 3;
-    return 4;
 }
 
 }  // namespace
@@ -110,7 +105,8 @@ std::vector<MatchRange> find_matches(std::string_view text, std::string_view sea
         if (stop > start) {
             at = stop;
         } else if (stop < text.size()) {
-            at = stop + utf8_length(static_cast<unsigned char>(text[stop]));
+            at = stop;
+            unicode::next_char(text, at);
         } else {
             break;
         }
