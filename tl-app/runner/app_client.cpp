@@ -1,7 +1,9 @@
 #include "runner/app_client.hpp"
 
+#include <algorithm>
 #include <string>
 
+#include "pages/editor_pane/code_editor_slot.hpp"
 #include "shell/layout.hpp"
 #include "tl/app/startup.hpp"
 #include "tl/platform/clipboard.hpp"
@@ -56,18 +58,31 @@ public:
         // A bar that changed its height is placed right in the next frame.
         if (shell::layout_ui(*app_, ui_, shell_)) runner_.request_repaint();
         ui::show_toasts(app_->toasts(), runner_.clock().now(), runner_);
+        forget_closed_tabs();
     }
     void save() override { app_->save_hook(); }
     bool key(const KeyEvent& event) override { return app_->on_key(event); }
     std::optional<Instant> next_wakeup() const override { return app_->next_wakeup(); }
 
 private:
+    // The editors of closed tabs give back their carets, undo and caches.
+    void forget_closed_tabs() {
+        std::vector<std::uint64_t> open;
+        open.reserve(app_->tabs().size());
+        for (const Tab& tab : app_->tabs()) open.push_back(tab.id);
+        for (std::uint64_t id : open_tabs_) {
+            if (std::find(open.begin(), open.end(), id) == open.end()) fields_.store().forget(pages::code_editor_id(id));
+        }
+        open_tabs_ = std::move(open);
+    }
+
     Runner& runner_;
     PlatformDialogs dialogs_;
     WindowClipboard clipboard_;
     widgets::TextFields fields_;
     widgets::UiContext ui_{fields_};
     shell::ShellState shell_;
+    std::vector<std::uint64_t> open_tabs_;
     // Declared last: destroyed first, while the services above still exist.
     std::unique_ptr<AppState> app_;
 };

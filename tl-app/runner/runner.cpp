@@ -43,8 +43,6 @@ Runner* runner_of(GLFWwindow* window) { return static_cast<Runner*>(glfwGetWindo
 // Frames drawn after an input event: the toolkit settles hover and
 // activation state over a frame or two.
 constexpr int kFramesAfterInput = 3;
-// While a text field is focused the caret blinks.
-constexpr Millis kCaretBlink{530};
 
 }  // namespace
 
@@ -360,7 +358,6 @@ void Runner::draw_frame() {
     glClear(GL_COLOR_BUFFER_BIT);
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     glfwSwapBuffers(window_);
-    if (ImGui::GetIO().WantTextInput) request_repaint_after(kCaretBlink);
     if (frame_log_) log_frame(*started, *client_started, *client_done);
 }
 

@@ -15,6 +15,7 @@
 
 #include "app_fakes.hpp"
 #include "theme/fonts.hpp"
+#include "tl/base/unicode.hpp"
 #include "widgets/text_field.hpp"
 
 namespace tl::app {
@@ -108,9 +109,13 @@ protected:
         io.KeyCtrl = false;
     }
 
-    // Types into the focused field (one frame).
+    // Types into the focused field (one frame): our text fields take the
+    // window system's code points, the toolkit's own number fields its queue.
     void type(std::string_view text, const Draw& draw) {
         ImGui::GetIO().AddInputCharactersUTF8(std::string(text).c_str());
+        std::u32string typed;
+        for (std::size_t pos = 0; pos < text.size();) typed.push_back(unicode::next_char(text, pos));
+        fields_.begin_frame(std::move(typed));
         frame(draw);
     }
 

@@ -75,7 +75,9 @@ void set_tab_text(Tab& tab, std::string text, Instant now) {
     tab.document.reset();
     tab.parse_error.reset();
     tab.byte_stats.reset();
-    tab.tree.dirty = true;
+    tab.tree = TreeViewState{};
+    tab.input_lines = LineIndex{};
+    tab.output_lines = LineIndex{};
     ++tab.text_epoch;
     if (text.size() <= kMaxStoredTextBytes) {
         tab.size_mode = text.size() > kLargeTextBytes ? TextSizeMode::Large : TextSizeMode::Normal;

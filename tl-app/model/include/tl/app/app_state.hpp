@@ -156,10 +156,10 @@ public:
     const Toasts& toasts() const { return toasts_; }
     // The text of a catalogue key in the current locale.
     std::string tr(std::string_view key, const TrArgs& args = {}) const;
-    const Catalog& catalogue() const { return catalogue_; }
-    // Puts text on the clipboard: nothing on success, else the failure's
-    // display text.
+    // Puts a text on the system clipboard; the failure's display text when
+    // it fails.
     std::optional<std::string> copy_to_clipboard(std::string_view text);
+    const Catalog& catalogue() const { return catalogue_; }
     Locale locale() const;
 
     // ---- window ------------------------------------------------------------

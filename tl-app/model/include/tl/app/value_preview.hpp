@@ -1,0 +1,34 @@
+// Short texts of document values: the previews of the table view and the
+// diff page, and the summaries of the tree view.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "tl/app/leaf_types.hpp"
+
+namespace tl::app {
+
+inline constexpr std::size_t kPreviewChars = 120;  // table cells, diff values
+inline constexpr std::size_t kSummaryChars = 80;   // tree rows
+
+// The compact JSON text of a value (as the core's writer writes it), cut
+// after `max_chars` characters. It stops writing there: a member of tens of
+// megabytes costs no more than a small one.
+struct JsonPrefix {
+    std::string text;  // at most max_chars characters
+    bool cut = false;  // the whole text is longer
+};
+JsonPrefix compact_json_prefix(const JsonValue& value, std::size_t max_chars);
+
+// The compact JSON text of a value, its first 120 characters and "…" when
+// it has more.
+std::string value_preview_text(const JsonValue& value);
+// The table's middle column: the same preview.
+inline std::string table_cell_preview(const JsonValue& value) { return value_preview_text(value); }
+
+// The tree's summary: "[n]" for an array of n elements, "{n}" for an object
+// of n members, else the compact JSON text cut to 80 characters with "…".
+std::string tree_summary(const JsonValue& value);
+
+}  // namespace tl::app

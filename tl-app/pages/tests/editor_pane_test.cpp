@@ -1,0 +1,134 @@
+// The editor pane drawn headless: the three size classes, validation once
+// per edited frame, and the search bar's focus rules.
+#include "pages/editor_pane/editor_pane.hpp"
+
+#include "app_fakes.hpp"
+#include "theme/theme.hpp"
+#include "tl/app/search_actions.hpp"
+#include "widgets/tests/headless_ui.hpp"
+#include "tl/base/unicode.hpp"
+#include "widgets/text_field.hpp"
+
+namespace tl::app::pages {
+namespace {
+
+class EditorPane : public AppFixture, public widgets::testing::HeadlessContext {
+protected:
+    void SetUp() override { start(); }
+    std::function<void()> pane() {
+        return [this] { editor_ui(*app, tab(), ui); };
+    }
+    void click(ImVec2 at) {
+        press(at, pane());
+        release(pane());
+    }
+    void type(std::string_view text) {
+        std::u32string typed;
+        for (std::size_t pos = 0; pos < text.size();) typed.push_back(unicode::next_char(text, pos));
+        fields.begin_frame(std::move(typed));
+        frame(pane());
+    }
+    widgets::TextFields fields;
+    widgets::UiContext ui{fields};
+};
+
+TEST_F(EditorPane, OversizedTextShowsItsSizeInTheErrorColour) {
+    app->set_tab_input(tab(), std::string(kMaxStoredTextBytes + 1, ' '));
+    ASSERT_EQ(tab().size_mode, TextSizeMode::Oversized);
+    tab().search.open = true;
+    tab().search.search_text = "x";
+    const std::string text = frame_text(pane());
+    EXPECT_NE(text.find(app->tr("desktop.editor.oversized", {{"size", "64.00 MB"}})), std::string::npos);
+    EXPECT_NE(text.find(app->tr("desktop.editor.noMatch")), std::string::npos);
+    const theme::Rgb red = theme::palette::error.pick(theme::dark_style_in_use());
+    EXPECT_GT(vertices_of_color(frame(pane()), IM_COL32(red.r, red.g, red.b, 255)), 40);
+    // No editor: nothing along the notice's line takes a click.
+    tab().search.open = false;
+    EXPECT_TRUE(items_along(6, pane()).empty());
+}
+
+TEST_F(EditorPane, LargeTextIsReadOnlyWithItsBanner) {
+    std::string text;
+    while (text.size() <= kLargeTextBytes) text += "[1, 2, 3],\r\n";
+    app->set_tab_input(tab(), text);
+    ASSERT_EQ(tab().size_mode, TextSizeMode::Large);
+    const std::string drawn = frame_text(pane());
+    EXPECT_NE(drawn.find(app->tr("desktop.editor.readOnly")), std::string::npos);
+    EXPECT_NE(drawn.find(app->tr("desktop.editor.virtualized")), std::string::npos);
+    // The rows are the large-text view's, indexed for this text.
+    EXPECT_NE(window_named("tl-large-text"), nullptr);
+    EXPECT_EQ(tab().input_lines.version, tab().generation);
+    EXPECT_EQ(tab().input_lines.starts.size(), text.size() / 12 + 1);
+}
+
+TEST_F(EditorPane, AnEditedFrameSchedulesOneValidation) {
+    frame(pane());
+    click(ImVec2(200, 100));  // into the editor
+    const std::uint64_t generation = tab().generation;
+    type("[");
+    EXPECT_EQ(tab().input.str(), "[");
+    EXPECT_EQ(tab().generation, generation + 1);
+    EXPECT_TRUE(tab().changed);
+    EXPECT_EQ(tab().status.kind, JobStatus::Kind::Scheduled);
+    frame(pane());  // no edit, no validation
+    EXPECT_EQ(tab().generation, generation + 1);
+}
+
+TEST_F(EditorPane, TypingASearchKeepsFocusNextMovesIt) {
+    app->set_tab_input(tab(), "abc xbc abc");
+    tab().search.open = true;
+    frame(pane());
+    const auto first_row = items_along(6 + ImGui::GetFrameHeight() / 2, pane());
+    ASSERT_GE(first_row.size(), 4u);  // search field, two boxes, close
+    click(first_row[0]);
+    type("b");
+    type("c");  // the second key still goes to the search field
+    EXPECT_EQ(tab().search.search_text, "bc");
+    EXPECT_EQ(tab().input.str(), "abc xbc abc");
+    EXPECT_EQ(tab().search.current_match, 0u);
+
+    // Next: the second match, selected in a focused editor, so typing
+    // replaces it.
+    const auto counter_row = items_along(6 + ImGui::GetFrameHeight() * 1.5f + 4, pane());
+    ASSERT_EQ(counter_row.size(), 2u);  // previous, next
+    click(counter_row[1]);
+    EXPECT_EQ(tab().search.current_match, 1u);
+    frame(pane());
+    type("Z");
+    EXPECT_EQ(tab().input.str(), "abc xZ abc");
+}
+
+TEST_F(EditorPane, ReplaceButtonsNeedAMatch) {
+    app->set_tab_input(tab(), "one two");
+    tab().search.open = true;
+    tab().search.replace_mode = true;
+    tab().search.search_text = "o";
+    tab().search.replace_text = "0";
+    frame(pane());
+    // Rows of the bar: fields and buttons are one frame high, the counter
+    // without matches one text line.
+    const float frame_height = ImGui::GetFrameHeight();
+    const float spacing = ImGui::GetStyle().ItemSpacing.y;
+    const float first = 6;
+    const float with_counter = first + 2 * (frame_height + spacing) + frame_height / 2;
+    const auto replace_row = items_along(with_counter, pane());
+    ASSERT_EQ(replace_row.size(), 3u);  // field, replace, replace all
+
+    // No match: the counter says so and the buttons take no click.
+    tab().search.search_text = "(";
+    tab().search.regex = true;
+    const std::string text = frame_text(pane());
+    EXPECT_NE(text.find(app->tr("desktop.editor.noMatch")), std::string::npos);
+    const float without_counter = first + frame_height + spacing + ImGui::GetTextLineHeight() + spacing + frame_height / 2;
+    click(ImVec2(replace_row[2].x, without_counter));
+    EXPECT_EQ(tab().input.str(), "one two");
+
+    tab().search.search_text = "o";
+    tab().search.regex = false;
+    frame(pane());
+    click(replace_row[2]);
+    EXPECT_EQ(tab().input.str(), "0ne tw0");
+}
+
+}  // namespace
+}  // namespace tl::app::pages

@@ -1,0 +1,137 @@
+// A Dear ImGui context without a renderer for widget and page tests: the
+// default font, a fixed display, frames drawn into one full-window panel,
+// input fed through ImGuiIO, and the draw data inspected afterwards.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <set>
+#include <vector>
+
+namespace tl::app::widgets::testing {
+
+class HeadlessContext {
+public:
+    HeadlessContext() {
+        ImGui::CreateContext();
+        ImGuiIO& io = ImGui::GetIO();
+        io.IniFilename = nullptr;
+        io.DisplaySize = ImVec2(800, 600);
+        io.DeltaTime = 1.0f / 60.0f;
+        io.Fonts->AddFontDefault();
+        unsigned char* pixels = nullptr;
+        int w = 0, h = 0;
+        io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+        ImGui::GetStyle().WindowPadding = ImVec2(0, 0);
+    }
+    ~HeadlessContext() { ImGui::DestroyContext(); }
+    HeadlessContext(const HeadlessContext&) = delete;
+    HeadlessContext& operator=(const HeadlessContext&) = delete;
+
+    // One frame with `body` drawn in a window covering the display.
+    ImDrawData* frame(const std::function<void()>& body) {
+        ImGui::NewFrame();
+        ImGui::SetNextWindowPos(ImVec2(0, 0));
+        ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
+        ImGui::Begin("test", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings);
+        body();
+        ImGui::End();
+        ImGui::Render();
+        ImGuiIO& io = ImGui::GetIO();
+        io.MouseWheel = 0;
+        io.MouseWheelH = 0;
+        return ImGui::GetDrawData();
+    }
+
+    // A click at `at`: pressed in one frame, released in the next (buttons
+    // report the click when released). Returns nothing; the caller's body
+    // sees the click in the second frame.
+    void press(ImVec2 at, const std::function<void()>& body) {
+        ImGuiIO& io = ImGui::GetIO();
+        io.MousePos = at;
+        frame(body);  // hover first
+        io.MouseDown[0] = true;
+        frame(body);
+    }
+    void release(const std::function<void()>& body) {
+        ImGui::GetIO().MouseDown[0] = false;
+        frame(body);
+    }
+
+    // Centres of the distinct interactive items found moving the mouse
+    // along a line, left to right.
+    std::vector<ImVec2> items_along(float y, const std::function<void()>& body) {
+        std::vector<ImVec2> found;
+        ImGuiID last = 0;
+        float begin = 0;
+        const float width = ImGui::GetIO().DisplaySize.x;
+        for (float x = 0; x <= width; x += 1.0f) {
+            ImGui::GetIO().MousePos = ImVec2(x, y);
+            frame(body);
+            frame(body);
+            const ImGuiID hovered = ImGui::GetCurrentContext()->HoveredId;
+            if (hovered != last) {
+                if (last != 0) found.push_back(ImVec2((begin + x - 1) * 0.5f, y));
+                begin = x;
+                last = hovered;
+            }
+        }
+        ImGui::GetIO().MousePos = ImVec2(-1, -1);
+        return found;
+    }
+
+    // The window whose name holds `part` (a child window's name is made
+    // from its parent's and its own id).
+    static ImGuiWindow* window_named(const char* part) {
+        for (ImGuiWindow* window : ImGui::GetCurrentContext()->Windows) {
+            if (std::strstr(window->Name, part) != nullptr) return window;
+        }
+        return nullptr;
+    }
+
+    // Vertices of a frame with nothing in the panel (its background).
+    int empty_frame_vertices() { return vertices(frame([] {})); }
+
+    // Vertices of every draw list, and the most any list reserved: a text
+    // call reserves room for every byte it is given.
+    static int vertices(const ImDrawData* data) {
+        int total = 0;
+        for (int i = 0; i < data->CmdListsCount; ++i) total += data->CmdLists[i]->VtxBuffer.Size;
+        return total;
+    }
+    static int reserved(const ImDrawData* data) {
+        int most = 0;
+        for (int i = 0; i < data->CmdListsCount; ++i) most = std::max(most, data->CmdLists[i]->VtxBuffer.Capacity);
+        return most;
+    }
+    static int vertices_of_color(const ImDrawData* data, ImU32 color) {
+        int total = 0;
+        for (int i = 0; i < data->CmdListsCount; ++i) {
+            for (const ImDrawVert& v : data->CmdLists[i]->VtxBuffer) total += v.col == color;
+        }
+        return total;
+    }
+
+    // The texts a frame drew, one per line, as the toolkit's log records
+    // them.
+    std::string frame_text(const std::function<void()>& body) {
+        std::string text;
+        frame([&] {
+            ImGui::LogToBuffer();
+            body();
+            text = ImGui::GetCurrentContext()->LogBuffer.c_str();
+            ImGui::LogFinish();
+        });
+        return text;
+    }
+};
+
+class HeadlessUi : public ::testing::Test, public HeadlessContext {};
+
+}  // namespace tl::app::widgets::testing
