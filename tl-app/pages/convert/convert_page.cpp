@@ -7,7 +7,7 @@
 #include <string>
 #include <variant>
 
-#include "pages/convert/interim_frame.hpp"
+#include "pages/tool_frame/tool_frame.hpp"
 #include "theme/icons.hpp"
 #include "tl/app/convert_page.hpp"
 #include "widgets/layout.hpp"
@@ -158,8 +158,7 @@ void convert_page_ui(AppState& app, widgets::UiContext& ui) {
     Tab* tab = app.active_tab();
     if (!tab) return;
     const std::string title = tab->title;
-    // Interim: the tool frame's tool_header_ui(title, description) replaces this.
-    interim::tool_header_ui(title, app.tr("tools.convert.description"));
+    tool_header_ui(title, app.tr("tools.convert.description"));
     fill_default_options(*tab);
 
     bool requested = false;
@@ -172,8 +171,7 @@ void convert_page_ui(AppState& app, widgets::UiContext& ui) {
     if (requested) app.submit_convert();
 
     ImGui::Separator();
-    // Interim: the tool frame's tool_columns_ui(app, ui) replaces this.
-    interim::tool_columns_ui(app, ui);
+    tool_columns_ui(app, ui);
 }
 
 }  // namespace tl::app::pages
