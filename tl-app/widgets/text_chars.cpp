@@ -107,20 +107,4 @@ bool breaks_after(char32_t c) {
 
 bool breaks_before(char32_t c) { return is_cjk(c); }
 
-std::string valid_utf8(std::string_view bytes) {
-    if (unicode::is_valid_utf8(bytes)) return std::string(bytes);
-    std::string out;
-    out.reserve(bytes.size() + 16);
-    for (std::size_t pos = 0; pos < bytes.size();) {
-        const std::size_t start = pos;
-        const char32_t c = unicode::next_char(bytes, pos);
-        if (c == 0xFFFD && pos == start + 1) {
-            unicode::append_utf8(out, c);
-        } else {
-            out.append(bytes.substr(start, pos - start));
-        }
-    }
-    return out;
-}
-
 }  // namespace tl::app::widgets

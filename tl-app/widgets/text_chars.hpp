@@ -41,8 +41,4 @@ std::pair<std::size_t, std::size_t> word_at(std::string_view text, std::size_t p
 bool breaks_after(char32_t c);
 bool breaks_before(char32_t c);
 
-// `bytes` with every byte that does not start a well-formed sequence replaced
-// by U+FFFD (the bytes themselves when they are valid).
-std::string valid_utf8(std::string_view bytes);
-
 }  // namespace tl::app::widgets

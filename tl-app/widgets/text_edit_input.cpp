@@ -73,7 +73,7 @@ void copy_selection(EditFrame& f) {
 std::string pasted_text(const EditFrame& f) {
     const char* clipboard = ImGui::GetClipboardText();
     if (clipboard == nullptr) return {};
-    std::string text = valid_utf8(clipboard);
+    std::string text = unicode::to_valid_utf8(clipboard);
     if (!f.multiline) {
         // One row: line breaks become blanks.
         std::erase(text, '\r');

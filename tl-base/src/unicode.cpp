@@ -144,4 +144,20 @@ std::string_view trim_unicode_space(std::string_view text) {
     return text.substr(begin, end - begin);
 }
 
+std::string to_valid_utf8(std::string_view bytes) {
+    if (is_valid_utf8(bytes)) return std::string(bytes);
+    std::string out;
+    out.reserve(bytes.size() + 16);
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        const std::size_t start = pos;
+        const char32_t c = next_char(bytes, pos);
+        if (c == 0xFFFD && pos == start + 1) {
+            append_utf8(out, c);
+        } else {
+            out.append(bytes.substr(start, pos - start));
+        }
+    }
+    return out;
+}
+
 }  // namespace tl::unicode

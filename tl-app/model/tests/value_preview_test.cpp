@@ -8,6 +8,7 @@
 #include "tl/app/text_cut.hpp"
 #include "tl/app/value_preview.hpp"
 #include "tl/core/parse.hpp"
+#include "tl/core/writer.hpp"
 
 namespace tl::app {
 namespace {
@@ -68,10 +69,10 @@ TEST(ValuePreview, StopsWritingAtTheCut) {
     b2.string_copy("v");
     b2.end_object();
     wide.set_root(b2.finish());
-    const JsonPrefix prefix = compact_json_prefix(wide.root(), 10);
+    const core::TextPrefix prefix = core::write_compact_prefix(wide.root(), 10);
     EXPECT_EQ(prefix.text, "{\"kkkkkkkk");
     EXPECT_TRUE(prefix.cut);
-    EXPECT_EQ(compact_json_prefix(wide.root(), 0).text, "");
+    EXPECT_EQ(core::write_compact_prefix(wide.root(), 0).text, "");
 }
 
 TEST(TreeSummary, CountsForContainersCutTextForTheRest) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tl/base/unicode.hpp"
 #include "widgets/piece_index.hpp"
 #include "widgets/row_tree.hpp"
 #include "widgets/text_chars.hpp"
@@ -56,8 +57,8 @@ TEST(TextChars, WordsStopAtClassChangesAndLineBreaks) {
 }
 
 TEST(TextChars, InvalidBytesBecomeReplacementCharacters) {
-    EXPECT_EQ(valid_utf8("ok \xF0\x9F\x98\x80"), "ok \xF0\x9F\x98\x80");
-    EXPECT_EQ(valid_utf8("a\xFF" "b\xE4\xB8"), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD\xEF\xBF\xBD");
+    EXPECT_EQ(tl::unicode::to_valid_utf8("ok \xF0\x9F\x98\x80"), "ok \xF0\x9F\x98\x80");
+    EXPECT_EQ(tl::unicode::to_valid_utf8("a\xFF" "b\xE4\xB8"), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD\xEF\xBF\xBD");
 }
 
 // Every invariant of the index, checked against the text.

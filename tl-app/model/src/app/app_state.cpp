@@ -7,12 +7,6 @@
 
 namespace tl::app {
 
-IndentStyle indent_from_size(std::uint64_t indent_size) {
-    if (indent_size == 0) return IndentStyle::Tab;
-    if (indent_size == 4) return IndentStyle::FourSpaces;
-    return IndentStyle::TwoSpaces;
-}
-
 std::uint8_t theme_choice_from_text(std::string_view text) {
     if (text == "light") return 0;
     if (text == "dark") return 1;

@@ -103,6 +103,10 @@ struct Utf8Problem {
 // tens of megabytes are checked where the user waits.
 std::optional<Utf8Problem> find_utf8_problem(std::string_view text);
 
+// The bytes with every byte that starts no well-formed character replaced
+// by U+FFFD (the bytes themselves when they are valid).
+std::string to_valid_utf8(std::string_view bytes);
+
 // True when the bytes are well-formed UTF-8 throughout.
 inline bool is_valid_utf8(std::string_view text) { return !find_utf8_problem(text).has_value(); }
 

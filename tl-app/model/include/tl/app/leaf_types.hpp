@@ -35,6 +35,6 @@ using platform::UserDirs;
 using TrArgs = std::vector<std::pair<std::string, std::string>>;
 
 // settings.indentSize: 0 gives Tab, 4 gives FourSpaces, anything else TwoSpaces.
-IndentStyle indent_from_size(std::uint64_t indent_size);
+using core::indent_from_size;
 
 }  // namespace tl::app

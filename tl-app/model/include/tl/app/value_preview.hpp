@@ -12,15 +12,6 @@ namespace tl::app {
 inline constexpr std::size_t kPreviewChars = 120;  // table cells, diff values
 inline constexpr std::size_t kSummaryChars = 80;   // tree rows
 
-// The compact JSON text of a value (as the core's writer writes it), cut
-// after `max_chars` characters. It stops writing there: a member of tens of
-// megabytes costs no more than a small one.
-struct JsonPrefix {
-    std::string text;  // at most max_chars characters
-    bool cut = false;  // the whole text is longer
-};
-JsonPrefix compact_json_prefix(const JsonValue& value, std::size_t max_chars);
-
 // The compact JSON text of a value, its first 120 characters and "…" when
 // it has more.
 std::string value_preview_text(const JsonValue& value);
