@@ -54,6 +54,14 @@ struct Runner::Callbacks {
         self->input_seen_ = true;
         if ((action == GLFW_PRESS || action == GLFW_REPEAT) && self->client_) {
             const KeyEvent event = key_event_from_glfw(key, mods);
+            if (event.key != Key::Other && !self->typed_.empty() && match_shortcut(event)) {
+                // Characters typed before this press have not reached their
+                // field yet: the command waits for the frame that takes
+                // them, so Ctrl+S saves what was typed before it.
+                self->deferred_keys_.push_back(event);
+                self->swallow_chars_ = true;
+                return;
+            }
             if (event.key != Key::Other && self->client_->key(event)) {
                 // The character the same press may produce is not typed.
                 self->swallow_chars_ = true;
@@ -406,6 +414,10 @@ void Runner::event_loop() {
         if (repaint_at_ && *repaint_at_ <= now) repaint_at_.reset();
         if (frames_pending_ > 0) --frames_pending_;
         draw_frame();
+        if (!deferred_keys_.empty() && client_) {
+            for (const KeyEvent& event : std::exchange(deferred_keys_, {})) client_->key(event);
+            request_repaint();
+        }
     }
 }
 

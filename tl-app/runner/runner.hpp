@@ -129,6 +129,8 @@ private:
     bool swallow_chars_ = false;
     std::vector<std::filesystem::path> dropped_;
     std::u32string typed_;
+    // Shortcuts pressed after characters that no frame has taken yet.
+    std::vector<KeyEvent> deferred_keys_;
 
     // Look. The atlas belongs to the runner (shared with the toolkit context)
     // so it can be built on another thread while the window opens.

@@ -423,6 +423,37 @@ TEST_F(WindowTest, SecondLaunchOpensItsFileInTheIdleFirstWindow) {
     EXPECT_EQ(close_window(app, id), 0);
 }
 
+TEST_F(WindowTest, TypedCharactersBeyondTheBasicPlaneAreSavedByteForByte) {
+    const fs::path doc = write_doc("typed.json", "[1]\n");
+    Process app = launch({doc.string()});
+    const std::string id = wait_window(app);
+    ASSERT_FALSE(id.empty());
+    ASSERT_TRUE(wait_recent(doc, false));
+    // Into the editor, then the characters as the window system delivers
+    // them (one event per code point), then Ctrl+S. xdotool types a
+    // character missing from the keyboard map by mapping a spare key to it
+    // for the moment: one character per call, so the program reads each
+    // press under the mapping it was made with.
+    ASSERT_EQ(tool({"xdotool", "mousemove", "--window", id, "400", "300", "click", "1"}).first, 0);
+    const std::string typed = "\xF0\x9F\x98\x80\xF0\x9D\x84\x9E\xE4\xB8\xAD";  // 😀𝄞中
+    for (std::string_view character : {"\xF0\x9F\x98\x80", "\xF0\x9D\x84\x9E", "\xE4\xB8\xAD"}) {
+        ASSERT_EQ(tool({"xdotool", "type", std::string(character)}).first, 0);
+        std::this_thread::sleep_for(300ms);
+    }
+    // A last character and Ctrl+S at once: the save holds the character.
+    ASSERT_EQ(tool({"xdotool", "key", "--delay", "0", "x", "ctrl+s"}).first, 0);
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    std::string saved;
+    while (std::chrono::steady_clock::now() < deadline) {
+        saved = read_text(doc);
+        if (saved.size() > 4) break;
+        tool({"xdotool", "mousemove", "--window", id, "420", "320"});
+        std::this_thread::sleep_for(100ms);
+    }
+    EXPECT_EQ(saved, "[1]\n" + typed + "x");
+    EXPECT_EQ(close_window(app, id), 0);
+}
+
 TEST_F(WindowTest, ThemesAndLanguagesLookRight) {
     struct Case {
         std::string theme;
