@@ -69,7 +69,7 @@ public:
 
     // Idle frames, then frames that each scroll the named list to a random place.
     void measure(const char* list_name, const Draw& draw) {
-        print("first frame", frames(draw, 1));
+        print("first frame after it", frames(draw, 1));
         print("idle", frames(draw, 200));
         std::printf("  %-34s %d vertices\n", "drawn", ImGui::GetDrawData()->TotalVtxCount);
         ImGuiWindow* list = nullptr;
@@ -92,6 +92,7 @@ public:
         app->open_tool(ToolKind::JsonPath);
         app->set_tab_input(tab(), std::move(document));
         validate();
+        print("first frames of the text", frames(pages::jsonpath_page_ui, 2));
         tab().jsonpath.query = query;
         const auto start = Clock::now();
         run_jsonpath_request(*app, tab());
@@ -106,6 +107,9 @@ public:
         app->open_tool(ToolKind::Diff);
         app->set_tab_input(tab(), std::move(left));
         set_diff_right_text(tab().diff, std::move(right));
+        // The text fields' first frames on the two new texts (the widget
+        // indexes them), apart from the frames after the compare.
+        print("first frames of the two texts", frames(pages::diff_page_ui, 2));
         const auto start = Clock::now();
         run_diff_clicks(*app, tab(), {.compare = true});
         std::printf("  %-34s %7.1f ms: %zu differences\n", "compare", millis_since(start), tab().diff.differences.size());
