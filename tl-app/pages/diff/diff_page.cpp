@@ -1,11 +1,218 @@
 #include "pages/diff/diff_page.hpp"
 
+#include <imgui.h>
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <optional>
+#include <string>
+
+#include "pages/editor_pane/editor_pane.hpp"
+#include "pages/tool_frame/tool_frame.hpp"
+#include "pages/diff/centred_row.hpp"
+#include "theme/icons.hpp"
+#include "theme/palette.hpp"
+#include "theme/theme.hpp"
+#include "tl/app/diff_page.hpp"
 #include "widgets/layout.hpp"
+#include "widgets/text_field.hpp"
 
 namespace tl::app::pages {
 
-void diff_page_ui(AppState& app, widgets::UiContext&) {
-    if (const Tab* tab = app.active_tab()) widgets::label(tab->title);
+namespace {
+
+using theme::Icon;
+
+// The list's area grows with its rows up to this height, then scrolls.
+constexpr float kListMaxHeight = 150.0f;
+constexpr int kRightFieldRows = 20;
+// The identical text keeps its green in both themes.
+constexpr ImU32 kIdenticalColor = IM_COL32(43, 164, 113, 255);
+
+// The page's texts, translated anew every frame.
+struct DiffTexts {
+    std::string left;
+    std::string right;
+    std::string compare;
+    std::string previous;
+    std::string next;
+    std::string copy;
+    std::string hint;
+    std::string identical;
+    std::string no_selection;
+    std::string summary;
+    std::string position;
+    std::array<std::string, 3> kinds;  // by DiffKind
+};
+
+DiffTexts diff_texts(const AppState& app, const DiffPageState& state) {
+    DiffTexts t;
+    t.left = app.tr("desktop.diff.left");
+    t.right = app.tr("desktop.diff.right");
+    t.compare = theme::icon_label_text(Icon::Run, app.tr("actions.compare"));
+    t.previous = theme::icon_label_text(Icon::Previous, app.tr("actions.previous"));
+    t.next = theme::icon_label_text(Icon::Next, app.tr("actions.next"));
+    t.copy = theme::icon_label_text(Icon::Copy, app.tr("actions.copyResult"));
+    t.hint = app.tr("desktop.diff.hint");
+    t.identical = app.tr("desktop.diff.identical");
+    t.no_selection = app.tr("desktop.diff.noSelection");
+    t.summary = app.tr("desktop.diff.summary", {{"count", std::to_string(state.differences.size())}});
+    t.position = diff_position_text(app, state);
+    for (core::DiffKind kind : {core::DiffKind::Added, core::DiffKind::Removed, core::DiffKind::Changed}) {
+        t.kinds[static_cast<std::size_t>(kind)] = app.tr(diff_kind_label_key(kind));
+    }
+    return t;
+}
+
+ImU32 kind_color(core::DiffKind kind) {
+    switch (kind) {
+        case core::DiffKind::Added: return theme::color_u32(theme::palette::success);
+        case core::DiffKind::Removed: return theme::color_u32(theme::palette::error);
+        case core::DiffKind::Changed: return theme::color_u32(theme::palette::changed);
+    }
+    return theme::color_u32(theme::palette::changed);
+}
+
+float line_height_of(theme::TextStyle style) {
+    widgets::ScopedTextStyle font(style);
+    return ImGui::GetTextLineHeight();
+}
+
+// The heading, the compare button and, while there are differences, the
+// stepping buttons, the position, the summary and the copy button.
+DiffClicks diff_toolbar_ui(std::string_view title, const DiffTexts& texts, const DiffPageState& state) {
+    DiffClicks clicks;
+    const float heading = line_height_of(theme::TextStyle::Heading);
+    const float button = ImGui::GetFrameHeight();
+    const float text = ImGui::GetTextLineHeight();
+    CentredRow row(std::max(heading, button));
+    row.next(heading);
+    widgets::label_styled(title, theme::TextStyle::Heading);
+    row.next(button);
+    clicks.compare = ImGui::Button(texts.compare.c_str());
+    if (state.differences.empty()) return clicks;
+    row.next(button);
+    clicks.previous = ImGui::Button(texts.previous.c_str());
+    row.next(button);
+    clicks.next = ImGui::Button(texts.next.c_str());
+    row.next(text);
+    widgets::label(texts.position);
+    row.next(text);
+    widgets::label(texts.summary);
+    row.next(button);
+    clicks.copy = ImGui::Button(texts.copy.c_str());
+    return clicks;
+}
+
+// One selectable row per difference; only the rows in view are laid out. A
+// click selects that difference once the rows are drawn.
+void diff_change_list_ui(const std::vector<core::DiffEntry>& differences, std::size_t& selected,
+                         const DiffTexts& texts) {
+    if (differences.empty()) {
+        widgets::label_weak(texts.no_selection);
+        return;
+    }
+    std::optional<std::size_t> clicked;
+    ImGuiListClipper clipper;
+    clipper.Begin(static_cast<int>(std::min<std::size_t>(differences.size(), INT_MAX)),
+                  ImGui::GetTextLineHeightWithSpacing());
+    while (clipper.Step()) {
+        for (int i = clipper.DisplayStart; i < clipper.DisplayEnd; ++i) {
+            const auto index = static_cast<std::size_t>(i);
+            const core::DiffEntry& entry = differences[index];
+            const std::string text = diff_row_text(texts.kinds[static_cast<std::size_t>(entry.kind)], entry);
+            ImGui::PushID(i);
+            // The text is drawn over an empty-labelled selectable: a path
+            // is user text, never an ImGui label.
+            const ImVec2 at = ImGui::GetCursorPos();
+            if (ImGui::Selectable("##tl-diff-row", index == selected, ImGuiSelectableFlags_None,
+                                  ImVec2(widgets::text_width(text), 0.0f))) {
+                clicked = index;
+            }
+            ImGui::SetCursorPos(at);
+            widgets::label_colored(text, kind_color(entry.kind));
+            ImGui::PopID();
+        }
+    }
+    if (clicked) selected = *clicked;
+}
+
+// The path and the previews of one difference, wrapping as a row.
+void diff_detail_ui(const AppState& app, const core::DiffEntry& entry) {
+    widgets::WrapRow row;
+    {
+        widgets::ScopedTextStyle small(theme::TextStyle::Small);
+        const std::string path = app.tr("desktop.diff.path", {{"path", diff_path_display(entry)}});
+        row.next(widgets::text_width(path));
+        widgets::label(path);
+    }
+    widgets::ScopedTextStyle mono(theme::TextStyle::Monospace);
+    for (const auto& [sign, value] : {std::pair{"- ", &entry.before}, std::pair{"+ ", &entry.after}}) {
+        if (!*value) continue;
+        const std::string text = sign + diff_value_preview(**value);
+        row.next(widgets::text_width(text));
+        widgets::label(text);
+    }
+}
+
+// The tab's input on the left, the right text on the right.
+void diff_columns_ui(AppState& app, widgets::UiContext& ui, Tab& tab, const DiffTexts& texts) {
+    const ImVec2 avail = ImGui::GetContentRegionAvail();
+    const float width = column_width(avail.x);
+    const std::string id = std::to_string(tab.id);
+    if (ImGui::BeginChild(("tl-diff-left-" + id).c_str(), ImVec2(width, avail.y))) {
+        widgets::label_styled(texts.left, theme::TextStyle::Small);
+        editor_ui(app, tab, ui);
+    }
+    ImGui::EndChild();
+    widgets::vertical_separator();
+    if (ImGui::BeginChild(("tl-diff-right-" + id).c_str(), ImVec2(width, avail.y))) {
+        widgets::label_styled(texts.right, theme::TextStyle::Small);
+        if (ImGui::BeginChild("tl-diff-right-scroll")) {
+            widgets::FieldOptions options;
+            options.rows = kRightFieldRows;
+            // Up to 64 MiB: the field learns of replacements from the
+            // version instead of comparing the text every frame.
+            options.version = tab.diff.right_version;
+            widgets::multi_line_field(ui, "tl-diff-right-text-" + id, tab.diff.right_text, options);
+        }
+        ImGui::EndChild();
+    }
+    ImGui::EndChild();
+}
+
+}  // namespace
+
+void diff_page_ui(AppState& app, widgets::UiContext& ui) {
+    Tab* tab = app.active_tab();
+    if (!tab) return;
+    const std::string title = tab->title;
+    DiffPageState& state = tab->diff;
+    const DiffTexts texts = diff_texts(app, state);
+
+    const DiffClicks clicks = diff_toolbar_ui(title, texts, state);
+    // Acted on before the rest is drawn, which thus shows the outcome in
+    // this frame.
+    run_diff_clicks(app, *tab, clicks);
+
+    if (state.compared && state.differences.empty() && !state.error) {
+        widgets::label_colored(texts.identical, kIdenticalColor);
+    } else if (!state.compared) {
+        widgets::label_styled(texts.hint, theme::TextStyle::Small);
+    }
+
+    // As high as its rows (or the empty text), at most 150 px.
+    const auto rows = static_cast<float>(std::max<std::size_t>(state.differences.size(), 1));
+    const float list_height = std::min(kListMaxHeight, rows * ImGui::GetTextLineHeightWithSpacing());
+    if (ImGui::BeginChild(("tl-diff-list-" + std::to_string(tab->id)).c_str(), ImVec2(0.0f, list_height))) {
+        diff_change_list_ui(state.differences, state.selected, texts);
+    }
+    ImGui::EndChild();
+
+    if (state.selected < state.differences.size()) diff_detail_ui(app, state.differences[state.selected]);
+    ImGui::Separator();
+    diff_columns_ui(app, ui, *tab, texts);
 }
 
 }  // namespace tl::app::pages

@@ -1,11 +1,144 @@
 #include "pages/jsonpath/jsonpath_page.hpp"
 
+#include <imgui.h>
+
+#include <algorithm>
+#include <climits>
+#include <optional>
+#include <string>
+
+#include "pages/editor_pane/editor_pane.hpp"
+#include "pages/tool_frame/tool_frame.hpp"
+#include "pages/diff/centred_row.hpp"
+#include "theme/icons.hpp"
+#include "tl/app/jsonpath_page.hpp"
 #include "widgets/layout.hpp"
+#include "widgets/text_field.hpp"
 
 namespace tl::app::pages {
 
-void jsonpath_page_ui(AppState& app, widgets::UiContext&) {
-    if (const Tab* tab = app.active_tab()) widgets::label(tab->title);
+namespace {
+
+constexpr float kQueryFieldWidth = 360.0f;
+// The toolkit's stock error text colour, which the theme leaves as it is.
+constexpr ImU32 kErrorTextColor = IM_COL32(255, 0, 0, 255);
+
+// The page's texts, translated anew every frame.
+struct JsonPathTexts {
+    std::string placeholder;
+    std::string query;
+    std::string execute;
+    std::string no_match;
+    std::string count;  // empty until a run; the number of results at the start of the frame
+};
+
+JsonPathTexts jsonpath_texts(const AppState& app, const JsonPathPageState& state) {
+    JsonPathTexts t;
+    t.placeholder = app.tr("desktop.jsonpath.placeholder");
+    t.query = app.tr("actions.query");
+    t.execute = theme::icon_label_text(theme::Icon::Run, app.tr("actions.execute"));
+    t.no_match = app.tr("desktop.jsonpath.noMatch");
+    t.count = jsonpath_count_text(app, state);
+    return t;
+}
+
+// The heading, the query field, the run button and the count. Returns
+// whether the run button was clicked; Enter in the field runs nothing.
+bool jsonpath_query_bar_ui(widgets::UiContext& ui, std::string_view title, const JsonPathTexts& texts, Tab& tab) {
+    float heading = 0.0f;
+    float small = 0.0f;
+    {
+        widgets::ScopedTextStyle font(theme::TextStyle::Heading);
+        heading = ImGui::GetTextLineHeight();
+    }
+    {
+        widgets::ScopedTextStyle font(theme::TextStyle::Small);
+        small = ImGui::GetTextLineHeight();
+    }
+    const float frame = ImGui::GetFrameHeight();
+    CentredRow row(std::max(heading, frame));
+    row.next(heading);
+    widgets::label_styled(title, theme::TextStyle::Heading);
+    row.next(ImGui::GetTextLineHeight());
+    widgets::label(texts.query);
+    row.next(frame);
+    widgets::FieldOptions options;
+    options.width = kQueryFieldWidth;
+    options.hint = texts.placeholder;
+    widgets::single_line_field(ui, "tl-jsonpath-query-" + std::to_string(tab.id), tab.jsonpath.query, options);
+    row.next(frame);
+    const bool run = ImGui::Button(texts.execute.c_str());
+    if (tab.jsonpath.ran) {
+        row.next(small);
+        widgets::label_styled(texts.count, theme::TextStyle::Small);
+    }
+    return run;
+}
+
+// One frameless button per match, its text in the monospace style; only the
+// rows in view are laid out and written. Returns the clicked row.
+std::optional<std::size_t> jsonpath_results_ui(std::string_view no_match, const core::JsonPathNodes& results) {
+    if (results.empty()) {
+        widgets::label_weak(no_match);
+        return std::nullopt;
+    }
+    std::optional<std::size_t> clicked;
+    widgets::ScopedTextStyle mono(theme::TextStyle::Monospace);
+    ImGuiListClipper clipper;
+    clipper.Begin(static_cast<int>(std::min<std::size_t>(results.size(), INT_MAX)), ImGui::GetTextLineHeightWithSpacing());
+    while (clipper.Step()) {
+        for (int i = clipper.DisplayStart; i < clipper.DisplayEnd; ++i) {
+            const auto index = static_cast<std::size_t>(i);
+            const std::string text = jsonpath_row_text(*results[index]);
+            ImGui::PushID(i);
+            // The match is drawn over an empty-labelled button: it is user
+            // text, never an ImGui label.
+            const ImVec2 at = ImGui::GetCursorPos();
+            if (ImGui::Selectable("##tl-jsonpath-row", false, ImGuiSelectableFlags_None,
+                                  ImVec2(widgets::text_width(text), 0.0f))) {
+                clicked = index;
+            }
+            ImGui::SetCursorPos(at);
+            widgets::label(text);
+            ImGui::PopID();
+        }
+    }
+    return clicked;
+}
+
+// The tab's input on the left, the matches on the right. Returns the
+// clicked match.
+std::optional<std::size_t> jsonpath_body_ui(AppState& app, widgets::UiContext& ui, Tab& tab, const JsonPathTexts& texts) {
+    const ImVec2 avail = ImGui::GetContentRegionAvail();
+    const float width = column_width(avail.x);
+    const std::string id = std::to_string(tab.id);
+    if (ImGui::BeginChild(("tl-jsonpath-left-" + id).c_str(), ImVec2(width, avail.y))) {
+        editor_ui(app, tab, ui);
+    }
+    ImGui::EndChild();
+    widgets::vertical_separator();
+    std::optional<std::size_t> clicked;
+    if (ImGui::BeginChild(("tl-jsonpath-results-" + id).c_str(), ImVec2(width, avail.y))) {
+        clicked = jsonpath_results_ui(texts.no_match, tab.jsonpath.results);
+    }
+    ImGui::EndChild();
+    return clicked;
+}
+
+}  // namespace
+
+void jsonpath_page_ui(AppState& app, widgets::UiContext& ui) {
+    Tab* tab = app.active_tab();
+    if (!tab) return;
+    const std::string title = tab->title;
+    const JsonPathTexts texts = jsonpath_texts(app, tab->jsonpath);
+
+    if (jsonpath_query_bar_ui(ui, title, texts, *tab)) run_jsonpath_request(app, *tab);
+    if (tab->jsonpath.error) widgets::label_colored(*tab->jsonpath.error, kErrorTextColor);
+    ImGui::Separator();
+    if (const std::optional<std::size_t> clicked = jsonpath_body_ui(app, ui, *tab, texts)) {
+        copy_jsonpath_result(app, tab->jsonpath, *clicked);
+    }
 }
 
 }  // namespace tl::app::pages

@@ -65,10 +65,12 @@ protected:
         // Like the shell's main window, it never covers windows opened over it.
         ImGui::Begin("page", nullptr,
                      ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus);
-        ImGui::LogToBuffer();
+        if (capture_texts) ImGui::LogToBuffer();
         draw(*app, ui_);
-        drawn = ImGui::GetCurrentContext()->LogBuffer.c_str();
-        ImGui::LogFinish();
+        if (capture_texts) {
+            drawn = ImGui::GetCurrentContext()->LogBuffer.c_str();
+            ImGui::LogFinish();
+        }
         ImGui::End();
         ImGui::Render();
     }
@@ -123,6 +125,10 @@ protected:
     bool shows(std::string_view text) const { return drawn.find(text) != std::string::npos; }
 
     std::string drawn;
+    // Whether frames capture their texts into `drawn`. While it captures,
+    // the toolkit lays out every item, clipped or not, list clippers
+    // included; frames that check clipping must not capture.
+    bool capture_texts = true;
 
 private:
     theme::FontSet fonts_ = theme::default_font_set();

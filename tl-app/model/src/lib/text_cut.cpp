@@ -33,4 +33,9 @@ std::string cut_chars_text(std::string_view text, std::size_t max_chars) {
     return out;
 }
 
+std::string with_ellipsis(core::TextPrefix prefix) {
+    if (prefix.cut) prefix.text.append(kEllipsis);
+    return std::move(prefix.text);
+}
+
 }  // namespace tl::app

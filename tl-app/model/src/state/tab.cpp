@@ -27,6 +27,8 @@ void schedule_validation(Tab& tab, Instant now) {
 }
 
 void set_tab_text(Tab& tab, std::string text, Instant now) {
+    reset_diff_results(tab.diff);
+    reset_jsonpath_results(tab.jsonpath);
     tab.output.clear();
     ++tab.output_version;
     tab.document.reset();

@@ -10,9 +10,7 @@ namespace {
 // The core's bounded writer stops after the preview's length, so a member
 // of tens of megabytes costs no more than a small one.
 std::string cut_preview(const JsonValue& value, std::size_t max_chars) {
-    core::TextPrefix prefix = core::write_compact_prefix(value, max_chars);
-    if (prefix.cut) prefix.text.append(kEllipsis);
-    return std::move(prefix.text);
+    return with_ellipsis(core::write_compact_prefix(value, max_chars));
 }
 
 }  // namespace

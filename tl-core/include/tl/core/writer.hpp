@@ -30,6 +30,8 @@ struct TextPrefix {
     // True when the whole text is longer than the characters asked for;
     // `text` then holds exactly that many (a preview appends "…").
     bool cut = false;
+
+    bool operator==(const TextPrefix&) const = default;
 };
 
 // The compact layout cut after `max_chars` characters (code points), for

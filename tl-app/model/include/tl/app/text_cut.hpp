@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "tl/core/writer.hpp"
+
 namespace tl::app {
 
 // The ellipsis appended where a text was cut.
@@ -35,5 +37,8 @@ struct CutText {
 CutText cut_chars(std::string_view text, std::size_t max_chars);
 // The same as one text.
 std::string cut_chars_text(std::string_view text, std::size_t max_chars);
+
+// A prefix as shown: "…" appended when it was cut.
+std::string with_ellipsis(core::TextPrefix prefix);
 
 }  // namespace tl::app

@@ -1,0 +1,174 @@
+// Frame times of the diff and JSONPath pages, headless: the application's
+// share of a frame (NewFrame, the page, Render) through the application
+// object, idle and while the result list scrolls to random places, with a
+// million matches or differences, with matches that are whole 60 MiB
+// documents' members, and with two 60 MiB documents on the diff page. The
+// run and compare clicks are timed on their own.
+//
+// Usage: tl-page-frame-bench [bench-data directory]
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "page_harness.hpp"
+#include "pages/diff/diff_page.hpp"
+#include "pages/jsonpath/jsonpath_page.hpp"
+#include "tl/app/diff_page.hpp"
+#include "tl/app/jsonpath_page.hpp"
+
+namespace tl::app {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double millis_since(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+struct Stats {
+    double mean = 0.0;
+    double worst = 0.0;
+};
+
+void print(const char* what, const Stats& s) {
+    std::printf("  %-34s mean %7.3f ms   worst %7.3f ms\n", what, s.mean, s.worst);
+}
+
+class PageBench : public PageTest {
+public:
+    void TestBody() override {}
+    void start() {
+        SetUp();
+        // Capturing texts turns the list clippers off.
+        capture_texts = false;
+    }
+    void stop() { TearDown(); }
+
+    Stats frames(const Draw& draw, int count, const std::function<void()>& before = {}) {
+        Stats stats;
+        for (int i = 0; i < count; ++i) {
+            if (before) before();
+            const auto start = Clock::now();
+            frame(draw);
+            const double ms = millis_since(start);
+            stats.mean += ms / count;
+            stats.worst = std::max(stats.worst, ms);
+        }
+        return stats;
+    }
+
+    // Idle frames, then frames that each scroll the named list to a random place.
+    void measure(const char* list_name, const Draw& draw) {
+        print("first frame after it", frames(draw, 1));
+        print("idle", frames(draw, 200));
+        std::printf("  %-34s %d vertices\n", "drawn", ImGui::GetDrawData()->TotalVtxCount);
+        ImGuiWindow* list = nullptr;
+        for (ImGuiWindow* window : ImGui::GetCurrentContext()->Windows) {
+            if (std::string_view(window->Name).find(list_name) != std::string_view::npos) list = window;
+        }
+        if (!list) {
+            std::printf("  (no list %s)\n", list_name);
+            return;
+        }
+        std::mt19937 random(7);
+        print("scrolling to random places", frames(draw, 200, [&] {
+                  std::uniform_real_distribution<float> at(0.0f, list->ScrollMax.y);
+                  ImGui::SetScrollY(list, at(random));
+              }));
+    }
+
+    void jsonpath(const char* title, std::string document, const char* query) {
+        std::printf("JSONPath, %s: %.2f MiB, %s\n", title, static_cast<double>(document.size()) / (1 << 20), query);
+        app->open_tool(ToolKind::JsonPath);
+        app->set_tab_input(tab(), std::move(document));
+        validate();
+        print("first frames of the text", frames(pages::jsonpath_page_ui, 2));
+        tab().jsonpath.query = query;
+        const auto start = Clock::now();
+        run_jsonpath_request(*app, tab());
+        std::printf("  %-34s %7.1f ms: %zu matches%s%s\n", "run", millis_since(start), tab().jsonpath.results.size(),
+                    tab().jsonpath.error ? ", " : "", tab().jsonpath.error ? tab().jsonpath.error->c_str() : "");
+        measure("/tl-jsonpath-results-", pages::jsonpath_page_ui);
+    }
+
+    void diff(const char* title, std::string left, std::string right) {
+        std::printf("Diff, %s: %.2f MiB against %.2f MiB\n", title, static_cast<double>(left.size()) / (1 << 20),
+                    static_cast<double>(right.size()) / (1 << 20));
+        app->open_tool(ToolKind::Diff);
+        app->set_tab_input(tab(), std::move(left));
+        set_diff_right_text(tab().diff, std::move(right));
+        // The text fields' first frames on the two new texts (the widget
+        // indexes them), apart from the frames after the compare.
+        print("first frames of the two texts", frames(pages::diff_page_ui, 2));
+        const auto start = Clock::now();
+        run_diff_clicks(*app, tab(), {.compare = true});
+        std::printf("  %-34s %7.1f ms: %zu differences\n", "compare", millis_since(start), tab().diff.differences.size());
+        measure("/tl-diff-list-", pages::diff_page_ui);
+    }
+};
+
+// An array of `count` copies of `item`.
+std::string repeated(std::string_view item, std::size_t count) {
+    std::string out = "[";
+    out.reserve(count * (item.size() + 1) + 2);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i) out += ',';
+        out += item;
+    }
+    return out + "]";
+}
+
+// The sample documents repeated in an array up to `target` bytes.
+std::string large_document(const std::vector<std::string>& samples, std::size_t target) {
+    std::string out = "[";
+    for (std::size_t i = 0;; ++i) {
+        const std::string& next = samples[i % samples.size()];
+        if (out.size() + next.size() + 2 > target) break;
+        if (i) out += ',';
+        out += next;
+    }
+    return out + "]";
+}
+
+}  // namespace
+}  // namespace tl::app
+
+int main(int argc, char** argv) {
+    using namespace tl::app;
+    const std::string dir = argc > 1 ? argv[1] : TL_BENCH_DATA_DIR;
+    std::vector<std::string> samples;
+    for (const char* name : {"citm_catalog.json", "twitter.json"}) {
+        std::string text = read_file(dir + "/" + name);
+        if (text.empty()) {
+            std::fprintf(stderr, "cannot read %s/%s\n", dir.c_str(), name);
+            return 1;
+        }
+        samples.push_back(std::move(text));
+    }
+    const std::string large = large_document(samples, 60u << 20);
+    // The same document with one string changed, far into it.
+    std::string changed = large;
+    const std::size_t at = changed.rfind("\"screen_name\":");
+    changed[changed.find('"', at + 14) + 1] ^= 1;
+
+    PageBench bench;
+    bench.start();
+    bench.jsonpath("a million numbers", repeated("1", 999'999), "$..*");
+    bench.jsonpath("the 60 MiB document", large, "$[*]");
+    bench.jsonpath("the 60 MiB document", large, "$..*");
+    bench.jsonpath("the 60 MiB document", large, "$..[?@.id > 0]");
+    bench.diff("a million differences", repeated("0", 1'000'000), repeated("1", 1'000'000));
+    bench.diff("two 60 MiB documents, one value apart", large, changed);
+    bench.stop();
+    return 0;
+}
