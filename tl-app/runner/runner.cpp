@@ -179,7 +179,13 @@ void Runner::want_glyphs(std::string_view text) {
             missing.push_back(c);
         }
     }
-    if (!missing.empty() && theme::add_glyphs(fonts_, missing)) {
+    want_chars(std::move(missing));
+}
+
+void Runner::want_chars(std::vector<char32_t> chars) {
+    // Characters no font of the set has are skipped by add_glyphs, so a
+    // document full of them does not rebuild the atlas every frame.
+    if (!chars.empty() && theme::add_glyphs(fonts_, chars)) {
         atlas_stale_ = true;
         request_repaint();
     }
@@ -260,6 +266,9 @@ std::optional<std::string> Runner::start_toolkit(ImFontAtlas* atlas) {
         }
     }
     io.LogFilename = nullptr;
+    // Characters the atlas lacks that widgets meet while drawing are added
+    // from the system's fonts before the next frame.
+    widgets::install_glyph_wishes(&glyph_wishes_);
     if (!ImGui_ImplGlfw_InitForOpenGL(window_, false)) return "cannot start the toolkit's window backend";
     backend_glfw_ready_ = true;
     if (!ImGui_ImplOpenGL3_Init("#version 130")) return "cannot start the OpenGL renderer";
@@ -357,6 +366,7 @@ void Runner::draw_frame() {
     if (frame_log_) client_started = clock_.now();
     if (client_) client_->frame();
     if (frame_log_) client_done = clock_.now();
+    if (!glyph_wishes_.chars.empty()) want_chars(std::exchange(glyph_wishes_.chars, {}));
     ImGui::Render();
     int fb_width = 0, fb_height = 0;
     glfwGetFramebufferSize(window_, &fb_width, &fb_height);

@@ -18,6 +18,7 @@
 #include "theme/theme.hpp"
 #include "tl/app/commands.hpp"
 #include "tl/app/services.hpp"
+#include "widgets/glyph_wishes.hpp"
 
 struct GLFWwindow;
 
@@ -86,6 +87,8 @@ public:
     // Text about to be shown: characters that the font atlas lacks but a
     // font of the set has are added before the next frame.
     void want_glyphs(std::string_view text);
+    // The same for characters already picked out.
+    void want_chars(std::vector<char32_t> chars);
 
     const ClockSource& clock() const { return clock_; }
     GLFWwindow* window() const { return window_; }
@@ -129,6 +132,7 @@ private:
     bool swallow_chars_ = false;
     std::vector<std::filesystem::path> dropped_;
     std::u32string typed_;
+    widgets::GlyphWishes glyph_wishes_;
     // Shortcuts pressed after characters that no frame has taken yet.
     std::vector<KeyEvent> deferred_keys_;
 

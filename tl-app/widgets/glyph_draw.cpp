@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "widgets/glyph_wishes.hpp"
+
 namespace tl::app::widgets {
 
 namespace {
@@ -59,6 +61,7 @@ float draw_glyphs(ImDrawList* list, const FontMetrics& metrics, std::string_view
             const ImFontGlyph* glyph = metrics.glyph(c);
             if (glyph == nullptr) {
                 boxes.push_back({x, advance, color.at(at)});
+                wish_glyph(c);
             } else if (glyph->Visible) {
                 if (reserved == 0) {
                     list->PrimReserve(6 * kReserveGlyphs, 4 * kReserveGlyphs);

@@ -10,6 +10,7 @@
 #include "theme/theme.hpp"
 #include "tl/app/text_cut.hpp"
 #include "widgets/empty_dash.hpp"
+#include "widgets/glyph_wishes.hpp"
 #include "widgets/layout.hpp"
 
 namespace tl::app::widgets {
@@ -178,6 +179,7 @@ void large_text_view(std::string_view id, std::uint64_t id_number, const LargeTe
         const ImU32 error = theme::color_u32(theme::palette::error);
         for (const TextPiece& piece : visible_pieces(text.text, starts, text.error_line, view)) {
             const ImVec2 at(origin.x + static_cast<float>(piece.x), origin.y + static_cast<float>(piece.y));
+            wish_missing_glyphs(piece.bytes);
             draw->AddText(font, size, at, piece.error ? error : normal, piece.bytes.data(),
                           piece.bytes.data() + piece.bytes.size());
         }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "theme/fonts.hpp"
+#include "widgets/glyph_wishes.hpp"
 
 namespace tl::app::widgets {
 
@@ -53,7 +54,10 @@ void WrapRow::next(float width) {
     if (x + width > right_) ImGui::NewLine();
 }
 
-void label(std::string_view text) { ImGui::TextUnformatted(text.data(), text.data() + text.size()); }
+void label(std::string_view text) {
+    wish_missing_glyphs(text);
+    ImGui::TextUnformatted(text.data(), text.data() + text.size());
+}
 
 void label_colored(std::string_view text, ImU32 color) {
     ImGui::PushStyleColor(ImGuiCol_Text, color);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "widgets/glyph_wishes.hpp"
 #include "widgets/layout.hpp"
 
 namespace tl::app::widgets {
@@ -18,6 +19,7 @@ bool selectable_text(const char* id, std::string_view text, bool selected, bool 
     const ImGuiSelectableFlags flags = fill_row ? ImGuiSelectableFlags_SpanAvailWidth : 0;
     const bool clicked = ImGui::Selectable(id, selected, flags, ImVec2(width, 0.0f));
     if (ImGui::IsItemVisible() && !text.empty()) {
+        wish_missing_glyphs(text);
         window->DrawList->AddText(text_pos, ImGui::GetColorU32(ImGuiCol_Text), text.data(), text.data() + text.size());
     }
     return clicked;
@@ -30,6 +32,7 @@ void combo_face(std::string_view text) {
     const ImVec2 max = ImGui::GetItemRectMax();
     const float arrow = ImGui::GetFrameHeight();
     const ImVec4 clip(min.x, min.y, std::max(min.x, max.x - arrow - style.FramePadding.x * 0.5f), max.y);
+    wish_missing_glyphs(text);
     ImGui::GetWindowDrawList()->AddText(ImGui::GetFont(), ImGui::GetFontSize(),
                                         ImVec2(min.x + style.FramePadding.x, min.y + style.FramePadding.y),
                                         ImGui::GetColorU32(ImGuiCol_Text), text.data(), text.data() + text.size(),
