@@ -28,26 +28,8 @@ if [ ! -f "$LARGE" ]; then
     "$root/../shared/bench-data/make-large" "$LARGE"
 fi
 RUNS=${RUNS:-5}
-WORK=$(mktemp -d /tmp/tl-frames.XXXXXX)
-
-# A free display number.
-D=95
-while [ -e /tmp/.X11-unix/X$D ] || [ -e /tmp/.X$D-lock ]; do D=$((D + 1)); done
-Xvfb :$D -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
-XVFB=$!
-cleanup() {
-    kill "$XVFB" 2>/dev/null || true
-    wait "$XVFB" 2>/dev/null || true
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-export DISPLAY=:$D LIBGL_ALWAYS_SOFTWARE=1 NO_COLOR=1
-export HOME=$WORK/home XDG_CONFIG_HOME=$WORK/home/.config XDG_DATA_HOME=$WORK/home/.local/share \
-       XDG_CACHE_HOME=$WORK/home/.cache XDG_RUNTIME_DIR=$WORK/run
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
+source "$(dirname "${BASH_SOURCE[0]}")/window-env.sh"
 echo '{"a": [1, 2, 3]}' > "$WORK/doc.json"
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
 
 window_id() { xdotool search --onlyvisible --name '^Ordelle$' 2>/dev/null | head -1; }
 wait_visible() {

@@ -57,7 +57,7 @@ public:
         for (const std::string& path : app_->settings().recent_files) runner_.want_glyphs(path);
         // A bar that changed its height is placed right in the next frame.
         if (shell::layout_ui(*app_, ui_, shell_)) runner_.request_repaint();
-        ui::show_toasts(app_->toasts(), runner_.clock().now(), runner_);
+        widgets::show_toasts(app_->toasts(), runner_.clock().now(), runner_);
         forget_closed_tabs();
     }
     void save() override { app_->save_hook(); }

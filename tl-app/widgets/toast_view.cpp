@@ -13,7 +13,7 @@
 #include "theme/palette.hpp"
 #include "theme/theme.hpp"
 
-namespace tl::app::ui {
+namespace tl::app::widgets {
 namespace {
 
 theme::Icon kind_icon(ToastKind kind) {
@@ -166,4 +166,4 @@ void show_toasts(Toasts& toasts, Instant now, Host& host) {
     host.request_repaint_after(Toasts::kRefresh);
 }
 
-}  // namespace tl::app::ui
+}  // namespace tl::app::widgets

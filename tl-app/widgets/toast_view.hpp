@@ -10,7 +10,7 @@
 #include "tl/app/services.hpp"
 #include "tl/app/toasts.hpp"
 
-namespace tl::app::ui {
+namespace tl::app::widgets {
 
 // Space kept from the window corner, the column width and the box margins.
 inline constexpr float kToastCornerOffset = 16.0f;
@@ -34,4 +34,4 @@ std::vector<ToastLine> wrap_toast_text(const ImFont& font, float size, std::stri
 // repaint 200 ms later while any is shown. Call last in every frame.
 void show_toasts(Toasts& toasts, Instant now, Host& host);
 
-}  // namespace tl::app::ui
+}  // namespace tl::app::widgets

@@ -19,6 +19,7 @@
 #include "app_fakes.hpp"
 #include "shell/layout.hpp"
 #include "tl/base/unicode.hpp"
+#include "widgets/tests/test_context.hpp"
 #include "widgets/text_field.hpp"
 
 namespace tl::app::shell {
@@ -32,15 +33,8 @@ struct DrawnGlyph {
 class ShellFixture : public AppFixture {
 protected:
     void SetUp() override {
-        ImGui::CreateContext();
+        widgets::testing::start_test_context(ImVec2(1280, 800));
         ImGuiIO& io = ImGui::GetIO();
-        io.IniFilename = nullptr;
-        io.DisplaySize = ImVec2(1280, 800);
-        io.DeltaTime = 1.0f / 60.0f;
-        io.Fonts->AddFontDefault();
-        unsigned char* pixels = nullptr;
-        int w = 0, h = 0;
-        io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
         // Glyph quads are recognised by the atlas corner they start at.
         for (const ImFontGlyph& glyph : io.Fonts->Fonts[0]->Glyphs) {
             if (glyph.Visible) glyph_at_[{glyph.U0, glyph.V0}] = static_cast<char32_t>(glyph.Codepoint);

@@ -9,23 +9,16 @@
 #include <utility>
 #include <vector>
 
+#include "widgets/tests/test_context.hpp"
+
 namespace tl::app::widgets::testing {
 
 class Headless {
 public:
     explicit Headless(ImVec2 display = ImVec2(800.0f, 600.0f)) : display_(display) {
-        context_ = ImGui::CreateContext();
+        context_ = start_test_context(display);
         ImGuiIO& io = ImGui::GetIO();
-        io.IniFilename = nullptr;
-        io.LogFilename = nullptr;
-        io.DisplaySize = display;
-        io.DeltaTime = 1.0f / 60.0f;
         for (int key = 0; key < ImGuiKey_COUNT; ++key) io.KeyMap[key] = kFirstKey + key;
-        io.Fonts->AddFontDefault();
-        unsigned char* pixels = nullptr;
-        int width = 0;
-        int height = 0;
-        io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
         ImGui::GetStyle().WindowPadding = ImVec2(0.0f, 0.0f);
     }
     ~Headless() { ImGui::DestroyContext(context_); }

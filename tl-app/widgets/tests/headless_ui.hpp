@@ -14,20 +14,14 @@
 #include <set>
 #include <vector>
 
+#include "widgets/tests/test_context.hpp"
+
 namespace tl::app::widgets::testing {
 
 class HeadlessContext {
 public:
     HeadlessContext() {
-        ImGui::CreateContext();
-        ImGuiIO& io = ImGui::GetIO();
-        io.IniFilename = nullptr;
-        io.DisplaySize = ImVec2(800, 600);
-        io.DeltaTime = 1.0f / 60.0f;
-        io.Fonts->AddFontDefault();
-        unsigned char* pixels = nullptr;
-        int w = 0, h = 0;
-        io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+        start_test_context(ImVec2(800, 600));
         ImGui::GetStyle().WindowPadding = ImVec2(0, 0);
     }
     ~HeadlessContext() { ImGui::DestroyContext(); }

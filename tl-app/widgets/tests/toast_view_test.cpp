@@ -8,9 +8,10 @@
 #include <vector>
 
 #include "theme/theme.hpp"
+#include "widgets/tests/test_context.hpp"
 #include "widgets/toast_view.hpp"
 
-namespace tl::app::ui {
+namespace tl::app::widgets {
 namespace {
 
 class RecordingHost final : public Host {
@@ -27,15 +28,7 @@ public:
 class ToastDrawing : public ::testing::Test {
 protected:
     void SetUp() override {
-        ImGui::CreateContext();
-        ImGuiIO& io = ImGui::GetIO();
-        io.IniFilename = nullptr;
-        io.DisplaySize = ImVec2(1000, 700);
-        io.DeltaTime = 1.0f / 60.0f;
-        io.Fonts->AddFontDefault();
-        unsigned char* pixels = nullptr;
-        int w = 0, h = 0;
-        io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+        testing::start_test_context(ImVec2(1000, 700));
     }
     void TearDown() override { ImGui::DestroyContext(); }
 
@@ -153,4 +146,4 @@ TEST_F(ToastDrawing, ColoursFollowTheStyleInUse) {
 }
 
 }  // namespace
-}  // namespace tl::app::ui
+}  // namespace tl::app::widgets

@@ -1,0 +1,35 @@
+# Sourced by the window benchmarks: a private Xvfb display with Mesa's
+# software renderer and a fresh home folder under $WORK (made here), both
+# removed when the script exits. Settings members may be given in
+# $WINDOW_SETTINGS (JSON members merged into the default settings).
+WORK=$(mktemp -d /tmp/tl-window-bench.XXXXXX)
+D=95
+while [ -e /tmp/.X11-unix/X$D ] || [ -e /tmp/.X$D-lock ]; do D=$((D + 1)); done
+Xvfb :$D -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
+XVFB=$!
+cleanup_window_env() {
+    kill "$XVFB" 2>/dev/null || true
+    wait "$XVFB" 2>/dev/null || true
+    rm -rf "$WORK"
+}
+trap cleanup_window_env EXIT
+export DISPLAY=:$D LIBGL_ALWAYS_SOFTWARE=1 NO_COLOR=1
+export HOME=$WORK/home XDG_CONFIG_HOME=$WORK/home/.config XDG_DATA_HOME=$WORK/home/.local/share \
+       XDG_CACHE_HOME=$WORK/home/.cache XDG_RUNTIME_DIR=$WORK/run
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME/travlo"
+chmod 700 "$XDG_RUNTIME_DIR"
+if [ -n "${WINDOW_SETTINGS:-}" ]; then
+    echo "{\"schemaVersion\": 1, ${WINDOW_SETTINGS}}" > "$XDG_CONFIG_HOME/travlo/settings.json"
+fi
+for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
+
+# The per-frame application times ("app_ms" of the runner's DEBUG events on
+# tl_app::runner) in a log read from standard input, as one summary line.
+app_ms_summary() {
+    grep -o 'app_ms=[0-9.]*' | cut -d= -f2 | sort -n | awk '
+        { v[NR] = $1 }
+        END {
+            if (NR == 0) { print "  no frames"; exit 1 }
+            printf "  %d frames: app_ms median %.2f  p95 %.2f  max %.2f\n", NR, v[int(NR / 2) + 1], v[int(NR * 0.95) + 1], v[NR]
+        }'
+}
