@@ -489,6 +489,43 @@ TEST_F(WindowTest, ThemesAndLanguagesLookRight) {
     }
 }
 
+TEST_F(WindowTest, EveryPageDraws) {
+    fs::create_directories(config_home() / "travlo");
+    std::ofstream(config_home() / "travlo/settings.json") << R"({"locale": "en-US", "theme": "light"})";
+    Process app = launch({write_doc("page.json", "{\"a\": [1, 2, {\"b\": null}]}").string()});
+    const std::string id = wait_window(app);
+    ASSERT_FALSE(id.empty());
+    std::this_thread::sleep_for(500ms);
+    // The side bar's entries, top to bottom: home, then the tools by group.
+    const struct {
+        const char* page;
+        int y;
+    } pages[] = {{"home", 84},      {"parse", 132}, {"minify", 150},  {"editor", 168},  {"json5", 216},
+                 {"diff", 234},     {"jsonpath", 252}, {"convert", 300}, {"history", 348}, {"utilities", 366}};
+    fs::path previous;
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.page);
+        ASSERT_EQ(tool({"xdotool", "mousemove", "--window", id, "50", std::to_string(page.y), "click", "1"}).first, 0);
+        // Away from the entry, so its tooltip does not cover the page.
+        ASSERT_EQ(tool({"xdotool", "mousemove", "--window", id, "100", "700"}).first, 0);
+        std::this_thread::sleep_for(400ms);
+        const fs::path shot = root_ / (std::string(page.page) + ".png");
+        ASSERT_EQ(tool({"import", "-window", id, shot.string()}).first, 0);
+        // The central area (right of the side bar, between the bars).
+        const fs::path centre = root_ / (std::string(page.page) + "-centre.png");
+        ASSERT_EQ(tool({"convert", shot.string(), "-crop", "1060x600+210+80", "+repage", centre.string()}).first, 0);
+        auto [status, colours] = tool({"convert", centre.string(), "-format", "%k", "info:"});
+        ASSERT_EQ(status, 0);
+        EXPECT_GT(std::stoi(colours), 8) << "the page looks blank";
+        if (!previous.empty()) {
+            auto [differ, out] = tool({"compare", "-metric", "AE", previous.string(), centre.string(), "null:"});
+            EXPECT_EQ(differ, 1) << "the page did not change";
+        }
+        previous = centre;
+    }
+    EXPECT_EQ(close_window(app, id), 0);
+}
+
 TEST_F(WindowTest, DroppedFilesOpen) {
     const fs::path doc = write_doc("dropped one.json", "{\"dropped\": true}");
     Process app = launch({});
