@@ -131,8 +131,10 @@ Runner::Runner(std::string app_name, WindowOptions options)
     : app_name_(std::move(app_name)), options_(std::move(options)) {}
 
 Runner::~Runner() {
-    // Its thread may wake the window system: it ends before the window does.
+    // Their threads may wake the window system: they end before the window
+    // does.
     handover_.reset();
+    rebuild_.take_when_done();
     // The client (the application object) goes first: it may still use the
     // toolkit while it is destroyed.
     client_.reset();
@@ -313,9 +315,19 @@ void Runner::update_pixels_per_point() {
 }
 
 void Runner::prepare_frame_resources() {
-    // The atlas is rebuilt between frames when the text sizes changed.
     const float raster_scale = font_scale_ * pixels_per_point_;
-    if (!atlas_scale_ || *atlas_scale_ != raster_scale || atlas_stale_) {
+    // An atlas built on the helper thread with added characters takes the
+    // place of the current one (unless the text sizes changed meanwhile).
+    if (std::optional<BuiltAtlas> built = rebuild_.take()) {
+        if (built->built && atlas_scale_ && *atlas_scale_ == built->scale) swap_atlas(std::move(*built));
+    }
+    // Characters were added: the atlas is built again off this thread.
+    if (atlas_stale_ && atlas_scale_ && *atlas_scale_ == raster_scale && !rebuild_.busy()) {
+        rebuild_.start(fonts_, raster_scale, [] { glfwPostEmptyEvent(); });
+        atlas_stale_ = false;
+    }
+    // The text sizes changed: the atlas is rebuilt at once, before the frame.
+    if (!atlas_scale_ || *atlas_scale_ != raster_scale) {
         if (device_objects_ready_) ImGui_ImplOpenGL3_DestroyFontsTexture();
         if (!theme::build_font_atlas(*ImGui::GetIO().Fonts, fonts_, raster_scale)) {
             TL_LOG(Warn, "tl_app::theme::fonts", "字体图集构建失败");
@@ -330,6 +342,14 @@ void Runner::prepare_frame_resources() {
     ImGui::GetIO().FontGlobalScale = 1.0f / pixels_per_point_;
     const bool dark = theme::dark_in_effect(preference_, system_dark_);
     ImGui::GetStyle() = dark ? styles_.dark : styles_.light;
+}
+
+void Runner::swap_atlas(BuiltAtlas built) {
+    if (device_objects_ready_) ImGui_ImplOpenGL3_DestroyFontsTexture();
+    ImGui::GetIO().Fonts = built.atlas.get();
+    atlas_ = std::move(built.atlas);  // the previous atlas goes
+    atlas_ranges_ = std::move(built.ranges);
+    if (device_objects_ready_) ImGui_ImplOpenGL3_CreateFontsTexture();
 }
 
 namespace {
@@ -419,7 +439,10 @@ void Runner::event_loop() {
         }
         // A later launch left files: the frame takes and opens them.
         if (handover_ && handover_->take_arrival(now)) request_repaint();
-        const bool due = frames_pending_ > 0 || (repaint_at_ && *repaint_at_ <= now) || wakeup <= now;
+        // The atlas with a document's new characters is ready: the frame
+        // swaps it in.
+        const bool due = frames_pending_ > 0 || (repaint_at_ && *repaint_at_ <= now) || wakeup <= now ||
+                         rebuild_.ready();
         if (!due) continue;
         if (repaint_at_ && *repaint_at_ <= now) repaint_at_.reset();
         if (frames_pending_ > 0) --frames_pending_;

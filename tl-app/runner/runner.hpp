@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "runner/handover_watch.hpp"
+#include "runner/atlas_rebuild.hpp"
 #include "runner/window_icon.hpp"
 #include "theme/fonts.hpp"
 #include "theme/theme.hpp"
@@ -103,6 +104,7 @@ private:
     std::optional<std::string> start_toolkit(ImFontAtlas* atlas);
     void install_callbacks();
     void prepare_frame_resources();
+    void swap_atlas(BuiltAtlas built);
     void draw_frame();
     void log_frame(Instant started, Instant client_started, Instant client_done);
     void update_pixels_per_point();
@@ -140,6 +142,8 @@ private:
     // so it can be built on another thread while the window opens.
     theme::FontSet fonts_;
     std::unique_ptr<ImFontAtlas> atlas_;
+    std::shared_ptr<const std::vector<ImWchar>> atlas_ranges_;
+    AtlasRebuild rebuild_;
     theme::ThemeStyles styles_;
     theme::Preference preference_ = theme::Preference::System;
     std::optional<bool> system_dark_;

@@ -239,7 +239,8 @@ std::vector<char32_t> font_characters(std::span<const unsigned char> bytes, std:
 }
 
 namespace {
-std::vector<std::string> contributing(const FontSet& set, const std::vector<std::string>& family);
+std::vector<std::string> contributing(const FontSet& set, const std::vector<std::string>& family,
+                                      const std::vector<ImWchar>& ranges);
 }  // namespace
 
 FontSet install_fonts(std::span<const unsigned char> cjk, std::span<const unsigned char> icons) {
@@ -275,8 +276,8 @@ FontSet install_fonts(std::span<const unsigned char> cjk, std::span<const unsign
     for (auto& [key, data] : set.fonts) data.characters = font_characters(data.bytes, data.index);
     // A font that adds no glyph to either family and has none for a later
     // text either is never rasterised: its bytes need not stay in memory.
-    const auto proportional = contributing(set, set.proportional);
-    const auto monospace = contributing(set, set.monospace);
+    const auto proportional = contributing(set, set.proportional, set.glyph_ranges);
+    const auto monospace = contributing(set, set.monospace, set.glyph_ranges);
     for (auto& [key, data] : set.fonts) {
         const bool used = std::find(proportional.begin(), proportional.end(), key) != proportional.end() ||
                           std::find(monospace.begin(), monospace.end(), key) != monospace.end();
@@ -326,10 +327,11 @@ int atlas_slot(TextStyle style) {
 
 // The family without the fonts whose every character an earlier font of the
 // family already has (only fonts whose characters are known are dropped).
-std::vector<std::string> contributing(const FontSet& set, const std::vector<std::string>& family) {
+std::vector<std::string> contributing(const FontSet& set, const std::vector<std::string>& family,
+                                      const std::vector<ImWchar>& ranges) {
     std::vector<bool> wanted(0x10000, false);
-    for (std::size_t i = 0; i + 1 < set.glyph_ranges.size(); i += 2) {
-        for (char32_t c = set.glyph_ranges[i]; c <= set.glyph_ranges[i + 1] && c < wanted.size(); ++c) wanted[c] = true;
+    for (std::size_t i = 0; i + 1 < ranges.size(); i += 2) {
+        for (char32_t c = ranges[i]; c <= ranges[i + 1] && c < wanted.size(); ++c) wanted[c] = true;
     }
     std::vector<bool> covered(0x10000, false);
     std::vector<std::string> out;
@@ -354,14 +356,15 @@ std::vector<std::string> contributing(const FontSet& set, const std::vector<std:
     return out;
 }
 
-ImFont* add_family(ImFontAtlas& atlas, const FontSet& set, const std::vector<std::string>& family, float size) {
+ImFont* add_family(ImFontAtlas& atlas, const FontSet& set, const std::vector<std::string>& family, float size,
+                   const std::vector<ImWchar>& ranges) {
     ImFont* font = nullptr;
     bool merge = false;
-    for (const auto& key : contributing(set, family)) {
+    for (const auto& key : contributing(set, family, ranges)) {
         ImFontConfig cfg;
         cfg.MergeMode = merge;
         cfg.SizePixels = size;
-        cfg.GlyphRanges = set.glyph_ranges.data();
+        cfg.GlyphRanges = ranges.data();
         if (key == kToolkitFontKey) {
             ImFont* added = atlas.AddFontDefault(&cfg);
             if (!merge) font = added;
@@ -391,12 +394,16 @@ ImFont* add_family(ImFontAtlas& atlas, const FontSet& set, const std::vector<std
 }  // namespace
 
 bool build_font_atlas(ImFontAtlas& atlas, const FontSet& set, float font_scale) {
+    return build_font_atlas(atlas, set, font_scale, set.glyph_ranges);
+}
+
+bool build_font_atlas(ImFontAtlas& atlas, const FontSet& set, float font_scale, const std::vector<ImWchar>& ranges) {
     atlas.Clear();
     atlas.FontBuilderIO = ImGuiFreeType::GetBuilderForFreeType();
     atlas.FontBuilderFlags = 0;
     for (TextStyle style : kAtlasOrder) {
         const auto& family = style == TextStyle::Monospace ? set.monospace : set.proportional;
-        add_family(atlas, set, family, text_size(style, font_scale));
+        add_family(atlas, set, family, text_size(style, font_scale), ranges);
     }
     return atlas.Build();
 }

@@ -97,6 +97,11 @@ std::vector<char32_t> font_characters(std::span<const unsigned char> bytes, std:
 // of the scale, using the FreeType rasteriser, and builds it. The set must
 // outlive the atlas's fonts (the atlas does not copy the font bytes).
 bool build_font_atlas(ImFontAtlas& atlas, const FontSet& set, float font_scale);
+// The same with the given characters in place of the set's (a snapshot, so
+// the atlas can be built on another thread while characters are added to
+// the set; the fonts themselves are only read). The ranges must outlive the
+// build.
+bool build_font_atlas(ImFontAtlas& atlas, const FontSet& set, float font_scale, const std::vector<ImWchar>& ranges);
 
 // The atlas font of a text style (built by build_font_atlas).
 ImFont* text_font(TextStyle style);

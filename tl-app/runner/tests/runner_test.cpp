@@ -1,12 +1,16 @@
-// The runner's pieces that need no display: the window icon decoding and the
-// key mapping of the shortcuts.
+// The runner's pieces that need no display: the window icon decoding, the
+// key mapping of the shortcuts and the font atlas rebuilt off the frame.
 #include <gtest/gtest.h>
 
 #include <GLFW/glfw3.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
+#include "runner/atlas_rebuild.hpp"
 #include "runner/embedded_assets.hpp"
 #include "runner/key_map.hpp"
 #include "runner/window_icon.hpp"
@@ -90,6 +94,30 @@ TEST(KeyMap, ShortcutKeysAndModifiers) {
     EXPECT_EQ(match_shortcut(key_event_from_glfw(GLFW_KEY_F, GLFW_MOD_SHIFT | GLFW_MOD_ALT)), Command::Format);
     EXPECT_EQ(match_shortcut(key_event_from_glfw(GLFW_KEY_F11, 0)), Command::FocusMode);
     EXPECT_EQ(match_shortcut(key_event_from_glfw(GLFW_KEY_A, GLFW_MOD_CONTROL)), std::nullopt);
+}
+
+TEST(AtlasRebuild, BuildsWithTheAddedCharactersAndSaysWhenDone) {
+    theme::FontSet set = theme::install_fonts(embedded_cjk_font(), embedded_icon_font());
+    // A kana the interface's own subset lacks; a system CJK font has it.
+    const bool added = theme::add_glyphs(set, {U'\u3042'});
+    if (!added) GTEST_SKIP() << "no installed font has U+3042";
+
+    AtlasRebuild rebuild;
+    EXPECT_FALSE(rebuild.take());
+    std::atomic<bool> woken = false;
+    rebuild.start(set, 1.0f, [&] { woken = true; });
+    // Characters added meanwhile do not touch the build's own snapshot.
+    theme::add_glyphs(set, {U'\u3044'});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!woken && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(woken);
+    // Woken after the result is in: the loop that wakes finds it ready.
+    ASSERT_TRUE(rebuild.ready());
+    std::optional<BuiltAtlas> built = rebuild.take();
+    ASSERT_TRUE(built && built->built);
+    EXPECT_NE(built->atlas->Fonts[0]->FindGlyphNoFallback(0x3042), nullptr);
+    EXPECT_EQ(built->atlas->Fonts[0]->FindGlyphNoFallback(0x3044), nullptr);
+    EXPECT_FALSE(rebuild.busy());
 }
 
 }  // namespace
