@@ -32,13 +32,8 @@ int run_convert(std::span<char* const> args) {
         std::fputs("usage: travlo-bench convert ID FILE [key=value ...] [--repeat N]\n", stderr);
         return 2;
     }
-    // Read as the program reads a file: within the 64 MiB limit, a regular
-    // file, UTF-8.
-    auto read = tl::platform::read_text_file(std::filesystem::path(args[1]));
-    if (!read) {
-        std::fprintf(stderr, "%s\n", read.error().display_text().c_str());
-        return 1;
-    }
+    auto read = read_file(args[1]);
+    if (!read) return 1;
     const std::string& input = *read;
     tl::convert::ConvertOptions options;
     int repeat = 1;

@@ -59,17 +59,6 @@ Options parse_options(std::span<char* const> args, bool indent_allowed, bool sor
     return o;
 }
 
-// A file's text through the platform's bounded reader, as the program reads
-// it: within the 64 MiB limit, a regular file, UTF-8.
-std::optional<std::string> read_file(std::string_view path) {
-    auto text = tl::platform::read_text_file(std::filesystem::path(path));
-    if (!text) {
-        std::fprintf(stderr, "%s\n", text.error().display_text().c_str());
-        return std::nullopt;
-    }
-    return std::move(*text);
-}
-
 void write_out(std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);

@@ -6,17 +6,10 @@
 // the median goes to standard error as validate reports its own, followed by
 // the median of the evaluation alone, and only the last run's output is
 // printed.
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,46 +24,6 @@ namespace tl::bench {
 namespace {
 
 using namespace tl::core;
-
-// A file's bytes, mapped read-only and read ahead at once, as the core
-// commands read theirs.
-class MappedFile {
-public:
-    explicit MappedFile(const std::string& path) {
-        int fd = ::open(path.c_str(), O_RDONLY);
-        if (fd < 0) {
-            std::fprintf(stderr, "cannot open %s: %s\n", path.c_str(), std::strerror(errno));
-            return;
-        }
-        struct stat st {};
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-            size_ = static_cast<std::size_t>(st.st_size);
-            void* p = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
-            if (p != MAP_FAILED) map_ = p;
-        }
-        if (!map_) {
-            char buffer[65536];
-            ssize_t n;
-            while ((n = ::read(fd, buffer, sizeof buffer)) > 0) copy_.append(buffer, static_cast<std::size_t>(n));
-        }
-        ::close(fd);
-        ok_ = true;
-    }
-    ~MappedFile() {
-        if (map_) ::munmap(map_, size_);
-    }
-    MappedFile(const MappedFile&) = delete;
-    MappedFile& operator=(const MappedFile&) = delete;
-
-    explicit operator bool() const { return ok_; }
-    std::string_view text() const { return map_ ? std::string_view(static_cast<const char*>(map_), size_) : copy_; }
-
-private:
-    void* map_ = nullptr;
-    std::size_t size_ = 0;
-    std::string copy_;
-    bool ok_ = false;
-};
 
 // Writes the matches as one JSON array through a small reused buffer: the
 // output can be several times the document (a match and its ancestors are
@@ -135,7 +88,7 @@ int run_query(std::span<char* const> args) {
         std::fputs("usage: travlo-bench query EXPR FILE [--repeat N]\n", stderr);
         return 2;
     }
-    MappedFile file{std::string(positional[1])};
+    const std::optional<std::string> file = read_file(positional[1]);
     if (!file) return 1;
 
     std::vector<double> ms;
@@ -144,7 +97,7 @@ int run_query(std::span<char* const> args) {
     for (int r = 0; r < repeat; ++r) {
         auto start = std::chrono::steady_clock::now();
         double evaluation = 0;
-        failure = run_once(positional[0], file.text(), r + 1 == repeat ? stdout : nullptr, evaluation);
+        failure = run_once(positional[0], *file, r + 1 == repeat ? stdout : nullptr, evaluation);
         ms.push_back(ms_since(start));
         evaluation_ms.push_back(evaluation);
     }
@@ -152,7 +105,7 @@ int run_query(std::span<char* const> args) {
         std::sort(ms.begin(), ms.end());
         std::sort(evaluation_ms.begin(), evaluation_ms.end());
         double median = ms[ms.size() / 2];
-        double mbps = median > 0 ? (static_cast<double>(file.text().size()) / (1024.0 * 1024.0)) / (median / 1000.0) : 0;
+        double mbps = median > 0 ? (static_cast<double>(file->size()) / (1024.0 * 1024.0)) / (median / 1000.0) : 0;
         std::fprintf(stderr, "median %.2f ms over %d runs, %.1f MB/s (evaluation %.2f ms)\n", median, repeat, mbps,
                      evaluation_ms[evaluation_ms.size() / 2]);
     }
