@@ -55,6 +55,10 @@ FieldResult draw_field(UiContext& ui, std::string_view name, std::string& text, 
     edit.colors = themed_text_edit_colors();
     if (options.monospace) edit.font = theme::text_font(theme::TextStyle::Monospace);
 
+    if (options.take_focus) {
+        select_range(fields.store(), id, 0, text.size());
+        focus(fields.store(), id);
+    }
     const TextEditResult r = text_edit(fields.store(), id, text, version, edit);
     if (r.changed && !options.version) fields.changed_by_field(id, text);
     return FieldResult{r.changed, r.submitted, r.active};

@@ -51,6 +51,9 @@ struct FieldOptions {
     // text of megabytes should: without it the field compares the text
     // with a copy every frame).
     std::optional<std::uint64_t> version = std::nullopt;
+    // Takes the keyboard at this draw, with its whole text selected (so
+    // typing replaces it, as after Ctrl+F in any editor).
+    bool take_focus = false;
 };
 
 struct FieldResult {

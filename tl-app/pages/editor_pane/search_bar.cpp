@@ -3,6 +3,7 @@
 #include <imgui.h>
 
 #include <string>
+#include <utility>
 
 #include "theme/icons.hpp"
 #include "tl/app/search_actions.hpp"
@@ -36,6 +37,7 @@ void search_bar_ui(AppState& app, Tab& tab, widgets::UiContext& ui) {
     field.width = kFieldWidth;
     const std::string search_hint = app.tr("desktop.editor.searchPlaceholder");
     field.hint = search_hint;
+    field.take_focus = std::exchange(search.focus_search, false);
     const bool typed = widgets::single_line_field(ui, "tl-search-" + id, search.search_text, field).changed;
     ImGui::SameLine();
     ImGui::Checkbox((app.tr("desktop.editor.caseSensitive") + "##case").c_str(), &search.match_case);

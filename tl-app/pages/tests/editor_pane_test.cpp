@@ -98,6 +98,17 @@ TEST_F(EditorPane, TypingASearchKeepsFocusNextMovesIt) {
     EXPECT_EQ(tab().input.str(), "abc xZ abc");
 }
 
+TEST_F(EditorPane, FindPutsTheKeyboardIntoTheSearchFieldWithItsTextSelected) {
+    app->set_tab_input(tab(), "abc xbc abc");
+    tab().search.search_text = "old";
+    frame(pane());
+    app->execute_command(Command::Find);
+    frame(pane());
+    type("xb");  // replaces the selected "old"
+    EXPECT_EQ(tab().search.search_text, "xb");
+    EXPECT_EQ(tab().input.str(), "abc xbc abc");
+}
+
 TEST_F(EditorPane, ReplaceButtonsNeedAMatch) {
     app->set_tab_input(tab(), "one two");
     tab().search.open = true;

@@ -149,12 +149,14 @@ void AppState::execute_command(Command command) {
                 tab->search.open = true;
                 tab->search.replace_mode = false;
                 tab->search.replace_text.clear();
+                tab->search.focus_search = true;
             }
             break;
         case Command::Replace:
             if (Tab* tab = active_tab()) {
                 tab->search.open = true;
                 tab->search.replace_mode = true;
+                tab->search.focus_search = true;
             }
             break;
         case Command::Format:

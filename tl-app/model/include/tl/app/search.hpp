@@ -50,6 +50,9 @@ struct SearchState {
     SearchMatches matches;
     // Handed to the code editor at its next frame, then dropped.
     std::optional<EditorSelection> pending_selection;
+    // The find and replace commands put the keyboard into the search field
+    // (taken by the bar at its next frame).
+    bool focus_search = false;
 };
 
 }  // namespace tl::app
