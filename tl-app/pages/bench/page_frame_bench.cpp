@@ -9,15 +9,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <random>
-#include <sstream>
 
 #include "page_harness.hpp"
 #include "pages/diff/diff_page.hpp"
 #include "pages/jsonpath/jsonpath_page.hpp"
 #include "tl/app/diff_page.hpp"
 #include "tl/app/jsonpath_page.hpp"
+#include "widgets/bench/bench_samples.hpp"
 
 namespace tl::app {
 namespace {
@@ -26,13 +25,6 @@ using Clock = std::chrono::steady_clock;
 
 double millis_since(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
 }
 
 struct Stats {
@@ -146,15 +138,8 @@ std::string large_document(const std::vector<std::string>& samples, std::size_t 
 int main(int argc, char** argv) {
     using namespace tl::app;
     const std::string dir = argc > 1 ? argv[1] : TL_BENCH_DATA_DIR;
-    std::vector<std::string> samples;
-    for (const char* name : {"citm_catalog.json", "twitter.json"}) {
-        std::string text = read_file(dir + "/" + name);
-        if (text.empty()) {
-            std::fprintf(stderr, "cannot read %s/%s\n", dir.c_str(), name);
-            return 1;
-        }
-        samples.push_back(std::move(text));
-    }
+    const std::vector<std::string> samples = tl::app::bench::load_bench_samples(dir);
+    if (samples.empty()) return 1;
     const std::string large = large_document(samples, 60u << 20);
     // The same document with one string changed, far into it.
     std::string changed = large;

@@ -8,27 +8,19 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tl/core/format.hpp"
 #include "widgets/tests/headless.hpp"
 #include "widgets/text_edit.hpp"
+#include "widgets/bench/bench_samples.hpp"
 
 namespace {
 
 using namespace tl::app::widgets;
 using Clock = std::chrono::steady_clock;
-
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 // An array of the sample documents, repeated until `target` bytes and cut
 // there (at a line end when pretty-printed): the widget does not mind that
@@ -136,15 +128,8 @@ void run(const char* title, const std::string& text, TextEditMode mode) {
 
 int main(int argc, char** argv) {
     const std::string dir = argc > 1 ? argv[1] : TL_BENCH_DATA_DIR;
-    std::vector<std::string> samples;
-    for (const char* name : {"citm_catalog.json", "twitter.json"}) {
-        std::string text = read_file(dir + "/" + name);
-        if (text.empty()) {
-            std::fprintf(stderr, "cannot read %s/%s\n", dir.c_str(), name);
-            return 1;
-        }
-        samples.push_back(std::move(text));
-    }
+    const std::vector<std::string> samples = tl::app::bench::load_bench_samples(dir);
+    if (samples.empty()) return 1;
     const std::string pretty = build_document(samples, 2u << 20, true);
     const std::string minified = build_document(samples, 2u << 20, false);
     run("Code, 2 MiB pretty-printed", pretty, TextEditMode::Code);
