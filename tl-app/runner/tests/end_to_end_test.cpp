@@ -435,6 +435,7 @@ TEST_F(WindowTest, TypedCharactersBeyondTheBasicPlaneAreSavedByteForByte) {
     // for the moment: one character per call, so the program reads each
     // press under the mapping it was made with.
     ASSERT_EQ(tool({"xdotool", "mousemove", "--window", id, "400", "300", "click", "1"}).first, 0);
+    std::this_thread::sleep_for(500ms);  // the click's frame focuses the editor
     const std::string typed = "\xF0\x9F\x98\x80\xF0\x9D\x84\x9E\xE4\xB8\xAD";  // 😀𝄞中
     for (std::string_view character : {"\xF0\x9F\x98\x80", "\xF0\x9D\x84\x9E", "\xE4\xB8\xAD"}) {
         ASSERT_EQ(tool({"xdotool", "type", std::string(character)}).first, 0);
@@ -468,13 +469,19 @@ TEST_F(WindowTest, ThemesAndLanguagesLookRight) {
         Process app = launch({});
         const std::string id = wait_window(app);
         ASSERT_FALSE(id.empty());
-        std::this_thread::sleep_for(500ms);
         const fs::path shot = root_ / (c.theme + ".png");
-        ASSERT_EQ(tool({"import", "-window", id, shot.string()}).first, 0);
-        // Text on the bars: many colours where a blank window has one.
-        auto [status, colours] = tool({"convert", shot.string(), "-crop", "1280x80+0+0", "-format", "%k", "info:"});
-        ASSERT_EQ(status, 0);
-        EXPECT_GT(std::stoi(colours), 16) << "the bars look blank";
+        // Text on the bars: many colours where a blank window has one (taken
+        // again until then: a loaded machine may draw late).
+        int colours = 0;
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        do {
+            std::this_thread::sleep_for(500ms);
+            ASSERT_EQ(tool({"import", "-window", id, shot.string()}).first, 0);
+            auto [status, count] = tool({"convert", shot.string(), "-crop", "1280x80+0+0", "-format", "%k", "info:"});
+            ASSERT_EQ(status, 0);
+            colours = std::stoi(count);
+        } while (colours <= 16 && std::chrono::steady_clock::now() < deadline);
+        EXPECT_GT(colours, 16) << "the bars look blank";
         // The panels' fill decides the brightness: white or near black.
         auto [mean_status, mean] =
             tool({"convert", shot.string(), "-colorspace", "Gray", "-format", "%[fx:mean]", "info:"});
@@ -508,19 +515,26 @@ TEST_F(WindowTest, EveryPageDraws) {
         ASSERT_EQ(tool({"xdotool", "mousemove", "--window", id, "50", std::to_string(page.y), "click", "1"}).first, 0);
         // Away from the entry, so its tooltip does not cover the page.
         ASSERT_EQ(tool({"xdotool", "mousemove", "--window", id, "100", "700"}).first, 0);
-        std::this_thread::sleep_for(400ms);
+        // The central area (right of the side bar, between the bars), taken
+        // until it shows the new page: a loaded machine may draw late.
         const fs::path shot = root_ / (std::string(page.page) + ".png");
-        ASSERT_EQ(tool({"import", "-window", id, shot.string()}).first, 0);
-        // The central area (right of the side bar, between the bars).
         const fs::path centre = root_ / (std::string(page.page) + "-centre.png");
-        ASSERT_EQ(tool({"convert", shot.string(), "-crop", "1060x600+210+80", "+repage", centre.string()}).first, 0);
-        auto [status, colours] = tool({"convert", centre.string(), "-format", "%k", "info:"});
-        ASSERT_EQ(status, 0);
-        EXPECT_GT(std::stoi(colours), 8) << "the page looks blank";
-        if (!previous.empty()) {
-            auto [differ, out] = tool({"compare", "-metric", "AE", previous.string(), centre.string(), "null:"});
-            EXPECT_EQ(differ, 1) << "the page did not change";
-        }
+        bool changed = previous.empty();
+        int colours = 0;
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        do {
+            std::this_thread::sleep_for(300ms);
+            ASSERT_EQ(tool({"import", "-window", id, shot.string()}).first, 0);
+            ASSERT_EQ(tool({"convert", shot.string(), "-crop", "1060x600+210+80", "+repage", centre.string()}).first, 0);
+            auto [status, count] = tool({"convert", centre.string(), "-format", "%k", "info:"});
+            ASSERT_EQ(status, 0);
+            colours = std::stoi(count);
+            if (!previous.empty()) {
+                changed = tool({"compare", "-metric", "AE", previous.string(), centre.string(), "null:"}).first == 1;
+            }
+        } while ((!changed || colours <= 8) && std::chrono::steady_clock::now() < deadline);
+        EXPECT_GT(colours, 8) << "the page looks blank";
+        EXPECT_TRUE(changed) << "the page did not change";
         previous = centre;
     }
     EXPECT_EQ(close_window(app, id), 0);
