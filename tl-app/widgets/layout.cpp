@@ -6,6 +6,7 @@
 
 #include "theme/fonts.hpp"
 #include "widgets/glyph_wishes.hpp"
+#include "widgets/text_wrap.hpp"
 
 namespace tl::app::widgets {
 
@@ -75,9 +76,8 @@ void label_weak(std::string_view text) {
 }
 
 void label_wrapped(std::string_view text) {
-    ImGui::PushTextWrapPos(0.0f);
-    label(text);
-    ImGui::PopTextWrapPos();
+    const float width = std::max(ImGui::GetContentRegionAvail().x, 1.0f);
+    for (const TextLine& line : wrap_text_lines(*ImGui::GetFont(), ImGui::GetFontSize(), text, width)) label(line.text);
 }
 
 void label_centered(std::string_view text) {

@@ -19,17 +19,6 @@ inline constexpr float kToastMarginX = 12.0f;
 inline constexpr float kToastMarginY = 8.0f;
 inline constexpr float kToastRounding = 8.0f;
 
-// One line of a toast's text and its width in points.
-struct ToastLine {
-    std::string_view text;
-    float width = 0.0f;
-};
-
-// The lines of a toast's text within `width` points at text size `size`:
-// breaks after blanks and around CJK characters, cuts a word longer than a
-// line where it overflows, keeps line breaks.
-std::vector<ToastLine> wrap_toast_text(const ImFont& font, float size, std::string_view text, float width);
-
 // Expires old toasts, draws the rest (oldest on top) and asks the host for a
 // repaint 200 ms later while any is shown. Call last in every frame.
 void show_toasts(Toasts& toasts, Instant now, Host& host);

@@ -9,6 +9,7 @@
 
 #include "theme/theme.hpp"
 #include "widgets/tests/test_context.hpp"
+#include "widgets/text_wrap.hpp"
 #include "widgets/toast_view.hpp"
 
 namespace tl::app::widgets {
@@ -106,7 +107,7 @@ TEST_F(ToastDrawing, TextWrapsWithinTheColumn) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         std::vector<std::string> got;
-        for (const ToastLine& line : wrap_toast_text(*font, size, c.text, width)) {
+        for (const TextLine& line : wrap_text_lines(*font, size, c.text, width)) {
             got.emplace_back(line.text);
             EXPECT_LE(line.width, width);
         }
@@ -117,12 +118,12 @@ TEST_F(ToastDrawing, TextWrapsWithinTheColumn) {
     std::string chinese;
     for (int i = 0; i < 30; ++i) chinese += "\xE6\x96\x87";  // U+6587
     const std::string message = icon + " " + chinese;
-    const auto lines = wrap_toast_text(*font, size, message, 12.5f * cjk);
+    const auto lines = wrap_text_lines(*font, size, message, 12.5f * cjk);
     ASSERT_GE(lines.size(), 3u);
     EXPECT_GT(lines[0].text.size(), icon.size() + 1);
-    for (const ToastLine& line : lines) EXPECT_LE(line.width, 12.5f * cjk);
+    for (const TextLine& line : lines) EXPECT_LE(line.width, 12.5f * cjk);
     std::string joined;
-    for (const ToastLine& line : lines) joined += line.text;
+    for (const TextLine& line : lines) joined += line.text;
     EXPECT_EQ(joined, message);
 }
 
