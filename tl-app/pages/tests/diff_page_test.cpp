@@ -143,22 +143,7 @@ TEST_F(DiffPage, LongListLaysOutOnlyTheRowsInView) {
 
     capture_texts = false;
     auto row = [&](int i) { return (IdPath(list) / i / "##tl-diff-row").id(); };
-    auto laid_out = [&](int i) { return item_rect(list, row(i), draw).GetWidth() > 0.0f; };
-    EXPECT_TRUE(laid_out(1));
-    EXPECT_FALSE(laid_out(40));
-    EXPECT_FALSE(laid_out(kRows - 1));
-    EXPECT_LT(ImGui::GetDrawData()->TotalVtxCount, 20'000);
-
-    // Scrolled to its end, it lays out the last rows only.
-    for (int i = 0; i < 2; ++i) {
-        ImGui::SetScrollY(list, list->ScrollMax.y);
-        frame(draw);
-    }
-    EXPECT_TRUE(laid_out(kRows - 1));
-    EXPECT_FALSE(laid_out(kRows - 40));
-    // (The toolkit's clipper always takes the first row as well.)
-    EXPECT_FALSE(laid_out(1));
-    EXPECT_LT(ImGui::GetDrawData()->TotalVtxCount, 20'000);
+    expect_clipped_list(list, row, kRows, 40, 20'000, draw);
 
     // A click on a row selects it.
     click(list, row(kRows - 2), draw);

@@ -123,21 +123,7 @@ TEST_F(JsonPathPage, LongResultListLaysOutOnlyTheRowsInViewEachCut) {
     ImGuiWindow* results = results_window();
     ASSERT_TRUE(results);
     capture_texts = false;
-    auto laid_out = [&](int i) { return item_rect(results, row(results, i), draw).GetWidth() > 0.0f; };
-    EXPECT_TRUE(laid_out(1));
-    EXPECT_FALSE(laid_out(200));
-    EXPECT_FALSE(laid_out(kRows - 1));
-    EXPECT_LT(ImGui::GetDrawData()->TotalVtxCount, 40'000);
-
-    for (int i = 0; i < 2; ++i) {
-        ImGui::SetScrollY(results, results->ScrollMax.y);
-        frame(draw);
-    }
-    EXPECT_TRUE(laid_out(kRows - 1));
-    EXPECT_FALSE(laid_out(kRows - 200));
-    // (The toolkit's clipper always takes the first row as well.)
-    EXPECT_FALSE(laid_out(1));
-    EXPECT_LT(ImGui::GetDrawData()->TotalVtxCount, 40'000);
+    expect_clipped_list(results, [&](int i) { return row(results, i); }, kRows, 200, 40'000, draw);
 }
 
 }  // namespace

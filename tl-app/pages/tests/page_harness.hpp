@@ -111,6 +111,27 @@ protected:
         io.KeyCtrl = false;
     }
 
+    // A list drawn through a clipper lays out only the rows in view: at its
+    // top the first rows but neither row `far` nor the last; scrolled to its
+    // end the last rows but neither row `rows - far` nor row 1 (the toolkit's
+    // clipper always takes row 0 as well). Either frame stays small.
+    void expect_clipped_list(ImGuiWindow* list, const std::function<ImGuiID(int)>& row, int rows, int far,
+                             int max_vertices, const Draw& draw) {
+        auto laid_out = [&](int i) { return item_rect(list, row(i), draw).GetWidth() > 0.0f; };
+        EXPECT_TRUE(laid_out(1));
+        EXPECT_FALSE(laid_out(far));
+        EXPECT_FALSE(laid_out(rows - 1));
+        EXPECT_LT(ImGui::GetDrawData()->TotalVtxCount, max_vertices);
+        for (int i = 0; i < 2; ++i) {
+            ImGui::SetScrollY(list, list->ScrollMax.y);
+            frame(draw);
+        }
+        EXPECT_TRUE(laid_out(rows - 1));
+        EXPECT_FALSE(laid_out(rows - far));
+        EXPECT_FALSE(laid_out(1));
+        EXPECT_LT(ImGui::GetDrawData()->TotalVtxCount, max_vertices);
+    }
+
     // Types into the focused field (one frame): our text fields take the
     // window system's code points, the toolkit's own number fields its queue.
     void type(std::string_view text, const Draw& draw) {
