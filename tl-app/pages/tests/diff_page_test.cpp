@@ -36,16 +36,6 @@ protected:
         }
         return nullptr;
     }
-    // Whether any vertex of the last frame has this colour.
-    static bool drew_color(ImU32 color) {
-        const ImDrawData* data = ImGui::GetDrawData();
-        for (int l = 0; l < data->CmdListsCount; ++l) {
-            for (const ImDrawVert& v : data->CmdLists[l]->VtxBuffer) {
-                if (v.col == color) return true;
-            }
-        }
-        return false;
-    }
 
     Draw draw = pages::diff_page_ui;
 };

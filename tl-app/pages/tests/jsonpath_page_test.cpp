@@ -48,15 +48,6 @@ protected:
         io.MouseDown[0] = false;
         frame(draw);
     }
-    static bool drew_color(ImU32 color) {
-        const ImDrawData* data = ImGui::GetDrawData();
-        for (int l = 0; l < data->CmdListsCount; ++l) {
-            for (const ImDrawVert& v : data->CmdLists[l]->VtxBuffer) {
-                if (v.col == color) return true;
-            }
-        }
-        return false;
-    }
 
     Draw draw = pages::jsonpath_page_ui;
 };

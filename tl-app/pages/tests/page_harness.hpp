@@ -111,6 +111,17 @@ protected:
         io.KeyCtrl = false;
     }
 
+    // Whether any vertex of the last frame has this colour.
+    static bool drew_color(ImU32 color) {
+        const ImDrawData* data = ImGui::GetDrawData();
+        for (int l = 0; l < data->CmdListsCount; ++l) {
+            for (const ImDrawVert& v : data->CmdLists[l]->VtxBuffer) {
+                if (v.col == color) return true;
+            }
+        }
+        return false;
+    }
+
     // A list drawn through a clipper lays out only the rows in view: at its
     // top the first rows but neither row `far` nor the last; scrolled to its
     // end the last rows but neither row `rows - far` nor row 1 (the toolkit's
