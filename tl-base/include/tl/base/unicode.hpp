@@ -11,6 +11,9 @@
 
 namespace tl::unicode {
 
+// A byte inside a UTF-8 sequence (not its first).
+inline bool is_utf8_continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
 // Length of the well-formed UTF-8 character at p (1 to 4), or 0 when the
 // bytes there are no well-formed character (overlong forms, surrogates and
 // code points above U+10FFFF included) or it is cut off by `end`.

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "tl/base/unicode.hpp"
 #include "tl/core/writer.hpp"
 
 namespace tl::app {
@@ -17,8 +18,7 @@ inline constexpr std::string_view kEllipsis = "\xE2\x80\xA6";
 // byte of a text it is given, even the part out of sight.
 inline constexpr std::size_t kMaxLabelChars = 2000;
 
-// A byte inside a UTF-8 sequence (not its first).
-inline bool is_utf8_continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+using unicode::is_utf8_continuation;
 
 // Bytes taken by the first `max_chars` characters of well-formed UTF-8 (the
 // whole text when it has no more). Looks at no more than the bytes of those
