@@ -6,6 +6,8 @@
 //   purge RUNNER               purge the user data ("ok" or the error)
 //   copy TEXT                  put TEXT on the clipboard ("ok" or the error)
 //   write PATH TEXT            save TEXT as a text file ("ok" or the error)
+//   save PATH MIB              save MIB mebibytes as a text file, again and
+//                              again until killed ("saved" after each)
 //   read PATH                  read a text file ("ok" or the error)
 #include <unistd.h>
 
@@ -55,6 +57,13 @@ int main(int argc, char** argv) {
         auto copied = copy_to_clipboard(argv[2]);
         std::printf("%s\n", copied ? "ok" : copied.error().display_text().c_str());
         return 0;
+    }
+    if (mode == "save" && argc == 4) {
+        const std::string text(std::stoul(argv[3]) << 20, 'x');
+        for (;;) {
+            auto written = write_text_file(argv[2], text);
+            std::printf("%s\n", written ? "saved" : written.error().display_text().c_str());
+        }
     }
     if (mode == "read") {
         auto read = read_text_file(argv[2]);
