@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "history/blob_files.hpp"
 #include "test_support.hpp"
 #include "tl/platform/history.hpp"
 
@@ -40,6 +41,24 @@ struct Store {
         return names;
     }
 };
+
+// A row written by another hand: the database is only a file on disk.
+std::int64_t insert_row(const fs::path& database, const std::string& tool, const std::string& blob_path) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open(database.c_str(), &db) != SQLITE_OK) throw std::runtime_error("open");
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO history (tool, title, content, blob_path, byte_len, created_at) "
+                       "VALUES (?1, 'planted', '', ?2, 5, 0)",
+                       -1, &stmt, nullptr);
+    sqlite3_bind_text(stmt, 1, tool.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(stmt, 2, blob_path.c_str(), -1, SQLITE_TRANSIENT);
+    if (sqlite3_step(stmt) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db));
+    sqlite3_finalize(stmt);
+    const std::int64_t id = sqlite3_last_insert_rowid(db);
+    sqlite3_close(db);
+    return id;
+}
 
 std::vector<std::int64_t> ids(const std::vector<HistoryRecord>& records) {
     std::vector<std::int64_t> out;
@@ -267,4 +286,72 @@ TEST(HistoryStore, FailuresAndNoOrphanBlob) {
     auto parent = HistoryStore::open(dir / "file" / "history.db", dir / "blobs");
     ASSERT_FALSE(parent);
     EXPECT_EQ(parent.error().kind, PlatformErrorKind::Io);
+}
+
+// Pruning, Delete and Clear all delete only the store's own text files
+// directly inside its folder, whatever path a row names: a file elsewhere
+// (with the store's own kind of name or not), a path through "..", a link in
+// the folder pointing out of it and a folder in it are left alone, each with
+// a warning.
+TEST(HistoryStore, OnlyTheStoresOwnTextFilesAreDeleted) {
+    enum class Operation { Prune, Erase, Clear };
+    for (Operation operation : {Operation::Prune, Operation::Erase, Operation::Clear}) {
+        SCOPED_TRACE(static_cast<int>(operation));
+        Store s;
+        TempDir outside;
+        const fs::path blobs = s.dir / "cache" / "history";
+        write_file(outside / "c.txt", "precious");
+        write_file(outside / "parse-1-2.txt", "precious");
+        write_file(s.dir / "cache" / "escape" / "parse-1-3.txt", "precious");
+        fs::create_directories(blobs / "parse-1-5.txt");
+        fs::create_symlink(outside / "c.txt", blobs / "parse-1-4.txt");
+        const std::vector<fs::path> planted = {
+            outside / "c.txt",
+            outside / "parse-1-2.txt",
+            blobs / ".." / "escape" / "parse-1-3.txt",
+            blobs / "parse-1-4.txt",
+            blobs / "parse-1-5.txt",
+            blobs / "c.txt",
+        };
+        std::vector<std::int64_t> rows;
+        for (const fs::path& path : planted) rows.push_back(insert_row(s.dir / "data" / "history.db", "parse", path));
+        const auto own = s.add("parse", "own", std::string(kHistoryInlineLimit + 1, 'o'));
+        ASSERT_EQ(s.list(std::nullopt, 1)[0].id, own);
+        const fs::path own_file = *s.list(std::nullopt, 1)[0].blob_path;
+
+        log_everything();
+        testing::internal::CaptureStdout();
+        switch (operation) {
+            case Operation::Prune: s.add("parse", "newest", "1", 1); break;
+            case Operation::Erase:
+                for (std::int64_t id : rows) ASSERT_TRUE(s.store.erase(id));
+                ASSERT_TRUE(s.store.erase(own));
+                break;
+            case Operation::Clear: ASSERT_TRUE(s.store.clear()); break;
+        }
+        const std::string log = testing::internal::GetCapturedStdout();
+
+        EXPECT_FALSE(fs::exists(own_file));
+        EXPECT_EQ(read_file(outside / "c.txt"), "precious");
+        EXPECT_EQ(read_file(outside / "parse-1-2.txt"), "precious");
+        EXPECT_EQ(read_file(s.dir / "cache" / "escape" / "parse-1-3.txt"), "precious");
+        EXPECT_TRUE(fs::is_symlink(blobs / "parse-1-4.txt"));
+        EXPECT_TRUE(fs::is_directory(blobs / "parse-1-5.txt"));
+        std::size_t warnings = 0;
+        for (std::size_t at = 0; (at = log.find("历史记录大文本删除失败", at)) != std::string::npos; ++at) ++warnings;
+        EXPECT_EQ(warnings, planted.size()) << log;
+        EXPECT_NE(log.find("not a file of the history text folder"), std::string::npos) << log;
+        EXPECT_NE(log.find("not a regular file"), std::string::npos) << log;
+    }
+}
+
+TEST(HistoryStore, BlobFileNames) {
+    using tl::platform::detail::is_blob_file_name;
+    for (const char* name : {"parse-12-345.txt", "a_b_c-1-2.txt", "-1-2.txt", "j___x-99-1700000000000000000.txt"}) {
+        EXPECT_TRUE(is_blob_file_name(name)) << name;
+    }
+    for (const char* name : {"c.txt", "parse-1-2.json", "parse-1-.txt", "parse--2.txt", "parse-x-2.txt",
+                             "pa.rse-1-2.txt", "..", "parse-1-2.txt.bak", "a b-1-2.txt"}) {
+        EXPECT_FALSE(is_blob_file_name(name)) << name;
+    }
 }

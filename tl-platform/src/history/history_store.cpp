@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "../lib/fs.hpp"
+#include "blob_files.hpp"
 #include "statement_cache.hpp"
 #include "tl/base/log.hpp"
 
@@ -60,27 +61,10 @@ std::int64_t clamp_i64(std::uint64_t value) {
                : static_cast<std::int64_t>(value);
 }
 
-std::int64_t since_epoch_nanos() {
-    const auto now = std::chrono::system_clock::now().time_since_epoch();
-    const auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(now).count();
-    return nanos < 0 ? 0 : nanos;
-}
-
 std::int64_t since_epoch_seconds() {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(now).count();
     return seconds < 0 ? 0 : seconds;
-}
-
-// One "_" per character (not per byte) that is not an ASCII letter or digit.
-std::string blob_tool_part(std::string_view tool) {
-    std::string out;
-    for (char c : tool) {
-        if ((static_cast<unsigned char>(c) & 0xC0) == 0x80) continue;  // inside a multi-byte character
-        const bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-        out.push_back(keep ? c : '_');
-    }
-    return out;
 }
 
 std::string column_text(sqlite3_stmt* stmt, int column) {
@@ -97,28 +81,6 @@ void bind_text(sqlite3_stmt* stmt, int index, std::string_view text) {
     // A null pointer would bind NULL; an empty text must stay ''.
     sqlite3_bind_text64(stmt, index, text.data() != nullptr ? text.data() : "", text.size(), SQLITE_TRANSIENT,
                         SQLITE_UTF8);
-}
-
-// Writes a new blob file; never replaces an existing one (two entries in the
-// same clock tick get distinct names).
-Result<fs::path, IoError> write_blob(const fs::path& dir, std::string_view tool, std::string_view content) {
-    if (auto made = detail::create_dirs(dir); !made) return fail(made.error());
-    const std::string tool_part = blob_tool_part(tool);
-    std::int64_t stamp = since_epoch_nanos();
-    for (int attempt = 0; attempt < 100; ++attempt, ++stamp) {
-        fs::path path = dir / fmt::format("{}-{}-{}.txt", tool_part, ::getpid(), stamp);
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0) {
-            if (errno == EEXIST) continue;
-            return fail(IoError::from_errno(errno));
-        }
-        if (auto written = detail::write_all_and_close(fd, content); !written) {
-            ::unlink(path.c_str());
-            return fail(std::move(written).error());
-        }
-        return path;
-    }
-    return fail(IoError::from_errno(EEXIST));
 }
 
 }  // namespace
@@ -214,7 +176,7 @@ Result<std::int64_t, PlatformError> HistoryStore::add(std::string_view tool, std
                                                       std::string_view content, std::uint64_t max_records) {
     std::optional<fs::path> blob;
     if (content.size() > kHistoryInlineLimit) {
-        auto written = write_blob(impl_->blob_dir, tool, content);
+        auto written = detail::write_blob(impl_->blob_dir, tool, content);
         if (!written) return fail(PlatformError::io(written.error()));
         blob = std::move(*written);
     }
@@ -264,7 +226,7 @@ Result<std::int64_t, PlatformError> HistoryStore::add(std::string_view tool, std
         CachedStatement guard(*stmt);
         sqlite3_bind_int64(*stmt, 1, stale_id);
         if (auto done = impl_->execute(*stmt); !done) return fail(done.error());
-        if (stale_blob) remove_blob_file(fs::path(*stale_blob));
+        if (stale_blob) remove_blob_file(impl_->blob_dir, fs::path(*stale_blob));
     }
     return id;
 }
@@ -287,7 +249,7 @@ Result<void, PlatformError> HistoryStore::erase(std::int64_t id) {
         sqlite3_bind_int64(*stmt, 1, id);
         if (auto done = impl_->execute(*stmt); !done) return fail(done.error());
     }
-    if (blob) remove_blob_file(fs::path(*blob));
+    if (blob) remove_blob_file(impl_->blob_dir, fs::path(*blob));
     return {};
 }
 
@@ -310,15 +272,8 @@ Result<void, PlatformError> HistoryStore::clear() {
         CachedStatement guard(*stmt);
         if (auto done = impl_->execute(*stmt); !done) return fail(done.error());
     }
-    for (const auto& blob : blobs) remove_blob_file(fs::path(blob));
+    for (const auto& blob : blobs) remove_blob_file(impl_->blob_dir, fs::path(blob));
     return {};
-}
-
-void remove_blob_file(const fs::path& path) {
-    if (::unlink(path.c_str()) != 0) {
-        TL_LOG(Warn, kTarget, "历史记录大文本删除失败",
-               {{"path", detail::path_text(path)}, {"error", IoError::from_errno(errno).text()}});
-    }
 }
 
 }  // namespace tl::platform

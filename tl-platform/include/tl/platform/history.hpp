@@ -66,8 +66,11 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-// Deletes one blob file; a failure (a missing file included) is logged as a
-// warning (tl_platform::history) and otherwise ignored.
-void remove_blob_file(const std::filesystem::path& path);
+// Deletes one blob file: only a regular file directly inside `blob_dir`
+// whose name has the store's own pattern ("{tool}-{pid}-{nanoseconds}.txt").
+// A path anywhere else (a row may name any path), a link, or a failure (a
+// missing file included) is logged as a warning (tl_platform::history) and
+// otherwise left alone.
+void remove_blob_file(const std::filesystem::path& blob_dir, const std::filesystem::path& path);
 
 }  // namespace tl::platform
