@@ -33,6 +33,11 @@ struct Store {
         if (!id) throw std::runtime_error(id.error().display_text());
         return *id;
     }
+    // An entry's text, or the error's display text in angle brackets.
+    std::string content(std::int64_t id) {
+        auto text = store.content(id);
+        return text ? std::move(*text) : "<" + text.error().display_text() + ">";
+    }
     std::vector<std::string> blobs() {
         std::vector<std::string> names;
         if (!fs::exists(dir / "cache" / "history")) return names;
@@ -84,6 +89,12 @@ TEST(HistoryStore, OpensInWalModeWithTheSchema) {
               SQLITE_OK);
     EXPECT_EQ(sqlite3_step(stmt), SQLITE_ROW);
     sqlite3_finalize(stmt);
+    // A new database keeps a map of its pages (incremental auto-vacuum): the
+    // columns after a large content are read without reading its pages.
+    ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA auto_vacuum", -1, &stmt, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(stmt, 0), 2);
+    sqlite3_finalize(stmt);
     sqlite3_close(db);
 
     // Opening again keeps the rows.
@@ -102,12 +113,14 @@ TEST(HistoryStore, AddAndListRecords) {
     EXPECT_EQ(records[0].id, second);
     EXPECT_EQ(records[0].tool, "minify");
     EXPECT_EQ(records[0].title, "second");
-    EXPECT_EQ(records[0].content, "[1, 2]");
+    EXPECT_EQ(records[0].content, "");  // a list leaves the texts out
     EXPECT_EQ(records[0].byte_len, 6);
     EXPECT_FALSE(records[0].blob_path);
     EXPECT_GE(records[1].created_at, before);
     EXPECT_LE(records[1].created_at, std::time(nullptr));
     EXPECT_EQ(records[1].title, "第一");
+    EXPECT_EQ(s.content(second), "[1, 2]");
+    EXPECT_EQ(s.content(first), "{\"a\":1}");
 
     // Ids are never reused, even after the newest entry is deleted.
     ASSERT_TRUE(s.store.erase(second));
@@ -125,19 +138,21 @@ TEST(HistoryStore, InlineLimitAndBlobFiles) {
 
     const auto records = s.list();
     ASSERT_EQ(records.size(), 3u);
-    EXPECT_EQ(records[2].content, at_limit);
+    EXPECT_EQ(records[2].content, "");
+    EXPECT_TRUE(s.content(records[2].id) == at_limit);
     EXPECT_FALSE(records[2].blob_path);
 
     const auto& blob = records[1];
     EXPECT_EQ(blob.id, blob_id);
     ASSERT_TRUE(blob.blob_path);
     EXPECT_EQ(blob.content, "");  // the list leaves the file unread
+    EXPECT_TRUE(s.content(blob_id) == above);
     EXPECT_EQ(blob.byte_len, static_cast<std::int64_t>(above.size()));
     const std::string name = fs::path(*blob.blob_path).filename().string();
     EXPECT_EQ(name.rfind("json5-" + std::to_string(::getpid()) + "-", 0), 0u) << name;
     EXPECT_EQ(fs::path(name).extension(), ".txt");
     EXPECT_EQ(fs::path(*blob.blob_path).parent_path(), s.dir / "cache" / "history");
-    EXPECT_EQ(read_file(*blob.blob_path), above);
+    EXPECT_TRUE(read_file(*blob.blob_path) == above);
 
     ASSERT_TRUE(records[0].blob_path);
     EXPECT_EQ(fs::path(*records[0].blob_path).filename().string().rfind("a_b_c-", 0), 0u);
@@ -210,8 +225,8 @@ TEST(HistoryStore, ListQueriesAndLimits) {
 }
 
 // The list never opens blob files, so one deleted by hand goes unnoticed until
-// the entry is restored (the application reports it then) or deleted.
-TEST(HistoryStore, MissingBlobFileIsNoticedOnlyWhenDeleted) {
+// the entry's text is read (an error and a warning) or the entry deleted.
+TEST(HistoryStore, MissingBlobFileIsNoticedOnlyWhenReadOrDeleted) {
     Store s;
     const auto id = s.add("parse", "big", std::string(kHistoryInlineLimit + 1, 'q'));
     ASSERT_EQ(s.blobs().size(), 1u);
@@ -224,6 +239,13 @@ TEST(HistoryStore, MissingBlobFileIsNoticedOnlyWhenDeleted) {
     EXPECT_EQ(records[0].content, "");
     EXPECT_EQ(records[0].byte_len, static_cast<std::int64_t>(kHistoryInlineLimit + 1));
     EXPECT_EQ(log, "");
+
+    testing::internal::CaptureStdout();
+    auto lost = s.store.content(id);
+    log = testing::internal::GetCapturedStdout();
+    ASSERT_FALSE(lost);
+    EXPECT_EQ(lost.error().display_text(), "文件读写失败：No such file or directory (os error 2)");
+    EXPECT_NE(log.find("历史记录大文本读取失败"), std::string::npos) << log;
 
     testing::internal::CaptureStdout();
     ASSERT_TRUE(s.store.erase(id));
@@ -243,6 +265,9 @@ TEST(HistoryStore, EraseAndClear) {
     ASSERT_TRUE(s.store.erase(gone));
     EXPECT_TRUE(s.blobs().empty());
     EXPECT_EQ(ids(s.list()), std::vector<std::int64_t>{keep});
+    auto gone_text = s.store.content(gone);
+    ASSERT_FALSE(gone_text);
+    EXPECT_EQ(gone_text.error().kind, PlatformErrorKind::History);
 
     s.add("diff", "big", std::string(kHistoryInlineLimit + 1, 'a'));
     s.add("jsonpath", "big", std::string(kHistoryInlineLimit + 1, 'b'));

@@ -521,7 +521,9 @@ TEST_F(AppFixture, ManualJobsRecordTheInput) {
     EXPECT_EQ(rows[0].tool, "minify");
     EXPECT_EQ(rows[1].tool, "parse");
     EXPECT_EQ(rows[1].title, app->tr("titles.editor"));
-    EXPECT_EQ(rows[2].content, "[1]");
+    EXPECT_EQ(rows[2].content, "");  // the rows come without their texts
+    app->restore_history_record(rows[2]);
+    EXPECT_EQ(tab().input.str(), "[1]");
 
     app->history_query = "  [2 ";
     app->reload_history();
@@ -561,15 +563,16 @@ TEST_F(AppFixture, RestoreDeleteAndClear) {
         std::size_t row;
         ToolKind tool;
         std::string title;
+        std::string content;
     };
-    for (const Case& c : {Case{2, ToolKind::Editor, "notes"}, Case{1, ToolKind::Diff, app->tr("titles.diff")},
-                          Case{0, ToolKind::Parse, "x"}}) {
+    for (const Case& c : {Case{2, ToolKind::Editor, "notes", "[1]"}, Case{1, ToolKind::Diff, app->tr("titles.diff"), "[2]"},
+                          Case{0, ToolKind::Parse, "x", "[3]"}}) {
         std::size_t before = app->tabs().size();
         app->restore_history_record(rows[c.row]);
         EXPECT_EQ(app->tabs().size(), before + 1);
         EXPECT_EQ(tab().tool, c.tool);
         EXPECT_EQ(tab().title, c.title);
-        EXPECT_EQ(tab().input.str(), rows[c.row].content);
+        EXPECT_EQ(tab().input.str(), c.content);
         EXPECT_TRUE(tab().changed);
         EXPECT_FALSE(tab().file_path);
         EXPECT_EQ(last_toast(), app->tr("desktop.history.restored"));
@@ -578,6 +581,11 @@ TEST_F(AppFixture, RestoreDeleteAndClear) {
     app->delete_history_record(rows[0].id);
     EXPECT_EQ(last_toast(), app->tr("desktop.history.deleted"));
     EXPECT_EQ(app->history_rows().size(), 2u);
+    // A row deleted since it was listed has no text to restore.
+    const std::size_t tabs = app->tabs().size();
+    app->restore_history_record(rows[0]);
+    EXPECT_EQ(app->tabs().size(), tabs);
+    EXPECT_EQ(last_toast_kind(), ToastKind::Error);
     app->clear_confirmation_open = true;
     app->clear_history();
     EXPECT_FALSE(app->clear_confirmation_open);

@@ -13,6 +13,7 @@
 #include "blob_files.hpp"
 #include "statement_cache.hpp"
 #include "tl/base/log.hpp"
+#include "tl/platform/text_file.hpp"
 
 namespace tl::platform {
 
@@ -22,6 +23,10 @@ using detail::CachedStatement;
 namespace {
 
 constexpr const char* kTarget = "tl_platform::history";
+
+// Set on a database that has no page yet: it takes effect only before the
+// first table, and on an existing database it would cost a write.
+constexpr const char* kNewDatabaseLayout = "PRAGMA auto_vacuum = INCREMENTAL";
 
 constexpr const char* kSchema =
     "PRAGMA journal_mode = WAL;\n"
@@ -36,8 +41,10 @@ constexpr const char* kSchema =
     "             );\n"
     "             CREATE INDEX IF NOT EXISTS history_tool_id ON history(tool, id DESC);";
 
+// The list leaves the contents out: a list of 500 entries of a quarter of a
+// megabyte each would copy 120 MB for rows that show a title and a size.
 constexpr std::string_view kList =
-    "SELECT id, tool, title, content, blob_path, byte_len, created_at\n"
+    "SELECT id, tool, title, blob_path, byte_len, created_at\n"
     "             FROM history\n"
     "             WHERE (?1 = '%%' OR title LIKE ?1 OR content LIKE ?1)\n"
     "             ORDER BY id DESC\n"
@@ -51,6 +58,7 @@ constexpr std::string_view kPrune =
     "                 SELECT id FROM history WHERE tool = ?1 ORDER BY id DESC LIMIT ?2\n"
     "             )";
 constexpr std::string_view kDeleteOne = "DELETE FROM history WHERE id = ?1";
+constexpr std::string_view kContentOfOne = "SELECT content, blob_path FROM history WHERE id = ?1";
 constexpr std::string_view kBlobOfOne = "SELECT blob_path FROM history WHERE id = ?1";
 constexpr std::string_view kAllBlobs = "SELECT blob_path FROM history WHERE blob_path IS NOT NULL";
 constexpr std::string_view kClear = "DELETE FROM history";
@@ -103,6 +111,17 @@ struct HistoryStore::Impl {
         return stmt;
     }
 
+    // Whether the database has no page yet (it was just created).
+    Result<bool, PlatformError> is_empty() {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA page_count", -1, &stmt, nullptr) != SQLITE_OK) return fail(error());
+        const bool row = sqlite3_step(stmt) == SQLITE_ROW;
+        const bool empty = row && sqlite3_column_int64(stmt, 0) == 0;
+        sqlite3_finalize(stmt);
+        if (!row) return fail(error());
+        return empty;
+    }
+
     // Runs a statement that returns no rows.
     Result<void, PlatformError> execute(sqlite3_stmt* stmt) {
         const int rc = sqlite3_step(stmt);
@@ -140,6 +159,15 @@ Result<HistoryStore, PlatformError> HistoryStore::open(const fs::path& database,
     }
     // Another instance may be writing for a moment; wait rather than fail.
     sqlite3_busy_timeout(impl->db, 5000);
+    // A new database keeps a map of its pages, so reading the columns after
+    // a large content (a list's sizes and times) skips to the content's last
+    // page instead of reading every page of it: 500 entries of 240 KB list
+    // in milliseconds, not in a tenth of a second. A database made without
+    // it keeps its layout (changing it means rewriting the whole file).
+    auto fresh = impl->is_empty();
+    if (!fresh) return fail(fresh.error());
+    if (*fresh && sqlite3_exec(impl->db, kNewDatabaseLayout, nullptr, nullptr, nullptr) != SQLITE_OK)
+        return fail(impl->error());
     if (sqlite3_exec(impl->db, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) return fail(impl->error());
     return HistoryStore(std::move(impl));
 }
@@ -161,15 +189,38 @@ Result<std::vector<HistoryRecord>, PlatformError> HistoryStore::list(std::option
         record.id = sqlite3_column_int64(*stmt, 0);
         record.tool = column_text(*stmt, 1);
         record.title = column_text(*stmt, 2);
-        record.content = column_text(*stmt, 3);
-        record.blob_path = column_optional_text(*stmt, 4);
-        record.byte_len = sqlite3_column_int64(*stmt, 5);
-        record.created_at = sqlite3_column_int64(*stmt, 6);
-        // A blob entry keeps its stored '': its file (up to 64 MiB) is read
-        // only when the entry is restored, not for every listing.
+        record.blob_path = column_optional_text(*stmt, 3);
+        record.byte_len = sqlite3_column_int64(*stmt, 4);
+        record.created_at = sqlite3_column_int64(*stmt, 5);
         records.push_back(std::move(record));
     }
     return records;
+}
+
+Result<std::string, PlatformError> HistoryStore::content(std::int64_t id) {
+    std::string content;
+    std::optional<std::string> blob;
+    {
+        auto stmt = impl_->statement(kContentOfOne);
+        if (!stmt) return fail(stmt.error());
+        CachedStatement guard(*stmt);
+        sqlite3_bind_int64(*stmt, 1, id);
+        const int rc = sqlite3_step(*stmt);
+        if (rc == SQLITE_DONE) return fail(PlatformError::history("the entry no longer exists"));
+        if (rc != SQLITE_ROW) return fail(impl_->error());
+        content = column_text(*stmt, 0);
+        blob = column_optional_text(*stmt, 1);
+    }
+    if (!blob) return content;
+    auto text = read_text_file(fs::path(*blob));
+    if (!text) {
+        const PlatformError& error = text.error();
+        TL_LOG(Warn, kTarget, "历史记录大文本读取失败",
+               {{"path", *blob},
+                {"error", error.kind == PlatformErrorKind::Io ? error.message : error.display_text()}});
+        return fail(text.error());
+    }
+    return std::move(*text);
 }
 
 Result<std::int64_t, PlatformError> HistoryStore::add(std::string_view tool, std::string_view title,
