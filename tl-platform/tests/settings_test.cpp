@@ -279,6 +279,42 @@ TEST(SettingsFile, SaveIsAtomicAndKeepsPermissions) {
     EXPECT_EQ(nowhere.error().kind, PlatformErrorKind::Io);
 }
 
+// The first write over a file that could not be used keeps its bytes in
+// settings.json.bak (replacing an older one) and says where; a usable or
+// missing file leaves no copy.
+TEST(SettingsFile, UnusableFileIsKeptBeforeItIsReplaced) {
+    const std::string trailing_comma = "{\"locale\": \"en-US\", \"recentFiles\": [\"/a.json\"],}\n";
+    const std::string latin1 = "{\"locale\": \"caf\xe9\"}";
+    for (const std::string& unusable : {trailing_comma, latin1}) {
+        TempDir dir;
+        const fs::path path = dir / "settings.json";
+        const fs::path backup = dir / "settings.json.bak";
+        write_file(path, unusable);
+        write_file(backup, "an older copy");
+        EXPECT_EQ(load_settings(path), Settings{});
+
+        Settings changed;
+        changed.font_scale = 1.15f;
+        log_everything();
+        testing::internal::CaptureStdout();
+        ASSERT_TRUE(save_settings(path, changed));
+        const std::string log = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(read_file(backup), unusable);
+        EXPECT_EQ(load_settings(path), changed);
+        EXPECT_TRUE(has_warn(log, "无法使用的设置文件已另存")) << log;
+        EXPECT_NE(log.find(backup.string()), std::string::npos) << log;
+
+        // The file is usable now: later writes leave the copy alone.
+        ASSERT_TRUE(save_settings(path, Settings{}));
+        EXPECT_EQ(read_file(backup), unusable);
+    }
+
+    TempDir dir;
+    ASSERT_TRUE(save_settings(dir / "settings.json", Settings{}));
+    ASSERT_TRUE(save_settings(dir / "settings.json", Settings{}));
+    EXPECT_FALSE(fs::exists(dir / "settings.json.bak"));
+}
+
 TEST(WindowStateFile, WriteAndRead) {
     TempDir home;
     const UserDirs dirs = dirs_in(home);
