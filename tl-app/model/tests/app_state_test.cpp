@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app_fakes.hpp"
+#include "tl/base/log.hpp"
 #include "tl/app/text.hpp"
 #include "tl/platform/history.hpp"
 #include "tl/platform/settings.hpp"
@@ -468,6 +469,25 @@ TEST_F(AppFixture, DroppedAndHandedOverFilesOpenAtTheNextFrame) {
     EXPECT_EQ(tab().input.str(), "[2]");
     app->frame_logic();
     EXPECT_EQ(app->tabs().size(), 2u);  // the hand-over file was taken once
+}
+
+// With a file where the state folder belongs, every frame's look for handed
+// over files fails the same way: the warning is logged once, not per frame.
+TEST_F(AppFixture, AHandOverFailureThatLastsIsLoggedOnce) {
+    start();
+    write_file("state", "not a folder");
+    std::filesystem::create_directories(platform::state_dir(dirs).parent_path());
+    std::filesystem::copy_file(home.path() / "files" / "state", platform::state_dir(dirs));
+    tl::log::Config config;
+    config.filter = *tl::log::parse_filter("warn");
+    config.color = false;
+    tl::log::init(config);
+    testing::internal::CaptureStdout();
+    for (int i = 0; i < 100; ++i) app->frame_logic();
+    const std::string log = testing::internal::GetCapturedStdout();
+    std::size_t warnings = 0;
+    for (std::size_t at = 0; (at = log.find("二次启动参数读取失败", at)) != std::string::npos; ++at) ++warnings;
+    EXPECT_EQ(warnings, 1u) << log;
 }
 
 TEST_F(AppFixture, LocaleRenamesToolTitledTabsOnly) {

@@ -202,6 +202,8 @@ private:
     std::vector<HistoryRecord> history_rows_;
     std::unique_ptr<HistoryStore> history_store_;
     std::optional<InstanceLock> instance_lock_;
+    // Looked at every frame: a lasting failure is logged once.
+    platform::HandoverWarnings handover_warnings_;
     Instant last_window_save_;
     Catalog catalogue_;
     WindowState window_;
