@@ -4,7 +4,6 @@
 //                              ("taken" and "forwarded" or the error)
 //   take X                     take the hand-over paths (one per line)
 //   purge RUNNER               purge the user data ("ok" or the error)
-//   copy TEXT                  put TEXT on the clipboard ("ok" or the error)
 //   write PATH TEXT            save TEXT as a text file ("ok" or the error)
 //   save PATH MIB              save MIB mebibytes as a text file, again and
 //                              again until killed ("saved" after each)
@@ -15,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "tl/platform/clipboard.hpp"
 #include "tl/platform/dirs.hpp"
 #include "tl/platform/single_instance.hpp"
 #include "tl/platform/text_file.hpp"
@@ -51,11 +49,6 @@ int main(int argc, char** argv) {
     if (mode == "purge") {
         auto purged = purge_user_data(user_dirs_from_env(), argv[2]);
         std::printf("%s\n", purged ? "ok" : purged.error().display_text().c_str());
-        return 0;
-    }
-    if (mode == "copy") {
-        auto copied = copy_to_clipboard(argv[2]);
-        std::printf("%s\n", copied ? "ok" : copied.error().display_text().c_str());
         return 0;
     }
     if (mode == "save" && argc == 4) {
