@@ -4,9 +4,9 @@
 #include <string>
 
 #include "pages/editor_pane/code_editor_slot.hpp"
+#include "runner/window_clipboard.hpp"
 #include "shell/layout.hpp"
 #include "tl/app/startup.hpp"
-#include "tl/platform/clipboard.hpp"
 #include "tl/platform/dialogs.hpp"
 #include "widgets/text_field.hpp"
 #include "widgets/toast_view.hpp"
@@ -23,19 +23,6 @@ public:
                                                         const std::string& default_name) override {
         return platform::pick_save_file(title, default_name);
     }
-};
-
-class WindowClipboard final : public Clipboard {
-public:
-    explicit WindowClipboard(GLFWwindow* window) : window_(window) {}
-    std::optional<std::string> copy_text(std::string_view text) override {
-        auto done = platform::copy_to_clipboard(text, window_);
-        if (!done) return done.error().display_text();
-        return std::nullopt;
-    }
-
-private:
-    GLFWwindow* window_;
 };
 
 class AppClient final : public FrameClient {

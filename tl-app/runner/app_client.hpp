@@ -1,5 +1,5 @@
 // The application object as the runner's client, with the platform's real
-// dialogs and clipboard.
+// dialogs and the window's clipboard.
 #pragma once
 
 #include <filesystem>

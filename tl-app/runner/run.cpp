@@ -1,6 +1,5 @@
 #include "tl/app/run.hpp"
 
-#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -17,16 +16,9 @@ namespace tl::app {
 namespace {
 
 runner::WindowOptions window_options(const platform::UserDirs& dirs) {
-    const platform::WindowState state = platform::load_window_state(dirs);
     runner::WindowOptions options;
     options.title = std::string(kAppName);
-    options.width = static_cast<int>(std::lround(state.width));
-    options.height = static_cast<int>(std::lround(state.height));
-    if (state.x && state.y) {
-        options.x = static_cast<int>(std::lround(*state.x));
-        options.y = static_cast<int>(std::lround(*state.y));
-    }
-    options.maximized = state.maximized;
+    options.stored = platform::load_window_state(dirs);
     options.icon = runner::load_window_icon(runner::embedded_window_icon());
     options.state_dir = platform::runner_storage_dir(dirs, kAppName);
     if (dirs.persistent) options.handover_file = platform::handover_file(dirs);

@@ -17,8 +17,10 @@
 
 #include "runner/embedded_assets.hpp"
 #include "runner/key_map.hpp"
+#include "runner/start_guard.hpp"
 #include "theme/system_theme.hpp"
 #include "tl/base/log.hpp"
+#include "tl/platform/window_geometry.hpp"
 
 namespace tl::app::runner {
 namespace {
@@ -39,6 +41,18 @@ void on_glfw_error(int code, const char* description) {
 }
 
 Runner* runner_of(GLFWwindow* window) { return static_cast<Runner*>(glfwGetWindowUserPointer(window)); }
+
+// The primary monitor's work area and scale, when the window system names one.
+std::optional<platform::ScreenArea> primary_work_area() {
+    GLFWmonitor* monitor = glfwGetPrimaryMonitor();
+    if (monitor == nullptr) return std::nullopt;
+    platform::ScreenArea area;
+    glfwGetMonitorWorkarea(monitor, &area.x, &area.y, &area.width, &area.height);
+    if (area.width <= 0 || area.height <= 0) return std::nullopt;
+    float y_scale = 1.0f;
+    glfwGetMonitorContentScale(monitor, &area.scale, &y_scale);
+    return area;
+}
 
 // Frames drawn after an input event: the toolkit settles hover and
 // activation state over a frame or two.
@@ -218,7 +232,7 @@ std::optional<std::string> Runner::open_window(const std::function<void()>& star
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
     glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-    glfwWindowHint(GLFW_MAXIMIZED, options_.maximized ? GLFW_TRUE : GLFW_FALSE);
+    glfwWindowHint(GLFW_MAXIMIZED, options_.stored.maximized ? GLFW_TRUE : GLFW_FALSE);
     // The stored size is in points: on a scaled desktop the window grows
     // with the scale.
     glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
@@ -228,9 +242,11 @@ std::optional<std::string> Runner::open_window(const std::function<void()>& star
     }
     glfwWindowHintString(GLFW_X11_CLASS_NAME, class_name.c_str());
     glfwWindowHintString(GLFW_X11_INSTANCE_NAME, class_name.c_str());
-    const int width = std::max(options_.width, options_.min_width);
-    const int height = std::max(options_.height, options_.min_height);
-    window_ = glfwCreateWindow(width, height, options_.title.c_str(), nullptr, nullptr);
+    // A stored size the screen cannot hold is refused by the X server or
+    // drawn at gigabytes: the size and place fit the work area first.
+    const platform::WindowGeometry geometry =
+        platform::fit_window(options_.stored, primary_work_area(), options_.min_width, options_.min_height);
+    window_ = glfwCreateWindow(geometry.width, geometry.height, options_.title.c_str(), nullptr, nullptr);
     if (window_ == nullptr) {
         g_glfw_error = nullptr;
         return "cannot create the window: " + (error.empty() ? std::string("unknown error") : error);
@@ -238,7 +254,7 @@ std::optional<std::string> Runner::open_window(const std::function<void()>& star
     glfwSetWindowUserPointer(window_, this);
     glfwSetWindowSizeLimits(window_, options_.min_width, options_.min_height, GLFW_DONT_CARE, GLFW_DONT_CARE);
     update_pixels_per_point();
-    if (options_.x && options_.y) glfwSetWindowPos(window_, *options_.x, *options_.y);
+    if (geometry.x && geometry.y) glfwSetWindowPos(window_, *geometry.x, *geometry.y);
     if (options_.icon) {
         GLFWimage image{options_.icon->width, options_.icon->height, options_.icon->rgba.data()};
         glfwSetWindowIcon(window_, 1, &image);
@@ -475,6 +491,7 @@ std::optional<std::string> Runner::run(const ClientFactory& factory) {
             return out;
         });
     };
+    std::optional<StartGuard> starting(std::in_place);
     if (auto error = open_window(start_fonts)) {
         if (prepared.valid()) prepared.wait();
         return error;
@@ -496,6 +513,11 @@ std::optional<std::string> Runner::run(const ClientFactory& factory) {
     prepare_frame_resources();
     draw_frame();
     glfwShowWindow(window_);
+    // A round trip to the window system: an error of the first frame or of
+    // showing the window arrives while the start is still guarded.
+    int x = 0, y = 0;
+    glfwGetWindowPos(window_, &x, &y);
+    starting.reset();
     frames_pending_ = kFramesAfterInput;
     event_loop();
     if (client_) client_->save();

@@ -19,6 +19,7 @@
 #include "theme/theme.hpp"
 #include "tl/app/commands.hpp"
 #include "tl/app/services.hpp"
+#include "tl/platform/settings.hpp"
 #include "widgets/glyph_wishes.hpp"
 
 struct GLFWwindow;
@@ -27,11 +28,9 @@ namespace tl::app::runner {
 
 struct WindowOptions {
     std::string title;
-    int width = 1280;
-    int height = 800;
-    std::optional<int> x;  // used only when both are present
-    std::optional<int> y;
-    bool maximized = false;
+    // Size, place and maximised state as stored; the size and place are
+    // fitted to the primary monitor's work area before the window is made.
+    platform::WindowState stored;
     int min_width = 900;
     int min_height = 600;
     std::optional<IconImage> icon;

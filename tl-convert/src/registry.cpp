@@ -128,19 +128,21 @@ ConvertOptions default_options(const ConverterInfo& info) {
     return options;
 }
 
+bool reads_json_input(std::string_view id, const ConvertOptions& options) {
+    const ConverterInfo* info = find_converter(id);
+    if (!info) return true;
+    if (is_directional_alias(id)) return !id.ends_with("-to-json");
+    if (info->directions == ConverterDirection::Both)
+        return get_choice_option(options, "direction", {"json-to-text", "text-to-json"}, "json-to-text") != "text-to-json";
+    return info->directions != ConverterDirection::TextToJson;
+}
+
 Result<std::string, ConvertError> convert(std::string_view id, std::string_view input, const ConvertOptions& options) {
     const ConverterInfo* info = find_converter(id);
     if (!info) return fail(ConvertError::unknown_converter(id));
     if (input.size() > MAX_INPUT_BYTES) return fail(ConvertError::input_too_large(input.size(), MAX_INPUT_BYTES));
 
-    bool to_json = false;
-    if (is_directional_alias(id)) {
-        to_json = id.ends_with("-to-json");
-    } else if (info->directions == ConverterDirection::Both) {
-        to_json = get_choice_option(options, "direction", {"json-to-text", "text-to-json"}, "json-to-text") == "text-to-json";
-    } else {
-        to_json = info->directions == ConverterDirection::TextToJson;
-    }
+    const bool to_json = !reads_json_input(id, options);
 
     ConvertResult result = [&]() -> ConvertResult {
         std::string_view row = info->id;

@@ -175,11 +175,14 @@ TEST(ConvertEntry, DirectionFromAliasOrOption) {
     for (const Case& c : cases) {
         auto r = convert(c.id, "a: 1", c.options);
         EXPECT_EQ(r.has_value(), c.yaml_to_json) << c.id;
+        EXPECT_EQ(reads_json_input(c.id, c.options), !c.yaml_to_json) << c.id;
         if (!c.yaml_to_json) {
             EXPECT_EQ(r.error().kind, ConvertError::Kind::JsonSyntax) << c.id;
         }
     }
     ConvertOptions to_json{{"direction", std::string("text-to-json")}};
+    EXPECT_TRUE(reads_json_input("go", to_json));
+    EXPECT_TRUE(reads_json_input("no such converter", to_json));
     auto go = convert("go", R"({"a":1})", to_json);
     auto alias = convert("json-to-go", R"({"a":1})", {});
     ASSERT_TRUE(go);

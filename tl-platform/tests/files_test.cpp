@@ -9,13 +9,20 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
+#include "lib/fs.hpp"
 #include "test_support.hpp"
 #include "tl/platform/error.hpp"
 #include "tl/platform/text_file.hpp"
 
 namespace fs = std::filesystem;
 using namespace tl::platform;
+using tl::platform::detail::TemporaryKind;
+using tl::platform::test::Child;
 using tl::platform::test::TempDir;
+using tl::platform::test::start_process;
 using tl::platform::test::helper_path;
 using tl::platform::test::run_unprivileged;
 using tl::platform::test::read_file;
@@ -28,6 +35,39 @@ std::vector<std::string> entries(const fs::path& dir) {
     for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+// Saves in a child process that a file size limit (standing in for a full
+// disk) stops; true when the save reported EFBIG.
+bool save_fails_for_room(const fs::path& target, TemporaryKind kind) {
+    const pid_t pid = ::fork();
+    if (pid < 0) return false;
+    if (pid == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{100, 100};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        auto written = detail::atomic_write(target, std::string(10000, 'x'), kind);
+        ::_exit(written ? 1 : (written.error().code == EFBIG ? 0 : 2));
+    }
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid) return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Waits until the process holds open a file of `dir` other than `target`:
+// the content of a save on its way.
+bool wait_for_save_in_progress(pid_t pid, const fs::path& dir, const fs::path& target) {
+    const std::string prefix = dir.string() + "/";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::error_code ec;
+        for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec)) {
+            const fs::path open = fs::read_symlink(fd.path(), ec);
+            if (!ec && open.string().starts_with(prefix) && open != target) return true;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return false;
 }
 
 }  // namespace
@@ -249,21 +289,56 @@ TEST(WriteTextFile, FailedWriteLeavesTheOldDocument) {
     EXPECT_TRUE(fs::is_fifo(pipe));
     fs::remove(pipe);
 
-    // A write that runs out of room (a file size limit stands in for a full
-    // disk) must not truncate the document.
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        ::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{100, 100};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        auto written = write_text_file(target, std::string(10000, 'x'));
-        ::_exit(written ? 1 : (written.error().os_error == EFBIG ? 0 : 2));
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    // A write that runs out of room must not truncate the document.
+    EXPECT_TRUE(save_fails_for_room(target, TemporaryKind::Unnamed));
     EXPECT_EQ(read_file(target), "original content");
     EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"doc.json"});
+}
+
+// The named temporary file, used where the file system refuses unnamed
+// ones, gives the same file as the unnamed one, and goes again when the save
+// fails.
+TEST(WriteTextFile, BothKindsOfTemporaryFile) {
+    for (TemporaryKind kind : {TemporaryKind::Unnamed, TemporaryKind::Named}) {
+        SCOPED_TRACE(kind == TemporaryKind::Unnamed ? "unnamed" : "named");
+        TempDir dir;
+        const fs::path target = dir / "doc.json";
+        const mode_t old = ::umask(027);
+        auto created = detail::atomic_write(target, "first", kind);
+        ::umask(old);
+        ASSERT_TRUE(created);
+        struct stat st{};
+        ASSERT_EQ(::stat(target.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0640u);
+
+        ASSERT_EQ(::chmod(target.c_str(), 06751), 0);
+        ASSERT_TRUE(detail::atomic_write(target, "second", kind));
+        ASSERT_EQ(::stat(target.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0751u);
+        EXPECT_EQ(read_file(target), "second");
+
+        EXPECT_TRUE(save_fails_for_room(target, kind));
+        EXPECT_EQ(read_file(target), "second");
+        EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"doc.json"});
+    }
+}
+
+// A save killed while it writes leaves the document as it was and nothing
+// beside it: the new content has no name until it is whole.
+TEST(WriteTextFile, KilledSaveLeavesNothingBehind) {
+    TempDir dir;
+    const fs::path target = dir / "doc.json";
+    write_file(target, "original");
+    constexpr std::uintmax_t kMiB = 1 << 20;
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        Child saver = start_process({helper_path(), "save", target.string(), "64"});
+        const bool saving = wait_for_save_in_progress(saver.pid, dir.path(), target);
+        ::kill(saver.pid, SIGKILL);
+        saver.finish();
+        ASSERT_TRUE(saving) << "the save never started";
+        EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"doc.json"});
+        const std::uintmax_t size = fs::file_size(target);
+        EXPECT_TRUE(size == 8 || size == 64 * kMiB) << size;
+    }
 }

@@ -4,8 +4,9 @@
 //                              ("taken" and "forwarded" or the error)
 //   take X                     take the hand-over paths (one per line)
 //   purge RUNNER               purge the user data ("ok" or the error)
-//   copy TEXT                  put TEXT on the clipboard ("ok" or the error)
 //   write PATH TEXT            save TEXT as a text file ("ok" or the error)
+//   save PATH MIB              save MIB mebibytes as a text file, again and
+//                              again until killed ("saved" after each)
 //   read PATH                  read a text file ("ok" or the error)
 #include <unistd.h>
 
@@ -13,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "tl/platform/clipboard.hpp"
 #include "tl/platform/dirs.hpp"
 #include "tl/platform/single_instance.hpp"
 #include "tl/platform/text_file.hpp"
@@ -51,10 +51,12 @@ int main(int argc, char** argv) {
         std::printf("%s\n", purged ? "ok" : purged.error().display_text().c_str());
         return 0;
     }
-    if (mode == "copy") {
-        auto copied = copy_to_clipboard(argv[2]);
-        std::printf("%s\n", copied ? "ok" : copied.error().display_text().c_str());
-        return 0;
+    if (mode == "save" && argc == 4) {
+        const std::string text(std::stoul(argv[3]) << 20, 'x');
+        for (;;) {
+            auto written = write_text_file(argv[2], text);
+            std::printf("%s\n", written ? "saved" : written.error().display_text().c_str());
+        }
     }
     if (mode == "read") {
         auto read = read_text_file(argv[2]);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "history/blob_files.hpp"
 #include "test_support.hpp"
 #include "tl/platform/history.hpp"
 
@@ -32,6 +33,11 @@ struct Store {
         if (!id) throw std::runtime_error(id.error().display_text());
         return *id;
     }
+    // An entry's text, or the error's display text in angle brackets.
+    std::string content(std::int64_t id) {
+        auto text = store.content(id);
+        return text ? std::move(*text) : "<" + text.error().display_text() + ">";
+    }
     std::vector<std::string> blobs() {
         std::vector<std::string> names;
         if (!fs::exists(dir / "cache" / "history")) return names;
@@ -40,6 +46,24 @@ struct Store {
         return names;
     }
 };
+
+// A row written by another hand: the database is only a file on disk.
+std::int64_t insert_row(const fs::path& database, const std::string& tool, const std::string& blob_path) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open(database.c_str(), &db) != SQLITE_OK) throw std::runtime_error("open");
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO history (tool, title, content, blob_path, byte_len, created_at) "
+                       "VALUES (?1, 'planted', '', ?2, 5, 0)",
+                       -1, &stmt, nullptr);
+    sqlite3_bind_text(stmt, 1, tool.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(stmt, 2, blob_path.c_str(), -1, SQLITE_TRANSIENT);
+    if (sqlite3_step(stmt) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db));
+    sqlite3_finalize(stmt);
+    const std::int64_t id = sqlite3_last_insert_rowid(db);
+    sqlite3_close(db);
+    return id;
+}
 
 std::vector<std::int64_t> ids(const std::vector<HistoryRecord>& records) {
     std::vector<std::int64_t> out;
@@ -65,6 +89,12 @@ TEST(HistoryStore, OpensInWalModeWithTheSchema) {
               SQLITE_OK);
     EXPECT_EQ(sqlite3_step(stmt), SQLITE_ROW);
     sqlite3_finalize(stmt);
+    // A new database keeps a map of its pages (incremental auto-vacuum): the
+    // columns after a large content are read without reading its pages.
+    ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA auto_vacuum", -1, &stmt, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(stmt, 0), 2);
+    sqlite3_finalize(stmt);
     sqlite3_close(db);
 
     // Opening again keeps the rows.
@@ -83,12 +113,14 @@ TEST(HistoryStore, AddAndListRecords) {
     EXPECT_EQ(records[0].id, second);
     EXPECT_EQ(records[0].tool, "minify");
     EXPECT_EQ(records[0].title, "second");
-    EXPECT_EQ(records[0].content, "[1, 2]");
+    EXPECT_EQ(records[0].content, "");  // a list leaves the texts out
     EXPECT_EQ(records[0].byte_len, 6);
     EXPECT_FALSE(records[0].blob_path);
     EXPECT_GE(records[1].created_at, before);
     EXPECT_LE(records[1].created_at, std::time(nullptr));
     EXPECT_EQ(records[1].title, "第一");
+    EXPECT_EQ(s.content(second), "[1, 2]");
+    EXPECT_EQ(s.content(first), "{\"a\":1}");
 
     // Ids are never reused, even after the newest entry is deleted.
     ASSERT_TRUE(s.store.erase(second));
@@ -106,19 +138,21 @@ TEST(HistoryStore, InlineLimitAndBlobFiles) {
 
     const auto records = s.list();
     ASSERT_EQ(records.size(), 3u);
-    EXPECT_EQ(records[2].content, at_limit);
+    EXPECT_EQ(records[2].content, "");
+    EXPECT_TRUE(s.content(records[2].id) == at_limit);
     EXPECT_FALSE(records[2].blob_path);
 
     const auto& blob = records[1];
     EXPECT_EQ(blob.id, blob_id);
     ASSERT_TRUE(blob.blob_path);
     EXPECT_EQ(blob.content, "");  // the list leaves the file unread
+    EXPECT_TRUE(s.content(blob_id) == above);
     EXPECT_EQ(blob.byte_len, static_cast<std::int64_t>(above.size()));
     const std::string name = fs::path(*blob.blob_path).filename().string();
     EXPECT_EQ(name.rfind("json5-" + std::to_string(::getpid()) + "-", 0), 0u) << name;
     EXPECT_EQ(fs::path(name).extension(), ".txt");
     EXPECT_EQ(fs::path(*blob.blob_path).parent_path(), s.dir / "cache" / "history");
-    EXPECT_EQ(read_file(*blob.blob_path), above);
+    EXPECT_TRUE(read_file(*blob.blob_path) == above);
 
     ASSERT_TRUE(records[0].blob_path);
     EXPECT_EQ(fs::path(*records[0].blob_path).filename().string().rfind("a_b_c-", 0), 0u);
@@ -191,8 +225,8 @@ TEST(HistoryStore, ListQueriesAndLimits) {
 }
 
 // The list never opens blob files, so one deleted by hand goes unnoticed until
-// the entry is restored (the application reports it then) or deleted.
-TEST(HistoryStore, MissingBlobFileIsNoticedOnlyWhenDeleted) {
+// the entry's text is read (an error and a warning) or the entry deleted.
+TEST(HistoryStore, MissingBlobFileIsNoticedOnlyWhenReadOrDeleted) {
     Store s;
     const auto id = s.add("parse", "big", std::string(kHistoryInlineLimit + 1, 'q'));
     ASSERT_EQ(s.blobs().size(), 1u);
@@ -205,6 +239,13 @@ TEST(HistoryStore, MissingBlobFileIsNoticedOnlyWhenDeleted) {
     EXPECT_EQ(records[0].content, "");
     EXPECT_EQ(records[0].byte_len, static_cast<std::int64_t>(kHistoryInlineLimit + 1));
     EXPECT_EQ(log, "");
+
+    testing::internal::CaptureStdout();
+    auto lost = s.store.content(id);
+    log = testing::internal::GetCapturedStdout();
+    ASSERT_FALSE(lost);
+    EXPECT_EQ(lost.error().display_text(), "文件读写失败：No such file or directory (os error 2)");
+    EXPECT_NE(log.find("历史记录大文本读取失败"), std::string::npos) << log;
 
     testing::internal::CaptureStdout();
     ASSERT_TRUE(s.store.erase(id));
@@ -224,6 +265,9 @@ TEST(HistoryStore, EraseAndClear) {
     ASSERT_TRUE(s.store.erase(gone));
     EXPECT_TRUE(s.blobs().empty());
     EXPECT_EQ(ids(s.list()), std::vector<std::int64_t>{keep});
+    auto gone_text = s.store.content(gone);
+    ASSERT_FALSE(gone_text);
+    EXPECT_EQ(gone_text.error().kind, PlatformErrorKind::History);
 
     s.add("diff", "big", std::string(kHistoryInlineLimit + 1, 'a'));
     s.add("jsonpath", "big", std::string(kHistoryInlineLimit + 1, 'b'));
@@ -267,4 +311,72 @@ TEST(HistoryStore, FailuresAndNoOrphanBlob) {
     auto parent = HistoryStore::open(dir / "file" / "history.db", dir / "blobs");
     ASSERT_FALSE(parent);
     EXPECT_EQ(parent.error().kind, PlatformErrorKind::Io);
+}
+
+// Pruning, Delete and Clear all delete only the store's own text files
+// directly inside its folder, whatever path a row names: a file elsewhere
+// (with the store's own kind of name or not), a path through "..", a link in
+// the folder pointing out of it and a folder in it are left alone, each with
+// a warning.
+TEST(HistoryStore, OnlyTheStoresOwnTextFilesAreDeleted) {
+    enum class Operation { Prune, Erase, Clear };
+    for (Operation operation : {Operation::Prune, Operation::Erase, Operation::Clear}) {
+        SCOPED_TRACE(static_cast<int>(operation));
+        Store s;
+        TempDir outside;
+        const fs::path blobs = s.dir / "cache" / "history";
+        write_file(outside / "c.txt", "precious");
+        write_file(outside / "parse-1-2.txt", "precious");
+        write_file(s.dir / "cache" / "escape" / "parse-1-3.txt", "precious");
+        fs::create_directories(blobs / "parse-1-5.txt");
+        fs::create_symlink(outside / "c.txt", blobs / "parse-1-4.txt");
+        const std::vector<fs::path> planted = {
+            outside / "c.txt",
+            outside / "parse-1-2.txt",
+            blobs / ".." / "escape" / "parse-1-3.txt",
+            blobs / "parse-1-4.txt",
+            blobs / "parse-1-5.txt",
+            blobs / "c.txt",
+        };
+        std::vector<std::int64_t> rows;
+        for (const fs::path& path : planted) rows.push_back(insert_row(s.dir / "data" / "history.db", "parse", path));
+        const auto own = s.add("parse", "own", std::string(kHistoryInlineLimit + 1, 'o'));
+        ASSERT_EQ(s.list(std::nullopt, 1)[0].id, own);
+        const fs::path own_file = *s.list(std::nullopt, 1)[0].blob_path;
+
+        log_everything();
+        testing::internal::CaptureStdout();
+        switch (operation) {
+            case Operation::Prune: s.add("parse", "newest", "1", 1); break;
+            case Operation::Erase:
+                for (std::int64_t id : rows) ASSERT_TRUE(s.store.erase(id));
+                ASSERT_TRUE(s.store.erase(own));
+                break;
+            case Operation::Clear: ASSERT_TRUE(s.store.clear()); break;
+        }
+        const std::string log = testing::internal::GetCapturedStdout();
+
+        EXPECT_FALSE(fs::exists(own_file));
+        EXPECT_EQ(read_file(outside / "c.txt"), "precious");
+        EXPECT_EQ(read_file(outside / "parse-1-2.txt"), "precious");
+        EXPECT_EQ(read_file(s.dir / "cache" / "escape" / "parse-1-3.txt"), "precious");
+        EXPECT_TRUE(fs::is_symlink(blobs / "parse-1-4.txt"));
+        EXPECT_TRUE(fs::is_directory(blobs / "parse-1-5.txt"));
+        std::size_t warnings = 0;
+        for (std::size_t at = 0; (at = log.find("历史记录大文本删除失败", at)) != std::string::npos; ++at) ++warnings;
+        EXPECT_EQ(warnings, planted.size()) << log;
+        EXPECT_NE(log.find("not a file of the history text folder"), std::string::npos) << log;
+        EXPECT_NE(log.find("not a regular file"), std::string::npos) << log;
+    }
+}
+
+TEST(HistoryStore, BlobFileNames) {
+    using tl::platform::detail::is_blob_file_name;
+    for (const char* name : {"parse-12-345.txt", "a_b_c-1-2.txt", "-1-2.txt", "j___x-99-1700000000000000000.txt"}) {
+        EXPECT_TRUE(is_blob_file_name(name)) << name;
+    }
+    for (const char* name : {"c.txt", "parse-1-2.json", "parse-1-.txt", "parse--2.txt", "parse-x-2.txt",
+                             "pa.rse-1-2.txt", "..", "parse-1-2.txt.bak", "a b-1-2.txt"}) {
+        EXPECT_FALSE(is_blob_file_name(name)) << name;
+    }
 }

@@ -8,6 +8,7 @@
 
 #include "test_support.hpp"
 #include "tl/platform/settings.hpp"
+#include "tl/platform/window_geometry.hpp"
 
 namespace fs = std::filesystem;
 using namespace tl::platform;
@@ -279,6 +280,42 @@ TEST(SettingsFile, SaveIsAtomicAndKeepsPermissions) {
     EXPECT_EQ(nowhere.error().kind, PlatformErrorKind::Io);
 }
 
+// The first write over a file that could not be used keeps its bytes in
+// settings.json.bak (replacing an older one) and says where; a usable or
+// missing file leaves no copy.
+TEST(SettingsFile, UnusableFileIsKeptBeforeItIsReplaced) {
+    const std::string trailing_comma = "{\"locale\": \"en-US\", \"recentFiles\": [\"/a.json\"],}\n";
+    const std::string latin1 = "{\"locale\": \"caf\xe9\"}";
+    for (const std::string& unusable : {trailing_comma, latin1}) {
+        TempDir dir;
+        const fs::path path = dir / "settings.json";
+        const fs::path backup = dir / "settings.json.bak";
+        write_file(path, unusable);
+        write_file(backup, "an older copy");
+        EXPECT_EQ(load_settings(path), Settings{});
+
+        Settings changed;
+        changed.font_scale = 1.15f;
+        log_everything();
+        testing::internal::CaptureStdout();
+        ASSERT_TRUE(save_settings(path, changed));
+        const std::string log = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(read_file(backup), unusable);
+        EXPECT_EQ(load_settings(path), changed);
+        EXPECT_TRUE(has_warn(log, "无法使用的设置文件已另存")) << log;
+        EXPECT_NE(log.find(backup.string()), std::string::npos) << log;
+
+        // The file is usable now: later writes leave the copy alone.
+        ASSERT_TRUE(save_settings(path, Settings{}));
+        EXPECT_EQ(read_file(backup), unusable);
+    }
+
+    TempDir dir;
+    ASSERT_TRUE(save_settings(dir / "settings.json", Settings{}));
+    ASSERT_TRUE(save_settings(dir / "settings.json", Settings{}));
+    EXPECT_FALSE(fs::exists(dir / "settings.json.bak"));
+}
+
 TEST(WindowStateFile, WriteAndRead) {
     TempDir home;
     const UserDirs dirs = dirs_in(home);
@@ -328,4 +365,57 @@ TEST(WindowStateFile, UnusableFilesGiveDefaults) {
     EXPECT_EQ(load_window_state(dirs), WindowState{});
     const std::string log = testing::internal::GetCapturedStdout();
     EXPECT_TRUE(has_warn(log, "窗口状态读取失败，使用默认值")) << log;
+}
+
+// The stored size and place are fitted to the work area before the window
+// is made: never below 900 x 600, never beyond the area (in points, so a
+// scaled desktop has less room), and a stored position keeps the window on
+// the area.
+TEST(WindowGeometry, StoredStateFitsTheWorkArea) {
+    const auto state = [](float w, float h, std::optional<float> x = {}, std::optional<float> y = {}) {
+        WindowState s;
+        s.width = w;
+        s.height = h;
+        s.x = x;
+        s.y = y;
+        return s;
+    };
+    const ScreenArea full_hd{0, 0, 1920, 1080, 1.0f};
+    const ScreenArea with_panel{0, 32, 1920, 1048, 1.0f};
+    const ScreenArea scaled{0, 0, 2400, 1600, 1.5f};
+    const ScreenArea tiny{0, 0, 800, 500, 1.0f};
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        WindowState stored;
+        std::optional<ScreenArea> area;
+        WindowGeometry fitted;
+    } cases[] = {
+        {state(1280, 800), full_hd, {1280, 800, {}, {}}},
+        {state(100000, 100000), full_hd, {1920, 1080, {}, {}}},
+        {state(1e6f, 1e6f), full_hd, {1920, 1080, {}, {}}},
+        {state(32767, 32767), scaled, {1600, 1066, {}, {}}},
+        {state(20000, 20000), ScreenArea{0, 0, 2400, 1600, 1.0f}, {2400, 1600, {}, {}}},
+        {state(100, 50), full_hd, {900, 600, {}, {}}},
+        {state(-5, 0), full_hd, {900, 600, {}, {}}},
+        {state(1000.4f, 700.6f), full_hd, {1000, 701, {}, {}}},
+        {state(2000, 2000), tiny, {900, 600, {}, {}}},  // the minimum wins
+        {state(nan, inf), full_hd, {1280, 800, {}, {}}},
+        {state(1000, 700, 40, 50), full_hd, {1000, 700, 40, 50}},
+        {state(1000, 700, 100000, -5000), full_hd, {1000, 700, 920, 0}},
+        {state(1000, 700, 300), full_hd, {1000, 700, {}, {}}},  // only x: no position
+        {state(1000, 2000, 10, 0), with_panel, {1000, 1048, 10, 32}},
+        {state(1000, 700, 2000, 2000), scaled, {1000, 700, 900, 550}},
+        {state(100000, 100000, 5, 5), std::nullopt, {kLargestUnknownScreen, kLargestUnknownScreen, 5, 5}},
+        {state(1280, 800, 1e9f, -1e9f), std::nullopt, {1280, 800, 32767, -32768}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.stored.width << " x " << c.stored.height << " at "
+                                          << c.stored.x.value_or(-1) << ", " << c.stored.y.value_or(-1));
+        const WindowGeometry fitted = fit_window(c.stored, c.area, 900, 600);
+        EXPECT_EQ(fitted.width, c.fitted.width);
+        EXPECT_EQ(fitted.height, c.fitted.height);
+        EXPECT_EQ(fitted.x, c.fitted.x);
+        EXPECT_EQ(fitted.y, c.fitted.y);
+    }
 }

@@ -230,3 +230,42 @@ TEST(HandOver, FileThatCannotBeRemovedOpensNothing) {
     EXPECT_NE(taken.output.find("二次启动参数清理失败"), std::string::npos) << taken.output;
     EXPECT_TRUE(fs::exists(file));
 }
+
+// A running instance looks at every frame: a failure that lasts is logged
+// when it appears, another failure when that one appears, and the first again
+// once it has gone away and come back.
+TEST(HandOver, LastingFailuresAreLoggedOnce) {
+    TempDir home;
+    const UserDirs dirs = dirs_in(home);
+    const fs::path state = state_dir(dirs);
+    log_everything();
+    HandoverWarnings warned;
+    const auto warnings = [&](int looks) {
+        testing::internal::CaptureStdout();
+        for (int i = 0; i < looks; ++i) EXPECT_TRUE(take_open_requests(dirs, warned).empty());
+        const std::string log = testing::internal::GetCapturedStdout();
+        std::size_t count = 0;
+        for (std::size_t at = 0; (at = log.find("WARN", at)) != std::string::npos; ++at) ++count;
+        return count;
+    };
+
+    write_file(state, "a file where the state folder belongs");
+    EXPECT_EQ(warnings(50), 1u);
+    fs::remove(state);
+    fs::create_directories(handover_file(dirs));  // a folder in the hand-over file's place
+    EXPECT_EQ(warnings(50), 1u);
+    fs::remove(handover_file(dirs));
+    EXPECT_EQ(warnings(5), 0u);
+    fs::remove_all(state);
+    write_file(state, "again");
+    EXPECT_EQ(warnings(5), 1u);
+    fs::remove(state);
+
+    // A look with nothing wrong in between: the same failure is news again.
+    const std::vector<fs::path> paths{"/a.json"};
+    ASSERT_TRUE(forward_open_requests(dirs, paths));
+    EXPECT_EQ(take_open_requests(dirs, warned), std::vector<std::string>{"/a.json"});
+    fs::remove_all(state);
+    write_file(state, "and again");
+    EXPECT_EQ(warnings(5), 1u);
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app_fakes.hpp"
+#include "tl/base/log.hpp"
 #include "tl/app/text.hpp"
 #include "tl/platform/history.hpp"
 #include "tl/platform/settings.hpp"
@@ -67,6 +68,113 @@ TEST_F(AppFixture, ValidationWaitsForAQuietPeriod) {
     EXPECT_TRUE(tab().document);
     EXPECT_FALSE(tab().parse_error);
     EXPECT_TRUE(tab().tree.dirty);
+}
+
+// A JSON5 tab is validated by the JSON5 reader: valid JSON5 gives its
+// document (members in JavaScript order) and no error, a fault the JSON5
+// reader's position; no output is written.
+TEST_F(AppFixture, Json5TabsValidateAsJson5) {
+    start();
+    app->open_tool(ToolKind::Json5);
+    app->set_tab_input(tab(), "// settings\n{b: 'x', '1': [1, 2,], /* note */ a: +5,}\n");
+    validate();
+    EXPECT_EQ(tab().status.kind, K::Done);
+    EXPECT_FALSE(tab().parse_error);
+    ASSERT_TRUE(tab().document);
+    const core::JsonValue& root = tab().document->root();
+    ASSERT_EQ(root.size(), 3u);
+    EXPECT_EQ(root.members()[0].key, "1");
+    EXPECT_EQ(root.members()[1].key, "b");
+    EXPECT_TRUE(tab().output.empty());
+
+    app->set_tab_input(tab(), "{a: 1} x");
+    validate();
+    ASSERT_TRUE(tab().parse_error);
+    EXPECT_EQ(tab().parse_error->kind, core::ParseErrorKind::UnexpectedToken);
+    EXPECT_EQ(tab().parse_error->message, "trailing characters at line 1 column 8");
+    EXPECT_EQ(tab().parse_error->offset, 7u);
+    EXPECT_EQ(tab().parse_error->column, 8u);
+    EXPECT_FALSE(tab().document);
+    EXPECT_TRUE(tab().output.empty());
+
+    // Every other tab stays strict.
+    app->open_tool(ToolKind::Editor);
+    app->set_tab_input(tab(), "{a: 1}");
+    validate();
+    ASSERT_TRUE(tab().parse_error);
+    EXPECT_EQ(tab().parse_error->kind, core::ParseErrorKind::UnexpectedToken);
+}
+
+// A convert tab whose converter reads YAML, XML or CSV is not validated
+// automatically: no parse error, no job, the status of a tab without
+// validation. Choosing the direction drops what the other reading found,
+// and choosing JSON input again validates at once.
+TEST_F(AppFixture, ConvertTabsReadingAnotherFormatAreNotValidated) {
+    start();
+    app->open_tool(ToolKind::Convert);
+    fill_default_options(tab());
+    const std::string yaml = "a: 1\nlist:\n  - x\n";
+    app->set_tab_input(tab(), yaml);
+    validate();
+    ASSERT_TRUE(tab().parse_error);  // JSON in by default: YAML is no JSON
+
+    tab().convert_options["direction"] = std::string("text-to-json");
+    app->frame_logic();
+    EXPECT_FALSE(tab().parse_error);
+    EXPECT_EQ(tab().status.kind, K::Idle);
+
+    tab().input.edit() += "b: 2\n";
+    app->input_edited(tab());
+    EXPECT_EQ(tab().status.kind, K::Idle);
+    EXPECT_FALSE(tab().validation_deadline);
+    clock.advance(kValidationDelay);
+    app->frame_logic();
+    EXPECT_EQ(app->jobs_in_flight(), 0u);
+    EXPECT_FALSE(tab().parse_error);
+
+    app->submit_convert();
+    settle();
+    EXPECT_EQ(tab().status.kind, K::Done);
+    EXPECT_NE(tab().output.find("\"list\""), std::string::npos) << tab().output;
+    EXPECT_FALSE(tab().parse_error);
+
+    // The other converters: XML and CSV in, and the directional aliases.
+    for (const char* key : {"xml-to-json", "csv-to-json", "yaml-to-json"}) {
+        set_converter(tab(), key);
+        app->set_tab_input(tab(), "a,b\n1,2\n");
+        validate();
+        EXPECT_FALSE(tab().parse_error) << key;
+        EXPECT_EQ(tab().status.kind, K::Idle) << key;
+    }
+    set_converter(tab(), "yaml");
+    app->set_tab_input(tab(), yaml);
+    tab().convert_options["direction"] = std::string("text-to-json");
+    validate();
+    EXPECT_FALSE(tab().parse_error);
+
+    // Back to JSON in: the same text is validated strictly without an edit.
+    tab().convert_options["direction"] = std::string("json-to-text");
+    app->frame_logic();
+    EXPECT_NE(tab().status.kind, K::Idle);
+    settle();
+    ASSERT_TRUE(tab().parse_error);
+    EXPECT_EQ(tab().parse_error->line, 1u);
+}
+
+// A validation sent before the direction changed is not applied after it.
+TEST_F(AppFixture, AValidationOfTheOtherReadingIsDropped) {
+    start();
+    app->open_tool(ToolKind::Convert);
+    fill_default_options(tab());
+    app->set_tab_input(tab(), "a: 1\n");
+    clock.advance(kValidationDelay);
+    app->frame_logic();  // the strict validation is on its way
+    EXPECT_EQ(tab().status.kind, K::Running);
+    tab().convert_options["direction"] = std::string("text-to-json");
+    settle();
+    pump(50);
+    EXPECT_FALSE(tab().parse_error);
+    EXPECT_EQ(tab().status.kind, K::Idle);
 }
 
 TEST_F(AppFixture, EmptyingTheInputGoesIdle) {
@@ -470,6 +578,25 @@ TEST_F(AppFixture, DroppedAndHandedOverFilesOpenAtTheNextFrame) {
     EXPECT_EQ(app->tabs().size(), 2u);  // the hand-over file was taken once
 }
 
+// With a file where the state folder belongs, every frame's look for handed
+// over files fails the same way: the warning is logged once, not per frame.
+TEST_F(AppFixture, AHandOverFailureThatLastsIsLoggedOnce) {
+    start();
+    write_file("state", "not a folder");
+    std::filesystem::create_directories(platform::state_dir(dirs).parent_path());
+    std::filesystem::copy_file(home.path() / "files" / "state", platform::state_dir(dirs));
+    tl::log::Config config;
+    config.filter = *tl::log::parse_filter("warn");
+    config.color = false;
+    tl::log::init(config);
+    testing::internal::CaptureStdout();
+    for (int i = 0; i < 100; ++i) app->frame_logic();
+    const std::string log = testing::internal::GetCapturedStdout();
+    std::size_t warnings = 0;
+    for (std::size_t at = 0; (at = log.find("二次启动参数读取失败", at)) != std::string::npos; ++at) ++warnings;
+    EXPECT_EQ(warnings, 1u) << log;
+}
+
 TEST_F(AppFixture, LocaleRenamesToolTitledTabsOnly) {
     start();
     app->open_path(write_file("a.json", "1"));
@@ -521,7 +648,9 @@ TEST_F(AppFixture, ManualJobsRecordTheInput) {
     EXPECT_EQ(rows[0].tool, "minify");
     EXPECT_EQ(rows[1].tool, "parse");
     EXPECT_EQ(rows[1].title, app->tr("titles.editor"));
-    EXPECT_EQ(rows[2].content, "[1]");
+    EXPECT_EQ(rows[2].content, "");  // the rows come without their texts
+    app->restore_history_record(rows[2]);
+    EXPECT_EQ(tab().input.str(), "[1]");
 
     app->history_query = "  [2 ";
     app->reload_history();
@@ -561,15 +690,16 @@ TEST_F(AppFixture, RestoreDeleteAndClear) {
         std::size_t row;
         ToolKind tool;
         std::string title;
+        std::string content;
     };
-    for (const Case& c : {Case{2, ToolKind::Editor, "notes"}, Case{1, ToolKind::Diff, app->tr("titles.diff")},
-                          Case{0, ToolKind::Parse, "x"}}) {
+    for (const Case& c : {Case{2, ToolKind::Editor, "notes", "[1]"}, Case{1, ToolKind::Diff, app->tr("titles.diff"), "[2]"},
+                          Case{0, ToolKind::Parse, "x", "[3]"}}) {
         std::size_t before = app->tabs().size();
         app->restore_history_record(rows[c.row]);
         EXPECT_EQ(app->tabs().size(), before + 1);
         EXPECT_EQ(tab().tool, c.tool);
         EXPECT_EQ(tab().title, c.title);
-        EXPECT_EQ(tab().input.str(), rows[c.row].content);
+        EXPECT_EQ(tab().input.str(), c.content);
         EXPECT_TRUE(tab().changed);
         EXPECT_FALSE(tab().file_path);
         EXPECT_EQ(last_toast(), app->tr("desktop.history.restored"));
@@ -578,6 +708,11 @@ TEST_F(AppFixture, RestoreDeleteAndClear) {
     app->delete_history_record(rows[0].id);
     EXPECT_EQ(last_toast(), app->tr("desktop.history.deleted"));
     EXPECT_EQ(app->history_rows().size(), 2u);
+    // A row deleted since it was listed has no text to restore.
+    const std::size_t tabs = app->tabs().size();
+    app->restore_history_record(rows[0]);
+    EXPECT_EQ(app->tabs().size(), tabs);
+    EXPECT_EQ(last_toast_kind(), ToastKind::Error);
     app->clear_confirmation_open = true;
     app->clear_history();
     EXPECT_FALSE(app->clear_confirmation_open);

@@ -1,11 +1,14 @@
-// Frame times of the diff and JSONPath pages, headless: the application's
-// share of a frame (NewFrame, the page, Render) through the application
-// object, idle and while the result list scrolls to random places, with a
-// million matches or differences, with matches that are whole 60 MiB
-// documents' members, and with two 60 MiB documents on the diff page. The
-// run and compare clicks are timed on their own.
+// Frame times of the diff, JSONPath and history pages, headless: the
+// application's share of a frame (NewFrame, the page, Render) through the
+// application object, idle and while the result list scrolls to random
+// places, with a million matches or differences, with matches that are whole
+// 60 MiB documents' members, and with two 60 MiB documents on the diff page.
+// The run and compare clicks are timed on their own. The history page is
+// timed with 500 entries of about 240 KB: its first showing, the frames of a
+// query, a delete and a restore.
 //
-// Usage: tl-page-frame-bench [bench-data directory]
+// Usage: tl-page-frame-bench [bench-data directory [history|jsonpath|diff]]
+// (the page named last alone; every page without it)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -13,8 +16,10 @@
 
 #include "page_harness.hpp"
 #include "pages/diff/diff_page.hpp"
+#include "pages/history/history_page.hpp"
 #include "pages/jsonpath/jsonpath_page.hpp"
 #include "tl/app/diff_page.hpp"
+#include "tl/app/history_page.hpp"
 #include "tl/app/jsonpath_page.hpp"
 #include "widgets/bench/bench_samples.hpp"
 
@@ -107,6 +112,45 @@ public:
         std::printf("  %-34s %7.1f ms: %zu differences\n", "compare", millis_since(start), tab().diff.differences.size());
         measure("/tl-diff-list-", pages::diff_page_ui);
     }
+
+    void history(std::size_t entries, const std::string& content) {
+        std::printf("History, %zu entries of %.0f KB\n", entries, static_cast<double>(content.size()) / 1024);
+        {
+            auto store = HistoryStore::open_default(dirs);
+            if (!store) {
+                std::printf("  (no store: %s)\n", store.error().display_text().c_str());
+                return;
+            }
+            static constexpr const char* kTools[] = {"parse", "minify", "json5", "convert"};
+            for (std::size_t i = 0; i < entries; ++i) {
+                (void)store->add(kTools[i % 4], "entry " + std::to_string(i), content, entries);
+            }
+        }
+        app->open_tool(ToolKind::History);
+        const Draw page = [](AppState& a, widgets::UiContext& ui) { pages::history_page_ui(a, ui); };
+        print("first showing (opens and lists)", frames(page, 1));
+        std::printf("  %-34s %zu rows\n", "listed", app->history_rows().size());
+        print("idle", frames(page, 200));
+        const auto with = [&](std::function<void(AppState&)> action) {
+            return Draw([action, page](AppState& a, widgets::UiContext& ui) {
+                action(a);
+                page(a, ui);
+            });
+        };
+        print("query button, empty query", frames(with([](AppState& a) { a.reload_history(); }), 20));
+        print("delete the newest entry", frames(with([](AppState& a) {
+                                                    a.delete_history_record(a.history_rows().front().id);
+                                                }),
+                                                20));
+        print("restore the newest entry", frames(with([](AppState& a) {
+                                                     a.restore_history_record(a.history_rows().front());
+                                                 }),
+                                                 5));
+        app->open_tool(ToolKind::History);
+        app->history_query = "no such text";
+        print("query button, a text in no entry", frames(with([](AppState& a) { a.reload_history(); }), 5));
+        app->history_query.clear();
+    }
 };
 
 // An array of `count` copies of `item`.
@@ -146,14 +190,21 @@ int main(int argc, char** argv) {
     const std::size_t at = changed.rfind("\"screen_name\":");
     changed[changed.find('"', at + 14) + 1] ^= 1;
 
+    const std::string only = argc > 2 ? argv[2] : "";
+    const auto wanted = [&](std::string_view page) { return only.empty() || only == page; };
     PageBench bench;
     bench.start();
-    bench.jsonpath("a million numbers", repeated("1", 999'999), "$..*");
-    bench.jsonpath("the 60 MiB document", large, "$[*]");
-    bench.jsonpath("the 60 MiB document", large, "$..*");
-    bench.jsonpath("the 60 MiB document", large, "$..[?@.id > 0]");
-    bench.diff("a million differences", repeated("0", 1'000'000), repeated("1", 1'000'000));
-    bench.diff("two 60 MiB documents, one value apart", large, changed);
+    if (wanted("history")) bench.history(500, large.substr(0, 240'000));
+    if (wanted("jsonpath")) {
+        bench.jsonpath("a million numbers", repeated("1", 999'999), "$..*");
+        bench.jsonpath("the 60 MiB document", large, "$[*]");
+        bench.jsonpath("the 60 MiB document", large, "$..*");
+        bench.jsonpath("the 60 MiB document", large, "$..[?@.id > 0]");
+    }
+    if (wanted("diff")) {
+        bench.diff("a million differences", repeated("0", 1'000'000), repeated("1", 1'000'000));
+        bench.diff("two 60 MiB documents, one value apart", large, changed);
+    }
     bench.stop();
     return 0;
 }

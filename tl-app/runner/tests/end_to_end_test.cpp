@@ -345,11 +345,17 @@ TEST_F(WindowTest, SizeAndPositionComeFromTheWindowState) {
         std::string stored;
         std::string geometry;
         std::string position;  // empty: wherever the desktop puts it
+        std::string written;   // empty: not checked
     };
     const Case cases[] = {
-        {R"({"width": 1000, "height": 700, "maximized": false, "x": 40, "y": 50})", "1000x700", "40,50"},
+        {R"({"width": 1000, "height": 700, "maximized": false, "x": 40, "y": 50})", "1000x700", "40,50", ""},
         // Only x stored: no position is asked for.
-        {R"({"width": 950, "height": 650, "maximized": false, "x": 300})", "950x650", ""},
+        {R"({"width": 950, "height": 650, "maximized": false, "x": 300})", "950x650", "", ""},
+        // Sizes and places the screen (2400 x 1600) cannot hold are fitted
+        // to it, and the size the window got is what is written back.
+        {R"({"width": 100000, "height": 100000})", "2400x1600", "", "\"width\": 2400.0,\n  \"height\": 1600.0"},
+        {R"({"width": 20000, "height": 900, "x": 100000, "y": 100000})", "2400x900", "0,700",
+         "\"width\": 2400.0,\n  \"height\": 900.0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
@@ -369,6 +375,9 @@ TEST_F(WindowTest, SizeAndPositionComeFromTheWindowState) {
         // Position and maximised state are written back as they were loaded.
         const std::string state = read_text(data_home() / "travlo/state/window.json");
         EXPECT_EQ(state.find("\"x\": 40") != std::string::npos, c.position == "40,50") << state;
+        if (!c.written.empty()) {
+            EXPECT_NE(state.find(c.written), std::string::npos) << state;
+        }
     }
 }
 

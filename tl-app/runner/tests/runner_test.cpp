@@ -1,8 +1,11 @@
 // The runner's pieces that need no display: the window icon decoding, the
-// key mapping of the shortcuts and the font atlas rebuilt off the frame.
+// key mapping of the shortcuts, the font atlas rebuilt off the frame and the
+// "Error: " line of a start that the window system ends.
 #include <gtest/gtest.h>
 
 #include <GLFW/glfw3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -13,6 +16,7 @@
 #include "runner/atlas_rebuild.hpp"
 #include "runner/embedded_assets.hpp"
 #include "runner/key_map.hpp"
+#include "runner/start_guard.hpp"
 #include "runner/window_icon.hpp"
 
 // libstb exports the PNG encoder without declaring it in its header.
@@ -21,6 +25,28 @@ extern "C" unsigned char* stbi_write_png_to_mem(const unsigned char* pixels, int
 
 namespace tl::app::runner {
 namespace {
+
+// Runs `body` in a child process; its exit status and standard error.
+std::pair<int, std::string> in_child(void (*body)()) {
+    int fds[2];
+    if (::pipe(fds) != 0) return {-1, ""};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(fds[1], STDERR_FILENO);
+        ::close(fds[0]);
+        body();
+        std::_Exit(99);
+    }
+    ::close(fds[1]);
+    std::string err;
+    char buffer[512];
+    ssize_t n;
+    while ((n = ::read(fds[0], buffer, sizeof buffer)) > 0) err.append(buffer, static_cast<std::size_t>(n));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, err};
+}
 
 std::vector<unsigned char> png_of(int channels, int size = 4) {
     std::vector<unsigned char> pixels(static_cast<std::size_t>(size * size * channels), 200);
@@ -118,6 +144,33 @@ TEST(AtlasRebuild, BuildsWithTheAddedCharactersAndSaysWhenDone) {
     EXPECT_NE(built->atlas->Fonts[0]->FindGlyphNoFallback(0x3042), nullptr);
     EXPECT_EQ(built->atlas->Fonts[0]->FindGlyphNoFallback(0x3044), nullptr);
     EXPECT_FALSE(rebuild.busy());
+}
+
+}  // namespace
+}  // namespace tl::app::runner
+
+namespace tl::app::runner {
+namespace {
+
+// Xlib ends the process with exit(1) on an X error nobody expected; during
+// the start that still gives the "Error: " line, and afterwards nothing more.
+TEST(StartGuard, AnExitDuringTheStartSaysError) {
+    const auto [status, err] = in_child([] {
+        StartGuard starting;
+        std::fputs("X Error of failed request:  BadValue\n", stderr);
+        std::exit(1);
+    });
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(err,
+              "X Error of failed request:  BadValue\n"
+              "Error: the window system ended the program while the window was being created\n");
+
+    const auto [after_status, after_err] = in_child([] {
+        { StartGuard starting; }
+        std::exit(0);
+    });
+    EXPECT_EQ(after_status, 0);
+    EXPECT_EQ(after_err, "");
 }
 
 }  // namespace

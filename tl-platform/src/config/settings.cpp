@@ -71,6 +71,39 @@ const std::array<FieldSpec<WindowState>, 5> kWindowFields{{
     {"y", [](const JsonValue& v, WindowState& r, std::string& e) { return detail::decode_optional_f32(v, r.y, e); }},
 }};
 
+// What became of reading a record file.
+struct RecordRead {
+    enum class Kind { Missing, Used, Unreadable, Unparsable };
+    Kind kind = Kind::Missing;
+    std::string error;  // Unreadable, Unparsable: why
+};
+
+// Reads one record file into `out`, which keeps its values unless the whole
+// file is usable. Logs nothing.
+template <class Record, std::size_t N>
+RecordRead read_record(const fs::path& path, std::string_view struct_name,
+                       const std::array<FieldSpec<Record>, N>& fields, Record& out) {
+    using Kind = RecordRead::Kind;
+    if (path.empty()) return {};
+    auto bytes = detail::read_file_bounded(path, kMaxTextFileBytes);
+    if (!bytes) {
+        const auto& failure = bytes.error();
+        if (!failure.too_large && failure.io.is_not_found()) return {};
+        return {Kind::Unreadable, failure.too_large ? PlatformError::file_too_large(*failure.too_large).display_text()
+                                                    : failure.io.text()};
+    }
+    if (auto bad = unicode::find_utf8_problem(*bytes)) return {Kind::Unreadable, bad->message()};
+    auto outcome = core::read_json(std::move(*bytes), core::ReaderOptions{.max_depth = 128});
+    if (!outcome) return {Kind::Unparsable, outcome.error().display_text()};
+    if (outcome->saw_duplicate_key) return {Kind::Unparsable, fmt::format("duplicate key in {}", struct_name)};
+    Record record;
+    std::string error;
+    if (!detail::decode_record(outcome->document.root(), struct_name, fields, record, error))
+        return {Kind::Unparsable, std::move(error)};
+    out = std::move(record);
+    return {Kind::Used, {}};
+}
+
 struct Messages {
     const char* unreadable;
     const char* unparsable;
@@ -81,37 +114,40 @@ struct Messages {
 template <class Record, std::size_t N>
 bool load_record(const fs::path& path, std::string_view struct_name, const std::array<FieldSpec<Record>, N>& fields,
                  const Messages& messages, Record& out) {
-    if (path.empty()) return false;
-    const std::string path_text = detail::path_text(path);
+    const RecordRead read = read_record(path, struct_name, fields, out);
+    switch (read.kind) {
+        case RecordRead::Kind::Missing: return false;
+        case RecordRead::Kind::Used: return true;
+        case RecordRead::Kind::Unreadable:
+            TL_LOG(Warn, kTarget, messages.unreadable, {{"path", detail::path_text(path)}, {"error", read.error}});
+            return false;
+        case RecordRead::Kind::Unparsable:
+            TL_LOG(Warn, kTarget, messages.unparsable, {{"path", detail::path_text(path)}, {"error", read.error}});
+            return false;
+    }
+    return false;
+}
+
+// A settings file that cannot be used (a comma typed too many by hand) was
+// read as the defaults; the write that replaces it first keeps its bytes
+// beside it, so the user's settings and recent files can still be had.
+Result<void, PlatformError> keep_unusable_settings(const fs::path& path) {
+    Settings ignored;
+    const RecordRead read = read_record(path, "struct Settings", kSettingsFields, ignored);
+    if (read.kind == RecordRead::Kind::Missing || read.kind == RecordRead::Kind::Used) return {};
     auto bytes = detail::read_file_bounded(path, kMaxTextFileBytes);
     if (!bytes) {
         const auto& failure = bytes.error();
-        if (!failure.too_large && failure.io.is_not_found()) return false;
-        const std::string error = failure.too_large
-                                      ? PlatformError::file_too_large(*failure.too_large).display_text()
-                                      : failure.io.text();
-        TL_LOG(Warn, kTarget, messages.unreadable, {{"path", path_text}, {"error", error}});
-        return false;
+        if (failure.too_large) return fail(PlatformError::file_too_large(*failure.too_large));
+        if (failure.io.is_not_found()) return {};
+        // Bytes that cannot be kept are not replaced either.
+        return fail(PlatformError::io(failure.io));
     }
-    if (auto bad = unicode::find_utf8_problem(*bytes)) {
-        TL_LOG(Warn, kTarget, messages.unreadable, {{"path", path_text}, {"error", bad->message()}});
-        return false;
-    }
-    auto outcome = core::read_json(std::move(*bytes), core::ReaderOptions{.max_depth = 128});
-    std::string error;
-    Record record;
-    if (!outcome) {
-        error = outcome.error().display_text();
-    } else if (outcome->saw_duplicate_key) {
-        error = fmt::format("duplicate key in {}", struct_name);
-    } else if (!detail::decode_record(outcome->document.root(), struct_name, fields, record, error)) {
-        // error is set
-    } else {
-        out = std::move(record);
-        return true;
-    }
-    TL_LOG(Warn, kTarget, messages.unparsable, {{"path", path_text}, {"error", error}});
-    return false;
+    fs::path backup = path;
+    backup += ".bak";
+    if (auto kept = detail::atomic_write(backup, *bytes); !kept) return fail(PlatformError::io(kept.error()));
+    TL_LOG(Warn, kTarget, "无法使用的设置文件已另存", {{"path", detail::path_text(backup)}, {"error", read.error}});
+    return {};
 }
 
 // The folder comes first, then the text: a missing folder is Io even when the
@@ -247,6 +283,9 @@ Result<std::string, PlatformError> window_state_to_text(const WindowState& w) {
 }
 
 Result<void, PlatformError> save_settings(const fs::path& path, const Settings& settings) {
+    if (!path.empty()) {
+        if (auto kept = keep_unusable_settings(path); !kept) return kept;
+    }
     return save_text(path, settings_to_text(settings));
 }
 

@@ -10,8 +10,10 @@
 #include <fmt/format.h>
 
 #include "../lib/fs.hpp"
+#include "blob_files.hpp"
 #include "statement_cache.hpp"
 #include "tl/base/log.hpp"
+#include "tl/platform/text_file.hpp"
 
 namespace tl::platform {
 
@@ -21,6 +23,10 @@ using detail::CachedStatement;
 namespace {
 
 constexpr const char* kTarget = "tl_platform::history";
+
+// Set on a database that has no page yet: it takes effect only before the
+// first table, and on an existing database it would cost a write.
+constexpr const char* kNewDatabaseLayout = "PRAGMA auto_vacuum = INCREMENTAL";
 
 constexpr const char* kSchema =
     "PRAGMA journal_mode = WAL;\n"
@@ -35,8 +41,10 @@ constexpr const char* kSchema =
     "             );\n"
     "             CREATE INDEX IF NOT EXISTS history_tool_id ON history(tool, id DESC);";
 
+// The list leaves the contents out: a list of 500 entries of a quarter of a
+// megabyte each would copy 120 MB for rows that show a title and a size.
 constexpr std::string_view kList =
-    "SELECT id, tool, title, content, blob_path, byte_len, created_at\n"
+    "SELECT id, tool, title, blob_path, byte_len, created_at\n"
     "             FROM history\n"
     "             WHERE (?1 = '%%' OR title LIKE ?1 OR content LIKE ?1)\n"
     "             ORDER BY id DESC\n"
@@ -50,6 +58,7 @@ constexpr std::string_view kPrune =
     "                 SELECT id FROM history WHERE tool = ?1 ORDER BY id DESC LIMIT ?2\n"
     "             )";
 constexpr std::string_view kDeleteOne = "DELETE FROM history WHERE id = ?1";
+constexpr std::string_view kContentOfOne = "SELECT content, blob_path FROM history WHERE id = ?1";
 constexpr std::string_view kBlobOfOne = "SELECT blob_path FROM history WHERE id = ?1";
 constexpr std::string_view kAllBlobs = "SELECT blob_path FROM history WHERE blob_path IS NOT NULL";
 constexpr std::string_view kClear = "DELETE FROM history";
@@ -60,27 +69,10 @@ std::int64_t clamp_i64(std::uint64_t value) {
                : static_cast<std::int64_t>(value);
 }
 
-std::int64_t since_epoch_nanos() {
-    const auto now = std::chrono::system_clock::now().time_since_epoch();
-    const auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(now).count();
-    return nanos < 0 ? 0 : nanos;
-}
-
 std::int64_t since_epoch_seconds() {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(now).count();
     return seconds < 0 ? 0 : seconds;
-}
-
-// One "_" per character (not per byte) that is not an ASCII letter or digit.
-std::string blob_tool_part(std::string_view tool) {
-    std::string out;
-    for (char c : tool) {
-        if ((static_cast<unsigned char>(c) & 0xC0) == 0x80) continue;  // inside a multi-byte character
-        const bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-        out.push_back(keep ? c : '_');
-    }
-    return out;
 }
 
 std::string column_text(sqlite3_stmt* stmt, int column) {
@@ -97,28 +89,6 @@ void bind_text(sqlite3_stmt* stmt, int index, std::string_view text) {
     // A null pointer would bind NULL; an empty text must stay ''.
     sqlite3_bind_text64(stmt, index, text.data() != nullptr ? text.data() : "", text.size(), SQLITE_TRANSIENT,
                         SQLITE_UTF8);
-}
-
-// Writes a new blob file; never replaces an existing one (two entries in the
-// same clock tick get distinct names).
-Result<fs::path, IoError> write_blob(const fs::path& dir, std::string_view tool, std::string_view content) {
-    if (auto made = detail::create_dirs(dir); !made) return fail(made.error());
-    const std::string tool_part = blob_tool_part(tool);
-    std::int64_t stamp = since_epoch_nanos();
-    for (int attempt = 0; attempt < 100; ++attempt, ++stamp) {
-        fs::path path = dir / fmt::format("{}-{}-{}.txt", tool_part, ::getpid(), stamp);
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0) {
-            if (errno == EEXIST) continue;
-            return fail(IoError::from_errno(errno));
-        }
-        if (auto written = detail::write_all_and_close(fd, content); !written) {
-            ::unlink(path.c_str());
-            return fail(std::move(written).error());
-        }
-        return path;
-    }
-    return fail(IoError::from_errno(EEXIST));
 }
 
 }  // namespace
@@ -139,6 +109,17 @@ struct HistoryStore::Impl {
         sqlite3_stmt* stmt = cache.prepare(db, sql);
         if (stmt == nullptr) return fail(error());
         return stmt;
+    }
+
+    // Whether the database has no page yet (it was just created).
+    Result<bool, PlatformError> is_empty() {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA page_count", -1, &stmt, nullptr) != SQLITE_OK) return fail(error());
+        const bool row = sqlite3_step(stmt) == SQLITE_ROW;
+        const bool empty = row && sqlite3_column_int64(stmt, 0) == 0;
+        sqlite3_finalize(stmt);
+        if (!row) return fail(error());
+        return empty;
     }
 
     // Runs a statement that returns no rows.
@@ -178,6 +159,15 @@ Result<HistoryStore, PlatformError> HistoryStore::open(const fs::path& database,
     }
     // Another instance may be writing for a moment; wait rather than fail.
     sqlite3_busy_timeout(impl->db, 5000);
+    // A new database keeps a map of its pages, so reading the columns after
+    // a large content (a list's sizes and times) skips to the content's last
+    // page instead of reading every page of it: 500 entries of 240 KB list
+    // in milliseconds, not in a tenth of a second. A database made without
+    // it keeps its layout (changing it means rewriting the whole file).
+    auto fresh = impl->is_empty();
+    if (!fresh) return fail(fresh.error());
+    if (*fresh && sqlite3_exec(impl->db, kNewDatabaseLayout, nullptr, nullptr, nullptr) != SQLITE_OK)
+        return fail(impl->error());
     if (sqlite3_exec(impl->db, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) return fail(impl->error());
     return HistoryStore(std::move(impl));
 }
@@ -199,22 +189,45 @@ Result<std::vector<HistoryRecord>, PlatformError> HistoryStore::list(std::option
         record.id = sqlite3_column_int64(*stmt, 0);
         record.tool = column_text(*stmt, 1);
         record.title = column_text(*stmt, 2);
-        record.content = column_text(*stmt, 3);
-        record.blob_path = column_optional_text(*stmt, 4);
-        record.byte_len = sqlite3_column_int64(*stmt, 5);
-        record.created_at = sqlite3_column_int64(*stmt, 6);
-        // A blob entry keeps its stored '': its file (up to 64 MiB) is read
-        // only when the entry is restored, not for every listing.
+        record.blob_path = column_optional_text(*stmt, 3);
+        record.byte_len = sqlite3_column_int64(*stmt, 4);
+        record.created_at = sqlite3_column_int64(*stmt, 5);
         records.push_back(std::move(record));
     }
     return records;
+}
+
+Result<std::string, PlatformError> HistoryStore::content(std::int64_t id) {
+    std::string content;
+    std::optional<std::string> blob;
+    {
+        auto stmt = impl_->statement(kContentOfOne);
+        if (!stmt) return fail(stmt.error());
+        CachedStatement guard(*stmt);
+        sqlite3_bind_int64(*stmt, 1, id);
+        const int rc = sqlite3_step(*stmt);
+        if (rc == SQLITE_DONE) return fail(PlatformError::history("the entry no longer exists"));
+        if (rc != SQLITE_ROW) return fail(impl_->error());
+        content = column_text(*stmt, 0);
+        blob = column_optional_text(*stmt, 1);
+    }
+    if (!blob) return content;
+    auto text = read_text_file(fs::path(*blob));
+    if (!text) {
+        const PlatformError& error = text.error();
+        TL_LOG(Warn, kTarget, "历史记录大文本读取失败",
+               {{"path", *blob},
+                {"error", error.kind == PlatformErrorKind::Io ? error.message : error.display_text()}});
+        return fail(text.error());
+    }
+    return std::move(*text);
 }
 
 Result<std::int64_t, PlatformError> HistoryStore::add(std::string_view tool, std::string_view title,
                                                       std::string_view content, std::uint64_t max_records) {
     std::optional<fs::path> blob;
     if (content.size() > kHistoryInlineLimit) {
-        auto written = write_blob(impl_->blob_dir, tool, content);
+        auto written = detail::write_blob(impl_->blob_dir, tool, content);
         if (!written) return fail(PlatformError::io(written.error()));
         blob = std::move(*written);
     }
@@ -264,7 +277,7 @@ Result<std::int64_t, PlatformError> HistoryStore::add(std::string_view tool, std
         CachedStatement guard(*stmt);
         sqlite3_bind_int64(*stmt, 1, stale_id);
         if (auto done = impl_->execute(*stmt); !done) return fail(done.error());
-        if (stale_blob) remove_blob_file(fs::path(*stale_blob));
+        if (stale_blob) remove_blob_file(impl_->blob_dir, fs::path(*stale_blob));
     }
     return id;
 }
@@ -287,7 +300,7 @@ Result<void, PlatformError> HistoryStore::erase(std::int64_t id) {
         sqlite3_bind_int64(*stmt, 1, id);
         if (auto done = impl_->execute(*stmt); !done) return fail(done.error());
     }
-    if (blob) remove_blob_file(fs::path(*blob));
+    if (blob) remove_blob_file(impl_->blob_dir, fs::path(*blob));
     return {};
 }
 
@@ -310,15 +323,8 @@ Result<void, PlatformError> HistoryStore::clear() {
         CachedStatement guard(*stmt);
         if (auto done = impl_->execute(*stmt); !done) return fail(done.error());
     }
-    for (const auto& blob : blobs) remove_blob_file(fs::path(blob));
+    for (const auto& blob : blobs) remove_blob_file(impl_->blob_dir, fs::path(blob));
     return {};
-}
-
-void remove_blob_file(const fs::path& path) {
-    if (::unlink(path.c_str()) != 0) {
-        TL_LOG(Warn, kTarget, "历史记录大文本删除失败",
-               {{"path", detail::path_text(path)}, {"error", IoError::from_errno(errno).text()}});
-    }
 }
 
 }  // namespace tl::platform

@@ -1,5 +1,6 @@
-// Saving a file by replacing it: the target is resolved and opened once, a
-// temporary file beside it takes the text, and a rename puts it in place.
+// Saving a file by replacing it: the target is resolved and opened once, an
+// unnamed file in its folder takes the text, is named once it is complete
+// and a rename puts it in place.
 #include <fcntl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -82,25 +83,68 @@ Result<SaveTarget, IoError> open_save_target(fs::path path) {
     return fail(IoError::from_errno(ELOOP));
 }
 
-// Creates a new file beside the target under a name no one else uses.
-Result<UniqueFd, IoError> create_temporary(int folder, const std::string& target, mode_t mode, std::string& name) {
-    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    for (int attempt = 0; attempt < 100; ++attempt) {
+constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+
+// A hidden name beside the target that nothing else uses yet is looked for
+// by `attempt` (which links or creates under the name it is given and
+// reports EEXIST when the name is taken).
+template <class Attempt>
+Result<std::string, IoError> with_fresh_name(const std::string& target, Attempt&& attempt) {
+    for (int tries = 0; tries < 100; ++tries) {
         unsigned char random[8];
         if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random))
             return fail(IoError::from_errno(errno));
-        name = "." + target + ".";
+        std::string name = "." + target + ".";
         for (unsigned char r : random) name += kLetters[r % (sizeof kLetters - 1)];
-        UniqueFd fd(::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
-        if (fd.valid()) return fd;
-        if (errno != EEXIST) return fail(IoError::from_errno(errno));
+        const int error = attempt(name);
+        if (error == 0) return name;
+        if (error != EEXIST) return fail(IoError::from_errno(error));
     }
     return fail(IoError::from_errno(EEXIST));
 }
 
+// The new content's file before it has a name of its own: unnamed while it
+// is written (O_TMPFILE), so a crash leaves nothing behind; where the file
+// system refuses that, a hidden named file from the start.
+struct Temporary {
+    UniqueFd fd;
+    std::string name;  // empty while unnamed
+};
+
+// Folders whose file system cannot make unnamed files answer one of these.
+bool unnamed_refused(int error) { return error == EOPNOTSUPP || error == EISDIR || error == EINVAL; }
+
+Result<Temporary, IoError> create_temporary(int folder, const std::string& target, mode_t mode, TemporaryKind kind) {
+    Temporary out;
+    if (kind == TemporaryKind::Unnamed) {
+        out.fd = UniqueFd(::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+        if (out.fd.valid()) return out;
+        if (!unnamed_refused(errno)) return fail(IoError::from_errno(errno));
+    }
+    auto named = with_fresh_name(target, [&](const std::string& name) {
+        out.fd = UniqueFd(::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
+        return out.fd.valid() ? 0 : errno;
+    });
+    if (!named) return fail(named.error());
+    out.name = std::move(*named);
+    return out;
+}
+
+// Gives an unnamed file a hidden name in its folder. Through /proc, which
+// any user may do with their own file; AT_EMPTY_PATH (which needs
+// CAP_DAC_READ_SEARCH) where /proc is not mounted.
+Result<std::string, IoError> link_unnamed(int fd, int folder, const std::string& target) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    return with_fresh_name(target, [&](const std::string& name) {
+        if (::linkat(AT_FDCWD, self.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+        if (errno != ENOENT) return errno;
+        return ::linkat(fd, "", folder, name.c_str(), AT_EMPTY_PATH) == 0 ? 0 : errno;
+    });
+}
+
 }  // namespace
 
-Result<void, IoError> atomic_write(const fs::path& requested, std::string_view bytes) {
+Result<void, IoError> atomic_write(const fs::path& requested, std::string_view bytes, TemporaryKind kind) {
     auto opened = open_save_target(requested);
     if (!opened) return fail(opened.error());
     const SaveTarget& target = *opened;
@@ -120,29 +164,40 @@ Result<void, IoError> atomic_write(const fs::path& requested, std::string_view b
     // A new file gets 0666 less the umask from the kernel; a replaced one its
     // old bits, never set-user-ID or set-group-ID: the text is new, and
     // neither the program nor the user meant it to run with another's rights.
-    std::string temporary;
-    auto created = create_temporary(target.folder.get(), target.name, exists ? 0600 : 0666, temporary);
+    auto created = create_temporary(target.folder.get(), target.name, exists ? 0600 : 0666, kind);
     if (!created) return fail(created.error());
-    UniqueFd tmp = std::move(*created);
-    const auto discard = [&](int error) {
-        ::unlinkat(target.folder.get(), temporary.c_str(), 0);
-        return IoError::from_errno(error);
+    UniqueFd tmp = std::move(created->fd);
+    std::string temporary = std::move(created->name);
+    // Whatever has a name by then is removed again when the save fails.
+    const auto discard = [&](IoError error) {
+        if (!temporary.empty()) ::unlinkat(target.folder.get(), temporary.c_str(), 0);
+        return error;
     };
     if (exists) {
         // Keep the owner where we may (root saving another user's file); a
         // plain user cannot change it and keeps their own.
         if (::fchown(tmp.get(), target.meta.st_uid, target.meta.st_gid) != 0) { /* best effort */ }
         const mode_t mode = target.meta.st_mode & 07777 & ~static_cast<mode_t>(S_ISUID | S_ISGID);
-        if (::fchmod(tmp.get(), mode) != 0) return fail(discard(errno));
+        if (::fchmod(tmp.get(), mode) != 0) return fail(discard(IoError::from_errno(errno)));
     }
-    if (auto written = write_all(tmp.get(), bytes); !written) {
-        ::unlinkat(target.folder.get(), temporary.c_str(), 0);
-        return fail(written.error());
+    if (auto written = write_all(tmp.get(), bytes); !written) return fail(discard(written.error()));
+    if (::fsync(tmp.get()) != 0) return fail(discard(IoError::from_errno(errno)));
+    if (temporary.empty()) {
+        // Named only now that the content is whole and on disk; a crash
+        // between here and the rename is the only moment it can stay behind.
+        auto linked = link_unnamed(tmp.get(), target.folder.get(), target.name);
+        if (!linked) {
+            // Without /proc and without the right to link by descriptor the
+            // content cannot be named: it is written again under a name.
+            const int error = linked.error().code;
+            if (error == ENOENT || error == EPERM) return atomic_write(requested, bytes, TemporaryKind::Named);
+            return fail(linked.error());
+        }
+        temporary = std::move(*linked);
     }
-    if (::fsync(tmp.get()) != 0) return fail(discard(errno));
-    if (::close(tmp.release()) != 0) return fail(discard(errno));
+    if (::close(tmp.release()) != 0) return fail(discard(IoError::from_errno(errno)));
     if (::renameat(target.folder.get(), temporary.c_str(), target.folder.get(), target.name.c_str()) != 0)
-        return fail(discard(errno));
+        return fail(discard(IoError::from_errno(errno)));
 
     // Make the rename itself durable (a folder we may not read is left as is).
     UniqueFd folder(::openat(target.folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));

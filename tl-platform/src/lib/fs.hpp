@@ -59,15 +59,27 @@ struct ReadFailure {
 // socket) fails with an own error without blocking.
 Result<std::string, ReadFailure> read_file_bounded(const std::filesystem::path& path, std::uint64_t limit);
 
-// Replaces the file with `bytes`: a temporary file in the same folder is
-// written, flushed and renamed over the target. A symbolic link is followed
-// to its final target, except where the kernel's protected-symlinks rule
-// would refuse it (EACCES). The target is opened once, and its type, mode and
-// owner are taken from that descriptor: an existing file keeps its
-// permission bits without set-user-ID and set-group-ID (and, where allowed,
-// its owner). A target that is not a regular file (a folder, FIFO, device or
-// socket) is refused. The parent folder must exist.
-Result<void, IoError> atomic_write(const std::filesystem::path& path, std::string_view bytes);
+// Where atomic_write keeps the new content until it replaces the target.
+enum class TemporaryKind : std::uint8_t {
+    // An unnamed file in the target's folder (O_TMPFILE), named only once
+    // the content is whole: a process that dies while writing leaves nothing
+    // behind. Falls back to Named where the file system refuses it.
+    Unnamed,
+    // A hidden file ".NAME.XXXXXXXX" beside the target from the start.
+    Named,
+};
+
+// Replaces the file with `bytes`: the new content is written into a
+// temporary file in the same folder, flushed and renamed over the target. A
+// symbolic link is followed to its final target, except where the kernel's
+// protected-symlinks rule would refuse it (EACCES). The target is opened
+// once, and its type, mode and owner are taken from that descriptor: an
+// existing file keeps its permission bits without set-user-ID and
+// set-group-ID (and, where allowed, its owner). A target that is not a
+// regular file (a folder, FIFO, device or socket) is refused. The parent
+// folder must exist, and the folder is flushed after the rename.
+Result<void, IoError> atomic_write(const std::filesystem::path& path, std::string_view bytes,
+                                   TemporaryKind kind = TemporaryKind::Unnamed);
 
 // Writes the bytes in full, retrying interrupted writes.
 Result<void, IoError> write_all(int fd, std::string_view bytes);

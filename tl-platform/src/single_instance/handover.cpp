@@ -99,46 +99,62 @@ Result<void, PlatformError> forward_open_requests(const UserDirs& dirs, std::spa
     return {};
 }
 
-std::vector<std::string> take_open_requests(const UserDirs& dirs) {
+std::vector<std::string> take_open_requests(const UserDirs& dirs, HandoverWarnings& warned) {
     if (!dirs.persistent) return {};
     const fs::path target = handover_file(dirs);
     // The usual case at every frame: no file, no lock taken.
     struct stat st{};
-    if (::stat(target.c_str(), &st) != 0 && errno == ENOENT) return {};
+    if (::stat(target.c_str(), &st) != 0 && errno == ENOENT) {
+        warned.last.clear();
+        return {};
+    }
 
     const std::string path_text = detail::path_text(target);
+    const auto warn = [&](const char* message, const std::string& error) {
+        std::string seen = std::string(message) + "\n" + error;
+        if (seen == warned.last) return;
+        TL_LOG(Warn, kTarget, message, {{"path", path_text}, {"error", error}});
+        warned.last = std::move(seen);
+    };
     std::string text;
     {
         FolderLock lock(state_dir(dirs));
         auto bytes = detail::read_file_bounded(target, kMaxTextFileBytes);
         if (!bytes) {
             const auto& failure = bytes.error();
-            if (!failure.too_large && failure.io.is_not_found()) return {};
-            const std::string error = failure.too_large
-                                          ? PlatformError::file_too_large(*failure.too_large).display_text()
-                                          : failure.io.text();
-            TL_LOG(Warn, kTarget, "二次启动参数读取失败", {{"path", path_text}, {"error", error}});
+            if (!failure.too_large && failure.io.is_not_found()) {
+                warned.last.clear();
+                return {};
+            }
+            warn("二次启动参数读取失败", failure.too_large
+                                             ? PlatformError::file_too_large(*failure.too_large).display_text()
+                                             : failure.io.text());
             return {};
         }
         text = std::move(*bytes);
         // Bytes that are not UTF-8 make the file unreadable as text: it stays.
         if (auto bad = unicode::find_utf8_problem(text)) {
-            TL_LOG(Warn, kTarget, "二次启动参数读取失败", {{"path", path_text}, {"error", bad->message()}});
+            warn("二次启动参数读取失败", bad->message());
             return {};
         }
         if (::unlink(target.c_str()) != 0) {
             // The file would be read again at every frame: open nothing.
-            TL_LOG(Warn, kTarget, "二次启动参数清理失败",
-                   {{"path", path_text}, {"error", IoError::from_errno(errno).text()}});
+            warn("二次启动参数清理失败", IoError::from_errno(errno).text());
             return {};
         }
     }
+    warned.last.clear();
     auto paths = parse_list(std::move(text));
     if (!paths) {
-        TL_LOG(Warn, kTarget, "二次启动参数解析失败", {{"path", path_text}, {"error", paths.error()}});
+        warn("二次启动参数解析失败", paths.error());
         return {};
     }
     return std::move(*paths);
+}
+
+std::vector<std::string> take_open_requests(const UserDirs& dirs) {
+    HandoverWarnings warned;
+    return take_open_requests(dirs, warned);
 }
 
 }  // namespace tl::platform

@@ -121,7 +121,9 @@ void AppState::set_locale(Locale locale) {
 }
 
 void AppState::open_forwarded_paths() {
-    for (const std::string& path : platform::take_open_requests(dirs_)) open_path(std::filesystem::path(path));
+    for (const std::string& path : platform::take_open_requests(dirs_, handover_warnings_)) {
+        open_path(std::filesystem::path(path));
+    }
 }
 
 void AppState::open_dropped_files() {

@@ -3,7 +3,6 @@
 #include "tl/app/app_state.hpp"
 #include "tl/app/text.hpp"
 #include "tl/base/log.hpp"
-#include "tl/platform/text_file.hpp"
 
 namespace tl::app {
 
@@ -60,21 +59,20 @@ void AppState::reload_history() {
 }
 
 void AppState::restore_history_record(const HistoryRecord& record) {
-    std::string content = record.content;
-    if (record.blob_path) {
-        // The text of a large entry lives in its own file; read it now, so a
-        // file that went missing is reported instead of restoring nothing.
-        auto text = platform::read_text_file(std::filesystem::path(*record.blob_path));
-        if (!text) {
-            push_toast(ToastKind::Error, tr("desktop.history.loadFailed", {{"message", text.error().display_text()}}));
-            return;
-        }
-        content = std::move(*text);
+    // The rows come without their texts: the entry's text is read now, from
+    // the database or its own file, and a text that can no longer be read is
+    // reported instead of restoring nothing.
+    ensure_history_store();
+    if (!history_store_) return;
+    auto content = history_store_->content(record.id);
+    if (!content) {
+        push_toast(ToastKind::Error, tr("desktop.history.loadFailed", {{"message", content.error().display_text()}}));
+        return;
     }
     ToolKind tool = tool_kind_from_key(record.tool);
     std::string title = is_blank(record.title) ? tool_title(tool) : record.title;
     open_tab(tool, std::move(title), opening_indent(), settings_.sort_keys);
-    set_tab_text(tabs_.back(), std::move(content), now());
+    set_tab_text(tabs_.back(), std::move(*content), now());
     push_toast(ToastKind::Success, tr("desktop.history.restored"));
     services_.host->request_repaint();
 }

@@ -108,6 +108,12 @@ void AppState::apply_result(JobResult result) {
     const JobTicket& ticket = result_ticket(result);
     Tab* tab = find_tab(ticket.tab_id);
     if (!tab || tab->generation != ticket.generation) return;
+    // A validation by a reader the tab no longer uses (its converter's
+    // direction changed meanwhile) says nothing about it.
+    if (const auto* validated = std::get_if<job::Validated>(&result);
+        validated && tab->validation_reader != validated->reader) {
+        return;
+    }
     if (ticket.sequence != 0) {
         // A manual result older than one already shown (the user changed an
         // option and asked again) would bring back the earlier choice.
@@ -115,6 +121,28 @@ void AppState::apply_result(JobResult result) {
         tab->manual_applied = ticket.sequence;
     }
     std::visit(ResultApplier{*tab}, result);
+}
+
+void AppState::follow_validation_readers(Instant current) {
+    for (Tab& tab : tabs_) {
+        const std::optional<ValidationReader> wanted = automatic_validation(tab);
+        if (wanted == tab.validation_reader) continue;
+        tab.validation_reader = wanted;
+        tab.parse_error.reset();
+        tab.document.reset();
+        tab.tree.dirty = true;
+        if (tab.input.empty() || tab.size_mode == TextSizeMode::Oversized) continue;
+        if (wanted) {
+            // At once: the text has not changed, only how it is read.
+            if (!tab.validation_deadline) tab.validation_deadline = current;
+            tab.status = JobStatus::scheduled();
+        } else {
+            // As a tab that is not validated: what the status said came from
+            // the other reading or belongs to the other direction.
+            tab.validation_deadline.reset();
+            tab.status = JobStatus::idle();
+        }
+    }
 }
 
 void AppState::send_due_validations(Instant current) {
@@ -131,11 +159,15 @@ void AppState::send_due_validations(Instant current) {
             continue;
         }
         if (tab->size_mode == TextSizeMode::Oversized) continue;
+        if (!tab->validation_reader) {
+            tab->status = JobStatus::idle();
+            continue;
+        }
         tab->status = JobStatus::running();
         CancelFlag flag;
         register_cancel_flag(tab->id, flag);
         send_job(job::Validate{JobTicket{tab->input.share(), flag, tab->id, tab->generation},
-                               tab->allow_trailing_commas, tab->allow_comments});
+                               tab->allow_trailing_commas, tab->allow_comments, *tab->validation_reader});
     }
 }
 
@@ -151,6 +183,7 @@ void AppState::poll_jobs() {
         if (jobs_in_flight_ > 0) --jobs_in_flight_;
         apply_result(std::move(*result));
     }
+    follow_validation_readers(now());
     send_due_validations(now());
     request_next_repaint();
 }

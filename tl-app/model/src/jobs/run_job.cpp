@@ -23,8 +23,14 @@ struct Runner {
     WorkClock::time_point start = WorkClock::now();
 
     JobResult operator()(job::Validate& r) const {
-        auto parsed = core::parse_json(std::string_view(*r.ticket.text), r.allow_trailing_commas, r.allow_comments);
+        const std::string_view text(*r.ticket.text);
+        auto parsed = r.reader == ValidationReader::Json5
+                          ? core::parse_json5(text)
+                          : core::parse_json(text, r.allow_trailing_commas, r.allow_comments);
+        // Both readers give the members in JavaScript property order.
+        if (parsed && r.reader == ValidationReader::Json5) core::normalize_key_order(parsed->root());
         job::Validated out;
+        out.reader = r.reader;
         if (parsed) {
             out.document = std::make_shared<const JsonDocument>(std::move(*parsed));
         } else {

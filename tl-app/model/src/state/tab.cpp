@@ -17,7 +17,8 @@ void schedule_validation(Tab& tab, Instant now) {
     ++tab.generation;
     tab.changed = true;
     tab.parse_error.reset();
-    if (!tab.input.empty()) {
+    tab.validation_reader = automatic_validation(tab);
+    if (!tab.input.empty() && tab.validation_reader) {
         tab.status = JobStatus::scheduled();
         tab.validation_deadline = now + kValidationDelay;
     } else {

@@ -65,6 +65,12 @@ const ConverterInfo* find_converter(std::string_view id);
 // An option map holding every option's default, as a new tab gets it.
 ConvertOptions default_options(const ConverterInfo& info);
 
+// Whether `convert` reads JSON for this id (or alias) and these options:
+// one-way converters and the "json-to-..." aliases always do, a two-way
+// converter unless its "direction" option is "text-to-json" and the
+// "...-to-json" aliases never. An unknown id counts as JSON.
+bool reads_json_input(std::string_view id, const ConvertOptions& options);
+
 // Runs the converter named by `id` (an id or alias) on `input`.
 Result<std::string, ConvertError> convert(std::string_view id, std::string_view input, const ConvertOptions& options);
 

@@ -24,7 +24,9 @@ struct HistoryRecord {
     std::int64_t id = 0;
     std::string tool;
     std::string title;
-    std::string content;  // '' for blob entries: their text is in the blob file
+    // The entry's text: '' in the rows of a list (HistoryStore::content reads
+    // it), and in the database for blob entries, whose text is in the file.
+    std::string content;
     std::optional<std::string> blob_path;
     std::int64_t byte_len = 0;
     std::int64_t created_at = 0;  // Unix seconds
@@ -45,9 +47,14 @@ public:
 
     // Newest first. The query matches titles and inline contents with LIKE
     // ("%" and "_" act as wildcards); no query lists everything. A limit of 0
-    // counts as 1. Blob files are not read: a blob entry's content stays ''.
+    // counts as 1. The rows come without their contents (content ''): a
+    // list shows titles and sizes, and content() reads one entry's text.
     Result<std::vector<HistoryRecord>, PlatformError> list(std::optional<std::string_view> query,
                                                            std::uint64_t limit);
+    // The whole text of one entry: from the database, or from its blob file
+    // (Io or FileTooLarge when that cannot be read, with a warning).
+    // History when the entry is gone.
+    Result<std::string, PlatformError> content(std::int64_t id);
     // Stores an entry and prunes the tool's oldest entries beyond max_records
     // (0 counts as 1). Returns the new id.
     Result<std::int64_t, PlatformError> add(std::string_view tool, std::string_view title,
@@ -66,8 +73,11 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-// Deletes one blob file; a failure (a missing file included) is logged as a
-// warning (tl_platform::history) and otherwise ignored.
-void remove_blob_file(const std::filesystem::path& path);
+// Deletes one blob file: only a regular file directly inside `blob_dir`
+// whose name has the store's own pattern ("{tool}-{pid}-{nanoseconds}.txt").
+// A path anywhere else (a row may name any path), a link, or a failure (a
+// missing file included) is logged as a warning (tl_platform::history) and
+// otherwise left alone.
+void remove_blob_file(const std::filesystem::path& blob_dir, const std::filesystem::path& path);
 
 }  // namespace tl::platform

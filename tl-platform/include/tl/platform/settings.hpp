@@ -4,9 +4,9 @@
 // that cannot be read, or holds anything but a valid record (wrong type or
 // range, a repeated key, trailing content), gives the defaults and a warning
 // (target tl_platform::config). A record may be an object or an array of its
-// values in key order. Writing replaces the file atomically (temporary file
-// in the same folder, flushed, renamed over the target) with two-space
-// indentation, keys in record order and a trailing LF.
+// values in key order. Writing replaces the file atomically (an unnamed file
+// in the same folder, flushed, named and renamed over the target) with
+// two-space indentation, keys in record order and a trailing LF.
 #pragma once
 
 #include <cstdint>
@@ -62,7 +62,10 @@ struct WindowState {
 };
 
 // An empty path means "not persisted": loading gives the defaults, saving
-// fails with Io.
+// fails with Io. Saving over a settings file that cannot be read or parsed
+// first keeps its bytes as "settings.json.bak" beside it (replacing an older
+// copy; a warning names it); when they cannot be kept, the file is not
+// replaced and the error is returned.
 Settings load_settings(const std::filesystem::path& path);
 Result<void, PlatformError> save_settings(const std::filesystem::path& path, const Settings& settings);
 

@@ -58,10 +58,20 @@ Result<std::optional<InstanceLock>, PlatformError> acquire_instance_lock(std::st
 Result<void, PlatformError> forward_open_requests(const UserDirs& dirs,
                                                   std::span<const std::filesystem::path> paths);
 
+// What a running instance last warned about while taking hand-overs. The
+// instance looks at every frame, and a failure that stays (a file where the
+// state folder should be, a hand-over file that cannot be removed) is logged
+// when it appears, not at every look.
+struct HandoverWarnings {
+    std::string last;  // the message and error of the last warning; empty after a clean look
+};
+
 // The paths later launches left, in order; the file is removed. Never fails:
 // problems are logged (tl_platform::single_instance) and give an empty list,
 // as does a file that cannot be removed (it would otherwise open again at
-// every call).
+// every call). A warning equal to `warned.last` is not logged again.
+std::vector<std::string> take_open_requests(const UserDirs& dirs, HandoverWarnings& warned);
+// The same for a single look: every problem is logged.
 std::vector<std::string> take_open_requests(const UserDirs& dirs);
 
 }  // namespace tl::platform

@@ -21,9 +21,10 @@ inline constexpr std::uint64_t kMaxTextFileBytes = 67'108'864;
 Result<std::string, PlatformError> read_text_file(const std::filesystem::path& path);
 
 // Creates missing parent folders, then replaces the file atomically: the text
-// goes to a temporary file in the same folder, is flushed to disk and renamed
-// over the target. An existing file keeps its permissions; a symbolic link is
-// followed and its target replaced.
+// goes to an unnamed file in the same folder, is flushed to disk, named and
+// renamed over the target, so a crash during the write leaves neither a
+// short document nor a stray file. An existing file keeps its permissions; a
+// symbolic link is followed and its target replaced.
 Result<void, PlatformError> write_text_file(const std::filesystem::path& path, std::string_view text);
 
 }  // namespace tl::platform

@@ -186,6 +186,10 @@ private:
     void send_job(JobRequest request);
     // A tab is running or a result is still to come: poll every 30 ms.
     bool awaiting_results() const { return jobs_in_flight_ > 0 || any_running(); }
+    // A tab's tool or converter direction may change without an edit: what
+    // another reader found is dropped and the input validated again (or left
+    // alone when the tab is no longer validated automatically).
+    void follow_validation_readers(Instant now);
     void send_due_validations(Instant now);
     void request_next_repaint();
     std::string tool_title(ToolKind tool) const;
@@ -202,6 +206,8 @@ private:
     std::vector<HistoryRecord> history_rows_;
     std::unique_ptr<HistoryStore> history_store_;
     std::optional<InstanceLock> instance_lock_;
+    // Looked at every frame: a lasting failure is logged once.
+    platform::HandoverWarnings handover_warnings_;
     Instant last_window_save_;
     Catalog catalogue_;
     WindowState window_;

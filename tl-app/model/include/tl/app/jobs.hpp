@@ -46,12 +46,17 @@ struct JobTicket {
     std::uint64_t sequence = 0;
 };
 
+// The reader that validates a tab's input: strict JSON, or JSON5 for the
+// JSON5 tool (its input is JSON5, which the strict reader refuses).
+enum class ValidationReader : std::uint8_t { Strict, Json5 };
+
 namespace job {
 
 struct Validate {
     JobTicket ticket;
     bool allow_trailing_commas = false;
     bool allow_comments = false;
+    ValidationReader reader = ValidationReader::Strict;
 };
 struct Format {
     JobTicket ticket;
@@ -77,6 +82,7 @@ struct Validated {
     std::optional<ParseError> error;
     std::shared_ptr<const JsonDocument> document;  // set exactly when no error
     Elapsed elapsed{};
+    ValidationReader reader = ValidationReader::Strict;  // the request's
 };
 struct Formatted {
     JobTicket ticket;

@@ -60,6 +60,10 @@ struct Tab {
     JobStatus status;
     std::shared_ptr<const JsonDocument> document;
     std::optional<Instant> validation_deadline;
+    // The reader of the tab's automatic validation (automatic_validation);
+    // none when the tab is not validated automatically. The frame keeps it
+    // in step with the tool and the converter's direction.
+    std::optional<ValidationReader> validation_reader = ValidationReader::Strict;
     std::uint64_t id = 0;
     std::uint64_t generation = 0;
     // Manual requests sent for this tab, and the sequence of the newest one
@@ -86,9 +90,15 @@ std::string path_text(const std::filesystem::path& path);
 // Validation debounce after an edit.
 inline constexpr Millis kValidationDelay{250};
 
+// How the tab's input is validated automatically: the JSON5 reader for the
+// JSON5 tool, none for a convert tab whose converter reads YAML, XML or CSV,
+// the strict reader for every other tab.
+std::optional<ValidationReader> automatic_validation(const Tab& tab);
+
 // Raises the generation, marks the tab changed, drops the parse error and
-// sets the validation deadline (or returns the tab to idle when empty).
-// Called after every edit of the input (the editor calls it per edit).
+// sets the validation deadline (or returns the tab to idle when its input is
+// empty or it is not validated automatically). Called after every edit of
+// the input (the editor calls it per edit).
 void schedule_validation(Tab& tab, Instant now);
 
 // Replaces the whole input (file loaded, record restored, text dropped,

@@ -1,4 +1,4 @@
-#include "tl/platform/clipboard.hpp"
+#include "runner/window_clipboard.hpp"
 
 #include <GLFW/glfw3.h>
 
@@ -6,7 +6,7 @@
 
 #include "tl/base/unicode.hpp"
 
-namespace tl::platform {
+namespace tl::app::runner {
 
 namespace {
 
@@ -17,8 +17,11 @@ constexpr const char* kConversion =
     "The image or the text that was about the be transferred to/from the clipboard could not be converted to the "
     "appropriate format.";
 
-PlatformError from_glfw(int code, const char* description) {
-    switch (code) {
+}  // namespace
+
+platform::PlatformError clipboard_error(int glfw_code, const char* description) {
+    using platform::PlatformError;
+    switch (glfw_code) {
         case GLFW_FORMAT_UNAVAILABLE: return PlatformError::clipboard(kNotAvailable);
         case GLFW_NOT_INITIALIZED:
         case GLFW_API_UNAVAILABLE: return PlatformError::clipboard(kNotSupported);
@@ -28,24 +31,18 @@ PlatformError from_glfw(int code, const char* description) {
     }
 }
 
-}  // namespace
-
-Result<void, PlatformError> copy_to_clipboard(std::string_view text, GLFWwindow* window) {
+std::optional<std::string> WindowClipboard::copy_text(std::string_view text) {
     // GLFW takes a NUL-terminated UTF-8 string: anything else cannot be
     // handed over unchanged.
     if (text.find('\0') != std::string_view::npos || unicode::find_utf8_problem(text))
-        return fail(PlatformError::clipboard(kConversion));
+        return platform::PlatformError::clipboard(kConversion).display_text();
     glfwGetError(nullptr);  // forget errors of earlier calls
-    if (window == nullptr && glfwInit() != GLFW_TRUE) {
-        glfwGetError(nullptr);
-        return fail(PlatformError::clipboard(kNotSupported));
-    }
     const std::string owned(text);
-    glfwSetClipboardString(window, owned.c_str());
+    glfwSetClipboardString(window_, owned.c_str());
     const char* description = nullptr;
     if (const int code = glfwGetError(&description); code != GLFW_NO_ERROR)
-        return fail(from_glfw(code, description));
-    return {};
+        return clipboard_error(code, description).display_text();
+    return std::nullopt;
 }
 
-}  // namespace tl::platform
+}  // namespace tl::app::runner

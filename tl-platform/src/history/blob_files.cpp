@@ -1,0 +1,105 @@
+#include "blob_files.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+
+#include <fmt/format.h>
+
+#include "../lib/fs.hpp"
+#include "tl/base/log.hpp"
+#include "tl/platform/history.hpp"
+
+namespace tl::platform {
+
+namespace fs = std::filesystem;
+
+namespace detail {
+
+namespace {
+
+bool is_ascii_alnum(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+bool is_digits(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::int64_t since_epoch_nanos() {
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    const auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(now).count();
+    return nanos < 0 ? 0 : nanos;
+}
+
+}  // namespace
+
+std::string blob_tool_part(std::string_view tool) {
+    std::string out;
+    for (char c : tool) {
+        if ((static_cast<unsigned char>(c) & 0xC0) == 0x80) continue;  // inside a multi-byte character
+        out.push_back(is_ascii_alnum(c) ? c : '_');
+    }
+    return out;
+}
+
+bool is_blob_file_name(std::string_view name) {
+    if (!name.ends_with(".txt")) return false;
+    name.remove_suffix(4);
+    const std::size_t stamp = name.rfind('-');
+    if (stamp == std::string_view::npos || !is_digits(name.substr(stamp + 1))) return false;
+    name = name.substr(0, stamp);
+    const std::size_t pid = name.rfind('-');
+    if (pid == std::string_view::npos || !is_digits(name.substr(pid + 1))) return false;
+    const std::string_view tool = name.substr(0, pid);
+    return std::all_of(tool.begin(), tool.end(), [](char c) { return is_ascii_alnum(c) || c == '_'; });
+}
+
+Result<fs::path, IoError> write_blob(const fs::path& dir, std::string_view tool, std::string_view content) {
+    if (auto made = create_dirs(dir); !made) return fail(made.error());
+    const std::string tool_part = blob_tool_part(tool);
+    std::int64_t stamp = since_epoch_nanos();
+    for (int attempt = 0; attempt < 100; ++attempt, ++stamp) {
+        fs::path path = dir / fmt::format("{}-{}-{}.txt", tool_part, ::getpid(), stamp);
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            return fail(IoError::from_errno(errno));
+        }
+        if (auto written = write_all_and_close(fd, content); !written) {
+            ::unlink(path.c_str());
+            return fail(std::move(written).error());
+        }
+        return path;
+    }
+    return fail(IoError::from_errno(EEXIST));
+}
+
+}  // namespace detail
+
+void remove_blob_file(const fs::path& blob_dir, const fs::path& path) {
+    const fs::path name = path.filename();
+    // The database is only a file on disk: a row may name any path. Only
+    // what the store itself would have written there is deleted, through
+    // the folder, so no ".." or link leads out of it.
+    IoError error;
+    if (blob_dir.empty() || blob_dir / name != path || !detail::is_blob_file_name(name.native())) {
+        error = IoError::custom("not a file of the history text folder");
+    } else if (detail::UniqueFd folder(::open(blob_dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)); !folder.valid()) {
+        error = IoError::from_errno(errno);
+    } else if (struct stat st{}; ::fstatat(folder.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        error = IoError::from_errno(errno);
+    } else if (!S_ISREG(st.st_mode)) {
+        error = IoError::custom("not a regular file");
+    } else if (::unlinkat(folder.get(), name.c_str(), 0) != 0) {
+        error = IoError::from_errno(errno);
+    } else {
+        return;
+    }
+    TL_LOG(Warn, "tl_platform::history", "历史记录大文本删除失败",
+           {{"path", detail::path_text(path)}, {"error", error.text()}});
+}
+
+}  // namespace tl::platform
