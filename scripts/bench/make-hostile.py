@@ -69,10 +69,16 @@ def colliding_keys(count, prefix_len=4096, seed=1):
     return keys
 
 
-def random_keys(count, length, seed=2):
+def random_keys(count, length, seed=2, tail=16, alphabet="abcdefghijklmnopqrstuvwxyz"):
     rng = random.Random(seed)
-    letters = "abcdefghijklmnopqrstuvwxyz"
-    return ["k" * (length - 16) + "".join(rng.choice(letters) for _ in range(16)) for _ in range(count)]
+    return ["k" * (length - tail) + "".join(rng.choice(alphabet) for _ in range(tail)) for _ in range(count)]
+
+
+def calm_keys_like(flood, prefix_len, seed):
+    """Random keys of the flooding keys' length and kind of bytes (ASCII with
+    its control characters), so that both read and print alike."""
+    ascii_chars = "".join(chr(c) for c in range(128))
+    return random_keys(len(flood), len(flood[0]), seed, len(flood[0]) - prefix_len, ascii_chars)
 
 
 def write(path, text):
@@ -123,9 +129,9 @@ def main():
     write(p("query-long-names.txt"), "$..[?@..[" + ",".join(json.dumps(n) for n in names) + "]]")
 
     # Hash flooding: 8,192 keys that all collide in libstdc++'s hash, after a
-    # common 4,096-byte prefix; the same count of random keys of that length.
+    # common 4,096-byte prefix; the same count of random keys like them.
     flood = colliding_keys(8192)
-    calm = random_keys(8192, len(flood[0]), seed=4)
+    calm = calm_keys_like(flood, 4096, seed=4)
     for name, keys in (("flood", flood), ("calm", calm)):
         write(p(f"{name}-left.json"), object_text(keys))
         write(p(f"{name}-right.json"), object_text(list(reversed(keys)), "1"))
@@ -134,7 +140,7 @@ def main():
     # JSON to CSV: the columns of 8,192 rows of one key each (shorter keys:
     # the converters take 32 MiB at most).
     flood = colliding_keys(8192, prefix_len=2048)
-    calm = random_keys(8192, len(flood[0]), seed=5)
+    calm = calm_keys_like(flood, 2048, seed=5)
     for name, keys in (("flood", flood), ("calm", calm)):
         write(p(f"{name}-rows.json"), "[" + ",".join(object_text([k]) for k in keys) + "]")
 

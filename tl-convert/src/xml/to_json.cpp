@@ -11,6 +11,7 @@
 #include "../output.hpp"
 #include "../text.hpp"
 #include "parser.hpp"
+#include "tl/base/text_hash.hpp"
 #include "tl/convert/json_input.hpp"
 #include "tl/convert/registry.hpp"
 #include "xml.hpp"
@@ -233,8 +234,8 @@ private:
     std::vector<Item> members_;
     std::vector<Group> groups_;
     std::vector<std::size_t> which_;
-    std::unordered_map<std::string_view, std::size_t> group_index_;
-    std::unordered_map<std::string_view, std::size_t> key_index_;
+    std::unordered_map<std::string_view, std::size_t, TextHash> group_index_;
+    std::unordered_map<std::string_view, std::size_t, TextHash> key_index_;
     std::string scratch_;
     std::string number_;
     std::size_t top_level_ = 0;
