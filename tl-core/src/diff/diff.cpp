@@ -114,6 +114,18 @@ private:
 };
 
 
+// True when both objects have the same keys in the same order, as two
+// versions of one document mostly do: comparing the keys costs less than
+// hashing them into two indexes.
+bool same_keys_in_order(const JsonValue& left, const JsonValue& right) {
+    auto ls = left.members();
+    auto rs = right.members();
+    if (ls.size() != rs.size()) return false;
+    for (std::size_t i = 0; i < ls.size(); ++i)
+        if (ls[i].key != rs[i].key) return false;
+    return true;
+}
+
 }  // namespace
 
 bool json_values_equal(const JsonValue& a, const JsonValue& b) {
@@ -265,6 +277,9 @@ Result<void, CoreError> diff_values(const JsonValue& left, const JsonValue& righ
         bool has_node = false;
         std::size_t next = 0;
         bool right_phase = false;  // objects: walking the right's extra members
+        // Objects whose keys stand in the same order pair their members by
+        // position; the others find them through the indexes.
+        bool same_keys = false;
         std::unique_ptr<MemberIndex> left_index;
         std::unique_ptr<MemberIndex> right_index;
     };
@@ -322,8 +337,11 @@ Result<void, CoreError> diff_values(const JsonValue& left, const JsonValue& righ
                 frame.has_node = true;  // the start: kNoParent
             }
             if (l.is_object()) {
-                frame.left_index = std::make_unique<MemberIndex>(l);
-                frame.right_index = std::make_unique<MemberIndex>(r);
+                frame.same_keys = same_keys_in_order(l, r);
+                if (!frame.same_keys) {
+                    frame.left_index = std::make_unique<MemberIndex>(l);
+                    frame.right_index = std::make_unique<MemberIndex>(r);
+                }
             }
             stack.push_back(std::move(frame));
         } else if (!scalars_equal(l, r)) {
@@ -357,13 +375,19 @@ Result<void, CoreError> diff_values(const JsonValue& left, const JsonValue& righ
         if (!top.right_phase) {
             auto ms = top.left.members();
             if (top.next == ms.size()) {
+                if (top.same_keys) {
+                    stack.pop_back();  // the right has no other members
+                    continue;
+                }
                 top.right_phase = true;
                 top.next = 0;
                 continue;
             }
-            const JsonMember& m = ms[top.next++];
+            const std::size_t i = top.next++;
+            const JsonMember& m = ms[i];
             const Step step = Step::of_key(m.key);
-            if (const JsonValue* other = top.right_index->find(m.key)) {
+            const JsonValue* other = top.same_keys ? &top.right.members()[i].value : top.right_index->find(m.key);
+            if (other) {
                 JsonValue l = m.value, r = *other;
                 visit(l, r, &step);
             } else {
