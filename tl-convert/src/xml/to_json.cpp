@@ -24,6 +24,8 @@ using core::JsonDocument;
 using core::JsonMember;
 using core::JsonValue;
 
+// Up to this many children or members a scan beats hashing their names.
+constexpr std::size_t kScanLimit = 8;
 
 struct Item {
     std::string_view key;
@@ -160,11 +162,18 @@ private:
         groups_.clear();
         group_index_.clear();
         which_.clear();
+        const bool few = items_.size() - start <= kScanLimit;
         for (std::size_t i = start; i < items_.size(); ++i) {
-            auto [it, fresh] = group_index_.try_emplace(items_[i].key, groups_.size());
-            if (fresh) groups_.push_back({items_[i].key, 0, 0, nullptr, 0});
-            ++groups_[it->second].count;
-            which_.push_back(it->second);
+            std::size_t group = groups_.size();
+            if (few) {
+                for (std::size_t g = 0; g < groups_.size(); ++g)
+                    if (groups_[g].name == items_[i].key) group = g;
+            } else {
+                group = group_index_.try_emplace(items_[i].key, groups_.size()).first->second;
+            }
+            if (group == groups_.size()) groups_.push_back({items_[i].key, 0, 0, nullptr, 0});
+            ++groups_[group].count;
+            which_.push_back(group);
         }
         for (Group& g : groups_) {
             g.member = members_.size();
@@ -187,13 +196,20 @@ private:
     void dedupe_members() {
         if (members_.size() < 2) return;
         key_index_.clear();
+        const bool few = members_.size() <= kScanLimit;
         std::size_t kept = 0;
         for (std::size_t i = 0; i < members_.size(); ++i) {
-            auto [it, fresh] = key_index_.try_emplace(members_[i].key, kept);
-            if (fresh)
+            std::size_t at = kept;
+            if (few) {
+                for (std::size_t k = 0; k < kept; ++k)
+                    if (members_[k].key == members_[i].key) at = k;
+            } else {
+                at = key_index_.try_emplace(members_[i].key, kept).first->second;
+            }
+            if (at == kept)
                 members_[kept++] = members_[i];
             else
-                members_[it->second].value = members_[i].value;
+                members_[at].value = members_[i].value;
         }
         members_.resize(kept);
     }
