@@ -420,9 +420,16 @@ Result<std::vector<DiffEntry>, CoreError> diff_json(std::string_view left, std::
     auto r = parse_json(right);
     if (!r) return fail(CoreError::from_parse(std::move(r).error()));
     auto docs = std::make_shared<Documents>(Documents{std::move(*l), std::move(*r)});
+    // Room for every entry the diff may list at once: a vector that doubled
+    // its way to a million entries would move them all again and again into
+    // fresh memory, which costs more than making them. Each entry stands for
+    // a value of its own, and a value takes two bytes of text at least, so
+    // short texts reserve little; what is not used is never touched.
     std::vector<DiffEntry> entries;
+    entries.reserve(std::min(kDiffMaxEntries + 1, (left.size() + right.size()) / 2 + 2));
     auto walked = diff_values(docs->left.root(), docs->right.root(), "", entries, docs);
     if (!walked) return fail(std::move(walked).error());
+    if (entries.size() < entries.capacity() / 2) entries.shrink_to_fit();
     return entries;
 }
 
