@@ -1,11 +1,13 @@
 // travlo-bench query EXPR FILE [--repeat N]
+// travlo-bench query --query-file QUERY_FILE FILE [--repeat N]
 // Parses FILE strictly, evaluates the JSONPath query on it and prints the
 // matched values as one compact JSON array; a failure prints its display
 // text to standard error with exit status 1. With --repeat N the whole
 // operation (document parse, query parse, evaluation, writing) runs N times,
 // the median goes to standard error as validate reports its own, followed by
 // the median of the evaluation alone, and only the last run's output is
-// printed.
+// printed. --query-file reads the query from a file instead, for queries
+// longer than a command line may be.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -70,6 +72,7 @@ std::string run_once(std::string_view expression, std::string_view document, std
 
 int run_query(std::span<char* const> args) {
     std::vector<std::string_view> positional;
+    std::optional<std::string> query_file;
     int repeat = 1;
     bool timed = false;
     bool ok = true;
@@ -78,14 +81,20 @@ int run_query(std::span<char* const> args) {
         if (a == "--repeat" && i + 1 < args.size()) {
             repeat = std::max(1, std::atoi(args[++i]));
             timed = true;
+        } else if (a == "--query-file" && i + 1 < args.size() && !query_file) {
+            query_file = read_file(args[++i]);
+            if (!query_file) return 1;
         } else if (a.starts_with("--")) {
             ok = false;
         } else {
             positional.push_back(a);
         }
     }
+    if (query_file) positional.insert(positional.begin(), *query_file);
     if (!ok || positional.size() != 2) {
-        std::fputs("usage: travlo-bench query EXPR FILE [--repeat N]\n", stderr);
+        std::fputs("usage: travlo-bench query EXPR FILE [--repeat N]\n"
+                   "       travlo-bench query --query-file QUERY_FILE FILE [--repeat N]\n",
+                   stderr);
         return 2;
     }
     const std::optional<std::string> file = read_file(positional[1]);
@@ -117,7 +126,7 @@ int run_query(std::span<char* const> args) {
 }
 
 constexpr Command kCommands[] = {
-    {"query", "EXPR FILE", run_query},
+    {"query", "EXPR FILE | --query-file QUERY_FILE FILE", run_query},
 };
 
 }  // namespace

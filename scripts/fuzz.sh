@@ -2,9 +2,10 @@
 # Builds every libFuzzer target (named *-fuzz) with clang and runs each for a
 # short bounded time, starting from its committed seed corpus. New inputs go
 # to a scratch copy, so the repository stays as it is. Every input is also
-# bounded: 10 s, 1 GiB of memory for the process and 512 MiB for any single
-# allocation, so an input whose output or memory grows without bound (far
-# beyond the outputs' own limits) is reported like a crash.
+# bounded: 10 s (more for the targets below), 1 GiB of memory for the process
+# and 512 MiB for any single allocation, so an input whose output or memory
+# grows without bound (far beyond the outputs' own limits) is reported like a
+# crash.
 # FUZZ_SECONDS sets the time per target (default 15).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -21,6 +22,13 @@ if ((${#targets[@]} == 0)); then
 fi
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
 
+# Targets whose bounded worst case takes longer than 10 s under the
+# sanitizers. The YAML reader turns a mapping used as a key into its JSON
+# text, and a key of a key escapes that text again, so 23 nested keys in a
+# hundred bytes of input make 128 MiB of key text, the output limit: about
+# 1 s in Release, 11 s here, more on a busy machine.
+declare -A input_seconds=([tl-convert-yaml-fuzz]=60)
+
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 status=0
@@ -32,7 +40,8 @@ for target in "${targets[@]}"; do
   if [[ -n "$seeds" && -d "$seeds" ]]; then cp -r "$seeds"/. "$corpus"/; fi
   echo "fuzz: $target for ${seconds}s"
   if ! ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-      "$binary" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=1024 -malloc_limit_mb=512 -timeout=10 \
+      "$binary" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=1024 -malloc_limit_mb=512 \
+      -timeout="${input_seconds[$target]:-10}" \
       -artifact_prefix="$scratch/" -print_final_stats=1 "$corpus" >"$scratch/$target.log" 2>&1; then
     echo "fuzz: $target FAILED"
     tail -n 60 "$scratch/$target.log"

@@ -7,6 +7,7 @@
 #include "converters.hpp"
 #include "table_output.hpp"
 #include "tl/base/memory.hpp"
+#include "tl/base/text_hash.hpp"
 #include "tl/convert/registry.hpp"
 #include "tl/convert/json_input.hpp"
 
@@ -34,7 +35,7 @@ ConvertResult json_to_table(std::string_view input, const ConvertOptions&) {
     if (!root.is_array()) return fail(ConvertError::unsupported("JSON → 表格仅支持数组作为根节点"));
 
     std::vector<std::string_view> columns;
-    std::unordered_set<std::string_view> seen;
+    std::unordered_set<std::string_view, TextHash> seen;
     const auto rows = root.items();
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (!rows[i].is_object())

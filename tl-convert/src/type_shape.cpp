@@ -2,8 +2,9 @@
 #include "tl/convert/type_shape.hpp"
 
 #include <algorithm>
-#include <functional>
 #include <limits>
+
+#include "tl/base/text_hash.hpp"
 
 namespace tl::convert {
 
@@ -42,7 +43,7 @@ public:
 
     std::size_t find(const std::vector<ShapeField>& fields, std::string_view name) const {
         const std::size_t mask = slots_.size() - 1;
-        for (std::size_t i = std::hash<std::string_view>{}(name) & mask;; i = (i + 1) & mask) {
+        for (std::size_t i = hash_text(name) & mask;; i = (i + 1) & mask) {
             const std::uint32_t slot = slots_[i];
             if (slot == 0) return kNotFound;
             if (fields[slot - 1].name == name) return slot - 1;
@@ -52,7 +53,7 @@ public:
 private:
     void place(std::string_view name, std::size_t position) {
         const std::size_t mask = slots_.size() - 1;
-        std::size_t i = std::hash<std::string_view>{}(name) & mask;
+        std::size_t i = hash_text(name) & mask;
         while (slots_[i] != 0) i = (i + 1) & mask;
         slots_[i] = static_cast<std::uint32_t>(position + 1);
     }

@@ -1,6 +1,7 @@
 #include "tl/core/value.hpp"
 
 #include "tl/base/memory.hpp"
+#include "tl/base/text_hash.hpp"
 
 #include <algorithm>
 #include <cstdlib>
@@ -315,7 +316,7 @@ void JsonBuilder::end_object() {
     if (count > 1) {
         if (has_repeated_key(first, count)) {
             saw_duplicate_ = true;
-            std::unordered_map<std::string_view, std::size_t> position;
+            std::unordered_map<std::string_view, std::size_t, TextHash> position;
             position.reserve(count);
             kept = 0;
             for (std::size_t i = 0; i < count; ++i) {

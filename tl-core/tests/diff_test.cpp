@@ -113,7 +113,7 @@ TEST(JsonValuesEqual, LargeObjectsAndDeepNesting) {
     EXPECT_FALSE(json_values_equal(one, two));
     EXPECT_TRUE(json_values_equal(one, one));
     std::vector<DiffEntry> entries;
-    diff_values(one, two, "", entries);
+    ASSERT_TRUE(diff_values(one, two, "", entries));
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(diff_path_text(entries[0]).size(), 2u * 100000 - 1);
 }
@@ -122,14 +122,14 @@ TEST(DiffValues, ChildrenOfAGivenPathFollowADot) {
     auto left = parse_json(R"({"k":[1],"gone":0})");
     auto right = parse_json(R"({"k":[2],"new":0})");
     std::vector<DiffEntry> entries;
-    diff_values(left->root(), right->root(), "x", entries);
+    ASSERT_TRUE(diff_values(left->root(), right->root(), "x", entries));
     std::vector<std::string> paths;
     for (const DiffEntry& e : entries) paths.push_back(diff_path_text(e));
     EXPECT_EQ(paths, (std::vector<std::string>{"x.k.0", "x.gone", "x.new"}));
     // A change of the values themselves sits at the given path.
     entries.clear();
-    diff_values(left->root().members()[0].value.items()[0], right->root().members()[0].value.items()[0], "x.k.0",
-                entries);
+    ASSERT_TRUE(diff_values(left->root().members()[0].value.items()[0], right->root().members()[0].value.items()[0],
+                            "x.k.0", entries));
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(diff_path_text(entries[0]), "x.k.0");
 }
@@ -162,4 +162,63 @@ TEST(DiffJson, LongKeyOverManyChanges) {
     TextPrefix whole = diff_path_prefix((*result)[0], key.size() + 2);
     EXPECT_EQ(whole.text, key + ".0");
     EXPECT_FALSE(whole.cut);
+}
+
+// A diff lists at most a million differences: past that, a document of
+// 64 MiB against an empty one would hold the caller for half a minute and
+// take gigabytes.
+TEST(DiffJson, FailsPastTheDifferenceLimit) {
+    auto numbers = [](std::size_t count, char digit) {
+        std::string text = "[";
+        for (std::size_t i = 0; i < count; ++i) {
+            if (i) text += ',';
+            text += digit;
+        }
+        return text + "]";
+    };
+    auto changed = diff_json(numbers(kDiffMaxEntries, '0'), numbers(kDiffMaxEntries, '1'));
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(changed->size(), kDiffMaxEntries);
+    EXPECT_EQ(diff_path_text(changed->back()), std::to_string(kDiffMaxEntries - 1));
+
+    auto added = diff_json("[]", numbers(kDiffMaxEntries + 1, '0'));
+    ASSERT_FALSE(added);
+    EXPECT_EQ(added.error().kind, CoreErrorKind::DiffLimit);
+    EXPECT_EQ(added.error().display_text(), "difference limit exceeded");
+    // A parse failure still comes first.
+    EXPECT_EQ(diff_json("[", "[]").error().kind, CoreErrorKind::Parse);
+}
+
+// Deep branches with one difference at the bottom of each build a path node
+// per level, far more than entries: both are bounded.
+TEST(DiffValues, StopsAtEitherLimit) {
+    auto chains = [](char leaf) {
+        std::string chain = std::string(4, '[') + leaf + std::string(4, ']');
+        return "[" + chain + "," + chain + "," + chain + "]";
+    };
+    auto left = parse_json(chains('0'));
+    auto right = parse_json(chains('1'));
+    ASSERT_TRUE(left && right);
+    // Each difference sits five steps down; the branches share no node.
+    const struct {
+        DiffLimits limits;
+        bool ok;
+    } cases[] = {
+        {{3, 15}, true},
+        {{2, 15}, false},
+        {{3, 14}, false},
+        {{3, 10}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.limits.max_entries) + " " + std::to_string(c.limits.max_path_nodes));
+        std::vector<DiffEntry> entries;
+        auto walked = diff_values(left->root(), right->root(), "", entries, {}, c.limits);
+        EXPECT_EQ(walked.has_value(), c.ok);
+        if (c.ok) {
+            ASSERT_EQ(entries.size(), 3u);
+            EXPECT_EQ(diff_path_text(entries[2]), "2.0.0.0.0");
+        } else {
+            EXPECT_EQ(walked.error().kind, CoreErrorKind::DiffLimit);
+        }
+    }
 }

@@ -10,6 +10,9 @@
 
 using namespace tl::core;
 
+// The longest pattern of match() and search().
+constexpr std::size_t jsonpath_max_pattern_bytes = 4096;
+
 namespace {
 
 // The matches as one compact JSON array, or "error: " and the display text.
@@ -395,6 +398,50 @@ TEST(JsonPath, RegularExpressions) {
     check_cases(R"(["a", "("])", {{"$[?!match(@, '(')]", R"(["a","("])"}, {"$[?match(@, 1)]", "[]"}, {"$[?match(1, 'a')]", "[]"}});
 }
 
+// The bounds of regular expressions: patterns past 4,096 bytes or with
+// repeats the engine cannot bound are invalid, a text that is not UTF-8
+// matches nothing, and a search that its bounds end is false and paid for,
+// so that many of them end the evaluation.
+TEST(JsonPath, RegularExpressionBounds) {
+    // Patterns of 4,096 and 4,097 bytes that both match the text.
+    const std::string text(4095, 'a');
+    const std::string longest = std::string(jsonpath_max_pattern_bytes - 2, 'a') + "a?";
+    const std::string too_long = "a" + longest;
+    const std::string json = "[\"" + text + "\", {\"s\": \"" + text + "\", \"p\": \"" + longest + "\", \"q\": \"" +
+                             too_long + "\"}]";
+    const std::string matched = "[\"" + text + "\"]";
+    EXPECT_EQ(run("$[?match(@, '" + longest + "')]", json), matched);
+    EXPECT_EQ(run("$[?search(@, '" + too_long + "')]", json), "[]");
+    EXPECT_EQ(run("$[?!match(@, '" + too_long + "')]", json).substr(0, 10), matched.substr(0, 10));
+    EXPECT_EQ(run("$[?match(@.s, @.p)]", json).substr(0, 7), "[{\"s\":\"");
+    EXPECT_EQ(run("$[?search(@.s, @.q)]", json), "[]");
+    // Counted repeats past what the engine can bound are invalid too.
+    EXPECT_EQ(run("$[?match(@, 'a{10000}') || search(@, 'a{1001}')]", json), "[]");
+    EXPECT_EQ(run("$[?search(@, 'a{1000}')]", json), matched);
+
+    // Not UTF-8 (only a document built directly can hold such a text).
+    JsonDocument doc;
+    JsonBuilder b(doc);
+    b.begin_array();
+    b.string("a\xff");
+    b.string("ab");
+    b.end_array();
+    doc.set_root(b.finish());
+    EXPECT_EQ(run("$[?search(@, 'a')]", doc.root()), "[\"ab\"]");
+    EXPECT_EQ(run("$[?!match(@, 'a.')]", doc.root()), "[\"a\xff\"]");
+
+    // Each search of a counted repeat over 200,000 characters runs until
+    // its time is up; twenty of them spend the budget.
+    JsonDocument many;
+    JsonBuilder m(many);
+    const std::string as(200'000, 'a');
+    m.begin_array();
+    for (int i = 0; i < 20; ++i) m.string(as);
+    m.end_array();
+    many.set_root(m.finish());
+    EXPECT_EQ(run("$[?search(@, 'a{1000}b')]", many.root()), "error: evaluation limit exceeded");
+}
+
 TEST(JsonPath, WellTypedness) {
     struct Row {
         const char* path;
@@ -574,12 +621,31 @@ TEST(JsonPath, NestingIsBounded) {
     EXPECT_EQ(parse_error(calls(kJsonPathMaxNesting - 1)), "parsed");
     EXPECT_EQ(parse_error(calls(kJsonPathMaxNesting)).substr(0, 16), "nesting too deep");
     // A hostile query is refused, not a stack overflow.
-    EXPECT_EQ(parse_error("$[?" + std::string(1'000'000, '(')).substr(0, 16), "nesting too deep");
-    EXPECT_EQ(parse_error("$[?!" + std::string(1'000'000, '!')), "unexpected character at position 4");
+    EXPECT_EQ(parse_error("$[?" + std::string(60'000, '(')).substr(0, 16), "nesting too deep");
+    EXPECT_EQ(parse_error("$[?!" + std::string(60'000, '!')), "unexpected character at position 4");
     // Long flat chains are loops, not nesting.
     std::string chain = "$[?@.a";
-    for (int i = 0; i < 10'000; ++i) chain += i % 2 ? " && @.a" : " || @.a";
+    for (int i = 0; i < 9'000; ++i) chain += i % 2 ? " && @.a" : " || @.a";
     EXPECT_EQ(run(chain + "]", R"([{"a": 1}, {}])"), R"([{"a":1}])");
+}
+
+// A query of megabytes (a union of millions of indices took 800 MB to hold)
+// is refused before it is read.
+TEST(JsonPath, LongQueriesAreRefused) {
+    auto union_of = [](std::size_t bytes) {
+        std::string q = "$[0";
+        while (q.size() + 3 <= bytes) q += ",0";
+        q += std::string(bytes - 1 - q.size(), ' ') + "]";
+        return q;
+    };
+    const std::string longest = union_of(kJsonPathMaxQueryBytes);
+    ASSERT_EQ(longest.size(), kJsonPathMaxQueryBytes);
+    EXPECT_EQ(run(longest, "[7]").substr(0, 8), "[7,7,7,7");
+    auto refused = parse_jsonpath(union_of(kJsonPathMaxQueryBytes + 1));
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error(), (JsonPathError{JsonPathErrorKind::TooLong, "query too long", 0}));
+    EXPECT_EQ(refused.error().display_text(), "query too long");
+    EXPECT_EQ(parse_error("$[" + std::string(10'000'000, '0') + "]"), "query too long");
 }
 
 TEST(JsonPath, MatchesPointIntoTheDocument) {
@@ -642,6 +708,75 @@ TEST(JsonPath, Limits) {
     EXPECT_EQ(budget.error().display_text(), "evaluation limit exceeded");
     EXPECT_EQ(budget.error().kind, JsonPathErrorKind::EvaluationLimit);
     EXPECT_EQ(run("$..[?@ == $]", chain.root()), "error: evaluation limit exceeded");
+}
+
+// Objects whose keys are the 1,000-byte views of one text at offsets 0 to
+// count - 1, in order or reversed. The text is 1,000 times "n" and then
+// letters drawn at random: the first thousand keys all start with "n" and
+// share long prefixes, the others are random.
+std::string_view long_keys_text(JsonDocument& doc) {
+    std::string text(1000, 'n');
+    std::uint32_t state = 1;
+    for (int i = 0; i < 4000; ++i) {
+        state = state * 1664525u + 1013904223u;
+        text += static_cast<char>('a' + (state >> 24) % 26);
+    }
+    return doc.adopt_text(std::move(text));
+}
+
+JsonValue long_keys_object(JsonBuilder& b, std::string_view text, std::size_t count, bool reversed) {
+    b.begin_object();
+    for (std::size_t i = 0; i < count; ++i) {
+        b.key(text.substr(reversed ? count - 1 - i : i, 1000));
+        b.number("0");
+    }
+    b.end_object();
+    return b.finish();
+}
+
+// Work grows with members passed over and bytes compared, not with nodes:
+// it is charged as such, so such queries end with the budget instead of
+// running for seconds.
+TEST(JsonPath, BudgetCountsMembersAndBytes) {
+    JsonDocument doc;
+    const std::string_view keys = long_keys_text(doc);
+
+    // A long name looked up in 10,000 objects (one object, many times) of
+    // 1,000 members of its length and first byte.
+    JsonBuilder wide(doc);
+    const JsonValue object = long_keys_object(wide, keys, 1000, false);
+    ASSERT_EQ(object.size(), 1000u);
+    JsonBuilder array(doc);
+    array.begin_array();
+    for (int i = 0; i < 10'000; ++i) array.value(object);
+    array.end_array();
+    const JsonValue objects = array.finish();
+    const std::string absent = std::string(999, 'n') + "!";
+    EXPECT_EQ(run("$[?@['" + absent + "']]", objects), "error: evaluation limit exceeded");
+    EXPECT_EQ(run("$[0]['" + std::string(keys.substr(999, 1000)) + "']", objects), "[0]");
+
+    // Deep equality of two objects of 3,000 such keys in opposite orders.
+    JsonBuilder forward_builder(doc), backward_builder(doc);
+    const JsonValue forward = long_keys_object(forward_builder, keys, 3000, false);
+    const JsonValue backward = long_keys_object(backward_builder, keys, 3000, true);
+    ASSERT_EQ(forward.size(), 3000u);
+    ASSERT_EQ(backward.members()[0].key, forward.members()[2999].key);
+    JsonBuilder pair(doc);
+    pair.begin_array();
+    pair.value(forward);
+    pair.value(backward);
+    pair.end_array();
+    EXPECT_EQ(run("$[?@ == $[0]]", pair.finish()).substr(0, 40), "error: evaluation limit exceeded");
+    // The same object twice compares in one pass.
+    JsonBuilder same(doc);
+    same.begin_array();
+    same.value(forward);
+    same.value(forward);
+    same.end_array();
+    const JsonValue twice = same.finish();
+    auto equal = evaluate_jsonpath(*parse_jsonpath("$[?@ == $[1]]"), twice);
+    ASSERT_TRUE(equal) << equal.error().display_text();
+    EXPECT_EQ(equal->size(), 2u);
 }
 
 TEST(JsonPath, ExpressionsWithoutCurrentNodeRunOnce) {

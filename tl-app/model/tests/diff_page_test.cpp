@@ -48,7 +48,8 @@ TEST_F(DiffPage, CompareOutcomes) {
         EXPECT_EQ(state().selected, 0u);
         ASSERT_EQ(state().error.has_value(), c.error.has_value());
         if (c.error) {
-            EXPECT_EQ(state().error->kind, *c.error);
+            EXPECT_EQ(state().error->kind, core::CoreErrorKind::Parse);
+            EXPECT_EQ(state().error->parse.kind, *c.error);
             EXPECT_EQ(last_toast(), state().error->display_text());
             EXPECT_EQ(last_toast_kind(), ToastKind::Error);
         } else {
@@ -57,9 +58,26 @@ TEST_F(DiffPage, CompareOutcomes) {
     }
     // An empty left text fails at its very start.
     compare("", "[1]");
-    EXPECT_EQ(state().error->line, 1u);
-    EXPECT_EQ(state().error->column, 1u);
-    EXPECT_EQ(state().error->offset, 0u);
+    EXPECT_EQ(state().error->parse.line, 1u);
+    EXPECT_EQ(state().error->parse.column, 1u);
+    EXPECT_EQ(state().error->parse.offset, 0u);
+}
+
+// Past its bound the diff fails like a text that does not parse: a toast,
+// no differences, no result line.
+TEST_F(DiffPage, DifferenceLimitIsAFailure) {
+    std::string zeros = "[0";
+    for (std::size_t i = 1; i <= core::kDiffMaxEntries; ++i) zeros += ",0";
+    zeros += "]";
+    compare("[1,2]", "[3]");
+    compare("[]", zeros);
+    EXPECT_TRUE(state().compared);
+    EXPECT_TRUE(state().differences.empty());
+    ASSERT_TRUE(state().error.has_value());
+    EXPECT_EQ(state().error->kind, core::CoreErrorKind::DiffLimit);
+    EXPECT_EQ(last_toast(), "difference limit exceeded");
+    EXPECT_EQ(last_toast_kind(), ToastKind::Error);
+    EXPECT_EQ(position(), "");
 }
 
 TEST_F(DiffPage, StepsStopAtBothEnds) {

@@ -9,6 +9,7 @@
 #include "../output.hpp"
 #include "../text.hpp"
 #include "csv.hpp"
+#include "tl/base/text_hash.hpp"
 #include "tl/convert/json_input.hpp"
 
 namespace tl::convert {
@@ -198,7 +199,7 @@ ConvertResult json_to_csv(std::string_view input, const ConvertOptions& options)
                 return fail(ConvertError::unsupported("第 " + std::to_string(r + 1) + " 个数组元素不是对象，无法转换为 CSV 行"));
             members += rows[r].size();
         }
-        std::unordered_map<std::string_view, std::size_t> column_of;
+        std::unordered_map<std::string_view, std::size_t, TextHash> column_of;
         column_of.reserve(std::min<std::size_t>(members, 1 << 16));
         member_columns.reserve(members);
         for (const core::JsonValue& row : rows)

@@ -7,6 +7,7 @@
 
 #include "../text.hpp"
 #include "csv.hpp"
+#include "tl/base/text_hash.hpp"
 
 namespace tl::convert::csv {
 
@@ -144,11 +145,11 @@ std::string_view detect_delimiter(std::string_view input) {
 
 std::vector<std::string> make_column_names(const std::vector<std::string_view>& cells) {
     std::vector<std::string> names;
-    std::unordered_set<std::string> used;
+    std::unordered_set<std::string, TextHash> used;
     // The suffixes below the one found last for a base are all taken (names
     // are only ever added), so the search goes on from there: many equal
     // cells stay linear.
-    std::unordered_map<std::string, std::size_t> next_suffix;
+    std::unordered_map<std::string, std::size_t, TextHash> next_suffix;
     names.reserve(cells.size());
     for (std::size_t i = 0; i < cells.size(); ++i) {
         std::string base(trim_unicode_space(cells[i]));

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tl/base/result.hpp"
+#include "tl/base/text_hash.hpp"
 
 namespace tl::convert::xml {
 
@@ -71,7 +72,7 @@ private:
     std::size_t pos_ = 0;
     std::vector<std::string_view> open_;
     std::vector<XmlAttribute> attributes_;
-    std::unordered_set<std::string_view> attribute_index_;
+    std::unordered_set<std::string_view, TextHash> attribute_index_;
 };
 
 }  // namespace tl::convert::xml

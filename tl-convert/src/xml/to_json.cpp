@@ -11,6 +11,7 @@
 #include "../output.hpp"
 #include "../text.hpp"
 #include "parser.hpp"
+#include "tl/base/text_hash.hpp"
 #include "tl/convert/json_input.hpp"
 #include "tl/convert/registry.hpp"
 #include "xml.hpp"
@@ -23,6 +24,8 @@ using core::JsonDocument;
 using core::JsonMember;
 using core::JsonValue;
 
+// Up to this many children or members a scan beats hashing their names.
+constexpr std::size_t kScanLimit = 8;
 
 struct Item {
     std::string_view key;
@@ -159,11 +162,18 @@ private:
         groups_.clear();
         group_index_.clear();
         which_.clear();
+        const bool few = items_.size() - start <= kScanLimit;
         for (std::size_t i = start; i < items_.size(); ++i) {
-            auto [it, fresh] = group_index_.try_emplace(items_[i].key, groups_.size());
-            if (fresh) groups_.push_back({items_[i].key, 0, 0, nullptr, 0});
-            ++groups_[it->second].count;
-            which_.push_back(it->second);
+            std::size_t group = groups_.size();
+            if (few) {
+                for (std::size_t g = 0; g < groups_.size(); ++g)
+                    if (groups_[g].name == items_[i].key) group = g;
+            } else {
+                group = group_index_.try_emplace(items_[i].key, groups_.size()).first->second;
+            }
+            if (group == groups_.size()) groups_.push_back({items_[i].key, 0, 0, nullptr, 0});
+            ++groups_[group].count;
+            which_.push_back(group);
         }
         for (Group& g : groups_) {
             g.member = members_.size();
@@ -186,13 +196,20 @@ private:
     void dedupe_members() {
         if (members_.size() < 2) return;
         key_index_.clear();
+        const bool few = members_.size() <= kScanLimit;
         std::size_t kept = 0;
         for (std::size_t i = 0; i < members_.size(); ++i) {
-            auto [it, fresh] = key_index_.try_emplace(members_[i].key, kept);
-            if (fresh)
+            std::size_t at = kept;
+            if (few) {
+                for (std::size_t k = 0; k < kept; ++k)
+                    if (members_[k].key == members_[i].key) at = k;
+            } else {
+                at = key_index_.try_emplace(members_[i].key, kept).first->second;
+            }
+            if (at == kept)
                 members_[kept++] = members_[i];
             else
-                members_[it->second].value = members_[i].value;
+                members_[at].value = members_[i].value;
         }
         members_.resize(kept);
     }
@@ -233,8 +250,8 @@ private:
     std::vector<Item> members_;
     std::vector<Group> groups_;
     std::vector<std::size_t> which_;
-    std::unordered_map<std::string_view, std::size_t> group_index_;
-    std::unordered_map<std::string_view, std::size_t> key_index_;
+    std::unordered_map<std::string_view, std::size_t, TextHash> group_index_;
+    std::unordered_map<std::string_view, std::size_t, TextHash> key_index_;
     std::string scratch_;
     std::string number_;
     std::size_t top_level_ = 0;

@@ -11,6 +11,7 @@
 
 #include "../table_output.hpp"
 #include "../text.hpp"
+#include "tl/base/text_hash.hpp"
 #include "tl/convert/json_input.hpp"
 #include "tl/convert/registry.hpp"
 
@@ -423,8 +424,8 @@ private:
     std::vector<Frame> frames_;
     std::vector<Item> items_;
     std::vector<JsonValue> documents_;
-    std::unordered_map<std::string, Anchor> anchors_;
-    std::unordered_map<std::string_view, std::size_t> index_;
+    std::unordered_map<std::string, Anchor, TextHash> anchors_;
+    std::unordered_map<std::string_view, std::size_t, TextHash> index_;
     std::uint64_t budget_ = 0;
     std::uint64_t expanded_ = 0;
     std::uint64_t key_bytes_ = 0;

@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "text/bounded_text.hpp"
+#include "tl/base/text_hash.hpp"
 
 namespace tl::core {
 
@@ -109,9 +110,21 @@ public:
 private:
     static constexpr std::size_t kScanLimit = 8;
     std::span<const JsonMember> members_;
-    std::unordered_map<std::string_view, const JsonValue*> index_;
+    std::unordered_map<std::string_view, const JsonValue*, TextHash> index_;
 };
 
+
+// True when both objects have the same keys in the same order, as two
+// versions of one document mostly do: comparing the keys costs less than
+// hashing them into two indexes.
+bool same_keys_in_order(const JsonValue& left, const JsonValue& right) {
+    auto ls = left.members();
+    auto rs = right.members();
+    if (ls.size() != rs.size()) return false;
+    for (std::size_t i = 0; i < ls.size(); ++i)
+        if (ls[i].key != rs[i].key) return false;
+    return true;
+}
 
 }  // namespace
 
@@ -142,18 +155,42 @@ bool json_values_equal(const JsonValue& a, const JsonValue& b) {
 }
 
 // One step of a path below its parent node: a member's key (a view into the
-// documents) or an element's index.
+// documents) or an element's index. Sixteen bytes: a diff may build ten
+// million of them.
 struct DiffPathNode {
-    std::size_t parent;  // kDiffBasePath below the walk's start
-    std::string_view key;
-    std::size_t index;
-    bool is_index;
+    static constexpr std::uint32_t kNoParent = 0xFFFFFFFF;  // below the walk's start
+
+    const char* key;                // null for an element
+    std::uint32_t parent;           // a node index, or kNoParent
+    std::uint32_t length_or_index;  // the key's length, or the element's index
+
+    bool is_index() const { return key == nullptr; }
+    std::string_view key_text() const { return {key, length_or_index}; }
+};
+
+// The path tree's nodes, in blocks that never move: a vector that doubled
+// its way to ten million nodes would copy them all twice over into fresh
+// memory, which costs more than building them.
+class DiffPathNodes {
+public:
+    std::size_t size() const { return size_; }
+    const DiffPathNode& operator[](std::size_t i) const { return blocks_[i / kBlock][i % kBlock]; }
+    void push_back(const DiffPathNode& node) {
+        if (size_ % kBlock == 0) blocks_.push_back(std::make_unique_for_overwrite<DiffPathNode[]>(kBlock));
+        blocks_.back()[size_ % kBlock] = node;
+        ++size_;
+    }
+
+private:
+    static constexpr std::size_t kBlock = 4096;
+    std::vector<std::unique_ptr<DiffPathNode[]>> blocks_;
+    std::size_t size_ = 0;
 };
 
 struct DiffStorage {
     std::shared_ptr<const void> documents;
     std::string base;  // the path the walk started from
-    std::vector<DiffPathNode> nodes;
+    DiffPathNodes nodes;
 };
 
 namespace {
@@ -165,7 +202,11 @@ void spell_path(const DiffEntry& entry, Emit emit) {
     if (!entry.storage) return;
     const DiffStorage& storage = *entry.storage;
     std::vector<const DiffPathNode*> steps;
-    for (std::size_t n = entry.path; n != kDiffBasePath; n = storage.nodes[n].parent) steps.push_back(&storage.nodes[n]);
+    if (entry.path != kDiffBasePath) {
+        for (std::uint32_t n = static_cast<std::uint32_t>(entry.path); n != DiffPathNode::kNoParent;
+             n = storage.nodes[n].parent)
+            steps.push_back(&storage.nodes[n]);
+    }
     if (!emit(std::string_view(storage.base))) return;
     // Below the start every step follows a dot, except a first step below
     // the documents themselves (the empty start).
@@ -173,11 +214,13 @@ void spell_path(const DiffEntry& entry, Emit emit) {
     for (std::size_t i = steps.size(); i-- > 0;) {
         const DiffPathNode& step = *steps[i];
         if ((i + 1 < steps.size() || !storage.base.empty()) && !emit(std::string_view("."))) return;
-        std::string_view piece = step.key;
-        if (step.is_index) {
-            auto [end, ec] = std::to_chars(digits, digits + sizeof digits, step.index);
+        std::string_view piece;
+        if (step.is_index()) {
+            auto [end, ec] = std::to_chars(digits, digits + sizeof digits, step.length_or_index);
             (void)ec;
             piece = std::string_view(digits, static_cast<std::size_t>(end - digits));
+        } else {
+            piece = step.key_text();
         }
         if (!emit(piece)) return;
     }
@@ -203,55 +246,77 @@ TextPrefix diff_path_prefix(const DiffEntry& entry, std::size_t max_chars) {
     return std::move(text).finish();
 }
 
-void diff_values(const JsonValue& left, const JsonValue& right, std::string_view path, std::vector<DiffEntry>& out,
-                 std::shared_ptr<const void> documents) {
+Result<void, CoreError> diff_values(const JsonValue& left, const JsonValue& right, std::string_view path,
+                                    std::vector<DiffEntry>& out, std::shared_ptr<const void> documents,
+                                    DiffLimits limits) {
     auto storage = std::make_shared<DiffStorage>();
     storage->documents = std::move(documents);
     storage->base = std::string(path);
-    std::vector<DiffPathNode>& nodes = storage->nodes;
+    DiffPathNodes& nodes = storage->nodes;
+    // Node indices are 32-bit; the bound keeps them there.
+    limits.max_path_nodes = std::min<std::size_t>(limits.max_path_nodes, DiffPathNode::kNoParent);
+    std::size_t entries = 0;
+    bool exceeded = false;
 
+    // The step from a frame's parent to it, or from the top frame to the
+    // child being compared: a key, or an index when `key` is null.
+    struct Step {
+        const char* key = nullptr;
+        std::uint32_t length_or_index = 0;
+
+        static Step of_key(std::string_view k) { return {k.data() ? k.data() : "", static_cast<std::uint32_t>(k.size())}; }
+        static Step of_index(std::size_t i) { return {nullptr, static_cast<std::uint32_t>(i)}; }
+    };
     struct Frame {
         JsonValue left;
         JsonValue right;
         // The step from the parent frame to this one, and its node once an
-        // entry below needed it (the walk's start has none: kDiffBasePath).
-        std::string_view key;
-        std::size_t index = 0;
-        bool is_index = false;
-        std::size_t node = kDiffBasePath;
+        // entry below needed it (the walk's start has none: kNoParent).
+        Step step;
+        std::uint32_t node = DiffPathNode::kNoParent;
         bool has_node = false;
         std::size_t next = 0;
         bool right_phase = false;  // objects: walking the right's extra members
+        // Objects whose keys stand in the same order pair their members by
+        // position; the others find them through the indexes.
+        bool same_keys = false;
         std::unique_ptr<MemberIndex> left_index;
         std::unique_ptr<MemberIndex> right_index;
     };
     std::vector<Frame> stack;
 
+    auto add_node = [&](std::uint32_t parent, Step step) {
+        if (nodes.size() >= limits.max_path_nodes) {
+            exceeded = true;
+            return DiffPathNode::kNoParent;
+        }
+        nodes.push_back({step.key, parent, step.length_or_index});
+        return static_cast<std::uint32_t>(nodes.size() - 1);
+    };
     // The node of the top frame: frames without one (no entry below them yet)
     // get theirs now, so containers without differences cost no node.
     auto top_node = [&]() {
         std::size_t first = stack.size();
         while (first > 0 && !stack[first - 1].has_node) --first;
-        for (std::size_t i = first; i < stack.size(); ++i) {
+        for (std::size_t i = first; i < stack.size() && !exceeded; ++i) {
             Frame& f = stack[i];
-            nodes.push_back({stack[i - 1].node, f.key, f.index, f.is_index});
-            f.node = nodes.size() - 1;
+            f.node = add_node(stack[i - 1].node, f.step);
             f.has_node = true;
         }
         return stack.back().node;
     };
-    // The step from the top frame to the child being compared.
-    struct Step {
-        std::string_view key;
-        std::size_t index = 0;
-        bool is_index = false;
-    };
     auto entry = [&](const Step* step, std::optional<JsonValue> before, std::optional<JsonValue> after,
                      DiffKind kind) {
+        if (++entries > limits.max_entries) {
+            exceeded = true;
+            return;
+        }
         std::size_t node = kDiffBasePath;
         if (step) {
-            nodes.push_back({top_node(), step->key, step->index, step->is_index});
-            node = nodes.size() - 1;
+            const std::uint32_t parent = top_node();
+            if (exceeded) return;
+            node = add_node(parent, *step);
+            if (exceeded) return;
         }
         out.push_back(DiffEntry{node, before, after, kind, storage});
     };
@@ -267,15 +332,16 @@ void diff_values(const JsonValue& left, const JsonValue& right, std::string_view
             frame.left = l;
             frame.right = r;
             if (step) {
-                frame.key = step->key;
-                frame.index = step->index;
-                frame.is_index = step->is_index;
+                frame.step = *step;
             } else {
-                frame.has_node = true;  // the start: kDiffBasePath
+                frame.has_node = true;  // the start: kNoParent
             }
             if (l.is_object()) {
-                frame.left_index = std::make_unique<MemberIndex>(l);
-                frame.right_index = std::make_unique<MemberIndex>(r);
+                frame.same_keys = same_keys_in_order(l, r);
+                if (!frame.same_keys) {
+                    frame.left_index = std::make_unique<MemberIndex>(l);
+                    frame.right_index = std::make_unique<MemberIndex>(r);
+                }
             }
             stack.push_back(std::move(frame));
         } else if (!scalars_equal(l, r)) {
@@ -284,7 +350,7 @@ void diff_values(const JsonValue& left, const JsonValue& right, std::string_view
     };
 
     visit(left, right, nullptr);
-    while (!stack.empty()) {
+    while (!stack.empty() && !exceeded) {
         Frame& top = stack.back();
         if (top.left.is_array()) {
             auto ls = top.left.items();
@@ -295,7 +361,7 @@ void diff_values(const JsonValue& left, const JsonValue& right, std::string_view
                 continue;
             }
             ++top.next;
-            const Step step{{}, i, true};
+            const Step step = Step::of_index(i);
             if (i < ls.size() && i < rs.size()) {
                 JsonValue l = ls[i], r = rs[i];
                 visit(l, r, &step);  // may grow the stack: `top` is not used after
@@ -309,13 +375,19 @@ void diff_values(const JsonValue& left, const JsonValue& right, std::string_view
         if (!top.right_phase) {
             auto ms = top.left.members();
             if (top.next == ms.size()) {
+                if (top.same_keys) {
+                    stack.pop_back();  // the right has no other members
+                    continue;
+                }
                 top.right_phase = true;
                 top.next = 0;
                 continue;
             }
-            const JsonMember& m = ms[top.next++];
-            const Step step{m.key};
-            if (const JsonValue* other = top.right_index->find(m.key)) {
+            const std::size_t i = top.next++;
+            const JsonMember& m = ms[i];
+            const Step step = Step::of_key(m.key);
+            const JsonValue* other = top.same_keys ? &top.right.members()[i].value : top.right_index->find(m.key);
+            if (other) {
                 JsonValue l = m.value, r = *other;
                 visit(l, r, &step);
             } else {
@@ -330,10 +402,12 @@ void diff_values(const JsonValue& left, const JsonValue& right, std::string_view
         }
         const JsonMember& m = ms[top.next++];
         if (!top.left_index->find(m.key)) {
-            const Step step{m.key};
+            const Step step = Step::of_key(m.key);
             entry(&step, std::nullopt, m.value, DiffKind::Added);
         }
     }
+    if (exceeded) return fail(CoreError::diff_limit());
+    return {};
 }
 
 Result<std::vector<DiffEntry>, CoreError> diff_json(std::string_view left, std::string_view right) {
@@ -346,8 +420,16 @@ Result<std::vector<DiffEntry>, CoreError> diff_json(std::string_view left, std::
     auto r = parse_json(right);
     if (!r) return fail(CoreError::from_parse(std::move(r).error()));
     auto docs = std::make_shared<Documents>(Documents{std::move(*l), std::move(*r)});
+    // Room for every entry the diff may list at once: a vector that doubled
+    // its way to a million entries would move them all again and again into
+    // fresh memory, which costs more than making them. Each entry stands for
+    // a value of its own, and a value takes two bytes of text at least, so
+    // short texts reserve little; what is not used is never touched.
     std::vector<DiffEntry> entries;
-    diff_values(docs->left.root(), docs->right.root(), "", entries, docs);
+    entries.reserve(std::min(kDiffMaxEntries + 1, (left.size() + right.size()) / 2 + 2));
+    auto walked = diff_values(docs->left.root(), docs->right.root(), "", entries, docs);
+    if (!walked) return fail(std::move(walked).error());
+    if (entries.size() < entries.capacity() / 2) entries.shrink_to_fit();
     return entries;
 }
 

@@ -58,12 +58,19 @@ CoreError CoreError::output_too_large(std::uint64_t size) {
     return serialize(fmt::format("输出过大：{} 字节，上限 {} 字节", size, kMaxOutputBytes));
 }
 
+CoreError CoreError::diff_limit() {
+    CoreError e;
+    e.kind = CoreErrorKind::DiffLimit;
+    return e;
+}
+
 std::string CoreError::display_text() const {
     switch (kind) {
         case CoreErrorKind::Parse: return parse.display_text();
         case CoreErrorKind::Json5: return fmt::format("JSON5 解析失败：{}", parse.display_text());
         case CoreErrorKind::Serialize: return fmt::format("序列化失败：{}", text);
         case CoreErrorKind::Encoding: return fmt::format("输出编码失败：{}", text);
+        case CoreErrorKind::DiffLimit: return "difference limit exceeded";
     }
     return {};
 }

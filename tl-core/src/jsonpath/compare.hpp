@@ -2,9 +2,11 @@
 // Inline: a filter compares once for every node it passes.
 #pragma once
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 
+#include "jsonpath/budget.hpp"
 #include "jsonpath/program.hpp"
 #include "tl/core/value.hpp"
 
@@ -39,37 +41,58 @@ inline double number_of(const JsonValue& v) {
 
 inline double number_of(const Operand& o) { return o.kind == Operand::Kind::Number ? o.number : number_of(*o.node); }
 
+// A number operand's value, its text's bytes charged: a number may be
+// written with millions of digits.
+inline double number_of(const Operand& o, Budget& budget) {
+    if (o.kind == Operand::Kind::Number) return o.number;
+    budget.bytes(o.node->number_text().size());
+    return number_of(*o.node);
+}
+
+// Two texts' bytes, the bytes compared charged (at most the shorter text).
+inline bool texts_equal(std::string_view a, std::string_view b, Budget& budget) {
+    if (a.size() != b.size()) return false;
+    budget.bytes(a.size());
+    return a == b;
+}
+
 // Equality of two nodes of the same type: numbers by value, strings by
 // code points, containers deeply (elements in order, members in any order).
-// Adds each pair of nodes it compares to `visits` and gives up once the
-// evaluation's budget is spent (the caller then ends the evaluation):
-// comparing every node of a deep document with its root would otherwise take
-// time that grows with the square of the depth.
-bool nodes_equal(const JsonValue& a, const JsonValue& b, std::uint64_t& visits);
+// Charges each pair of nodes, each member passed over while looking a key
+// up and each byte compared, and gives up once the evaluation's budget is
+// spent (the caller then ends the evaluation): comparing every node of a
+// deep document with its root, or two objects of long keys in opposite
+// orders, would otherwise take time that grows with the square of the size.
+bool nodes_equal(const JsonValue& a, const JsonValue& b, Budget& budget);
 
-inline bool equal(const Operand& a, const Operand& b, std::uint64_t& visits) {
+inline bool equal(const Operand& a, const Operand& b, Budget& budget) {
     if (a.is_nothing() || b.is_nothing()) return a.is_nothing() && b.is_nothing();
-    if (a.is_number() || b.is_number()) return a.is_number() && b.is_number() && number_of(a) == number_of(b);
-    return a.node->type() == b.node->type() && nodes_equal(*a.node, *b.node, visits);
+    if (a.is_number() || b.is_number())
+        return a.is_number() && b.is_number() && number_of(a, budget) == number_of(b, budget);
+    return a.node->type() == b.node->type() && nodes_equal(*a.node, *b.node, budget);
 }
 
 // Numbers by value and strings by code points; nothing else is ordered.
-inline bool less(const Operand& a, const Operand& b) {
-    if (a.is_number() && b.is_number()) return number_of(a) < number_of(b);
-    // UTF-8 bytes compared as unsigned values order like their code points.
-    if (a.is_string() && b.is_string()) return a.node->as_string() < b.node->as_string();
+inline bool less(const Operand& a, const Operand& b, Budget& budget) {
+    if (a.is_number() && b.is_number()) return number_of(a, budget) < number_of(b, budget);
+    if (a.is_string() && b.is_string()) {
+        std::string_view x = a.node->as_string(), y = b.node->as_string();
+        budget.bytes(std::min(x.size(), y.size()));
+        // UTF-8 bytes compared as unsigned values order like their code points.
+        return x < y;
+    }
     return false;
 }
 
 // Nothing equals only Nothing and is neither less nor greater than anything.
-inline bool compare(const Operand& left, CompareOp op, const Operand& right, std::uint64_t& visits) {
+inline bool compare(const Operand& left, CompareOp op, const Operand& right, Budget& budget) {
     switch (op) {
-        case CompareOp::Equal: return equal(left, right, visits);
-        case CompareOp::NotEqual: return !equal(left, right, visits);
-        case CompareOp::Less: return less(left, right);
-        case CompareOp::LessEqual: return less(left, right) || equal(left, right, visits);
-        case CompareOp::Greater: return less(right, left);
-        case CompareOp::GreaterEqual: return less(right, left) || equal(left, right, visits);
+        case CompareOp::Equal: return equal(left, right, budget);
+        case CompareOp::NotEqual: return !equal(left, right, budget);
+        case CompareOp::Less: return less(left, right, budget);
+        case CompareOp::LessEqual: return less(left, right, budget) || equal(left, right, budget);
+        case CompareOp::Greater: return less(right, left, budget);
+        case CompareOp::GreaterEqual: return less(right, left, budget) || equal(left, right, budget);
     }
     return false;
 }

@@ -1,17 +1,21 @@
 // evaluate_jsonpath: segments map a nodelist to the next one; a descendant
 // segment walks each subtree in document order (pre-order, members in the
 // document's order) with an explicit stack. Filter expressions recurse only
-// on the query's nesting. Every node touched counts against the visit
-// budget and every nodelist against the node limit.
+// on the query's nesting. Every piece of work is charged to the budget
+// (budget.hpp) and every nodelist counts against the node limit.
 #include <algorithm>
+#include <chrono>
 #include <optional>
 #include <string>
 #include <unordered_map>
 
+#include "jsonpath/budget.hpp"
 #include "jsonpath/compare.hpp"
 #include "jsonpath/program.hpp"
 #include "jsonpath/regex.hpp"
 #include "jsonpath/walk.hpp"
+#include "tl/base/text_hash.hpp"
+#include "tl/base/unicode.hpp"
 #include "tl/core/jsonpath.hpp"
 
 namespace tl::core {
@@ -20,10 +24,22 @@ namespace {
 
 using namespace jsonpath;
 
+using Clock = std::chrono::steady_clock;
+
 constexpr std::size_t kNoCap = static_cast<std::size_t>(-1);
 // Patterns taken from the document are compiled once per evaluation, up to
-// this many distinct ones; further ones are compiled for each use.
+// this many distinct ones and this much pattern text (a pattern of a few
+// kilobytes may compile to megabytes); further ones are compiled for each
+// use, which the budget pays for.
 constexpr std::size_t kMaxCachedPatterns = 256;
+constexpr std::size_t kMaxCachedPatternBytes = 16 * 1024;
+// The engine time one match() or search() may take: a tenth of the budget,
+// so that a few such calls end the evaluation within about a second.
+constexpr std::chrono::nanoseconds kRegexCallTime = std::chrono::milliseconds(100);
+// What a search that its bounds ended costs at least, whatever the time it
+// took: a fiftieth of the budget, so that many of them end the evaluation
+// on a fast machine too.
+constexpr std::uint64_t kRegexLimitCost = kJsonPathMaxVisits / 50 * Budget::kVisit;
 
 // Code points of a UTF-8 text: every byte but continuation bytes.
 std::size_t code_points(std::string_view text) {
@@ -58,15 +74,24 @@ private:
     }
     bool stopped() const { return failure_.has_value(); }
 
-    bool spend(std::uint64_t visits) {
-        visits_ += visits;
-        if (visits_ <= kJsonPathMaxVisits) return true;
+    // True while the budget lasts; ends the evaluation once it is spent.
+    bool within_budget() {
+        if (!budget_.exhausted()) return true;
         stop(JsonPathErrorKind::EvaluationLimit);
         return false;
     }
-    bool visit() { return spend(1); }
-    // A name lookup scans the members: a huge object costs more than a visit.
-    static std::uint64_t lookup_cost(const JsonValue& v) { return 1 + v.size() / 16; }
+    bool visit() {
+        budget_.visit();
+        return within_budget();
+    }
+    bool step() {
+        budget_.step();
+        return within_budget();
+    }
+    const JsonValue* find_member(const JsonValue& object, std::string_view name) {
+        const JsonValue* v = member(object, name, budget_);
+        return within_budget() ? v : nullptr;
+    }
 
     bool push(JsonPathNodes& out, const JsonValue* v) {
         out.push_back(v);
@@ -136,12 +161,12 @@ private:
 
     void select(const Segment& s, const JsonValue* node, JsonPathNodes& out) {
         for (const Selector& sel : s.selectors) {
+            // Even a selector that finds nothing here costs its test: a
+            // union of thousands would otherwise be free on every node.
+            if (!step()) return;
             switch (sel.kind) {
                 case SelectorKind::Name:
-                    if (node->is_object()) {
-                        if (!spend(lookup_cost(*node))) return;
-                        if (const JsonValue* v = member(*node, sel.name)) push(out, v);
-                    }
+                    if (const JsonValue* v = find_member(*node, sel.name)) push(out, v);
                     break;
                 case SelectorKind::Wildcard: {
                     Children children(*node);
@@ -210,8 +235,7 @@ private:
         for (const Segment& s : q.segments) {
             const Selector& sel = s.selectors[0];
             if (sel.kind == SelectorKind::Name) {
-                if (!spend(lookup_cost(*v))) return nullptr;
-                v = member(*v, sel.name);
+                v = find_member(*v, sel.name);
             } else {
                 if (!visit()) return nullptr;
                 v = element(*v, sel.index);
@@ -242,6 +266,7 @@ private:
     }
 
     bool compute_logical(const Expr& e, const JsonValue* current) {
+        if (!step()) return false;
         switch (e.kind) {
             case ExprKind::Or:
                 for (Index c : e.children)
@@ -254,9 +279,8 @@ private:
             case ExprKind::Not: return !logical(e.children[0], current);
             case ExprKind::Group: return logical(e.children[0], current);
             case ExprKind::Compare: {
-                bool holds = compare(value(e.children[0], current), e.op, value(e.children[1], current), visits_);
-                if (visits_ > kJsonPathMaxVisits) stop(JsonPathErrorKind::EvaluationLimit);
-                return holds;
+                bool holds = compare(value(e.children[0], current), e.op, value(e.children[1], current), budget_);
+                return within_budget() && holds;
             }
             case ExprKind::Query: {
                 const Query& q = p_.queries[e.query];
@@ -287,6 +311,7 @@ private:
     }
 
     Operand compute_value(const Expr& e, const JsonValue* current) {
+        if (!step()) return {};
         switch (e.kind) {
             case ExprKind::Literal: return literal(e);
             case ExprKind::Query: return Operand::of(resolve(p_.queries[e.query], current));
@@ -302,7 +327,8 @@ private:
                 if (arg.kind != Operand::Kind::Node) return {};
                 const JsonValue& v = *arg.node;
                 if (v.is_string()) {
-                    if (!spend(v.as_string().size() / 64)) return {};
+                    budget_.bytes(v.as_string().size());
+                    if (!within_budget()) return {};
                     return Operand::of_number(static_cast<double>(code_points(v.as_string())));
                 }
                 if (v.is_container()) return Operand::of_number(static_cast<double>(v.size()));
@@ -337,37 +363,52 @@ private:
         }
         if (!regex) return false;
         std::string_view text = subject.node->as_string();
-        // A search costs about as much as visiting a node per 16 bytes; one
-        // that runs out of backtracking steps costs its whole step budget.
-        if (!spend(1 + text.size() / 16)) return false;
-        RegexOutcome outcome = regex->run(text, limits_);
-        if (outcome == RegexOutcome::Aborted) spend(kRegexRetryLimit);
-        return outcome == RegexOutcome::Match;
+        // A text that is not UTF-8 matches nothing; the engine would not see it.
+        budget_.bytes(text.size());
+        if (!within_budget() || !unicode::is_valid_utf8(text)) return false;
+        RegexLimits limits;
+        limits.max_work = std::min(kRegexCallTime, budget_.time_left());
+        RegexSearch search(*regex, text, 0, limits);
+        const RegexStep found = search.next();
+        budget_.time(search.work());
+        // A search that its bounds ended is no match, like an invalid pattern.
+        if (found.status == RegexStatus::Limit) budget_.spend(kRegexLimitCost);
+        return within_budget() && found.status == RegexStatus::Found;
     }
 
     const Regex* dynamic_regex(std::string_view pattern, bool whole, std::unique_ptr<Regex>& once) {
+        // A longer pattern is invalid, and is neither hashed nor kept.
+        if (pattern.size() > kMaxPatternBytes) return nullptr;
+        budget_.bytes(pattern.size());
+        if (!within_budget()) return nullptr;
         auto& cache = patterns_[whole ? 1 : 0];
         if (auto it = cache.find(pattern); it != cache.end()) return it->second.get();
-        if (!spend(1 + pattern.size() / 16)) return nullptr;
-        std::unique_ptr<Regex> compiled = Regex::compile(pattern, whole);
-        if (cache.size() >= kMaxCachedPatterns) {
+        const auto started = Clock::now();
+        std::unique_ptr<Regex> compiled = compile_iregexp(pattern, whole);
+        budget_.time(Clock::now() - started);
+        if (!within_budget()) return nullptr;
+        if (patterns_[0].size() + patterns_[1].size() >= kMaxCachedPatterns ||
+            cached_pattern_bytes_ + pattern.size() > kMaxCachedPatternBytes) {
             once = std::move(compiled);
             return once.get();
         }
+        cached_pattern_bytes_ += pattern.size();
         return cache.emplace(pattern, std::move(compiled)).first->second.get();
     }
 
     const Program& p_;
     const JsonValue* root_;
-    std::uint64_t visits_ = 0;
+    Budget budget_;
     std::optional<JsonPathErrorKind> failure_;
     Spares<const JsonValue*> lists_;
     Spares<Frame> stacks_;
     std::vector<std::optional<Operand>> constant_values_;
     std::vector<std::optional<bool>> constant_logicals_;
-    // Keyed by views of document or literal strings, which outlive the evaluation.
-    std::unordered_map<std::string_view, std::unique_ptr<Regex>> patterns_[2];
-    RegexLimits limits_;
+    // Keyed by views of document or literal strings, which outlive the
+    // evaluation; hashed with the process's key, since the document chooses
+    // them.
+    std::unordered_map<std::string_view, std::unique_ptr<Regex>, TextHash> patterns_[2];
+    std::size_t cached_pattern_bytes_ = 0;
 };
 
 }  // namespace

@@ -53,6 +53,9 @@ public:
     explicit Parser(std::string_view text) : s_(text), program_(std::make_unique<Program>()) {}
 
     Result<JsonPathQuery, JsonPathError> run() {
+        // Before anything is read: a union of megabytes would take hundreds
+        // of megabytes to hold.
+        if (s_.size() > kJsonPathMaxQueryBytes) return fail(JsonPathError{JsonPathErrorKind::TooLong, "query too long", 0});
         for (std::size_t i = 0; i < s_.size();) {
             std::size_t start = i;
             if (unicode::next_char(s_, i) == 0xFFFD && i - start == 1) return fail(JsonPathError{JsonPathErrorKind::Syntax, "invalid UTF-8", start});
@@ -642,7 +645,7 @@ private:
                 // or not an I-Regexp makes the function always false.
                 e.literal_pattern = true;
                 if (pattern.literal.is_string())
-                    e.regex = Regex::compile(pattern.literal.as_string(), sig->function == Function::Match);
+                    e.regex = compile_iregexp(pattern.literal.as_string(), sig->function == Function::Match);
             }
         }
         return add(std::move(e));

@@ -73,7 +73,7 @@ struct Expr {
     Index query = 0;               // Query
     // match() and search() with a literal pattern: compiled once; null when
     // the pattern is invalid (the function is then always false).
-    std::unique_ptr<Regex> regex;
+    std::unique_ptr<core::Regex> regex;
     bool literal_pattern = false;
     // Independent of the current node (literals and queries from "$" only):
     // evaluated once per evaluation.

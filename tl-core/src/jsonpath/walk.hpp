@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "jsonpath/budget.hpp"
 #include "tl/core/value.hpp"
 
 namespace tl::core::jsonpath {
@@ -70,15 +71,30 @@ private:
 
 // The value of an object's member. Filters look a name up in every node they
 // pass, so this is JsonValue::find with the cheap tests first: a key whose
-// length or first byte differs never reaches memcmp.
-inline const JsonValue* member(const JsonValue& object, std::string_view name) {
+// length or first byte differs never reaches memcmp. Every member passed
+// over and every byte compared is charged: a long name among many keys of
+// its length costs far more than the one visit of its node.
+inline const JsonValue* member(const JsonValue& object, std::string_view name, Budget& budget) {
     if (!object.is_object()) return nullptr;
-    for (const JsonMember& m : object.members()) {
+    const auto members = object.members();
+    std::size_t compared = 0;
+    std::size_t i = 0;
+    const JsonValue* found = nullptr;
+    for (; i < members.size(); ++i) {
+        const JsonMember& m = members[i];
         if (m.key.size() != name.size()) continue;
-        if (name.empty() || (m.key[0] == name[0] && std::memcmp(m.key.data(), name.data(), name.size()) == 0))
-            return &m.value;
+        if (!name.empty()) {
+            if (m.key[0] != name[0]) continue;
+            ++compared;
+            if (std::memcmp(m.key.data(), name.data(), name.size()) != 0) continue;
+        }
+        found = &m.value;
+        ++i;
+        break;
     }
-    return nullptr;
+    budget.step(i);
+    budget.bytes(compared * name.size());
+    return found;
 }
 
 }  // namespace tl::core::jsonpath

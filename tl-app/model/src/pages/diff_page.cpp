@@ -12,7 +12,7 @@ bool run_diff(DiffPageState& state, std::string_view left) {
     auto result = core::diff_json(left, state.right_text);
     if (!result) {
         std::vector<core::DiffEntry>().swap(state.differences);
-        state.error = std::move(result).error().parse;
+        state.error = std::move(result).error();
         return false;
     }
     state.differences = std::move(*result);

@@ -1,6 +1,6 @@
 #include "tl/app/path_set.hpp"
 
-#include <functional>
+#include "tl/base/text_hash.hpp"
 
 namespace tl::app {
 
@@ -9,7 +9,7 @@ namespace {
 constexpr std::size_t kInitialSlots = 64;
 
 std::size_t hash_step(PathSet::Node parent, std::string_view step) {
-    const std::size_t h = std::hash<std::string_view>{}(step);
+    const std::size_t h = static_cast<std::size_t>(hash_text(step));
     return h ^ (static_cast<std::size_t>(parent) * 0x9E3779B97F4A7C15ULL);
 }
 

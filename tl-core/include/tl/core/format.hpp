@@ -26,7 +26,9 @@ std::string_view indent_unit(IndentStyle style);
 // Longer outputs are refused before they are allocated.
 inline constexpr std::size_t kMaxOutputBytes = 268435456;
 
-enum class CoreErrorKind : std::uint8_t { Parse, Json5, Serialize, Encoding };
+// DiffLimit: the diff of two documents passed its bound on the differences
+// it lists or the path steps it builds (see diff.hpp).
+enum class CoreErrorKind : std::uint8_t { Parse, Json5, Serialize, Encoding, DiffLimit };
 
 struct CoreError {
     CoreErrorKind kind = CoreErrorKind::Parse;
@@ -39,9 +41,11 @@ struct CoreError {
     static CoreError encoding(std::string text);
     // Serialize with "输出过大：{size} 字节，上限 268435456 字节".
     static CoreError output_too_large(std::uint64_t size);
+    static CoreError diff_limit();
 
     // Parse: the ParseError display text; Json5: "JSON5 解析失败：{}";
-    // Serialize: "序列化失败：{}"; Encoding: "输出编码失败：{}".
+    // Serialize: "序列化失败：{}"; Encoding: "输出编码失败：{}"; DiffLimit:
+    // "difference limit exceeded".
     std::string display_text() const;
 };
 

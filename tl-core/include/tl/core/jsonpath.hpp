@@ -6,12 +6,15 @@
 // applies it to a document and returns the matched nodes in nodelist order
 // (document order for wildcards and descendants, duplicates kept).
 //
-// Matches are pointers into the document, never copies. Evaluation is
-// bounded: a nodelist longer than kJsonPathMaxNodes or more than
-// kJsonPathMaxVisits node visits end it with an error, and it never recurses
-// on the document's depth. Regular expressions of match() and search() are
-// I-Regexp (RFC 9485), run with a backtracking limit. Pure functions; any
-// thread.
+// Matches are pointers into the document, never copies. Both steps are
+// bounded: a query longer than kJsonPathMaxQueryBytes is not read; a
+// nodelist longer than kJsonPathMaxNodes, or work beyond kJsonPathMaxVisits
+// node visits, ends an evaluation with an error, and it never recurses on the
+// document's depth. The work counted is what takes time, not only visits:
+// members passed over by a name lookup, bytes compared, the engine time of
+// regular expressions. Regular expressions of match() and search() are
+// I-Regexp (RFC 9485) of at most 4,096 bytes; a search that its bounds end
+// is false, like an invalid pattern. Pure functions; any thread.
 #pragma once
 
 #include <cstddef>
@@ -26,9 +29,12 @@
 
 namespace tl::core {
 
+// The longest query text that is read.
+inline constexpr std::size_t kJsonPathMaxQueryBytes = 65'536;
 // The longest nodelist an evaluation may build.
 inline constexpr std::size_t kJsonPathMaxNodes = 1'000'000;
-// The node visits one evaluation may spend.
+// The work one evaluation may spend, in node visits (other work is charged
+// as a share of a visit).
 inline constexpr std::uint64_t kJsonPathMaxVisits = 50'000'000;
 // The deepest nesting of parentheses, filters and function arguments.
 inline constexpr std::size_t kJsonPathMaxNesting = 64;
@@ -37,14 +43,15 @@ enum class JsonPathErrorKind : std::uint8_t {
     Syntax,           // the query text is not a well-formed, well-typed query
     ResultLimit,      // "result limit exceeded"
     EvaluationLimit,  // "evaluation limit exceeded"
+    TooLong,          // "query too long": past kJsonPathMaxQueryBytes
 };
 
 struct JsonPathError {
     JsonPathErrorKind kind = JsonPathErrorKind::Syntax;
-    std::string message;        // e.g. "expected ']'"; the whole text for the limits
+    std::string message;        // e.g. "expected ']'"; the whole text otherwise
     std::size_t position = 0;   // byte offset into the query (Syntax only)
 
-    // "expected ']' at position 7", or the message alone for the limits.
+    // "expected ']' at position 7", or the message alone but for Syntax.
     std::string display_text() const;
 
     bool operator==(const JsonPathError&) const = default;

@@ -16,7 +16,8 @@ inline constexpr std::size_t kDiffPathChars = 2000;
 
 // Compares the tab's input (`left`) with the state's right text. Success
 // lists the differences and selects the first; failure empties them and
-// records the parse error. Either way the state counts as compared.
+// records the error (a parse error, or the diff's bound). Either way the
+// state counts as compared.
 bool run_diff(DiffPageState& state, std::string_view left);
 
 // "add", "remove" or "modify": the kind in the copied text.

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "tl/core/diff.hpp"
-#include "tl/core/parse.hpp"
+#include "tl/core/format.hpp"
 
 namespace tl::app {
 
@@ -22,8 +22,9 @@ struct DiffPageState {
     // The last successful compare, in walk order. Entries point into the two
     // parsed documents, which they keep alive.
     std::vector<core::DiffEntry> differences;
-    // Why the last compare failed.
-    std::optional<core::ParseError> error;
+    // Why the last compare failed: a text that does not parse (Parse), or
+    // more differences than a diff lists (DiffLimit).
+    std::optional<core::CoreError> error;
     // Below the number of differences whenever there are any.
     std::size_t selected = 0;
     // A compare ran since the tab's input was last replaced.
