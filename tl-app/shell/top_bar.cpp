@@ -14,7 +14,8 @@ namespace tl::app::shell {
 
 namespace {
 
-constexpr float kTitleSize = 15.0f;
+// The product title's em, in points.
+constexpr float kTitleEm = 15.0f;
 constexpr float kSearchWidth = 180.0f;
 constexpr float kRecentFilesWidth = 140.0f;
 // The compact tool menu's width: room for a tool title.
@@ -47,7 +48,7 @@ void compact_tool_menu(AppState& app) {
 
 void top_bar_ui(AppState& app, widgets::UiContext& ui, float width) {
     ImGui::AlignTextToFramePadding();
-    widgets::label_strong(app.tr("app.title"), kTitleSize);
+    widgets::label_strong(app.tr("app.title"), kTitleEm);
     widgets::vertical_separator();
     if (!is_wide_layout(width)) {
         compact_tool_menu(app);
