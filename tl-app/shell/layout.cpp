@@ -90,9 +90,19 @@ void floating_window(const std::string& title, bool& open, ImGuiWindowFlags flag
     open = local;
 }
 
+// Escape closes the innermost open menu or drop-down, before anything is
+// drawn (the toolkit does so only with keyboard navigation on).
+void close_popup_on_escape() {
+    ImGuiContext& g = *ImGui::GetCurrentContext();
+    const int escape = ImGui::GetKeyIndex(ImGuiKey_Escape);
+    if (g.OpenPopupStack.Size == 0 || escape < 0 || !ImGui::IsKeyPressed(escape, false)) return;
+    ImGui::ClosePopupToLevel(g.OpenPopupStack.Size - 1, true);
+}
+
 }  // namespace
 
 bool layout_ui(AppState& app, widgets::UiContext& ui, ShellState& state) {
+    close_popup_on_escape();
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     // Read once, before any panel: a change made by the focus-mode button
     // while the status bar is drawn shows from the next frame.

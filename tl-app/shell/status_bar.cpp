@@ -9,6 +9,7 @@
 #include "theme/theme.hpp"
 #include "tl/app/byte_size.hpp"
 #include "widgets/layout.hpp"
+#include "widgets/framed_items.hpp"
 
 namespace tl::app::shell {
 
@@ -52,16 +53,16 @@ void status_bar_ui(AppState& app, const StatusSnapshot& snapshot) {
     std::optional<std::size_t> chosen;
     ImGui::SetNextItemWidth(kIndentWidth);
     const std::string_view face = kIndentChoiceLabels[indent_choice_index(snapshot.indent)];
-    if (ImGui::BeginCombo(kIndentId, face.data())) {
+    if (widgets::begin_combo(kIndentId, face.data())) {
         indent_menu_ui(snapshot.indent, chosen);
-        ImGui::EndCombo();
+        widgets::end_combo();
     }
     // Also the current entry: the settings are written and the tab formatted.
     if (chosen) choose_indent(app, *chosen);
     ImGui::SameLine();
     bool sort_keys = snapshot.sort_keys;
     const std::string sort_label = app.tr("parse.sortKeys");
-    if (ImGui::Checkbox(sort_label.c_str(), &sort_keys)) choose_sort_keys(app, sort_keys);
+    if (widgets::checkbox(sort_label.c_str(), &sort_keys)) choose_sort_keys(app, sort_keys);
     widgets::vertical_separator();
     small(status_text(app, snapshot.status));
     if (snapshot.error_kind_name) {
@@ -78,13 +79,13 @@ void status_bar_ui(AppState& app, const StatusSnapshot& snapshot) {
 void indent_menu_ui(IndentStyle current, std::optional<std::size_t>& chosen) {
     const std::size_t selected = indent_choice_index(current);
     for (std::size_t i = 0; i < kIndentChoiceLabels.size(); ++i) {
-        if (ImGui::Selectable(kIndentChoiceLabels[i].data(), i == selected)) chosen = i;
+        if (widgets::selectable(kIndentChoiceLabels[i].data(), i == selected)) chosen = i;
     }
 }
 
 void focus_mode_button(const AppState& app, bool& focus) {
     const std::string text = app.tr("desktop.commands.focusMode");
-    if (ImGui::SmallButton(text.c_str())) focus = false;
+    if (widgets::small_button(text.c_str())) focus = false;
 }
 
 }  // namespace tl::app::shell

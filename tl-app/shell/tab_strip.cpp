@@ -5,6 +5,7 @@
 #include "theme/icons.hpp"
 #include "widgets/icon_button.hpp"
 #include "widgets/user_text_items.hpp"
+#include "widgets/framed_items.hpp"
 
 namespace tl::app::shell {
 
@@ -33,7 +34,7 @@ void tab_buttons_ui(const std::vector<TabEntry>& entries, std::optional<std::siz
         ImGui::SameLine();
         ImGui::PopID();
     }
-    if (ImGui::Button(theme::icon_text(theme::Icon::NewTab).c_str())) clicks.new_tab = true;
+    if (widgets::button(theme::icon_text(theme::Icon::NewTab).c_str())) clicks.new_tab = true;
 }
 
 }  // namespace tl::app::shell

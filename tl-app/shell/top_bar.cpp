@@ -9,6 +9,7 @@
 #include "widgets/strong_label.hpp"
 #include "widgets/text_field.hpp"
 #include "widgets/user_text_items.hpp"
+#include "widgets/framed_items.hpp"
 
 namespace tl::app::shell {
 
@@ -35,9 +36,9 @@ void compact_tool_menu(AppState& app) {
     const std::string face = active ? active->title : std::string();
     std::optional<ToolKind> chosen;
     ImGui::SetNextItemWidth(kToolMenuWidth);
-    if (ImGui::BeginCombo(kToolMenuId, "")) {
+    if (widgets::begin_combo(kToolMenuId, "")) {
         tool_menu_ui(app, chosen);
-        ImGui::EndCombo();
+        widgets::end_combo();
     }
     // The face is the tab's title, a user text.
     widgets::combo_face(face);
@@ -95,7 +96,7 @@ void main_menu_ui(AppState& app) {
     locale_menu_button(app);
     ImGui::SameLine();
     auto button = [&](const MenuButton& b) {
-        const bool clicked = ImGui::Button(b.face.c_str());
+        const bool clicked = widgets::button(b.face.c_str());
         if (compact) widgets::tooltip_for_last_item(b.label);
         ImGui::SameLine();
         return clicked;
@@ -110,9 +111,9 @@ void main_menu_ui(AppState& app) {
     const std::vector<std::string> paths = app.settings().recent_files;
     std::optional<std::string> chosen;
     ImGui::SetNextItemWidth(kRecentFilesWidth);
-    if (ImGui::BeginCombo(kRecentFilesId, recent.c_str())) {
+    if (widgets::begin_combo(kRecentFilesId, recent.c_str())) {
         recent_files_menu_ui(paths, app, chosen);
-        ImGui::EndCombo();
+        widgets::end_combo();
     }
     if (chosen) app.open_path(std::filesystem::path(*chosen));
     ImGui::SameLine();
@@ -129,7 +130,7 @@ void tool_menu_ui(const AppState& app, std::optional<ToolKind>& chosen) {
     for (ToolKind tool : kTools) {
         const std::string text = theme::icon_label_text(theme::tool_icon(tool), app.tr(tool_title_key(tool)));
         ImGui::PushID(static_cast<int>(tool));
-        if (ImGui::Selectable(text.c_str(), active != nullptr && active->tool == tool)) chosen = tool;
+        if (widgets::selectable(text.c_str(), active != nullptr && active->tool == tool)) chosen = tool;
         ImGui::PopID();
     }
 }

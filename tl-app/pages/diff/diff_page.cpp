@@ -17,6 +17,7 @@
 #include "tl/app/diff_page.hpp"
 #include "widgets/layout.hpp"
 #include "widgets/text_field.hpp"
+#include "widgets/framed_items.hpp"
 
 namespace tl::app::pages {
 
@@ -90,18 +91,18 @@ DiffClicks diff_toolbar_ui(std::string_view title, const DiffTexts& texts, const
     row.next(heading);
     widgets::label_styled(title, theme::TextStyle::Heading);
     row.next(button);
-    clicks.compare = ImGui::Button(texts.compare.c_str());
+    clicks.compare = widgets::button(texts.compare.c_str());
     if (state.differences.empty()) return clicks;
     row.next(button);
-    clicks.previous = ImGui::Button(texts.previous.c_str());
+    clicks.previous = widgets::button(texts.previous.c_str());
     row.next(button);
-    clicks.next = ImGui::Button(texts.next.c_str());
+    clicks.next = widgets::button(texts.next.c_str());
     row.next(text);
     widgets::label(texts.position);
     row.next(text);
     widgets::label(texts.summary);
     row.next(button);
-    clicks.copy = ImGui::Button(texts.copy.c_str());
+    clicks.copy = widgets::button(texts.copy.c_str());
     return clicks;
 }
 
@@ -126,7 +127,7 @@ void diff_change_list_ui(const std::vector<core::DiffEntry>& differences, std::s
             // The text is drawn over an empty-labelled selectable: a path
             // is user text, never an ImGui label.
             const ImVec2 at = ImGui::GetCursorPos();
-            if (ImGui::Selectable("##tl-diff-row", index == selected, ImGuiSelectableFlags_None,
+            if (widgets::selectable("##tl-diff-row", index == selected, ImGuiSelectableFlags_None,
                                   ImVec2(widgets::text_width(text), 0.0f))) {
                 clicked = index;
             }

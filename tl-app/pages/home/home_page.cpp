@@ -9,6 +9,7 @@
 #include "theme/fonts.hpp"
 #include "theme/icons.hpp"
 #include "widgets/layout.hpp"
+#include "widgets/framed_items.hpp"
 
 namespace tl::app::pages {
 
@@ -59,7 +60,7 @@ std::optional<ToolKind> tool_cards_ui(const AppState& app) {
                           std::max(kCardMinHeight, text.y + padding.y * 2.0f));
         row.next(size.x);
         ImGui::PushID(static_cast<int>(tool));
-        if (ImGui::Button(label.c_str(), size)) chosen = tool;
+        if (widgets::button(label.c_str(), size)) chosen = tool;
         ImGui::PopID();
     }
     return chosen;

@@ -14,6 +14,7 @@
 #include "tl/app/jsonpath_page.hpp"
 #include "widgets/layout.hpp"
 #include "widgets/text_field.hpp"
+#include "widgets/framed_items.hpp"
 
 namespace tl::app::pages {
 
@@ -67,7 +68,7 @@ bool jsonpath_query_bar_ui(widgets::UiContext& ui, std::string_view title, const
     options.hint = texts.placeholder;
     widgets::single_line_field(ui, "tl-jsonpath-query-" + std::to_string(tab.id), tab.jsonpath.query, options);
     row.next(frame);
-    const bool run = ImGui::Button(texts.execute.c_str());
+    const bool run = widgets::button(texts.execute.c_str());
     if (tab.jsonpath.ran) {
         row.next(small);
         widgets::label_styled(texts.count, theme::TextStyle::Small);
@@ -94,7 +95,7 @@ std::optional<std::size_t> jsonpath_results_ui(std::string_view no_match, const 
             // The match is drawn over an empty-labelled button: it is user
             // text, never an ImGui label.
             const ImVec2 at = ImGui::GetCursorPos();
-            if (ImGui::Selectable("##tl-jsonpath-row", false, ImGuiSelectableFlags_None,
+            if (widgets::selectable("##tl-jsonpath-row", false, ImGuiSelectableFlags_None,
                                   ImVec2(widgets::text_width(text), 0.0f))) {
                 clicked = index;
             }

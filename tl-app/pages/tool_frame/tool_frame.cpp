@@ -13,6 +13,7 @@
 #include "theme/icons.hpp"
 #include "widgets/fitted_label.hpp"
 #include "widgets/layout.hpp"
+#include "widgets/framed_items.hpp"
 
 namespace tl::app::pages {
 
@@ -59,7 +60,7 @@ void title_row_ui(AppState& app, std::string_view title, std::string_view descri
         if (i > 0) ImGui::SameLine();
         ImGui::PushID(static_cast<int>(i));
         // Catalogue texts and icons only: fixed texts, never the user's.
-        const bool clicked = ImGui::Button(labels[i].c_str());
+        const bool clicked = widgets::button(labels[i].c_str());
         ImGui::PopID();
         if (clicked) actions[i].run(app);
     }
@@ -72,7 +73,7 @@ void view_switcher_ui(AppState& app, Tab& tab) {
         const std::string text = theme::icon_label_text(theme::result_view_icon(view), app.tr(view_label_key(view)));
         ImGui::PushID(static_cast<int>(i));
         const ImVec2 size = ImGui::CalcTextSize(text.c_str());
-        if (ImGui::Selectable(text.c_str(), tab.result_view == view, ImGuiSelectableFlags_None, size)) {
+        if (widgets::selectable(text.c_str(), tab.result_view == view, ImGuiSelectableFlags_None, size)) {
             tab.result_view = view;
         }
         ImGui::PopID();

@@ -9,6 +9,7 @@
 #include "tl/app/utilities_actions.hpp"
 #include "widgets/layout.hpp"
 #include "widgets/text_field.hpp"
+#include "widgets/framed_items.hpp"
 
 namespace tl::app::pages {
 
@@ -28,7 +29,7 @@ public:
 
     void button(Icon icon, std::string_view label_key, UtilitiesAction action) {
         const std::string label = theme::icon_label_text(icon, app_.tr(label_key));
-        if (ImGui::Button(label.c_str())) run_utilities_action(app_, action, time_);
+        if (widgets::button(label.c_str())) run_utilities_action(app_, action, time_);
     }
 
 private:

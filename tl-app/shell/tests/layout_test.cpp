@@ -7,6 +7,8 @@
 #include <cmath>
 
 #include "shell_fixture.hpp"
+#include "theme/palette.hpp"
+#include "theme/theme.hpp"
 #include "tl/platform/settings.hpp"
 
 namespace tl::app::shell {
@@ -262,6 +264,123 @@ TEST_F(ShellFixture, IndentChoiceWritesTheSettingsAndFormatsAgain) {
     click(find_text(kStatusBarWindow, "Sortkeys"));
     EXPECT_TRUE(tab().sort_keys);
     EXPECT_TRUE(platform::load_settings(platform::settings_file(dirs)).sort_keys);
+}
+
+ImU32 packed(theme::Rgb rgb) { return ImGui::ColorConvertFloat4ToU32(theme::to_vec(rgb)); }
+
+TEST_F(ShellFixture, HoveredAndPressedItemsTakeTheAccentFrame) {
+    for (bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        ImGui::GetStyle() = theme::make_style(dark);
+        const ImU32 accent = packed(theme::palette::accent.pick(dark));
+        start();
+        settle_layout();
+        EXPECT_EQ(vertices_of(kTopBarWindow, accent), 0);
+        // A button under the pointer, then held: framed in the accent.
+        ImGuiIO& io = ImGui::GetIO();
+        io.MousePos = *find_text(kTopBarWindow, "Open");
+        frame();
+        EXPECT_GT(vertices_of(kTopBarWindow, accent), 0);
+        io.MouseDown[0] = true;
+        frame();
+        EXPECT_GT(vertices_of(kTopBarWindow, accent), 0);
+        io.MouseDown[0] = false;
+        io.MousePos = ImVec2(-100, -100);
+        frame();
+        EXPECT_EQ(vertices_of(kTopBarWindow, accent), 0);
+        // Our own text field (the tool search).
+        io.MousePos = *find_text(kTopBarWindow, "Searchtools");
+        frame();
+        EXPECT_GT(vertices_of(kTopBarWindow, accent), 0);
+        io.MousePos = ImVec2(-100, -100);
+        frame();
+        // A drop-down and a check box, in the status bar.
+        io.MousePos = *find_text(kStatusBarWindow, "2");
+        frame();
+        EXPECT_GT(vertices_of(kStatusBarWindow, accent), 0);
+        // The check box's box, left of its label.
+        io.MousePos = *find_text(kStatusBarWindow, "Sortkeys");
+        io.MousePos.x -= ImGui::GetFrameHeight();
+        frame();
+        EXPECT_GT(vertices_of(kStatusBarWindow, accent), 0);
+        io.MousePos = ImVec2(-100, -100);
+        frame();
+        // The open drop-down keeps its face framed.
+        click(find_text(kStatusBarWindow, "2"));
+        io.MousePos = ImVec2(-100, -100);
+        frame();
+        EXPECT_STRNE(popup(), "");
+        EXPECT_GT(vertices_of(kStatusBarWindow, accent), 0);
+        press_key(ImGuiKey_Escape);
+        // So does a menu button while its menu is open.
+        click(find_text(kTopBarWindow, "System"));
+        io.MousePos = ImVec2(-100, -100);
+        frame();
+        EXPECT_STRNE(popup(), "");
+        EXPECT_GT(vertices_of(kTopBarWindow, accent), 0);
+        press_key(ImGuiKey_Escape);
+        app.reset();
+    }
+}
+
+TEST_F(ShellFixture, SelectedItemsKeepTheirFillUnderThePointerAndTakeTheSelectionStroke) {
+    ImGui::GetStyle() = theme::make_style(true);
+    const ImU32 fill = ImGui::GetColorU32(ImGuiCol_Header);
+    const ImU32 hovered_fill = ImGui::GetColorU32(ImGuiCol_HeaderHovered);
+    const ImU32 stroke = packed(theme::palette::selection_stroke.dark);
+    start();
+    app->open_tab(ToolKind::Parse, "Second", IndentStyle::TwoSpaces, false);
+    settle_layout();
+    // The active tab and the side bar's entry of its tool.
+    for (const auto& [panel, text] : {std::pair{kTabStripWindow, "Second"}, std::pair{kSideBarWindow, "JSONParse"}}) {
+        SCOPED_TRACE(panel);
+        ImGui::GetIO().MousePos = ImVec2(-100, -100);
+        frame();
+        EXPECT_GT(vertices_of(panel, fill), 0);
+        EXPECT_GT(vertices_of(panel, stroke), 0);
+        ImGui::GetIO().MousePos = *find_text(panel, text);
+        frame();
+        EXPECT_GT(vertices_of(panel, fill), 0);
+        EXPECT_EQ(vertices_of(panel, hovered_fill), 0);
+        EXPECT_GT(vertices_of(panel, stroke), 0);
+    }
+    // An entry that is not selected takes the hover fill.
+    ImGui::GetIO().MousePos = *find_text(kSideBarWindow, "JSONDiff");
+    frame();
+    EXPECT_GT(vertices_of(kSideBarWindow, hovered_fill), 0);
+}
+
+TEST_F(ShellFixture, DropDownsShowEveryEntry) {
+    set_size(899.5f, 700);
+    start();
+    settle_layout();
+    // The compact tool menu's nine tools, without a scroll bar.
+    click(find_text(kTopBarWindow, "JSONParse"));
+    ImGuiWindow* menu = window(popup());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->ScrollMax.y, 0.0f);
+    EXPECT_TRUE(contains(drawn_text(popup()), "EncodingTools"));
+    EXPECT_GE(menu->Rect().Max.y, find_text(popup(), "EncodingTools")->y + ImGui::GetFontSize());
+}
+
+TEST_F(ShellFixture, EscapeClosesTheOpenMenuAndAClickOutsideActsOnNothingElse) {
+    start();
+    settle_layout();
+    for (const char* face : {"System", "English", "Recentfiles", "2"}) {
+        SCOPED_TRACE(face);
+        const char* panel = std::string_view(face) == "2" ? kStatusBarWindow : kTopBarWindow;
+        click(find_text(panel, face));
+        ASSERT_STRNE(popup(), "");
+        press_key(ImGuiKey_Escape);
+        EXPECT_STREQ(popup(), "");
+    }
+    // A click outside a menu closes it; the button beneath does nothing.
+    click(find_text(kTopBarWindow, "System"));
+    ASSERT_STRNE(popup(), "");
+    const std::size_t tabs = app->tabs().size();
+    click(find_text(kTabStripWindow, "?", 1));  // the new-tab button
+    EXPECT_STREQ(popup(), "");
+    EXPECT_EQ(app->tabs().size(), tabs);
 }
 
 }  // namespace

@@ -82,6 +82,20 @@ protected:
     }
 
     static ImGuiWindow* window(const char* name) { return ImGui::FindWindowByName(name); }
+    // Vertices of a colour a window (and its child windows) drew.
+    static int vertices_of(const char* name, ImU32 color) {
+        ImGuiWindow* w = window(name);
+        return w != nullptr && w->Active ? count_vertices(w, color) : 0;
+    }
+    // A key pressed for one frame.
+    void press_key(ImGuiKey key) {
+        ImGuiIO& io = ImGui::GetIO();
+        io.KeyMap[key] = key;
+        io.KeysDown[key] = true;
+        frame();
+        io.KeysDown[key] = false;
+        frame();
+    }
     // The name of the innermost open popup (menus and drop-downs).
     static const char* popup() {
         const auto& stack = ImGui::GetCurrentContext()->OpenPopupStack;
@@ -124,6 +138,14 @@ protected:
     ShellState state;
 
 private:
+    static int count_vertices(ImGuiWindow* w, ImU32 color) {
+        int n = 0;
+        for (const ImDrawVert& v : w->DrawList->VtxBuffer) n += v.col == color;
+        for (ImGuiWindow* child : w->DC.ChildWindows) {
+            if (child->Active) n += count_vertices(child, color);
+        }
+        return n;
+    }
     // The window's glyphs, then those of its child windows (scroll areas).
     void collect(ImGuiWindow* w, std::vector<DrawnGlyph>& out) const {
         const auto& vtx = w->DrawList->VtxBuffer;
