@@ -128,7 +128,7 @@ bool layout_ui(AppState& app, widgets::UiContext& ui, ShellState& state) {
     }
     keep(measured.tab_strip, layout.used.tab_strip,
          panel(kTabStripWindow, layout.tab_strip, kFixedWindow | kNoScroll, kBarPadding, Edge::Bottom,
-               [&] { tab_strip_ui(app); }));
+               [&] { tab_strip_ui(app, state.tabs); }));
     keep(measured.status_bar, layout.used.status_bar,
          panel(kStatusBarWindow, layout.status_bar, kFixedWindow | kNoScroll, kBarPadding, Edge::Top, [&] {
              const StatusSnapshot snapshot = status_snapshot(app);

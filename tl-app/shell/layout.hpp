@@ -3,6 +3,7 @@
 // shortcuts, settings and about windows on top.
 #pragma once
 
+#include "shell/tab_strip.hpp"
 #include "tl/app/app_state.hpp"
 #include "tl/app/shell_layout.hpp"
 #include "widgets/ui_context.hpp"
@@ -14,6 +15,7 @@ namespace tl::app::shell {
 // owns the toolkit context.
 struct ShellState {
     BarHeights measured;
+    TabStripView tabs;
 };
 
 // Fixed identifiers of the panels (the toolkit's window names).

@@ -5,6 +5,8 @@
 #include "shell/menus.hpp"
 #include "theme/icons.hpp"
 #include "tl/app/shell_layout.hpp"
+#include "tl/app/tab_strip.hpp"
+#include "tl/app/text_cut.hpp"
 #include "widgets/layout.hpp"
 #include "widgets/strong_label.hpp"
 #include "widgets/text_field.hpp"
@@ -33,7 +35,7 @@ struct MenuButton {
 
 void compact_tool_menu(AppState& app) {
     const Tab* active = app.active_tab();
-    const std::string face = active ? active->title : std::string();
+    const std::string face = active ? tab_title_label(*active) : std::string();
     std::optional<ToolKind> chosen;
     ImGui::SetNextItemWidth(kToolMenuWidth);
     if (widgets::begin_combo(kToolMenuId, "")) {
@@ -144,9 +146,9 @@ void recent_files_menu_ui(const std::vector<std::string>& paths, const AppState&
     for (std::size_t i = 0; i < paths.size(); ++i) {
         // Two paths may share a file name: the entries differ by position.
         ImGui::PushID(static_cast<int>(i));
-        const std::string name = display_file_name(std::filesystem::path(paths[i]));
+        const std::string name = cut_chars_text(display_file_name(std::filesystem::path(paths[i])), kMaxLabelChars);
         if (widgets::selectable_text("##recent", name, false, true)) chosen = paths[i];
-        widgets::tooltip_for_last_item(paths[i]);
+        widgets::tooltip_for_last_item(cut_chars_text(paths[i], kMaxLabelChars));
         ImGui::PopID();
     }
 }

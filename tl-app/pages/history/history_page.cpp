@@ -7,6 +7,7 @@
 
 #include "theme/icons.hpp"
 #include "tl/app/history_page.hpp"
+#include "widgets/fitted_label.hpp"
 #include "widgets/layout.hpp"
 #include "widgets/text_field.hpp"
 #include "widgets/framed_items.hpp"
@@ -53,7 +54,9 @@ void history_row_ui(const AppState& app, const HistoryRecord& record, const RowL
     ImGui::TableNextColumn();
     widgets::label_styled(texts.tool, theme::TextStyle::Monospace);
     ImGui::TableNextColumn();
-    widgets::label(record.title);
+    // Cut with "…" to the column (and past 2,000 characters): the record
+    // keeps the whole title.
+    widgets::label_fitted(record.title, ImGui::GetContentRegionAvail().x, theme::TextStyle::Body);
     ImGui::TableNextColumn();
     widgets::label_weak(texts.time);
     ImGui::TableNextColumn();

@@ -12,9 +12,11 @@
 #include "pages/diff/centred_row.hpp"
 #include "theme/icons.hpp"
 #include "tl/app/jsonpath_page.hpp"
+#include "widgets/fitted_label.hpp"
 #include "widgets/layout.hpp"
 #include "widgets/text_field.hpp"
 #include "widgets/framed_items.hpp"
+#include "tl/app/text_cut.hpp"
 
 namespace tl::app::pages {
 
@@ -57,9 +59,15 @@ bool jsonpath_query_bar_ui(widgets::UiContext& ui, std::string_view title, const
         small = ImGui::GetTextLineHeight();
     }
     const float frame = ImGui::GetFrameHeight();
+    // The title gives way first (cut with "…"): the field and the button
+    // stay in the window whatever its length.
+    const float spacing = ImGui::GetStyle().ItemSpacing.x;
+    float rest = widgets::row_width({widgets::text_width(texts.query), kQueryFieldWidth, widgets::button_width(texts.execute)});
+    if (tab.jsonpath.ran) rest += spacing + widgets::fitted_text_width(texts.count, theme::TextStyle::Small);
     CentredRow row(std::max(heading, frame));
     row.next(heading);
-    widgets::label_styled(title, theme::TextStyle::Heading);
+    widgets::label_fitted(title, ImGui::GetWindowContentRegionMax().x - ImGui::GetCursorPosX() - rest - spacing,
+                          theme::TextStyle::Heading);
     row.next(ImGui::GetTextLineHeight());
     widgets::label(texts.query);
     row.next(frame);
@@ -131,7 +139,8 @@ std::optional<std::size_t> jsonpath_body_ui(AppState& app, widgets::UiContext& u
 void jsonpath_page_ui(AppState& app, widgets::UiContext& ui) {
     Tab* tab = app.active_tab();
     if (!tab) return;
-    const std::string title = tab->title;
+    // A copy as shown (cut past 2,000 characters): an action may change the tab.
+    const std::string title = cut_chars_text(tab->title, kMaxLabelChars);
     const JsonPathTexts texts = jsonpath_texts(app, tab->jsonpath);
 
     if (jsonpath_query_bar_ui(ui, title, texts, *tab)) run_jsonpath_request(app, *tab);

@@ -9,6 +9,8 @@
 #include "shell_fixture.hpp"
 #include "theme/palette.hpp"
 #include "theme/theme.hpp"
+#include "tl/app/text_cut.hpp"
+#include "tl/platform/history.hpp"
 #include "tl/platform/settings.hpp"
 
 namespace tl::app::shell {
@@ -172,18 +174,19 @@ TEST_F(ShellFixture, TabStripShowsTitlesAsTypedAndAppliesClicks) {
     app->activate_tab(0);
     settle_layout();
     // Neither a format nor an identifier: the title shows whole everywhere.
-    EXPECT_EQ(drawn_text(kTabStripWindow), "%s##x?B?C??");
+    // (The bar's own new-tab button is read first, then the row of tabs.)
+    EXPECT_EQ(drawn_text(kTabStripWindow), "?%s##x?B?C?");
     EXPECT_TRUE(contains(drawn_text(kStatusBarWindow), "%s##x"));
     EXPECT_TRUE(contains(drawn_text(kTopBarWindow), "%s##x"));
 
     // C's close button: C goes and position min(2, 3 - 2) = 1 becomes active.
-    click(find_text(kTabStripWindow, "?", 2));
+    click(find_text(kTabStripWindow, "?", 3));
     ASSERT_EQ(app->tabs().size(), 2u);
     EXPECT_EQ(app->active_tab()->title, "B");
     click(find_text(kTabStripWindow, "%s##x"));
     EXPECT_EQ(app->active_index(), 0u);
-    // The new-tab button, last in the row.
-    click(find_text(kTabStripWindow, "?", 2));
+    // The new-tab button, after the row.
+    click(find_text(kTabStripWindow, "?", 0));
     EXPECT_EQ(app->tabs().size(), 3u);
     EXPECT_EQ(app->active_index(), 2u);
 
@@ -264,6 +267,85 @@ TEST_F(ShellFixture, IndentChoiceWritesTheSettingsAndFormatsAgain) {
     click(find_text(kStatusBarWindow, "Sortkeys"));
     EXPECT_TRUE(tab().sort_keys);
     EXPECT_TRUE(platform::load_settings(platform::settings_file(dirs)).sort_keys);
+}
+
+TEST_F(ShellFixture, TheTabStripScrollsSidewaysAndKeepsTheActiveTabInView) {
+    set_size(900, 700);
+    ImGui::GetIO().FontGlobalScale = 1.3f;
+    start();
+    for (int i = 1; i <= 24; ++i) {
+        app->open_tab(ToolKind::Parse, "Tab" + std::to_string(i), IndentStyle::TwoSpaces, false);
+    }
+    settle_layout();
+    // The newest tab, active, is in view, and so is the new-tab button.
+    ImGuiWindow* strip = window(kTabStripWindow);
+    const auto in_view = [&](std::string_view text) {
+        const std::optional<ImVec2> at = find_text(kTabStripWindow, text);
+        return at && at->x >= strip->Pos.x && at->x < strip->Pos.x + strip->Size.x - 8.0f;
+    };
+    EXPECT_TRUE(in_view("Tab24"));
+    EXPECT_FALSE(in_view("Tab2?"));
+    const std::optional<ImVec2> plus = find_text(kTabStripWindow, "?", 0);
+    ASSERT_TRUE(plus.has_value());
+    EXPECT_LT(plus->x, 900.0f - 8.0f);
+    // Another active tab is brought into view.
+    app->activate_tab(2);
+    settle_layout();
+    EXPECT_TRUE(in_view("Tab2?"));
+    EXPECT_FALSE(in_view("Tab24"));
+    // The wheel scrolls the row; the choice stands until the active tab changes.
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = *find_text(kTabStripWindow, "Tab2?");
+    for (int i = 0; i < 20; ++i) {
+        io.MouseWheel = -1.0f;
+        frame();
+    }
+    io.MouseWheel = 0.0f;
+    settle_layout();
+    EXPECT_TRUE(in_view("Tab24"));
+    // A click on the new-tab button adds a tab, active and in view.
+    click(plus);
+    EXPECT_EQ(app->tabs().size(), 26u);
+    settle_layout();
+    EXPECT_TRUE(in_view("JSONParse"));
+}
+
+TEST_F(ShellFixture, AHugeTitleIsCutWhereverItIsShownAndKeptWhole) {
+    // A history entry with a 60,000,000-character title, listed and then
+    // restored into a tab: the history page, the tab strip, the status bar
+    // and the page's heading draw it cut, and the buttons at the right
+    // ends of the bars stay in the window (900 points wide, 130 %).
+    set_size(900, 700);
+    ImGui::GetIO().FontGlobalScale = 1.3f;
+    start();
+    const std::string huge(60'000'000, 'W');
+    {
+        auto store = platform::HistoryStore::open_default(dirs);
+        ASSERT_TRUE(store);
+        ASSERT_TRUE(store->add("parse", huge, "[1]", 10));
+    }
+    app->open_tool(ToolKind::History);
+    settle_layout();
+    ASSERT_EQ(app->history_rows().size(), 1u);
+    EXPECT_LT(drawn_text(kCentralWindow).size(), kMaxLabelChars);
+    EXPECT_TRUE(contains(drawn_text(kCentralWindow), "WWW"));
+
+    app->restore_history_record(app->history_rows()[0]);
+    EXPECT_EQ(tab().title.size(), huge.size());  // kept whole
+    app->focus_mode = true;
+    settle_layout();
+    EXPECT_LT(drawn_text(kTabStripWindow).size(), kMaxLabelChars + 16);
+    EXPECT_LT(drawn_text(kStatusBarWindow).size(), 400u);
+    for (const auto& [panel, text] : {std::pair{kStatusBarWindow, "Focus mode"}, std::pair{kStatusBarWindow, "Sort keys"},
+                                      std::pair{kCentralWindow, "Copy result"}}) {
+        std::string glyphs(text);
+        std::erase(glyphs, ' ');
+        const std::optional<ImVec2> start = find_text(panel, glyphs);
+        ASSERT_TRUE(start.has_value()) << text;
+        EXPECT_LE(start->x + ImGui::CalcTextSize(text).x, 900.0f) << text;
+    }
+    // The heading's title gives way to the buttons, not the other way round.
+    EXPECT_TRUE(contains(drawn_text(kCentralWindow), "WWW"));
 }
 
 ImU32 packed(theme::Rgb rgb) { return ImGui::ColorConvertFloat4ToU32(theme::to_vec(rgb)); }
@@ -378,7 +460,7 @@ TEST_F(ShellFixture, EscapeClosesTheOpenMenuAndAClickOutsideActsOnNothingElse) {
     click(find_text(kTopBarWindow, "System"));
     ASSERT_STRNE(popup(), "");
     const std::size_t tabs = app->tabs().size();
-    click(find_text(kTabStripWindow, "?", 1));  // the new-tab button
+    click(find_text(kTabStripWindow, "?", 0));  // the new-tab button
     EXPECT_STREQ(popup(), "");
     EXPECT_EQ(app->tabs().size(), tabs);
 }
