@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 #include "app_fakes.hpp"
 #include "tl/app/command_labels.hpp"
@@ -64,11 +65,23 @@ TEST(ShellLayout, PanelsTakeTheirSpaceInOrder) {
 
 TEST(ShellLayout, BarsAreAtLeastTwentyHighAndTheCentreNeverNegative) {
     const ShellLayout fresh = compute_shell_layout(0, 0, 1000, 700, BarHeights{}, false);
-    EXPECT_EQ(fresh.used, (BarHeights{20, 20, 20}));
+    EXPECT_EQ(fresh.used, (BarHeights{20, 20, 20, 200}));
     EXPECT_EQ(fresh.central.height, 640.0f);
     const ShellLayout tiny = compute_shell_layout(0, 0, 1000, 50, BarHeights{40, 30, 28}, false);
     EXPECT_EQ(tiny.central.height, 0.0f);
     EXPECT_EQ(tiny.side_bar->height, 0.0f);
+}
+
+TEST(ShellLayout, TheSideBarGrowsToItsEntriesUpToTwoFifthsOfTheWidth) {
+    for (const auto& [measured, width, expected] : {std::tuple{150.0f, 900.0f, 200.0f}, std::tuple{236.5f, 900.0f, 236.5f},
+                                                    std::tuple{500.0f, 900.0f, 360.0f}, std::tuple{500.0f, 2000.0f, 500.0f}}) {
+        const ShellLayout layout = compute_shell_layout(0, 0, width, 700, BarHeights{40, 30, 28, measured}, false);
+        ASSERT_TRUE(layout.side_bar.has_value());
+        EXPECT_EQ(layout.side_bar->width, expected) << measured << " in " << width;
+        EXPECT_EQ(layout.central.x, expected);
+        EXPECT_EQ(layout.central.width, width - expected);
+        EXPECT_EQ(layout.used.side_bar, expected);
+    }
 }
 
 // ---- tab strip -----------------------------------------------------------------
@@ -90,6 +103,25 @@ protected:
     }
     std::string active_title() const { return app->active_tab() ? app->active_tab()->title : "-"; }
 };
+
+TEST(ShellLayout, AnOpenedWindowHidesNoOpenWindowCompletely) {
+    const Rect area{0, 40, 900, 560};
+    const Rect settings{360, 200, 180, 220};
+    // Covering nothing: it keeps its place.
+    EXPECT_EQ(place_opened_window({600, 60, 200, 200}, {settings}, area, 30), (Rect{600, 60, 200, 200}));
+    // A larger window over a small one: beside it, the small one's title
+    // bar or an edge in sight.
+    // Here neither corner fits the window's room, so it is moved into the
+    // room from the place below and right, uncovering the small one's left.
+    EXPECT_EQ(place_opened_window({190, 100, 520, 440}, {settings}, area, 30), (Rect{380, 160, 520, 440}));
+    // No room below and right: its bottom-right corner goes above and left.
+    const Rect low{600, 300, 150, 150};
+    EXPECT_EQ(place_opened_window({560, 250, 300, 300}, {low}, area, 30), (Rect{420, 120, 300, 300}));
+    // Larger than the room: moved into it as far as it goes.
+    const Rect huge = place_opened_window({0, 40, 900, 600}, {settings}, area, 30);
+    EXPECT_EQ(huge.x, 0.0f);
+    EXPECT_EQ(huge.y, 40.0f);
+}
 
 TEST_F(TabStripClicksTest, ClosingActivatesTheTabAtTheSamePlaceOrTheNewLast) {
     struct Case {

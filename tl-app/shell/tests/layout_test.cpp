@@ -348,6 +348,141 @@ TEST_F(ShellFixture, AHugeTitleIsCutWhereverItIsShownAndKeptWhole) {
     EXPECT_TRUE(contains(drawn_text(kCentralWindow), "WWW"));
 }
 
+TEST_F(ShellFixture, TheSettingsWindowStaysOnScreenAfterItsLanguageMenu) {
+    start();
+    app->settings_open = true;
+    settle_layout();
+    click(find_text("Settings", "English"));
+    ASSERT_STRNE(popup(), "");
+    // As the window's loop draws it: the pointer arrives and presses, is
+    // released (the language is chosen), one more frame, then only the
+    // frames the layout asks for; nothing moves the pointer afterwards.
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = *find_text(popup(), "????", 0);  // 简体中文: no glyphs in the test font
+    io.MouseDown[0] = true;
+    frame();
+    io.MouseDown[0] = false;
+    frame();
+    ASSERT_EQ(app->locale(), Locale::ZhCn);
+    bool again = frame();
+    for (int i = 0; again && i < 10; ++i) again = frame();
+    ImGuiWindow* settings = window("设置");
+    ASSERT_NE(settings, nullptr);
+    EXPECT_TRUE(settings->Active && !settings->Hidden);
+}
+
+TEST_F(ShellFixture, OpenedWindowsHideNoneOfTheOthersCompletely) {
+    for (const ImVec2 size : {ImVec2(1280, 800), ImVec2(900, 600)}) {
+        SCOPED_TRACE(size.x);
+        set_size(size.x, size.y);
+        start();
+        const auto covers = [](const ImGuiWindow* a, const ImGuiWindow* b) {
+            return a->Pos.x <= b->Pos.x && a->Pos.y <= b->Pos.y && a->Pos.x + a->Size.x >= b->Pos.x + b->Size.x &&
+                   a->Pos.y + a->Size.y >= b->Pos.y + b->Size.y;
+        };
+        // Each opens on top of those open before it.
+        for (bool* flag : {&app->settings_open, &app->about_open, &app->shortcuts_open}) {
+            *flag = true;
+            settle_layout();
+        }
+        std::vector<ImGuiWindow*> open;
+        for (const char* title : {"Settings", "About", "Shortcuts"}) {
+            ImGuiWindow* w = window(title);
+            ASSERT_NE(w, nullptr) << title;
+            EXPECT_TRUE(w->Active && !w->Hidden) << title;
+            // Within the window.
+            EXPECT_GE(w->Pos.x, 0.0f) << title;
+            EXPECT_GE(w->Pos.y, 0.0f) << title;
+            open.push_back(w);
+        }
+        for (const ImGuiWindow* a : open) {
+            for (const ImGuiWindow* b : open) {
+                if (a != b) EXPECT_FALSE(covers(a, b)) << a->Name << " hides " << b->Name;
+            }
+        }
+        // The next size starts with no remembered places.
+        app.reset();
+        state = ShellState{};
+        ImGui::DestroyContext();
+        widgets::testing::start_test_context(ImVec2(1280, 800));
+    }
+}
+
+TEST_F(ShellFixture, ShortcutTextsAreDrawnWhole) {
+    start();
+    for (float scale : {0.85f, 1.0f, 1.15f, 1.3f}) {
+        SCOPED_TRACE(scale);
+        // A window that has not been open before, at this text size.
+        ImGui::DestroyContext();
+        widgets::testing::start_test_context(ImVec2(1280, 800));
+        state = ShellState{};
+        use_program_fonts(scale);
+        app->shortcuts_open = true;
+        settle_layout();
+        const std::vector<DrawnGlyph> drawn = glyphs("Shortcuts");
+        ASSERT_TRUE(contains(drawn_text("Shortcuts"), "Ctrl+Shift+C"));
+        // No glyph of a row in sight comes within a pixel of the right edge
+        // of its cell: a glyph's ink may reach a pixel past its advance at
+        // some sizes, and the renderer's scissor counts whole pixels.
+        for (const DrawnGlyph& g : drawn) {
+            if (g.max.y > g.clip.w) continue;
+            const float right = std::floor(g.clip.x) + std::floor(g.clip.z - g.clip.x);
+            std::string c;
+            unicode::append_utf8(c, g.c);
+            EXPECT_LE(g.max.x + 1.0f, right) << c << " at " << g.pos.x;
+        }
+    }
+}
+
+TEST_F(ShellFixture, NothingLeavesTheNarrowestWindowAtAnyTextSizeOrLanguage) {
+    set_size(900, 600);
+    start();
+    app->open_tab(ToolKind::Parse, std::string(100, 'n') + ".json", IndentStyle::TwoSpaces, false);
+    const auto inside = [&](const char* panel, bool whole) {
+        for (const DrawnGlyph& g : glyphs(panel)) {
+            EXPECT_LE(g.max.x, 900.0f) << panel;
+            EXPECT_LE(g.max.y, 600.0f) << panel;
+            // Not cut by the edge of the area that holds it either.
+            if (whole) EXPECT_LE(g.max.x, g.clip.z + 0.5f) << panel << " " << static_cast<unsigned>(g.c);
+        }
+    };
+    for (Locale locale : {Locale::ZhCn, Locale::ZhTw, Locale::EnUs}) {
+        app->set_locale(locale);
+        for (float scale : {0.85f, 1.0f, 1.3f}) {
+            SCOPED_TRACE(testing::Message() << static_cast<int>(locale) << " " << scale);
+            use_program_fonts(scale);
+            for (bool focus : {false, true}) {
+                app->focus_mode = focus;
+                settle_layout();
+                inside(kTopBarWindow, false);
+                inside(kTabStripWindow, false);
+                inside(kStatusBarWindow, true);
+                inside(kSideBarWindow, true);
+                inside(kCentralWindow, false);
+            }
+            app->focus_mode = false;
+            // The home page's buttons and the convert page's option rows.
+            for (ToolKind tool : {ToolKind::Home, ToolKind::Convert}) {
+                app->open_tool(tool);
+                settle_layout();
+                inside(kCentralWindow, true);
+            }
+            app->activate_tab(1);
+            // The three windows, each within the window.
+            app->shortcuts_open = app->settings_open = app->about_open = true;
+            settle_layout();
+            for (std::string_view key : {"desktop.commands.shortcuts", "desktop.settings.title", "desktop.about.title"}) {
+                const ImGuiWindow* w = window(app->tr(key).c_str());
+                ASSERT_TRUE(w != nullptr && w->Active && !w->Hidden) << key;
+                EXPECT_GE(w->Pos.x, 0.0f) << key;
+                EXPECT_GE(w->Pos.y, 0.0f) << key;
+                EXPECT_LE(w->Pos.x + w->Size.x, 900.0f) << key;
+            }
+            app->shortcuts_open = app->settings_open = app->about_open = false;
+        }
+    }
+}
+
 ImU32 packed(theme::Rgb rgb) { return ImGui::ColorConvertFloat4ToU32(theme::to_vec(rgb)); }
 
 TEST_F(ShellFixture, HoveredAndPressedItemsTakeTheAccentFrame) {
