@@ -58,6 +58,8 @@ void label_strong(std::string_view text, float em) {
     ImGui::ItemSize(size, 0.0f);
     if (!ImGui::ItemAdd(bb, 0)) return;
     wish_missing_glyphs(text);
+    // Recorded like any label's text when the toolkit logs what it draws.
+    if (ImGui::GetCurrentContext()->LogEnabled) ImGui::LogRenderedText(&pos, text.data(), text.data() + text.size());
     const ImU32 color = ImGui::GetColorU32(ImGuiCol_Text);
     ImDrawList* draw = window->DrawList;
     walk(f, text, [&](ImWchar c, float x) {

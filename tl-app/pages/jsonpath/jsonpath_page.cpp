@@ -115,9 +115,10 @@ std::optional<std::size_t> jsonpath_results_ui(std::string_view no_match, const 
     return clicked;
 }
 
-// The tab's input on the left, the matches on the right. Returns the
-// clicked match.
-std::optional<std::size_t> jsonpath_body_ui(AppState& app, widgets::UiContext& ui, Tab& tab, const JsonPathTexts& texts) {
+// The tab's input on the left, the matches on the right; after a new run
+// the list starts at its top left. Returns the clicked match.
+std::optional<std::size_t> jsonpath_body_ui(AppState& app, widgets::UiContext& ui, Tab& tab, const JsonPathTexts& texts,
+                                            bool new_run) {
     const ImVec2 avail = ImGui::GetContentRegionAvail();
     const float width = column_width(avail.x);
     const std::string id = std::to_string(tab.id);
@@ -128,6 +129,10 @@ std::optional<std::size_t> jsonpath_body_ui(AppState& app, widgets::UiContext& u
     widgets::vertical_separator();
     std::optional<std::size_t> clicked;
     if (ImGui::BeginChild(("tl-jsonpath-results-" + id).c_str(), ImVec2(width, avail.y))) {
+        if (new_run) {
+            ImGui::SetScrollX(0.0f);
+            ImGui::SetScrollY(0.0f);
+        }
         clicked = jsonpath_results_ui(texts.no_match, tab.jsonpath.results);
     }
     ImGui::EndChild();
@@ -143,10 +148,11 @@ void jsonpath_page_ui(AppState& app, widgets::UiContext& ui) {
     const std::string title = cut_chars_text(tab->title, kMaxLabelChars);
     const JsonPathTexts texts = jsonpath_texts(app, tab->jsonpath);
 
-    if (jsonpath_query_bar_ui(ui, title, texts, *tab)) run_jsonpath_request(app, *tab);
+    const bool run = jsonpath_query_bar_ui(ui, title, texts, *tab);
+    if (run) run_jsonpath_request(app, *tab);
     if (tab->jsonpath.error) widgets::label_colored(*tab->jsonpath.error, kErrorTextColor);
     ImGui::Separator();
-    if (const std::optional<std::size_t> clicked = jsonpath_body_ui(app, ui, *tab, texts)) {
+    if (const std::optional<std::size_t> clicked = jsonpath_body_ui(app, ui, *tab, texts, run)) {
         copy_jsonpath_result(app, tab->jsonpath, *clicked);
     }
 }

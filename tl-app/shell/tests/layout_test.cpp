@@ -18,6 +18,8 @@ namespace {
 
 bool contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
 
+ImU32 packed(theme::Rgb rgb) { return ImGui::ColorConvertFloat4ToU32(theme::to_vec(rgb)); }
+
 TEST_F(ShellFixture, PanelsFollowTheWidthAndFocusMode) {
     struct Case {
         float width;
@@ -371,6 +373,32 @@ TEST_F(ShellFixture, TheSettingsWindowStaysOnScreenAfterItsLanguageMenu) {
     EXPECT_TRUE(settings->Active && !settings->Hidden);
 }
 
+TEST_F(ShellFixture, StrongTextTakesTheTextColourAndKeepsTheBlankBetweenWords) {
+    for (bool dark : {false, true}) {
+        ImGui::GetStyle() = theme::make_style(dark);
+        start();
+        settle_layout();
+        EXPECT_GT(vertices_of(kSideBarWindow, packed(theme::palette::text.pick(dark))), 0);
+        // Not pure black (pure white is the dark theme's selection stroke).
+        if (!dark) EXPECT_EQ(vertices_of(kSideBarWindow, IM_COL32(0, 0, 0, 255)), 0);
+        // "Core tools": each glyph one pixel bolder and one pixel further on,
+        // so the blank keeps its width beside the heavier strokes.
+        const std::optional<ImVec2> e = find_text(kSideBarWindow, "Coretools");
+        ASSERT_TRUE(e.has_value());
+        const std::vector<DrawnGlyph> drawn = glyphs(kSideBarWindow);
+        const auto at = [&](std::size_t k) {
+            for (std::size_t i = 0; i + 8 < drawn.size(); ++i) {
+                if (drawn[i].c == 'C' && drawn[i + 4].c == 't' && drawn[i + 5].c == 'o') return drawn[i + k].pos.x;
+            }
+            return -1.0f;
+        };
+        ImFont* font = ImGui::GetFont();
+        const float gap = at(4) - at(3);  // from "e" to "t"
+        EXPECT_GE(gap, font->GetCharAdvance('e') + font->GetCharAdvance(' ') + 2.0f);
+        app.reset();
+    }
+}
+
 TEST_F(ShellFixture, OpenedWindowsHideNoneOfTheOthersCompletely) {
     for (const ImVec2 size : {ImVec2(1280, 800), ImVec2(900, 600)}) {
         SCOPED_TRACE(size.x);
@@ -482,8 +510,6 @@ TEST_F(ShellFixture, NothingLeavesTheNarrowestWindowAtAnyTextSizeOrLanguage) {
         }
     }
 }
-
-ImU32 packed(theme::Rgb rgb) { return ImGui::ColorConvertFloat4ToU32(theme::to_vec(rgb)); }
 
 TEST_F(ShellFixture, HoveredAndPressedItemsTakeTheAccentFrame) {
     for (bool dark : {false, true}) {
