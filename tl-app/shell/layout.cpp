@@ -97,6 +97,8 @@ bool floating_window(const std::string& title, bool& open, ImGuiWindowFlags flag
                             ImGuiCond_FirstUseEver, ImVec2(0.5f, 0.5f));
     // The title names the window, so its remembered place belongs to the
     // title in the current language.
+    // Never larger than the window: a long list scrolls instead.
+    ImGui::SetNextWindowSizeConstraints(ImVec2(0.0f, 0.0f), viewport->WorkSize);
     bool local = open;
     bool moved = false;
     const bool visible = ImGui::Begin(title.c_str(), &local, flags | ImGuiWindowFlags_NoCollapse);
@@ -104,10 +106,11 @@ bool floating_window(const std::string& title, bool& open, ImGuiWindowFlags flag
     // Measured and about to be drawn: its size is known.
     if (placing && !window->Hidden) {
         placing = false;
+        // The other open windows, back to front as the toolkit draws them.
         std::vector<Rect> open_rects;
-        for (const std::string& other : others) {
-            const ImGuiWindow* w = ImGui::FindWindowByName(other.c_str());
-            if (w != nullptr && (w->Active || w->WasActive) && !w->Hidden) open_rects.push_back(window_rect(w));
+        for (const ImGuiWindow* w : ImGui::GetCurrentContext()->Windows) {
+            const bool other = std::find(others.begin(), others.end(), std::string_view(w->Name)) != others.end();
+            if (other && (w->Active || w->WasActive) && !w->Hidden) open_rects.push_back(window_rect(w));
         }
         const Rect area{viewport->WorkPos.x, viewport->WorkPos.y, viewport->WorkSize.x, viewport->WorkSize.y};
         const float step = ImGui::GetFrameHeight() + ImGui::GetStyle().ItemSpacing.y * 2.0f;

@@ -2,6 +2,8 @@
 
 #include <imgui.h>
 
+#include <algorithm>
+
 #include "shell/menus.hpp"
 #include "theme/icons.hpp"
 #include "tl/app/shell_layout.hpp"
@@ -20,6 +22,8 @@ namespace {
 // The product title's em, in points.
 constexpr float kTitleEm = 15.0f;
 constexpr float kSearchWidth = 180.0f;
+// The recent-files drop-down: at least this wide, wider when its face
+// needs it (large text).
 constexpr float kRecentFilesWidth = 140.0f;
 // The compact tool menu's width: room for a tool title.
 constexpr float kToolMenuWidth = 120.0f;
@@ -75,13 +79,15 @@ void main_menu_ui(AppState& app) {
         {theme::Icon::Info, app.tr("desktop.about.title")},
         {theme::Icon::Shortcuts, app.tr("desktop.commands.shortcuts")},
     };
+    const float recent_width =
+        std::max(kRecentFilesWidth, widgets::button_width(recent) + ImGui::GetFrameHeight());
     // Measured first, then drawn left to right from where they must start.
     // When the labelled row does not fit (a large font size in a narrow
     // window), the command buttons show their icons alone, with the label as
     // tooltip, rather than running off the window's edge.
     auto row = [&](bool compact) {
         float width = widgets::row_width({widgets::button_width(theme_text), widgets::button_width(locale_text),
-                                          kRecentFilesWidth});
+                                          recent_width});
         for (MenuButton& button : buttons) {
             button.face = compact ? theme::icon_text(button.icon) : theme::icon_label_text(button.icon, button.label);
             width += ImGui::GetStyle().ItemSpacing.x + widgets::button_width(button.face);
@@ -112,7 +118,7 @@ void main_menu_ui(AppState& app) {
     // file opens after it.
     const std::vector<std::string> paths = app.settings().recent_files;
     std::optional<std::string> chosen;
-    ImGui::SetNextItemWidth(kRecentFilesWidth);
+    ImGui::SetNextItemWidth(recent_width);
     if (widgets::begin_combo(kRecentFilesId, recent.c_str())) {
         recent_files_menu_ui(paths, app, chosen);
         widgets::end_combo();

@@ -104,23 +104,35 @@ protected:
     std::string active_title() const { return app->active_tab() ? app->active_tab()->title : "-"; }
 };
 
-TEST(ShellLayout, AnOpenedWindowHidesNoOpenWindowCompletely) {
-    const Rect area{0, 40, 900, 560};
-    const Rect settings{360, 200, 180, 220};
-    // Covering nothing: it keeps its place.
-    EXPECT_EQ(place_opened_window({600, 60, 200, 200}, {settings}, area, 30), (Rect{600, 60, 200, 200}));
-    // A larger window over a small one: beside it, the small one's title
-    // bar or an edge in sight.
-    // Here neither corner fits the window's room, so it is moved into the
-    // room from the place below and right, uncovering the small one's left.
-    EXPECT_EQ(place_opened_window({190, 100, 520, 440}, {settings}, area, 30), (Rect{380, 160, 520, 440}));
-    // No room below and right: its bottom-right corner goes above and left.
-    const Rect low{600, 300, 150, 150};
-    EXPECT_EQ(place_opened_window({560, 250, 300, 300}, {low}, area, 30), (Rect{420, 120, 300, 300}));
-    // Larger than the room: moved into it as far as it goes.
-    const Rect huge = place_opened_window({0, 40, 900, 600}, {settings}, area, 30);
-    EXPECT_EQ(huge.x, 0.0f);
-    EXPECT_EQ(huge.y, 40.0f);
+TEST(ShellLayout, TitleBarInSightUnderTheWindowsInFront) {
+    const Rect window{100, 100, 300, 200};
+    EXPECT_EQ(title_in_sight(window, {}, 30), 300.0f);
+    // Overlapping spans count once; a window that starts below the bar's
+    // top or ends above its bottom hides none of it.
+    EXPECT_EQ(title_in_sight(window, {{50, 50, 150, 400}, {120, 90, 100, 100}, {300, 110, 200, 200}}, 30), 180.0f);
+    EXPECT_EQ(title_in_sight(window, {{0, 0, 1000, 120}}, 30), 300.0f);
+    EXPECT_EQ(title_in_sight(window, {{0, 0, 1000, 1000}}, 30), 0.0f);
+}
+
+TEST(ShellLayout, AnOpenedWindowLeavesTheTitleBarsOfTheOthersInSight) {
+    const Rect area{0, 0, 1280, 800};
+    const Rect settings{540, 280, 200, 240};
+    // Away from the title bars: it keeps its place, moved into the room if
+    // need be.
+    EXPECT_EQ(place_opened_window({600, 330, 100, 100}, {settings}, area, 30), (Rect{600, 330, 100, 100}));
+    EXPECT_EQ(place_opened_window({1200, -10, 200, 200}, {settings}, area, 30), (Rect{1080, 0, 200, 200}));
+    // Over the settings window's title bar: cascaded below and right of the
+    // lowest, rightmost open window.
+    EXPECT_EQ(place_opened_window({380, 180, 520, 440}, {settings}, area, 30), (Rect{570, 310, 520, 440}));
+    const Rect about{570, 310, 520, 440};
+    EXPECT_EQ(place_opened_window({490, 150, 300, 500}, {settings, about}, area, 30), (Rect{600, 300, 300, 500}));
+    // A small room pushes the cascade back up over a title bar: it goes to
+    // the room's left or right edge instead.
+    const Rect small{0, 0, 900, 600};
+    EXPECT_EQ(place_opened_window({190, 80, 520, 440}, {Rect{330, 150, 240, 300}}, small, 40), (Rect{370, 160, 520, 440}));
+    EXPECT_EQ(place_opened_window({450, 100, 400, 500}, {Rect{500, 300, 300, 300}}, small, 40), (Rect{0, 100, 400, 500}));
+    // Larger than the room: at its top-left corner.
+    EXPECT_EQ(place_opened_window({0, 0, 1000, 700}, {Rect{330, 150, 240, 300}}, small, 40), (Rect{0, 0, 1000, 700}));
 }
 
 TEST_F(TabStripClicksTest, ClosingActivatesTheTabAtTheSamePlaceOrTheNewLast) {

@@ -400,14 +400,16 @@ TEST_F(ShellFixture, StrongTextTakesTheTextColourAndKeepsTheBlankBetweenWords) {
 }
 
 TEST_F(ShellFixture, OpenedWindowsHideNoneOfTheOthersCompletely) {
-    for (const ImVec2 size : {ImVec2(1280, 800), ImVec2(900, 600)}) {
-        SCOPED_TRACE(size.x);
-        set_size(size.x, size.y);
+    struct Case {
+        ImVec2 size;
+        float scale;  // 0: the toolkit's font
+    };
+    for (const Case& c : {Case{ImVec2(1280, 800), 0.0f}, Case{ImVec2(900, 600), 0.0f}, Case{ImVec2(900, 600), 1.3f},
+                          Case{ImVec2(1280, 800), 1.0f}}) {
+        SCOPED_TRACE(testing::Message() << c.size.x << " " << c.scale);
+        set_size(c.size.x, c.size.y);
+        if (c.scale > 0.0f) use_program_fonts(c.scale);
         start();
-        const auto covers = [](const ImGuiWindow* a, const ImGuiWindow* b) {
-            return a->Pos.x <= b->Pos.x && a->Pos.y <= b->Pos.y && a->Pos.x + a->Size.x >= b->Pos.x + b->Size.x &&
-                   a->Pos.y + a->Size.y >= b->Pos.y + b->Size.y;
-        };
         // Each opens on top of those open before it.
         for (bool* flag : {&app->settings_open, &app->about_open, &app->shortcuts_open}) {
             *flag = true;
@@ -421,12 +423,19 @@ TEST_F(ShellFixture, OpenedWindowsHideNoneOfTheOthersCompletely) {
             // Within the window.
             EXPECT_GE(w->Pos.x, 0.0f) << title;
             EXPECT_GE(w->Pos.y, 0.0f) << title;
+            EXPECT_LE(w->Pos.x + w->Size.x, c.size.x) << title;
+            EXPECT_LE(w->Pos.y + w->Size.y, c.size.y) << title;
             open.push_back(w);
         }
-        for (const ImGuiWindow* a : open) {
-            for (const ImGuiWindow* b : open) {
-                if (a != b) EXPECT_FALSE(covers(a, b)) << a->Name << " hides " << b->Name;
-            }
+        // Windows opened later, drawn on top, leave part of each earlier
+        // one's title bar in sight (at least as wide as the bar is high):
+        // it can be found and brought forward.
+        const auto rect = [](const ImGuiWindow* w) { return Rect{w->Pos.x, w->Pos.y, w->Size.x, w->Size.y}; };
+        for (std::size_t i = 0; i < open.size(); ++i) {
+            std::vector<Rect> front;
+            for (std::size_t j = i + 1; j < open.size(); ++j) front.push_back(rect(open[j]));
+            const float title = open[i]->TitleBarHeight();
+            EXPECT_GE(title_in_sight(rect(open[i]), front, title), title) << open[i]->Name;
         }
         // The next size starts with no remembered places.
         app.reset();

@@ -1,6 +1,8 @@
 #include "tl/app/shell_layout.hpp"
 
 #include <algorithm>
+#include <limits>
+#include <utility>
 #include <cmath>
 
 namespace tl::app {
@@ -58,10 +60,6 @@ bool contains(const Rect& outer, const Rect& inner) {
     return outer.x <= inner.x && outer.y <= inner.y && right(outer) >= right(inner) && bottom(outer) >= bottom(inner);
 }
 
-bool covers_any(const Rect& window, const std::vector<Rect>& open) {
-    return std::any_of(open.begin(), open.end(), [&](const Rect& other) { return contains(window, other); });
-}
-
 // Moved the least into `area` (to its top-left corner when larger).
 Rect moved_into(Rect r, const Rect& area) {
     r.x = std::max(std::min(r.x, right(area) - r.width), area.x);
@@ -71,19 +69,77 @@ Rect moved_into(Rect r, const Rect& area) {
 
 }  // namespace
 
-Rect place_opened_window(const Rect& window, const std::vector<Rect>& open, const Rect& area, float step) {
-    std::optional<Rect> fallback;
-    for (const Rect& other : open) {
-        if (!contains(window, other)) continue;
-        const Rect below{other.x + step, other.y + step, window.width, window.height};
-        const Rect above{right(other) - step - window.width, bottom(other) - step - window.height, window.width,
-                         window.height};
-        for (const Rect& candidate : {below, above}) {
-            if (contains(area, candidate) && !covers_any(candidate, open)) return candidate;
-        }
-        if (!fallback) fallback = moved_into(below, area);
+float title_in_sight(const Rect& window, const std::vector<Rect>& front, float step) {
+    // The title bar is hidden where a window in front spans all its height.
+    std::vector<std::pair<float, float>> covered;
+    for (const Rect& r : front) {
+        if (r.y > window.y || bottom(r) < window.y + step) continue;
+        const float from = std::max(r.x, window.x);
+        const float to = std::min(right(r), right(window));
+        if (from < to) covered.emplace_back(from, to);
     }
-    return fallback.value_or(window);
+    std::sort(covered.begin(), covered.end());
+    float hidden = 0;
+    float reach = window.x;
+    for (const auto& [from, to] : covered) {
+        hidden += std::max(0.0f, to - std::max(from, reach));
+        reach = std::max(reach, to);
+    }
+    return window.width - hidden;
+}
+
+Rect place_opened_window(const Rect& window, const std::vector<Rect>& open, const Rect& area, float step) {
+    const float w = window.width;
+    const float h = window.height;
+    // The least of the open windows' title bars left in sight with the
+    // window at `r` in front of them all.
+    const auto in_sight = [&](const Rect& r) {
+        float least = std::numeric_limits<float>::infinity();
+        for (std::size_t i = 0; i < open.size(); ++i) {
+            std::vector<Rect> front(open.begin() + static_cast<std::ptrdiff_t>(i) + 1, open.end());
+            front.push_back(r);
+            least = std::min(least, title_in_sight(open[i], front, step) / std::min(open[i].width, 3 * step));
+        }
+        return least;
+    };
+    // In order of preference: its own place; cascaded below and right of
+    // the lowest and rightmost open window's corner; that row's left and
+    // right ends; the room's corners.
+    float x = area.x;
+    float y = area.y;
+    for (const Rect& o : open) {
+        x = std::max(x, o.x + step);
+        y = std::max(y, o.y + step);
+    }
+    const Rect cascaded = moved_into(Rect{x, y, w, h}, area);
+    std::vector<Rect> candidates = {
+        moved_into(window, area),
+        cascaded,
+        moved_into(Rect{area.x, cascaded.y, w, h}, area),
+        moved_into(Rect{right(area) - w, cascaded.y, w, h}, area),
+        moved_into(Rect{area.x, area.y, w, h}, area),
+        moved_into(Rect{right(area) - w, area.y, w, h}, area),
+        moved_into(Rect{area.x, bottom(area) - h, w, h}, area),
+        moved_into(Rect{right(area) - w, bottom(area) - h, w, h}, area),
+    };
+    // Then beside each open window, at its top and at the room's.
+    for (const Rect& o : open) {
+        for (const float top : {o.y, area.y}) {
+            candidates.push_back(moved_into(Rect{right(o) + step, top, w, h}, area));
+            candidates.push_back(moved_into(Rect{o.x - step - w, top, w, h}, area));
+        }
+    }
+    const Rect* best = &candidates[0];
+    float best_sight = -1;
+    for (const Rect& candidate : candidates) {
+        const float sight = in_sight(candidate);
+        if (sight >= 1.0f) return candidate;
+        if (sight > best_sight) {
+            best = &candidate;
+            best_sight = sight;
+        }
+    }
+    return *best;
 }
 
 }  // namespace tl::app

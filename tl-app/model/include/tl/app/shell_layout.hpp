@@ -62,12 +62,19 @@ float side_bar_max_width(float width);
 ShellLayout compute_shell_layout(float x, float y, float width, float height, const BarHeights& measured,
                                  bool focus_mode);
 
-// Where a window that has just opened goes (it is drawn on top of the open
-// windows) so that it hides none of them completely: its own place when it
-// covers none; else beside a window it covers, its top-left corner `step`
-// below and right of that window's or its bottom-right corner `step` above
-// and left of that window's, whichever lies in `area` and covers no window;
-// else the first of these moved into `area`.
+// How much of a window's title bar (its top `step`) is left in sight under
+// the windows in `front` of it: its width less where one of them spans its
+// whole height.
+float title_in_sight(const Rect& window, const std::vector<Rect>& front, float step);
+
+// Where a window that has just opened goes, in front of the `open` windows
+// (back to front), always inside `area`: the first of these places that
+// leaves at least three steps (or all) of every open window's title bar
+// in sight, so each can still be found and brought forward: its own place,
+// cascaded `step` below and right of the lowest and rightmost open
+// window's corner, that row's left and right ends, the room's four
+// corners, beside an open window (right or left, at its top or the
+// room's); else the one that leaves the most in sight.
 Rect place_opened_window(const Rect& window, const std::vector<Rect>& open, const Rect& area, float step);
 
 }  // namespace tl::app
