@@ -59,8 +59,7 @@ ICON_CODEPOINTS = [
 ]
 
 # Always present: printable ASCII, Latin-1, general punctuation, arrows,
-# geometric shapes, CJK punctuation and the full-width forms (the program
-# rasterises the same ranges up front).
+# geometric shapes, CJK punctuation and the full-width forms.
 BASE_RANGES = [
     (0x20, 0x7E), (0xA0, 0xFF), (0x2000, 0x206F), (0x2190, 0x21FF),
     (0x25A0, 0x25FF), (0x3000, 0x303F), (0xFF00, 0xFFEF),

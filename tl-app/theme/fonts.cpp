@@ -72,10 +72,10 @@ std::optional<std::vector<unsigned char>> read_file(const std::filesystem::path&
     return bytes;
 }
 
-// Always rasterised: printable ASCII, Latin-1, general punctuation, arrows,
-// geometric shapes, CJK punctuation, full-width forms.
-constexpr ImWchar kBaseRanges[] = {0x0020, 0x007E, 0x00A0, 0x00FF, 0x2000, 0x206F, 0x2190, 0x21FF,
-                                   0x25A0, 0x25FF, 0x3000, 0x303F, 0xFF00, 0xFFEF, 0};
+// Always rasterised: printable ASCII, Latin-1, general punctuation and CJK
+// punctuation. Arrows, shapes and full-width forms come with the interface
+// texts that use them, or when a document first shows them.
+constexpr ImWchar kBaseRanges[] = {0x0020, 0x007E, 0x00A0, 0x00FF, 0x2000, 0x206F, 0x3000, 0x303F, 0};
 
 std::vector<ImWchar> glyph_ranges_for(const std::vector<char32_t>& extra) {
     ImFontGlyphRangesBuilder builder;
