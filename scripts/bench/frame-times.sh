@@ -105,6 +105,21 @@ close_window $PID
 tail -n +"$((LINES + 1))" "$WORK/move.log" | awk '/tl_app::runner: / {
     for (i = 1; i <= NF; i++) if ($i ~ /^app_ms=/) { v = substr($i, 8) + 0; n++; sum += v; if (v > max) max = v }
 } END { printf "  %d frames, application time mean %.2f ms, max %.2f ms\n", n, n ? sum / n : 0, max }'
+
+# A new font size is rasterised off the frame: the frames right after a
+# zoom keep to their usual times.
+echo "== font size changed 8 times (Ctrl+= and Ctrl+- in turn, 0.6 s apart)"
+"$TRAVLO" "$WORK/doc.json" >"$WORK/zoom.log" 2>&1 & PID=$!
+wait_visible $PID
+sleep 1
+LINES=$(wc -l < "$WORK/zoom.log")
+for KEY in ctrl+equal ctrl+minus ctrl+equal ctrl+equal ctrl+minus ctrl+minus ctrl+equal ctrl+minus; do
+    xdotool key --window "$(window_id)" "$KEY"
+    sleep 0.6
+done
+close_window $PID
+tail -n +"$((LINES + 1))" "$WORK/zoom.log" > "$WORK/zoom-only.log"
+summarise "$WORK/zoom-only.log"
 unset TRAVLO_LOG
 
 echo "== idle window, 10 s"

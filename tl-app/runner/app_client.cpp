@@ -7,6 +7,8 @@
 #include "runner/window_clipboard.hpp"
 #include "shell/layout.hpp"
 #include "tl/app/startup.hpp"
+#include "tl/app/tab_strip.hpp"
+#include "tl/app/text_cut.hpp"
 #include "tl/platform/dialogs.hpp"
 #include "widgets/text_field.hpp"
 #include "widgets/toast_view.hpp"
@@ -37,11 +39,14 @@ public:
     void frame() override {
         app_->frame_logic();
         fields_.begin_frame(runner_.take_typed());
-        // File names and messages may hold characters beyond the embedded
-        // fonts' subset; a system font may have them.
-        for (const Tab& tab : app_->tabs()) runner_.want_glyphs(tab.title);
-        for (const Toast& toast : app_->toasts().items()) runner_.want_glyphs(toast.message);
-        for (const std::string& path : app_->settings().recent_files) runner_.want_glyphs(path);
+        // File names and messages may hold characters that the atlas does
+        // not have yet: an embedded or a system font may have them. Only
+        // what is shown counts (labels are cut past 2,000 characters).
+        for (const Tab& tab : app_->tabs()) runner_.want_glyphs(tab_title_label(tab));
+        for (const Toast& toast : app_->toasts().items()) runner_.want_glyphs(cut_chars(toast.message, kMaxLabelChars).head);
+        for (const std::string& path : app_->settings().recent_files) {
+            runner_.want_glyphs(cut_chars(path, kMaxLabelChars).head);
+        }
         // A bar that changed its height is placed right in the next frame.
         if (shell::layout_ui(*app_, ui_, shell_)) runner_.request_repaint();
         widgets::show_toasts(app_->toasts(), runner_.clock().now(), runner_);

@@ -332,27 +332,34 @@ void Runner::update_pixels_per_point() {
 
 void Runner::prepare_frame_resources() {
     const float raster_scale = font_scale_ * pixels_per_point_;
-    // An atlas built on the helper thread with added characters takes the
-    // place of the current one (unless the text sizes changed meanwhile).
+    // An atlas built on the helper thread takes the place of the current
+    // one when it has the text sizes wanted now (a zoom clicked again
+    // meanwhile drops it; the build below makes the right one).
     if (std::optional<BuiltAtlas> built = rebuild_.take()) {
-        if (built->built && atlas_scale_ && *atlas_scale_ == built->scale) swap_atlas(std::move(*built));
+        if (built->built && built->scale == raster_scale) {
+            swap_atlas(std::move(*built));
+            atlas_scale_ = raster_scale;
+        }
     }
-    // Characters were added: the atlas is built again off this thread.
-    if (atlas_stale_ && atlas_scale_ && *atlas_scale_ == raster_scale && !rebuild_.busy()) {
-        rebuild_.start(fonts_, raster_scale, [] { glfwPostEmptyEvent(); });
-        atlas_stale_ = false;
-    }
-    // The text sizes changed: the atlas is rebuilt at once, before the frame.
-    if (!atlas_scale_ || *atlas_scale_ != raster_scale) {
-        if (device_objects_ready_) ImGui_ImplOpenGL3_DestroyFontsTexture();
+    // Before the first frame (a zoom stored in the settings) the atlas is
+    // built at once, so the window never opens at the wrong text size.
+    if (!device_objects_ready_ && (!atlas_scale_ || *atlas_scale_ != raster_scale)) {
         if (!theme::build_font_atlas(*ImGui::GetIO().Fonts, fonts_, raster_scale)) {
             TL_LOG(Warn, "tl_app::theme::fonts", "字体图集构建失败");
             ImGui::GetIO().Fonts->Clear();
             ImGui::GetIO().Fonts->AddFontDefault();
             ImGui::GetIO().Fonts->Build();
         }
-        if (device_objects_ready_) ImGui_ImplOpenGL3_CreateFontsTexture();
         atlas_scale_ = raster_scale;
+        atlas_stale_ = false;
+    }
+    // Other text sizes (a zoom, a desktop scale) or added characters: the
+    // atlas is built again off this thread, and the frames go on with the
+    // one they have until it is ready, so no frame waits for the
+    // rasteriser.
+    const bool resized = !atlas_scale_ || *atlas_scale_ != raster_scale;
+    if ((resized || atlas_stale_) && !rebuild_.busy()) {
+        rebuild_.start(fonts_, raster_scale, [] { glfwPostEmptyEvent(); });
         atlas_stale_ = false;
     }
     ImGui::GetIO().FontGlobalScale = 1.0f / pixels_per_point_;
@@ -485,7 +492,7 @@ std::optional<std::string> Runner::run(const ClientFactory& factory) {
         // Deferred (run when taken) only when no thread can be started.
         prepared = std::async(std::launch::async | std::launch::deferred, [] {
             Prepared out;
-            out.fonts = theme::install_fonts(embedded_cjk_font(), embedded_icon_font());
+            out.fonts = theme::install_fonts(embedded_fonts());
             out.atlas = std::make_unique<ImFontAtlas>();
             out.built = theme::build_font_atlas(*out.atlas, out.fonts, 1.0f);
             return out;

@@ -4,6 +4,8 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <array>
+#include <vector>
 #include <string>
 
 #include "pages/dispatch.hpp"
@@ -48,10 +50,10 @@ void draw_edge(ImGuiWindow* window, Edge edge) {
     window->DrawList->PopClipRect();
 }
 
-// A fixed, undecorated window on `rect`; returns the height its content took
-// (frame padding included).
+// A fixed, undecorated window on `rect`; returns the width and height its
+// content took (frame padding and a vertical scroll bar included).
 template <class Body>
-float panel(const char* id, const Rect& rect, ImGuiWindowFlags flags, ImVec2 padding, Edge edge, Body&& body) {
+ImVec2 panel(const char* id, const Rect& rect, ImGuiWindowFlags flags, ImVec2 padding, Edge edge, Body&& body) {
     ImGui::SetNextWindowPos(ImVec2(rect.x, rect.y));
     ImGui::SetNextWindowSize(ImVec2(rect.width, rect.height));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, padding);
@@ -62,20 +64,31 @@ float panel(const char* id, const Rect& rect, ImGuiWindowFlags flags, ImVec2 pad
     const bool visible = ImGui::Begin(id, nullptr, flags);
     // Only the panel itself takes these; popups opened inside keep the style's.
     ImGui::PopStyleVar(4);
-    float measured = 0.0f;
+    ImVec2 measured(0.0f, 0.0f);
     if (visible) {
         body();
         ImGuiWindow* window = ImGui::GetCurrentWindow();
-        measured = window->DC.CursorMaxPos.y - window->Pos.y + padding.y;
+        measured.x = window->DC.CursorMaxPos.x - window->Pos.x + padding.x +
+                     (window->ScrollbarY ? ImGui::GetStyle().ScrollbarSize : 0.0f);
+        measured.y = window->DC.CursorMaxPos.y - window->Pos.y + padding.y;
         draw_edge(window, edge);
     }
     ImGui::End();
     return measured;
 }
 
-// A floating window with a close control bound to `open`.
+// The rectangle a window took in the frame it was last drawn.
+Rect window_rect(const ImGuiWindow* window) { return Rect{window->Pos.x, window->Pos.y, window->Size.x, window->Size.y}; }
+
+// A floating window with a close control bound to `open`. `others` are the
+// titles of the other floating windows that are open. While `placing`, the
+// window has just opened: the first time it is drawn at its size it is
+// moved, when it would hide one of the others completely, and kept out of
+// sight for that frame. Returns whether it was moved (another frame shows
+// it at its place).
 template <class Body>
-void floating_window(const std::string& title, bool& open, ImGuiWindowFlags flags, int place, Body&& body) {
+bool floating_window(const std::string& title, bool& open, ImGuiWindowFlags flags, int place,
+                     const std::vector<std::string>& others, bool& placing, Body&& body) {
     // Each window's first place: near the middle, a little apart from the others.
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     const float offset = 28.0f * static_cast<float>(place - 1);
@@ -84,15 +97,64 @@ void floating_window(const std::string& title, bool& open, ImGuiWindowFlags flag
                             ImGuiCond_FirstUseEver, ImVec2(0.5f, 0.5f));
     // The title names the window, so its remembered place belongs to the
     // title in the current language.
+    // Never larger than the window: a long list scrolls instead.
+    ImGui::SetNextWindowSizeConstraints(ImVec2(0.0f, 0.0f), viewport->WorkSize);
     bool local = open;
-    if (ImGui::Begin(title.c_str(), &local, flags | ImGuiWindowFlags_NoCollapse)) body();
+    bool moved = false;
+    const bool visible = ImGui::Begin(title.c_str(), &local, flags | ImGuiWindowFlags_NoCollapse);
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    // Measured and about to be drawn: its size is known.
+    if (placing && !window->Hidden) {
+        placing = false;
+        // The other open windows, back to front as the toolkit draws them.
+        std::vector<Rect> open_rects;
+        for (const ImGuiWindow* w : ImGui::GetCurrentContext()->Windows) {
+            const bool other = std::find(others.begin(), others.end(), std::string_view(w->Name)) != others.end();
+            if (other && (w->Active || w->WasActive) && !w->Hidden) open_rects.push_back(window_rect(w));
+        }
+        const Rect area{viewport->WorkPos.x, viewport->WorkPos.y, viewport->WorkSize.x, viewport->WorkSize.y};
+        const float step = ImGui::GetFrameHeight() + ImGui::GetStyle().ItemSpacing.y * 2.0f;
+        const Rect now = window_rect(window);
+        const Rect placed = place_opened_window(now, open_rects, area, step);
+        if (!(placed == now)) {
+            ImGui::SetWindowPos(ImVec2(placed.x, placed.y));
+            // Not drawn over the window it would hide for the one frame.
+            window->Hidden = true;
+            moved = true;
+        }
+    }
+    if (visible) body();
     ImGui::End();
     open = local;
+    return moved;
+}
+
+// Whether a window drawn this frame is kept out of sight until the next one:
+// the toolkit hides a window that fits its content for the frame in which it
+// is first measured (a window opened, or one that took a new title with a
+// new language). Without another frame it would stay hidden until some input.
+bool window_waits_for_a_frame() {
+    for (const ImGuiWindow* window : ImGui::GetCurrentContext()->Windows) {
+        if (window->Active && (window->HiddenFramesCanSkipItems > 0 || window->HiddenFramesCannotSkipItems > 0)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Escape closes the innermost open menu or drop-down, before anything is
+// drawn (the toolkit does so only with keyboard navigation on).
+void close_popup_on_escape() {
+    ImGuiContext& g = *ImGui::GetCurrentContext();
+    const int escape = ImGui::GetKeyIndex(ImGuiKey_Escape);
+    if (g.OpenPopupStack.Size == 0 || escape < 0 || !ImGui::IsKeyPressed(escape, false)) return;
+    ImGui::ClosePopupToLevel(g.OpenPopupStack.Size - 1, true);
 }
 
 }  // namespace
 
 bool layout_ui(AppState& app, widgets::UiContext& ui, ShellState& state) {
+    close_popup_on_escape();
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     // Read once, before any panel: a change made by the focus-mode button
     // while the status bar is drawn shows from the next frame.
@@ -104,9 +166,9 @@ bool layout_ui(AppState& app, widgets::UiContext& ui, ShellState& state) {
     // A bar that is not drawn keeps its last height for when it returns.
     BarHeights measured = state.measured;
     bool moved = false;
-    auto keep = [&moved](float& slot, float used, float got) {
+    auto keep = [&moved](float& slot, float used, float got, float least = kMinBarHeight) {
         slot = got;
-        moved = moved || std::max(got, kMinBarHeight) != used;
+        moved = moved || std::max(got, least) != used;
     };
     if (layout.top_bar) {
         keep(measured.top_bar, layout.used.top_bar,
@@ -114,40 +176,68 @@ bool layout_ui(AppState& app, widgets::UiContext& ui, ShellState& state) {
                  ImGui::Dummy(ImVec2(0.0f, kTopBarSpace));
                  top_bar_ui(app, ui, width);
                  ImGui::Dummy(ImVec2(0.0f, kTopBarSpace));
-             }));
+             }).y);
     }
     keep(measured.tab_strip, layout.used.tab_strip,
          panel(kTabStripWindow, layout.tab_strip, kFixedWindow | kNoScroll, kBarPadding, Edge::Bottom,
-               [&] { tab_strip_ui(app); }));
+               [&] { tab_strip_ui(app, state.tabs); })
+             .y);
     keep(measured.status_bar, layout.used.status_bar,
          panel(kStatusBarWindow, layout.status_bar, kFixedWindow | kNoScroll, kBarPadding, Edge::Top, [&] {
              const StatusSnapshot snapshot = status_snapshot(app);
              status_bar_ui(app, snapshot);
              ImGui::Dummy(ImVec2(0.0f, kStatusBarSpace));
-         }));
+         }).y);
     if (layout.side_bar) {
-        // The panel itself is the side bar's vertical scroll area.
-        panel(kSideBarWindow, *layout.side_bar, kFixedWindow, kBarPadding, Edge::Right, [&] { side_bar_ui(app); });
+        // The panel itself is the side bar's vertical scroll area. It grows
+        // to its widest entry (a large font size, a long English title).
+        const float got =
+            panel(kSideBarWindow, *layout.side_bar, kFixedWindow, kBarPadding, Edge::Right, [&] { side_bar_ui(app); }).x;
+        keep(measured.side_bar, layout.used.side_bar, std::min(got, side_bar_max_width(width)), kSideBarWidth);
     }
     const ImVec2 margin(kCentralMargin, kCentralMargin);
     panel(kCentralWindow, layout.central, kFixedWindow | kNoScroll, margin, Edge::None,
           [&] { pages::active_page_ui(app, ui); });
 
+    // Windows in drawing order; one that opened this frame is placed so it
+    // hides none of the others completely.
+    struct Floating {
+        std::string title;
+        bool& open;
+    };
+    const std::array<Floating, 3> windows = {{{app.tr("desktop.commands.shortcuts"), app.shortcuts_open},
+                                              {app.tr("desktop.settings.title"), app.settings_open},
+                                              {app.tr("desktop.about.title"), app.about_open}}};
+    std::vector<std::string> open_titles;
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        if (windows[i].open && !state.windows_open[i]) state.placing[i] = true;
+        state.windows_open[i] = windows[i].open;
+        if (windows[i].open) open_titles.push_back(windows[i].title);
+    }
+    const auto others = [&](std::size_t i) {
+        std::vector<std::string> out;
+        for (const std::string& title : open_titles) {
+            if (title != windows[i].title) out.push_back(title);
+        }
+        return out;
+    };
     if (app.shortcuts_open) {
-        floating_window(app.tr("desktop.commands.shortcuts"), app.shortcuts_open, 0, 0,
-                        [&] { shortcuts_window_ui(app); });
+        moved |= floating_window(windows[0].title, app.shortcuts_open, 0, 0, others(0), state.placing[0],
+                                 [&] { shortcuts_window_ui(app); });
     }
     if (app.settings_open) {
-        floating_window(app.tr("desktop.settings.title"), app.settings_open,
-                        ImGuiWindowFlags_NoResize | ImGuiWindowFlags_AlwaysAutoResize, 1, [&] { settings_window_ui(app); });
+        moved |= floating_window(windows[1].title, app.settings_open,
+                                 ImGuiWindowFlags_NoResize | ImGuiWindowFlags_AlwaysAutoResize, 1, others(1),
+                                 state.placing[1], [&] { settings_window_ui(app); });
     }
     if (app.about_open) {
         ImGui::SetNextWindowSize(ImVec2(520.0f, 440.0f), ImGuiCond_FirstUseEver);
-        floating_window(app.tr("desktop.about.title"), app.about_open, 0, 2, [&] { about_window_ui(app); });
+        moved |= floating_window(windows[2].title, app.about_open, 0, 2, others(2), state.placing[2],
+                                 [&] { about_window_ui(app); });
     }
 
     state.measured = measured;
-    return moved;
+    return moved || window_waits_for_a_frame();
 }
 
 }  // namespace tl::app::shell

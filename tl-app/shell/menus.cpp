@@ -6,6 +6,7 @@
 
 #include "theme/icons.hpp"
 #include "tl/app/settings_choices.hpp"
+#include "widgets/framed_items.hpp"
 
 namespace tl::app::shell {
 
@@ -28,7 +29,7 @@ std::string locale_menu_button_text(const AppState& app) {
 void theme_menu_button(AppState& app) {
     // The identifier stays while the face changes with the choice.
     const std::string text = theme_menu_button_text(app) + "###tl-theme-button";
-    if (ImGui::Button(text.c_str())) ImGui::OpenPopup(kThemeMenuId);
+    widgets::menu_button(text.c_str(), kThemeMenuId);
     if (ImGui::BeginPopup(kThemeMenuId)) {
         theme_menu_ui(app);
         ImGui::EndPopup();
@@ -40,7 +41,7 @@ void theme_menu_ui(AppState& app) {
     for (std::uint8_t choice : kThemeChoices) {
         const std::string label = app.tr(theme_label_key(choice));
         ImGui::PushID(choice);
-        if (ImGui::Selectable(label.c_str(), app.theme_choice() == choice)) chosen = choice;
+        if (widgets::selectable(label.c_str(), app.theme_choice() == choice)) chosen = choice;
         ImGui::PopID();
     }
     if (chosen) app.set_theme_choice(*chosen);
@@ -48,7 +49,7 @@ void theme_menu_ui(AppState& app) {
 
 void locale_menu_button(AppState& app) {
     const std::string text = locale_menu_button_text(app) + "###tl-locale-button";
-    if (ImGui::Button(text.c_str())) ImGui::OpenPopup(kLocaleMenuId);
+    widgets::menu_button(text.c_str(), kLocaleMenuId);
     if (ImGui::BeginPopup(kLocaleMenuId)) {
         locale_menu_ui(app);
         ImGui::EndPopup();
@@ -60,7 +61,7 @@ void locale_menu_ui(AppState& app) {
     for (Locale locale : i18n::kAllLocales) {
         const std::string name(locale_name(locale));
         ImGui::PushID(static_cast<int>(locale));
-        if (ImGui::Selectable(name.c_str(), app.locale() == locale)) chosen = locale;
+        if (widgets::selectable(name.c_str(), app.locale() == locale)) chosen = locale;
         ImGui::PopID();
     }
     if (chosen) app.set_locale(*chosen);

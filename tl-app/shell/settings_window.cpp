@@ -7,6 +7,7 @@
 #include "shell/menus.hpp"
 #include "tl/app/settings_choices.hpp"
 #include "widgets/layout.hpp"
+#include "widgets/framed_items.hpp"
 
 namespace tl::app::shell {
 
@@ -29,7 +30,7 @@ void font_scale_menu_ui(AppState& app) {
         if (i > 0) ImGui::SameLine();
         ImGui::PushID(static_cast<int>(i));
         const bool current = is_current_font_scale(app.font_scale(), step);
-        if (ImGui::Selectable(label.c_str(), current, 0, ImVec2(widgets::text_width(label), 0.0f))) chosen = step;
+        if (widgets::selectable(label.c_str(), current, 0, ImVec2(widgets::text_width(label), 0.0f))) chosen = step;
         ImGui::PopID();
     }
     // Snapped, stored as the scale and in the settings, restyled and written.

@@ -10,7 +10,10 @@ namespace tl::app::shell {
 void shortcuts_window_ui(const AppState& app) { shortcut_rows_ui(app); }
 
 void shortcut_rows_ui(const AppState& app) {
-    constexpr ImGuiTableFlags flags = ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingFixedFit;
+    // Cell padding on the outer edges too: the last column's cells would
+    // otherwise end where the text's advance ends, and a glyph whose ink
+    // reaches past it ("C", "S" at some sizes) is cut.
+    constexpr ImGuiTableFlags flags = ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingFixedFit | ImGuiTableFlags_PadOuterX;
     if (!ImGui::BeginTable("tl-shortcuts", 2, flags)) return;
     for (Command command : kCommands) {
         ImGui::TableNextRow();

@@ -6,6 +6,7 @@
 #include "tl/app/tool_catalogue.hpp"
 #include "widgets/layout.hpp"
 #include "widgets/strong_label.hpp"
+#include "widgets/framed_items.hpp"
 
 namespace tl::app::shell {
 
@@ -26,7 +27,7 @@ bool nav_button(const AppState& app, ToolKind tool) {
     const bool selected = active != nullptr && active->tool == tool;
     const std::string text = theme::icon_label_text(theme::tool_icon(tool), app.tr(tool_title_key(tool)));
     ImGui::PushID(static_cast<int>(tool));
-    const bool clicked = ImGui::Selectable(text.c_str(), selected);
+    const bool clicked = widgets::selectable(text.c_str(), selected);
     const std::string_view description_key = tool_description_key(tool);
     if (!description_key.empty() && ImGui::IsItemHovered()) widgets::tooltip_for_last_item(app.tr(description_key));
     ImGui::PopID();

@@ -8,6 +8,8 @@
 #include "theme/palette.hpp"
 #include "theme/theme.hpp"
 #include "tl/app/byte_size.hpp"
+#include "widgets/fitted_label.hpp"
+#include "widgets/framed_items.hpp"
 #include "widgets/layout.hpp"
 
 namespace tl::app::shell {
@@ -17,18 +19,26 @@ namespace {
 constexpr float kIndentWidth = 72.0f;
 constexpr const char* kIndentId = "##tl-indent";
 
-// Small text, centred on the row of full-height controls.
-void small(std::string_view text, std::optional<ImU32> color = std::nullopt) {
+// Small text in `width` (cut with "…" when narrower than the text),
+// centred on the row of full-height controls.
+void small(std::string_view text, float width, std::optional<ImU32> color = std::nullopt) {
     const float row = ImGui::GetFrameHeight();
     widgets::ScopedTextStyle style(theme::TextStyle::Small);
     ImGuiWindow* window = ImGui::GetCurrentWindow();
     window->DC.CurrLineTextBaseOffset =
         std::max(window->DC.CurrLineTextBaseOffset, (row - ImGui::GetFontSize()) * 0.5f);
-    if (color) {
-        widgets::label_colored(text, *color);
-    } else {
-        widgets::label(text);
-    }
+    if (color) ImGui::PushStyleColor(ImGuiCol_Text, *color);
+    widgets::label_fitted(text, width, theme::TextStyle::Small);
+    if (color) ImGui::PopStyleColor();
+}
+
+float small_width(std::string_view text) { return widgets::fitted_text_width(text, theme::TextStyle::Small); }
+
+// A vertical separator: the line and an item spacing on either side.
+float separator_width() { return ImGui::GetStyle().ItemSpacing.x * 2.0f + 1.0f; }
+
+float checkbox_width(std::string_view label) {
+    return ImGui::GetFrameHeight() + ImGui::GetStyle().ItemInnerSpacing.x + widgets::text_width(label);
 }
 
 }  // namespace
@@ -37,40 +47,62 @@ void status_bar_ui(AppState& app, const StatusSnapshot& snapshot) {
     ImGui::AlignTextToFramePadding();
     if (!snapshot.present) {
         // Not even the focus-mode button: only the command leaves focus mode then.
-        small(app.tr("desktop.messages.noActiveTab"));
+        const std::string text = app.tr("desktop.messages.noActiveTab");
+        small(text, small_width(text));
         return;
     }
-    small(snapshot.title);
+    const float spacing = ImGui::GetStyle().ItemSpacing.x;
+    const std::string input = format_byte_size(byte_count(snapshot.input_bytes));
+    const std::string output =
+        snapshot.output_bytes != 0 ? "\xE2\x86\x92 " + format_byte_size(byte_count(snapshot.output_bytes)) : "";
+    const std::string sort_label = app.tr("parse.sortKeys");
+    const std::string status = status_text(app, snapshot.status);
+    const std::string error = snapshot.error_kind_name ? parse_error_text(app, snapshot) : "";
+    const std::string focus = app.tr("desktop.commands.focusMode");
+
+    // Measured first: the controls keep their width, the title gives way
+    // first (cut with "…"), then the parse error, then the status, so the
+    // focus-mode button stays at the right end of the bar.
+    float fixed = separator_width() + small_width(input) + separator_width() + kIndentWidth + spacing +
+                  checkbox_width(sort_label) + separator_width();
+    if (!output.empty()) fixed += spacing + small_width(output);
+    if (!error.empty()) fixed += spacing;
+    if (app.focus_mode) fixed += spacing + widgets::small_button_width(focus);
+    const float floor = ImGui::GetFontSize() * 2.0f;
+    const std::vector<float> widths =
+        widgets::shrink_in_order({small_width(snapshot.title), error.empty() ? 0.0f : small_width(error), small_width(status)},
+                                 ImGui::GetContentRegionAvail().x - fixed, floor);
+
+    small(snapshot.title, widths[0]);
     widgets::vertical_separator();
-    small(format_byte_size(byte_count(snapshot.input_bytes)));
-    if (snapshot.output_bytes != 0) {
+    small(input, small_width(input));
+    if (!output.empty()) {
         ImGui::SameLine();
-        small("\xE2\x86\x92 " + format_byte_size(byte_count(snapshot.output_bytes)));
+        small(output, small_width(output));
     }
     widgets::vertical_separator();
 
     std::optional<std::size_t> chosen;
     ImGui::SetNextItemWidth(kIndentWidth);
     const std::string_view face = kIndentChoiceLabels[indent_choice_index(snapshot.indent)];
-    if (ImGui::BeginCombo(kIndentId, face.data())) {
+    if (widgets::begin_combo(kIndentId, face.data())) {
         indent_menu_ui(snapshot.indent, chosen);
-        ImGui::EndCombo();
+        widgets::end_combo();
     }
     // Also the current entry: the settings are written and the tab formatted.
     if (chosen) choose_indent(app, *chosen);
     ImGui::SameLine();
     bool sort_keys = snapshot.sort_keys;
-    const std::string sort_label = app.tr("parse.sortKeys");
-    if (ImGui::Checkbox(sort_label.c_str(), &sort_keys)) choose_sort_keys(app, sort_keys);
+    if (widgets::checkbox(sort_label.c_str(), &sort_keys)) choose_sort_keys(app, sort_keys);
     widgets::vertical_separator();
-    small(status_text(app, snapshot.status));
-    if (snapshot.error_kind_name) {
+    small(status, widths[2]);
+    if (!error.empty()) {
         ImGui::SameLine();
-        small(parse_error_text(app, snapshot), theme::color_u32(theme::palette::error));
+        small(error, widths[1], theme::color_u32(theme::palette::error));
     }
     if (app.focus_mode) {
         ImGui::SameLine();
-        widgets::align_right(widgets::small_button_width(app.tr("desktop.commands.focusMode")));
+        widgets::align_right(widgets::small_button_width(focus));
         focus_mode_button(app, app.focus_mode);
     }
 }
@@ -78,13 +110,13 @@ void status_bar_ui(AppState& app, const StatusSnapshot& snapshot) {
 void indent_menu_ui(IndentStyle current, std::optional<std::size_t>& chosen) {
     const std::size_t selected = indent_choice_index(current);
     for (std::size_t i = 0; i < kIndentChoiceLabels.size(); ++i) {
-        if (ImGui::Selectable(kIndentChoiceLabels[i].data(), i == selected)) chosen = i;
+        if (widgets::selectable(kIndentChoiceLabels[i].data(), i == selected)) chosen = i;
     }
 }
 
 void focus_mode_button(const AppState& app, bool& focus) {
     const std::string text = app.tr("desktop.commands.focusMode");
-    if (ImGui::SmallButton(text.c_str())) focus = false;
+    if (widgets::small_button(text.c_str())) focus = false;
 }
 
 }  // namespace tl::app::shell

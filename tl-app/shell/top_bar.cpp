@@ -2,20 +2,28 @@
 
 #include <imgui.h>
 
+#include <algorithm>
+
 #include "shell/menus.hpp"
 #include "theme/icons.hpp"
 #include "tl/app/shell_layout.hpp"
+#include "tl/app/tab_strip.hpp"
+#include "tl/app/text_cut.hpp"
 #include "widgets/layout.hpp"
 #include "widgets/strong_label.hpp"
 #include "widgets/text_field.hpp"
 #include "widgets/user_text_items.hpp"
+#include "widgets/framed_items.hpp"
 
 namespace tl::app::shell {
 
 namespace {
 
-constexpr float kTitleSize = 15.0f;
+// The product title's em, in points.
+constexpr float kTitleEm = 15.0f;
 constexpr float kSearchWidth = 180.0f;
+// The recent-files drop-down: at least this wide, wider when its face
+// needs it (large text).
 constexpr float kRecentFilesWidth = 140.0f;
 // The compact tool menu's width: room for a tool title.
 constexpr float kToolMenuWidth = 120.0f;
@@ -31,12 +39,12 @@ struct MenuButton {
 
 void compact_tool_menu(AppState& app) {
     const Tab* active = app.active_tab();
-    const std::string face = active ? active->title : std::string();
+    const std::string face = active ? tab_title_label(*active) : std::string();
     std::optional<ToolKind> chosen;
     ImGui::SetNextItemWidth(kToolMenuWidth);
-    if (ImGui::BeginCombo(kToolMenuId, "")) {
+    if (widgets::begin_combo(kToolMenuId, "")) {
         tool_menu_ui(app, chosen);
-        ImGui::EndCombo();
+        widgets::end_combo();
     }
     // The face is the tab's title, a user text.
     widgets::combo_face(face);
@@ -47,7 +55,7 @@ void compact_tool_menu(AppState& app) {
 
 void top_bar_ui(AppState& app, widgets::UiContext& ui, float width) {
     ImGui::AlignTextToFramePadding();
-    widgets::label_strong(app.tr("app.title"), kTitleSize);
+    widgets::label_strong(app.tr("app.title"), kTitleEm);
     widgets::vertical_separator();
     if (!is_wide_layout(width)) {
         compact_tool_menu(app);
@@ -71,13 +79,15 @@ void main_menu_ui(AppState& app) {
         {theme::Icon::Info, app.tr("desktop.about.title")},
         {theme::Icon::Shortcuts, app.tr("desktop.commands.shortcuts")},
     };
+    const float recent_width =
+        std::max(kRecentFilesWidth, widgets::button_width(recent) + ImGui::GetFrameHeight());
     // Measured first, then drawn left to right from where they must start.
     // When the labelled row does not fit (a large font size in a narrow
     // window), the command buttons show their icons alone, with the label as
     // tooltip, rather than running off the window's edge.
     auto row = [&](bool compact) {
         float width = widgets::row_width({widgets::button_width(theme_text), widgets::button_width(locale_text),
-                                          kRecentFilesWidth});
+                                          recent_width});
         for (MenuButton& button : buttons) {
             button.face = compact ? theme::icon_text(button.icon) : theme::icon_label_text(button.icon, button.label);
             width += ImGui::GetStyle().ItemSpacing.x + widgets::button_width(button.face);
@@ -94,7 +104,7 @@ void main_menu_ui(AppState& app) {
     locale_menu_button(app);
     ImGui::SameLine();
     auto button = [&](const MenuButton& b) {
-        const bool clicked = ImGui::Button(b.face.c_str());
+        const bool clicked = widgets::button(b.face.c_str());
         if (compact) widgets::tooltip_for_last_item(b.label);
         ImGui::SameLine();
         return clicked;
@@ -108,10 +118,10 @@ void main_menu_ui(AppState& app) {
     // file opens after it.
     const std::vector<std::string> paths = app.settings().recent_files;
     std::optional<std::string> chosen;
-    ImGui::SetNextItemWidth(kRecentFilesWidth);
-    if (ImGui::BeginCombo(kRecentFilesId, recent.c_str())) {
+    ImGui::SetNextItemWidth(recent_width);
+    if (widgets::begin_combo(kRecentFilesId, recent.c_str())) {
         recent_files_menu_ui(paths, app, chosen);
-        ImGui::EndCombo();
+        widgets::end_combo();
     }
     if (chosen) app.open_path(std::filesystem::path(*chosen));
     ImGui::SameLine();
@@ -128,7 +138,7 @@ void tool_menu_ui(const AppState& app, std::optional<ToolKind>& chosen) {
     for (ToolKind tool : kTools) {
         const std::string text = theme::icon_label_text(theme::tool_icon(tool), app.tr(tool_title_key(tool)));
         ImGui::PushID(static_cast<int>(tool));
-        if (ImGui::Selectable(text.c_str(), active != nullptr && active->tool == tool)) chosen = tool;
+        if (widgets::selectable(text.c_str(), active != nullptr && active->tool == tool)) chosen = tool;
         ImGui::PopID();
     }
 }
@@ -142,9 +152,9 @@ void recent_files_menu_ui(const std::vector<std::string>& paths, const AppState&
     for (std::size_t i = 0; i < paths.size(); ++i) {
         // Two paths may share a file name: the entries differ by position.
         ImGui::PushID(static_cast<int>(i));
-        const std::string name = display_file_name(std::filesystem::path(paths[i]));
+        const std::string name = cut_chars_text(display_file_name(std::filesystem::path(paths[i])), kMaxLabelChars);
         if (widgets::selectable_text("##recent", name, false, true)) chosen = paths[i];
-        widgets::tooltip_for_last_item(paths[i]);
+        widgets::tooltip_for_last_item(cut_chars_text(paths[i], kMaxLabelChars));
         ImGui::PopID();
     }
 }

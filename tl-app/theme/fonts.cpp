@@ -28,6 +28,8 @@ namespace tl::app::theme {
 namespace {
 
 constexpr const char* kTarget = "tl_app::theme::fonts";
+// The keys of the fonts that come with the program.
+constexpr std::string_view kBundledPrefix = "tl-bundled-";
 
 void insert_front(std::vector<std::string>& family, const std::string& key) {
     std::erase(family, key);
@@ -70,10 +72,10 @@ std::optional<std::vector<unsigned char>> read_file(const std::filesystem::path&
     return bytes;
 }
 
-// Always rasterised: printable ASCII, Latin-1, general punctuation, arrows,
-// geometric shapes, CJK punctuation, full-width forms.
-constexpr ImWchar kBaseRanges[] = {0x0020, 0x007E, 0x00A0, 0x00FF, 0x2000, 0x206F, 0x2190, 0x21FF,
-                                   0x25A0, 0x25FF, 0x3000, 0x303F, 0xFF00, 0xFFEF, 0};
+// Always rasterised: printable ASCII, Latin-1, general punctuation and CJK
+// punctuation. Arrows, shapes and full-width forms come with the interface
+// texts that use them, or when a document first shows them.
+constexpr ImWchar kBaseRanges[] = {0x0020, 0x007E, 0x00A0, 0x00FF, 0x2000, 0x206F, 0x3000, 0x303F, 0};
 
 std::vector<ImWchar> glyph_ranges_for(const std::vector<char32_t>& extra) {
     ImFontGlyphRangesBuilder builder;
@@ -238,16 +240,52 @@ std::vector<char32_t> font_characters(std::span<const unsigned char> bytes, std:
     return chars;
 }
 
+bool is_toolkit_font(const ImFontConfig& cfg) {
+    const std::string_view name(cfg.Name);
+    return name.starts_with(kToolkitFontKey) || name.starts_with("ProggyClean");
+}
+
+float line_factor(std::span<const unsigned char> bytes, std::uint32_t index) {
+    float factor = 1.0f;
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0) return factor;
+    FT_Face face = nullptr;
+    if (FT_New_Memory_Face(library, bytes.data(), static_cast<FT_Long>(bytes.size()), static_cast<FT_Long>(index),
+                           &face) == 0) {
+        // The same numbers the toolkit's rasteriser sizes a face by.
+        if (face->units_per_EM > 0 && face->ascender - face->descender > 0) {
+            factor = static_cast<float>(face->ascender - face->descender) / static_cast<float>(face->units_per_EM);
+        }
+        FT_Done_Face(face);
+    }
+    FT_Done_FreeType(library);
+    return factor;
+}
+
+float em_font_size(const ImFont& font, float em) {
+    const ImFontConfig* cfg = font.ConfigData;
+    if (cfg == nullptr || cfg->FontData == nullptr || cfg->FontDataSize <= 0 || is_toolkit_font(*cfg)) return em;
+    const std::span<const unsigned char> bytes(static_cast<const unsigned char*>(cfg->FontData),
+                                               static_cast<std::size_t>(cfg->FontDataSize));
+    return em * line_factor(bytes, static_cast<std::uint32_t>(std::max(cfg->FontNo, 0)));
+}
+
 namespace {
 std::vector<std::string> contributing(const FontSet& set, const std::vector<std::string>& family,
                                       const std::vector<ImWchar>& ranges);
 }  // namespace
 
-FontSet install_fonts(std::span<const unsigned char> cjk, std::span<const unsigned char> icons) {
+FontSet install_fonts(const EmbeddedFonts& embedded) {
     FontSet set = default_font_set();
 
+    // The Latin punctuation face is placed first, so the CJK face placed
+    // after it stands before it: the CJK face sets the line's metrics and
+    // the Latin face fills in the punctuation the CJK subset leaves out.
+    register_font(set, "tl-bundled-latin",
+                  FontSource{"tl-bundled-latin", {embedded.latin.begin(), embedded.latin.end()}, 0}, 1);
     TL_LOG(Info, kTarget, "已加载内嵌苹方字体");
-    register_font(set, "tl-bundled-cjk", FontSource{"tl-bundled-cjk", {cjk.begin(), cjk.end()}, 0}, 1);
+    register_font(set, "tl-bundled-cjk", FontSource{"tl-bundled-cjk", {embedded.cjk.begin(), embedded.cjk.end()}, 0},
+                  1);
 
     SystemFontDatabase database;
     if (auto source = find_system_font(database, kCjkFamilies)) {
@@ -265,13 +303,17 @@ FontSet install_fonts(std::span<const unsigned char> cjk, std::span<const unsign
         TL_LOG(Warn, kTarget, "未找到系统等宽字体，也未找到内置等宽子集字体，编辑器将使用界面库默认等宽字体");
     }
 
-    register_font(set, "tl-phosphor-icons", FontSource{"tl-phosphor-icons", {icons.begin(), icons.end()}, 0}, 2);
+    register_font(set, "tl-phosphor-icons",
+                  FontSource{"tl-phosphor-icons", {embedded.icons.begin(), embedded.icons.end()}, 0}, 2);
     TL_LOG(Debug, kTarget, "已注册 Phosphor 图标字体");
 
-    // Rasterise what the embedded fonts cover: every interface text and icon.
-    std::vector<char32_t> chars = font_characters(cjk, 0);
-    const auto icon_chars = font_characters(icons, 0);
-    chars.insert(chars.end(), icon_chars.begin(), icon_chars.end());
+    // Rasterised up front: every interface text and icon. The embedded CJK
+    // face covers far more (all of GB 2312 and Big5's common set); those
+    // characters enter the atlas when a text first shows them.
+    std::vector<char32_t> chars = font_characters(embedded.icons, 0);
+    for (std::size_t pos = 0; pos < embedded.interface_chars.size();) {
+        chars.push_back(unicode::next_char(embedded.interface_chars, pos));
+    }
     set.glyph_ranges = glyph_ranges_for(chars);
     for (auto& [key, data] : set.fonts) data.characters = font_characters(data.bytes, data.index);
     // A font that adds no glyph to either family and has none for a later
@@ -356,16 +398,26 @@ std::vector<std::string> contributing(const FontSet& set, const std::vector<std:
     return out;
 }
 
-ImFont* add_family(ImFontAtlas& atlas, const FontSet& set, const std::vector<std::string>& family, float size,
+// The rasteriser takes whole pixels: the size whose em is nearest `em`.
+float face_size(float em, float factor) { return std::max(std::round(em * factor), 1.0f); }
+
+// `em` is the text style's size in pixels; each face is added at the size
+// that gives it that em, so the faces of a family agree.
+ImFont* add_family(ImFontAtlas& atlas, const FontSet& set, const std::vector<std::string>& family, float em,
                    const std::vector<ImWchar>& ranges) {
     ImFont* font = nullptr;
     bool merge = false;
     for (const auto& key : contributing(set, family, ranges)) {
         ImFontConfig cfg;
         cfg.MergeMode = merge;
-        cfg.SizePixels = size;
         cfg.GlyphRanges = ranges.data();
+        // Cut texts end in "…" (the base ranges hold it). The first font
+        // sets it, before the toolkit's own font could name its private
+        // U+0085, which the ranges leave out ("?" would be drawn).
+        if (!merge) cfg.EllipsisChar = 0x2026;
         if (key == kToolkitFontKey) {
+            cfg.SizePixels = face_size(em, 1.0f);
+            std::snprintf(cfg.Name, sizeof cfg.Name, "%s %.1fpx", key.c_str(), cfg.SizePixels);
             ImFont* added = atlas.AddFontDefault(&cfg);
             if (!merge) font = added;
             merge = true;
@@ -373,19 +425,29 @@ ImFont* add_family(ImFontAtlas& atlas, const FontSet& set, const std::vector<std
         }
         const auto it = set.fonts.find(key);
         if (it == set.fonts.end() || it->second.bytes.empty()) continue;
-        cfg.FontDataOwnedByAtlas = false;
+        const float size = face_size(em, line_factor(it->second.bytes, it->second.index));
+        cfg.SizePixels = size;
         cfg.FontNo = static_cast<int>(it->second.index);
+        // The embedded faces carry no hinting of their own: FreeType's
+        // autohinter would slow the atlas's build by half for no visible
+        // gain at these sizes.
+        if (key.starts_with(kBundledPrefix)) cfg.FontBuilderFlags = ImGuiFreeTypeBuilderFlags_NoAutoHint;
         std::snprintf(cfg.Name, sizeof cfg.Name, "%s %.1fpx", key.c_str(), size);
-        // The atlas reads the bytes without taking ownership.
+        // The atlas reads the set's bytes in place. A font it does not own
+        // it would copy whole, once per text style (megabytes each for the
+        // CJK faces): it is handed over as owned, then disowned before the
+        // atlas could ever free it.
+        cfg.FontDataOwnedByAtlas = true;
         auto* data = const_cast<unsigned char*>(it->second.bytes.data());
         ImFont* added = atlas.AddFontFromMemoryTTF(data, static_cast<int>(it->second.bytes.size()), size, &cfg,
                                                    cfg.GlyphRanges);
+        atlas.ConfigData.back().FontDataOwnedByAtlas = false;
         if (!merge) font = added;
         merge = true;
     }
     if (font == nullptr) {
         ImFontConfig cfg;
-        cfg.SizePixels = size;
+        cfg.SizePixels = face_size(em, 1.0f);
         font = atlas.AddFontDefault(&cfg);
     }
     return font;

@@ -1,7 +1,8 @@
-// The program's font set: the embedded CJK and icon fonts, a CJK font and a
-// monospace font of the system (or a monospace file from an asset folder),
-// each under a fixed key at a fixed place in the two families; and the
-// toolkit font atlas built from the set at the text sizes of a font scale.
+// The program's font set: the embedded CJK, Latin punctuation and icon
+// fonts, a CJK font and a monospace font of the system (or a monospace file
+// from an asset folder), each under a fixed key at a fixed place in the two
+// families; and the toolkit font atlas built from the set at the text sizes
+// of a font scale.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <imgui.h>
@@ -81,9 +83,21 @@ bool is_mono_font_file_name(const std::string& name);
 // The first qualifying file that can be read, folder by folder.
 std::optional<FontSource> find_asset_mono_font(const std::vector<std::filesystem::path>& folders);
 
-// Builds the whole set, logging what was found. `cjk` and `icons` are the
-// embedded fonts.
-FontSet install_fonts(std::span<const unsigned char> cjk, std::span<const unsigned char> icons);
+// The embedded data the set is built from.
+struct EmbeddedFonts {
+    std::span<const unsigned char> cjk;
+    // Latin punctuation and arrows, drawn in place of the CJK face's
+    // full-width forms of them.
+    std::span<const unsigned char> latin;
+    std::span<const unsigned char> icons;
+    // The characters of the interface texts (UTF-8): rasterised up front,
+    // with the base ranges and the icons. Any other character enters the
+    // atlas when a text first shows it (add_glyphs).
+    std::string_view interface_chars;
+};
+
+// Builds the whole set, logging what was found.
+FontSet install_fonts(const EmbeddedFonts& embedded);
 
 // Adds to the atlas's characters those of `chars` that it lacks and a font
 // of the set maps (a system font covers far more than the embedded subset).
@@ -92,6 +106,17 @@ bool add_glyphs(FontSet& set, const std::vector<char32_t>& chars);
 
 // The characters a font file maps (up to U+FFFF).
 std::vector<char32_t> font_characters(std::span<const unsigned char> bytes, std::uint32_t index);
+
+// A text style's size is its em. The toolkit sizes a font by the height
+// from its ascender to its descender, which is this many ems for the face
+// (1 when the face cannot be read): a face is added at em x factor pixels.
+float line_factor(std::span<const unsigned char> bytes, std::uint32_t index);
+// The toolkit's own font is a pixel font drawn at its em: it is added at
+// the style's size.
+bool is_toolkit_font(const ImFontConfig& cfg);
+// The toolkit size at which `font` draws text with an em of `em`: what
+// the toolkit's text calls take as "font size".
+float em_font_size(const ImFont& font, float em);
 
 // Fills the atlas (cleared first) with one font per text style at the sizes
 // of the scale, using the FreeType rasteriser, and builds it. The set must

@@ -3,11 +3,12 @@
 #include <imgui.h>
 
 #include "widgets/layout.hpp"
+#include "widgets/framed_items.hpp"
 
 namespace tl::app::widgets {
 
 bool icon_button(theme::Icon icon, std::string_view hover) {
-    const bool clicked = ImGui::Button(theme::icon_text(icon).c_str());
+    const bool clicked = button(theme::icon_text(icon).c_str());
     if (!hover.empty()) tooltip_for_last_item(hover);
     return clicked;
 }

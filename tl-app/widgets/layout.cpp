@@ -43,6 +43,18 @@ void align_right(float total_width) {
     ImGui::SetCursorPosX(x);
 }
 
+std::vector<float> shrink_in_order(std::vector<float> wanted, float budget, float floor) {
+    float over = -budget;
+    for (float w : wanted) over += w;
+    for (float& w : wanted) {
+        if (over <= 0) break;
+        const float cut = std::min(over, std::max(w - floor, 0.0f));
+        w -= cut;
+        over -= cut;
+    }
+    return wanted;
+}
+
 WrapRow::WrapRow() : right_(ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x) {}
 
 void WrapRow::next(float width) {

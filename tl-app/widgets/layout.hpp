@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include <imgui.h>
 
@@ -25,6 +26,12 @@ float text_width(std::string_view text);
 void align_right(float total_width);
 // The width of `count` items of the given widths with item spacing between.
 float row_width(std::initializer_list<float> widths);
+
+// The widths that let items of the wanted widths share `budget`: when they
+// do not fit, the first is narrowed first (down to `floor`, or its own
+// width when smaller), then the next, and so on. Items that cannot shrink
+// further keep their floor even when the row still overflows.
+std::vector<float> shrink_in_order(std::vector<float> wanted, float budget, float floor);
 
 // A horizontal row that moves to a new line before an item that would
 // cross the right edge of the content region.

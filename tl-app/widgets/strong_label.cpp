@@ -5,29 +5,68 @@
 
 #include <cfloat>
 
-#include "theme/theme.hpp"
+#include "theme/fonts.hpp"
+#include "tl/base/unicode.hpp"
+#include "widgets/glyph_wishes.hpp"
 
 namespace tl::app::widgets {
 
-void label_strong(std::string_view text, float size) {
+namespace {
+
+struct StrongFont {
+    ImFont* font;
+    float size;   // the toolkit's font size
+    float pixel;  // one framebuffer pixel, in points
+};
+
+StrongFont strong_font(float em) {
+    ImFont* font = ImGui::GetFont();
+    const float size = em > 0.0f ? theme::em_font_size(*font, em) : ImGui::GetFontSize();
+    const float scale = ImGui::GetIO().DisplayFramebufferScale.x;
+    return {font, size, scale > 0.0f ? 1.0f / scale : 1.0f};
+}
+
+// Calls `glyph(c, x)` for each character with its left edge, and returns
+// the width: every advance plus one pixel.
+template <class Glyph>
+float walk(const StrongFont& f, std::string_view text, Glyph&& glyph) {
+    const float scale = f.size / f.font->FontSize;
+    float x = 0.0f;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const char32_t c = unicode::next_char(text, pos);
+        if (c == '\n' || c == '\r') continue;
+        const ImWchar shown = c <= 0xFFFF ? static_cast<ImWchar>(c) : static_cast<ImWchar>(0xFFFD);
+        glyph(shown, x);
+        x += f.font->GetCharAdvance(shown) * scale + f.pixel;
+    }
+    return x;
+}
+
+}  // namespace
+
+float strong_text_width(std::string_view text, float em) {
+    return walk(strong_font(em), text, [](ImWchar, float) {});
+}
+
+void label_strong(std::string_view text, float em) {
     ImGuiWindow* window = ImGui::GetCurrentWindow();
     if (window->SkipItems) return;
-    ImFont* font = ImGui::GetFont();
-    const float font_size = size > 0.0f ? size : ImGui::GetFontSize();
-    const char* begin = text.data();
-    const char* end = begin + text.size();
-    // One framebuffer pixel, in points.
-    const float scale = ImGui::GetIO().DisplayFramebufferScale.x;
-    const float pixel = scale > 0.0f ? 1.0f / scale : 1.0f;
-    ImVec2 text_size = font->CalcTextSizeA(font_size, FLT_MAX, 0.0f, begin, end);
-    text_size.x += pixel;
+    const StrongFont f = strong_font(em);
+    const ImVec2 size(strong_text_width(text, em), f.size);
     const ImVec2 pos(window->DC.CursorPos.x, window->DC.CursorPos.y + window->DC.CurrLineTextBaseOffset);
-    const ImRect bb(pos, ImVec2(pos.x + text_size.x, pos.y + text_size.y));
-    ImGui::ItemSize(text_size, 0.0f);
+    const ImRect bb(pos, ImVec2(pos.x + size.x, pos.y + size.y));
+    ImGui::ItemSize(size, 0.0f);
     if (!ImGui::ItemAdd(bb, 0)) return;
-    const ImU32 color = theme::dark_style_in_use() ? IM_COL32(255, 255, 255, 255) : IM_COL32(0, 0, 0, 255);
-    window->DrawList->AddText(font, font_size, pos, color, begin, end);
-    window->DrawList->AddText(font, font_size, ImVec2(pos.x + pixel, pos.y), color, begin, end);
+    wish_missing_glyphs(text);
+    // Recorded like any label's text when the toolkit logs what it draws.
+    if (ImGui::GetCurrentContext()->LogEnabled) ImGui::LogRenderedText(&pos, text.data(), text.data() + text.size());
+    const ImU32 color = ImGui::GetColorU32(ImGuiCol_Text);
+    ImDrawList* draw = window->DrawList;
+    walk(f, text, [&](ImWchar c, float x) {
+        if (c == ' ') return;
+        f.font->RenderChar(draw, f.size, ImVec2(pos.x + x, pos.y), color, c);
+        f.font->RenderChar(draw, f.size, ImVec2(pos.x + x + f.pixel, pos.y), color, c);
+    });
 }
 
 }  // namespace tl::app::widgets

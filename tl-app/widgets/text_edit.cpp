@@ -210,7 +210,8 @@ TextEditResult text_edit(TextEditStore& store, ImGuiID id, std::string& text, st
     if (!multiline && (s.scroll_to_caret || s.scroll_x > 0.0f)) keep_caret_in_line_view(f);
     s.scroll_to_caret = false;
 
-    draw_frame(f, active);
+    // Framed in the accent colour while focused or under the pointer.
+    draw_frame(f, active || hovered);
     ImVec2 caret;
     if (multiline) {
         std::vector<VisibleRow> rows = visible_rows(f);

@@ -10,6 +10,7 @@
 #include "tl/app/text_cut.hpp"
 #include "widgets/empty_dash.hpp"
 #include "widgets/layout.hpp"
+#include "widgets/framed_items.hpp"
 
 namespace tl::app::widgets {
 
@@ -21,7 +22,7 @@ bool small_button(std::string_view text, const char* id) {
     std::string label(text);
     label += "##";
     label += id;
-    return ImGui::SmallButton(label.c_str());
+    return widgets::small_button(label.c_str());
 }
 
 // The toggle of an expandable row: a frameless button holding a small

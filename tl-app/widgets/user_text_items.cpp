@@ -6,6 +6,7 @@
 
 #include "widgets/glyph_wishes.hpp"
 #include "widgets/layout.hpp"
+#include "widgets/framed_items.hpp"
 
 namespace tl::app::widgets {
 
@@ -17,7 +18,7 @@ bool selectable_text(const char* id, std::string_view text, bool selected, bool 
     // A zero width would mean "fill the row": an empty text keeps a sliver.
     const float width = std::max(text_width(text), 1.0f);
     const ImGuiSelectableFlags flags = fill_row ? ImGuiSelectableFlags_SpanAvailWidth : 0;
-    const bool clicked = ImGui::Selectable(id, selected, flags, ImVec2(width, 0.0f));
+    const bool clicked = selectable(id, selected, flags, ImVec2(width, 0.0f));
     if (ImGui::IsItemVisible() && !text.empty()) {
         wish_missing_glyphs(text);
         window->DrawList->AddText(text_pos, ImGui::GetColorU32(ImGuiCol_Text), text.data(), text.data() + text.size());

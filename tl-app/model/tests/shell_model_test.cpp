@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 #include "app_fakes.hpp"
 #include "tl/app/command_labels.hpp"
@@ -64,11 +65,23 @@ TEST(ShellLayout, PanelsTakeTheirSpaceInOrder) {
 
 TEST(ShellLayout, BarsAreAtLeastTwentyHighAndTheCentreNeverNegative) {
     const ShellLayout fresh = compute_shell_layout(0, 0, 1000, 700, BarHeights{}, false);
-    EXPECT_EQ(fresh.used, (BarHeights{20, 20, 20}));
+    EXPECT_EQ(fresh.used, (BarHeights{20, 20, 20, 200}));
     EXPECT_EQ(fresh.central.height, 640.0f);
     const ShellLayout tiny = compute_shell_layout(0, 0, 1000, 50, BarHeights{40, 30, 28}, false);
     EXPECT_EQ(tiny.central.height, 0.0f);
     EXPECT_EQ(tiny.side_bar->height, 0.0f);
+}
+
+TEST(ShellLayout, TheSideBarGrowsToItsEntriesUpToTwoFifthsOfTheWidth) {
+    for (const auto& [measured, width, expected] : {std::tuple{150.0f, 900.0f, 200.0f}, std::tuple{236.5f, 900.0f, 236.5f},
+                                                    std::tuple{500.0f, 900.0f, 360.0f}, std::tuple{500.0f, 2000.0f, 500.0f}}) {
+        const ShellLayout layout = compute_shell_layout(0, 0, width, 700, BarHeights{40, 30, 28, measured}, false);
+        ASSERT_TRUE(layout.side_bar.has_value());
+        EXPECT_EQ(layout.side_bar->width, expected) << measured << " in " << width;
+        EXPECT_EQ(layout.central.x, expected);
+        EXPECT_EQ(layout.central.width, width - expected);
+        EXPECT_EQ(layout.used.side_bar, expected);
+    }
 }
 
 // ---- tab strip -----------------------------------------------------------------
@@ -90,6 +103,37 @@ protected:
     }
     std::string active_title() const { return app->active_tab() ? app->active_tab()->title : "-"; }
 };
+
+TEST(ShellLayout, TitleBarInSightUnderTheWindowsInFront) {
+    const Rect window{100, 100, 300, 200};
+    EXPECT_EQ(title_in_sight(window, {}, 30), 300.0f);
+    // Overlapping spans count once; a window that starts below the bar's
+    // top or ends above its bottom hides none of it.
+    EXPECT_EQ(title_in_sight(window, {{50, 50, 150, 400}, {120, 90, 100, 100}, {300, 110, 200, 200}}, 30), 180.0f);
+    EXPECT_EQ(title_in_sight(window, {{0, 0, 1000, 120}}, 30), 300.0f);
+    EXPECT_EQ(title_in_sight(window, {{0, 0, 1000, 1000}}, 30), 0.0f);
+}
+
+TEST(ShellLayout, AnOpenedWindowLeavesTheTitleBarsOfTheOthersInSight) {
+    const Rect area{0, 0, 1280, 800};
+    const Rect settings{540, 280, 200, 240};
+    // Away from the title bars: it keeps its place, moved into the room if
+    // need be.
+    EXPECT_EQ(place_opened_window({600, 330, 100, 100}, {settings}, area, 30), (Rect{600, 330, 100, 100}));
+    EXPECT_EQ(place_opened_window({1200, -10, 200, 200}, {settings}, area, 30), (Rect{1080, 0, 200, 200}));
+    // Over the settings window's title bar: cascaded below and right of the
+    // lowest, rightmost open window.
+    EXPECT_EQ(place_opened_window({380, 180, 520, 440}, {settings}, area, 30), (Rect{570, 310, 520, 440}));
+    const Rect about{570, 310, 520, 440};
+    EXPECT_EQ(place_opened_window({490, 150, 300, 500}, {settings, about}, area, 30), (Rect{600, 300, 300, 500}));
+    // A small room pushes the cascade back up over a title bar: it goes to
+    // the room's left or right edge instead.
+    const Rect small{0, 0, 900, 600};
+    EXPECT_EQ(place_opened_window({190, 80, 520, 440}, {Rect{330, 150, 240, 300}}, small, 40), (Rect{370, 160, 520, 440}));
+    EXPECT_EQ(place_opened_window({450, 100, 400, 500}, {Rect{500, 300, 300, 300}}, small, 40), (Rect{0, 100, 400, 500}));
+    // Larger than the room: at its top-left corner.
+    EXPECT_EQ(place_opened_window({0, 0, 1000, 700}, {Rect{330, 150, 240, 300}}, small, 40), (Rect{0, 0, 1000, 700}));
+}
 
 TEST_F(TabStripClicksTest, ClosingActivatesTheTabAtTheSamePlaceOrTheNewLast) {
     struct Case {

@@ -12,6 +12,8 @@
 #include "tl/app/convert_page.hpp"
 #include "widgets/layout.hpp"
 #include "widgets/text_field.hpp"
+#include "widgets/framed_items.hpp"
+#include "tl/app/text_cut.hpp"
 
 namespace tl::app::pages {
 
@@ -34,7 +36,7 @@ void converter_items_ui(const AppState& app, Tab& tab) {
     for (std::size_t i = 0; i < convert::CONVERTERS.size(); ++i) {
         const ConverterInfo& row = convert::CONVERTERS[i];
         ImGui::PushID(static_cast<int>(i));
-        if (ImGui::Selectable(app.tr(row.label_key).c_str(), row.id == tab.converter_key)) set_converter(tab, row.id);
+        if (widgets::selectable(app.tr(row.label_key).c_str(), row.id == tab.converter_key)) set_converter(tab, row.id);
         ImGui::PopID();
     }
 }
@@ -54,12 +56,12 @@ void convert_panel_ui(const AppState& app, Tab& tab, bool& requested) {
     widgets::label(title);
     row.next(list_width);
     ImGui::SetNextItemWidth(list_width);
-    if (ImGui::BeginCombo("##tl-convert-converter", closed.c_str())) {
+    if (widgets::begin_combo("##tl-convert-converter", closed.c_str())) {
         converter_items_ui(app, tab);
-        ImGui::EndCombo();
+        widgets::end_combo();
     }
     row.next(widgets::button_width(button));
-    if (ImGui::Button(button.c_str())) requested = true;
+    if (widgets::button(button.c_str())) requested = true;
 }
 
 // The entries of a choice option; choosing one stores its value.
@@ -67,7 +69,7 @@ void option_choice_items_ui(const AppState& app, const OptionSpec& option, std::
     for (std::size_t i = 0; i < option.choices.size(); ++i) {
         const convert::OptionChoice& choice = option.choices[i];
         ImGui::PushID(static_cast<int>(i));
-        if (ImGui::Selectable(app.tr(choice.label_key).c_str(), choice.value == value)) value = std::string(choice.value);
+        if (widgets::selectable(app.tr(choice.label_key).c_str(), choice.value == value)) value = std::string(choice.value);
         ImGui::PopID();
     }
 }
@@ -108,17 +110,18 @@ void option_control_ui(const AppState& app, widgets::UiContext& ui, const Tab& t
             // Typed values (Ctrl+click) are clamped as well as dragged ones.
             ImGui::DragScalar(("##tl-convert-number-" + key).c_str(), ImGuiDataType_Double, &std::get<double>(value),
                               1.0f, &min, &max, "%g", ImGuiSliderFlags_AlwaysClamp);
+            widgets::frame_last_item();
             break;
         }
         case OptionKind::Bool:
-            ImGui::Checkbox(("##tl-convert-check-" + key).c_str(), &std::get<bool>(value));
+            widgets::checkbox(("##tl-convert-check-" + key).c_str(), &std::get<bool>(value));
             break;
         case OptionKind::Select: {
             std::string& text = std::get<std::string>(value);
             const std::string closed = choice_list_text(app, option, text);
-            if (ImGui::BeginCombo(("##tl-convert-option-" + key).c_str(), closed.c_str())) {
+            if (widgets::begin_combo(("##tl-convert-option-" + key).c_str(), closed.c_str())) {
                 option_choice_items_ui(app, option, text);
-                ImGui::EndCombo();
+                widgets::end_combo();
             }
             break;
         }
@@ -157,7 +160,8 @@ void convert_options_ui(const AppState& app, widgets::UiContext& ui, const Conve
 void convert_page_ui(AppState& app, widgets::UiContext& ui) {
     Tab* tab = app.active_tab();
     if (!tab) return;
-    const std::string title = tab->title;
+    // A copy as shown (cut past 2,000 characters): an action may change the tab.
+    const std::string title = cut_chars_text(tab->title, kMaxLabelChars);
     tool_header_ui(title, app.tr("tools.convert.description"));
     fill_default_options(*tab);
 

@@ -15,8 +15,11 @@
 #include "theme/palette.hpp"
 #include "theme/theme.hpp"
 #include "tl/app/diff_page.hpp"
+#include "widgets/fitted_label.hpp"
 #include "widgets/layout.hpp"
 #include "widgets/text_field.hpp"
+#include "widgets/framed_items.hpp"
+#include "tl/app/text_cut.hpp"
 
 namespace tl::app::pages {
 
@@ -86,22 +89,33 @@ DiffClicks diff_toolbar_ui(std::string_view title, const DiffTexts& texts, const
     const float heading = line_height_of(theme::TextStyle::Heading);
     const float button = ImGui::GetFrameHeight();
     const float text = ImGui::GetTextLineHeight();
+    // The title gives way first (cut with "…"): the buttons stay in the
+    // window whatever its length.
+    float rest = widgets::button_width(texts.compare);
+    if (!state.differences.empty()) {
+        rest = widgets::row_width({rest, widgets::button_width(texts.previous), widgets::button_width(texts.next),
+                                   widgets::text_width(texts.position), widgets::text_width(texts.summary),
+                                   widgets::button_width(texts.copy)});
+    }
     CentredRow row(std::max(heading, button));
     row.next(heading);
-    widgets::label_styled(title, theme::TextStyle::Heading);
+    widgets::label_fitted(title,
+                          ImGui::GetWindowContentRegionMax().x - ImGui::GetCursorPosX() - rest -
+                              ImGui::GetStyle().ItemSpacing.x,
+                          theme::TextStyle::Heading);
     row.next(button);
-    clicks.compare = ImGui::Button(texts.compare.c_str());
+    clicks.compare = widgets::button(texts.compare.c_str());
     if (state.differences.empty()) return clicks;
     row.next(button);
-    clicks.previous = ImGui::Button(texts.previous.c_str());
+    clicks.previous = widgets::button(texts.previous.c_str());
     row.next(button);
-    clicks.next = ImGui::Button(texts.next.c_str());
+    clicks.next = widgets::button(texts.next.c_str());
     row.next(text);
     widgets::label(texts.position);
     row.next(text);
     widgets::label(texts.summary);
     row.next(button);
-    clicks.copy = ImGui::Button(texts.copy.c_str());
+    clicks.copy = widgets::button(texts.copy.c_str());
     return clicks;
 }
 
@@ -126,7 +140,7 @@ void diff_change_list_ui(const std::vector<core::DiffEntry>& differences, std::s
             // The text is drawn over an empty-labelled selectable: a path
             // is user text, never an ImGui label.
             const ImVec2 at = ImGui::GetCursorPos();
-            if (ImGui::Selectable("##tl-diff-row", index == selected, ImGuiSelectableFlags_None,
+            if (widgets::selectable("##tl-diff-row", index == selected, ImGuiSelectableFlags_None,
                                   ImVec2(widgets::text_width(text), 0.0f))) {
                 clicked = index;
             }
@@ -187,7 +201,8 @@ void diff_columns_ui(AppState& app, widgets::UiContext& ui, Tab& tab, const Diff
 void diff_page_ui(AppState& app, widgets::UiContext& ui) {
     Tab* tab = app.active_tab();
     if (!tab) return;
-    const std::string title = tab->title;
+    // A copy as shown (cut past 2,000 characters): an action may change the tab.
+    const std::string title = cut_chars_text(tab->title, kMaxLabelChars);
     DiffPageState& state = tab->diff;
     const DiffTexts texts = diff_texts(app, state);
 

@@ -9,6 +9,7 @@
 #include "tl/app/search_actions.hpp"
 #include "widgets/layout.hpp"
 #include "widgets/text_field.hpp"
+#include "widgets/framed_items.hpp"
 
 namespace tl::app::pages {
 
@@ -18,7 +19,7 @@ constexpr float kFieldWidth = 180.0f;
 constexpr float kInnerMargin = 6.0f;
 
 // A button showing a fixed text (catalogue or icon) under an id of its own.
-bool button(const std::string& text, const char* id) { return ImGui::Button((text + "##" + id).c_str()); }
+bool button(const std::string& text, const char* id) { return widgets::button((text + "##" + id).c_str()); }
 
 }  // namespace
 
@@ -40,9 +41,9 @@ void search_bar_ui(AppState& app, Tab& tab, widgets::UiContext& ui) {
     field.take_focus = std::exchange(search.focus_search, false);
     const bool typed = widgets::single_line_field(ui, "tl-search-" + id, search.search_text, field).changed;
     ImGui::SameLine();
-    ImGui::Checkbox((app.tr("desktop.editor.caseSensitive") + "##case").c_str(), &search.match_case);
+    widgets::checkbox((app.tr("desktop.editor.caseSensitive") + "##case").c_str(), &search.match_case);
     ImGui::SameLine();
-    ImGui::Checkbox((app.tr("desktop.editor.regex") + "##regex").c_str(), &search.regex);
+    widgets::checkbox((app.tr("desktop.editor.regex") + "##regex").c_str(), &search.regex);
     ImGui::SameLine();
     const bool close = button(theme::icon_text(theme::Icon::Close), "close");
 

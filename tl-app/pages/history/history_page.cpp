@@ -7,8 +7,10 @@
 
 #include "theme/icons.hpp"
 #include "tl/app/history_page.hpp"
+#include "widgets/fitted_label.hpp"
 #include "widgets/layout.hpp"
 #include "widgets/text_field.hpp"
+#include "widgets/framed_items.hpp"
 
 namespace tl::app::pages {
 
@@ -34,9 +36,9 @@ bool history_bar_ui(AppState& app, widgets::UiContext& ui) {
     options.hint = hint;
     widgets::single_line_field(ui, "tl-history-query", app.history_query, options);
     ImGui::SameLine();
-    const bool reload = ImGui::Button(query.c_str());
+    const bool reload = widgets::button(query.c_str());
     ImGui::SameLine();
-    if (ImGui::Button(clear.c_str())) app.clear_confirmation_open = true;
+    if (widgets::button(clear.c_str())) app.clear_confirmation_open = true;
     return reload;
 }
 
@@ -52,7 +54,9 @@ void history_row_ui(const AppState& app, const HistoryRecord& record, const RowL
     ImGui::TableNextColumn();
     widgets::label_styled(texts.tool, theme::TextStyle::Monospace);
     ImGui::TableNextColumn();
-    widgets::label(record.title);
+    // Cut with "…" to the column (and past 2,000 characters): the record
+    // keeps the whole title.
+    widgets::label_fitted(record.title, ImGui::GetContentRegionAvail().x, theme::TextStyle::Body);
     ImGui::TableNextColumn();
     widgets::label_weak(texts.time);
     ImGui::TableNextColumn();
@@ -60,9 +64,9 @@ void history_row_ui(const AppState& app, const HistoryRecord& record, const RowL
     ImGui::TableNextColumn();
     const std::string id = std::to_string(record.id);
     ImGui::PushID(id.c_str());
-    if (ImGui::SmallButton(labels.restore.c_str())) requests.restore = record;
+    if (widgets::small_button(labels.restore.c_str())) requests.restore = record;
     ImGui::SameLine();
-    if (ImGui::SmallButton(labels.remove.c_str())) requests.erase = record.id;
+    if (widgets::small_button(labels.remove.c_str())) requests.erase = record.id;
     ImGui::PopID();
 }
 
@@ -127,10 +131,10 @@ ClearConfirmation history_clear_window_ui(const AppState& app) {
         ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_AlwaysAutoResize;
     if (ImGui::Begin(title.c_str(), &open, flags)) {
         widgets::label(app.tr("desktop.history.clearConfirm"));
-        if (ImGui::Button(app.tr("desktop.history.confirm").c_str())) outcome.confirmed = true;
+        if (widgets::button(app.tr("desktop.history.confirm").c_str())) outcome.confirmed = true;
         ImGui::SameLine();
         const std::string close = theme::icon_label_text(theme::Icon::Close, app.tr("actions.close"));
-        if (ImGui::Button(close.c_str())) outcome.closed = true;
+        if (widgets::button(close.c_str())) outcome.closed = true;
     }
     ImGui::End();
     if (!open) outcome.closed = true;

@@ -9,26 +9,28 @@
 #include "theme/fonts.hpp"
 #include "theme/icons.hpp"
 #include "widgets/layout.hpp"
+#include "widgets/framed_items.hpp"
 
 namespace tl::app::pages {
 
 namespace {
 
-// The tool buttons' text size, in pixels: set on the text itself, so the
-// font scale does not change it.
-constexpr float kCardTextSize = 14.0f;
+// The tool buttons' text size (an em, in points): set on the text itself,
+// so the font scale does not change it.
+constexpr float kCardTextEm = 14.0f;
 constexpr float kCardMinWidth = 180.0f;
 constexpr float kCardMinHeight = 44.0f;
 
-// The body font drawn at a fixed size for the scope, whatever size the
-// atlas holds it at.
+// The body font drawn at a fixed em for the scope, whatever size the atlas
+// holds it at.
 class ScopedFixedTextSize {
 public:
-    explicit ScopedFixedTextSize(float size) {
+    explicit ScopedFixedTextSize(float em) {
         font_ = theme::text_font(theme::TextStyle::Button);
         if (font_ == nullptr) font_ = ImGui::GetFont();
         saved_scale_ = font_->Scale;
-        font_->Scale = size / font_->FontSize;
+        // The toolkit draws a font at FontSize x Scale x the global scale.
+        font_->Scale = theme::em_font_size(*font_, em) / (font_->FontSize * ImGui::GetIO().FontGlobalScale);
         ImGui::PushFont(font_);
     }
     ~ScopedFixedTextSize() {
@@ -48,7 +50,7 @@ private:
 // button was clicked.
 std::optional<ToolKind> tool_cards_ui(const AppState& app) {
     std::optional<ToolKind> chosen;
-    ScopedFixedTextSize text_size(kCardTextSize);
+    ScopedFixedTextSize text_size(kCardTextEm);
     const ImVec2 padding = ImGui::GetStyle().FramePadding;
     widgets::WrapRow row;
     for (ToolKind tool : kTools) {
@@ -58,7 +60,7 @@ std::optional<ToolKind> tool_cards_ui(const AppState& app) {
                           std::max(kCardMinHeight, text.y + padding.y * 2.0f));
         row.next(size.x);
         ImGui::PushID(static_cast<int>(tool));
-        if (ImGui::Button(label.c_str(), size)) chosen = tool;
+        if (widgets::button(label.c_str(), size)) chosen = tool;
         ImGui::PopID();
     }
     return chosen;

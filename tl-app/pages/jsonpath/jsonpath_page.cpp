@@ -12,8 +12,11 @@
 #include "pages/diff/centred_row.hpp"
 #include "theme/icons.hpp"
 #include "tl/app/jsonpath_page.hpp"
+#include "widgets/fitted_label.hpp"
 #include "widgets/layout.hpp"
 #include "widgets/text_field.hpp"
+#include "widgets/framed_items.hpp"
+#include "tl/app/text_cut.hpp"
 
 namespace tl::app::pages {
 
@@ -56,9 +59,15 @@ bool jsonpath_query_bar_ui(widgets::UiContext& ui, std::string_view title, const
         small = ImGui::GetTextLineHeight();
     }
     const float frame = ImGui::GetFrameHeight();
+    // The title gives way first (cut with "…"): the field and the button
+    // stay in the window whatever its length.
+    const float spacing = ImGui::GetStyle().ItemSpacing.x;
+    float rest = widgets::row_width({widgets::text_width(texts.query), kQueryFieldWidth, widgets::button_width(texts.execute)});
+    if (tab.jsonpath.ran) rest += spacing + widgets::fitted_text_width(texts.count, theme::TextStyle::Small);
     CentredRow row(std::max(heading, frame));
     row.next(heading);
-    widgets::label_styled(title, theme::TextStyle::Heading);
+    widgets::label_fitted(title, ImGui::GetWindowContentRegionMax().x - ImGui::GetCursorPosX() - rest - spacing,
+                          theme::TextStyle::Heading);
     row.next(ImGui::GetTextLineHeight());
     widgets::label(texts.query);
     row.next(frame);
@@ -67,7 +76,7 @@ bool jsonpath_query_bar_ui(widgets::UiContext& ui, std::string_view title, const
     options.hint = texts.placeholder;
     widgets::single_line_field(ui, "tl-jsonpath-query-" + std::to_string(tab.id), tab.jsonpath.query, options);
     row.next(frame);
-    const bool run = ImGui::Button(texts.execute.c_str());
+    const bool run = widgets::button(texts.execute.c_str());
     if (tab.jsonpath.ran) {
         row.next(small);
         widgets::label_styled(texts.count, theme::TextStyle::Small);
@@ -94,7 +103,7 @@ std::optional<std::size_t> jsonpath_results_ui(std::string_view no_match, const 
             // The match is drawn over an empty-labelled button: it is user
             // text, never an ImGui label.
             const ImVec2 at = ImGui::GetCursorPos();
-            if (ImGui::Selectable("##tl-jsonpath-row", false, ImGuiSelectableFlags_None,
+            if (widgets::selectable("##tl-jsonpath-row", false, ImGuiSelectableFlags_None,
                                   ImVec2(widgets::text_width(text), 0.0f))) {
                 clicked = index;
             }
@@ -106,9 +115,10 @@ std::optional<std::size_t> jsonpath_results_ui(std::string_view no_match, const 
     return clicked;
 }
 
-// The tab's input on the left, the matches on the right. Returns the
-// clicked match.
-std::optional<std::size_t> jsonpath_body_ui(AppState& app, widgets::UiContext& ui, Tab& tab, const JsonPathTexts& texts) {
+// The tab's input on the left, the matches on the right; after a new run
+// the list starts at its top left. Returns the clicked match.
+std::optional<std::size_t> jsonpath_body_ui(AppState& app, widgets::UiContext& ui, Tab& tab, const JsonPathTexts& texts,
+                                            bool new_run) {
     const ImVec2 avail = ImGui::GetContentRegionAvail();
     const float width = column_width(avail.x);
     const std::string id = std::to_string(tab.id);
@@ -119,6 +129,10 @@ std::optional<std::size_t> jsonpath_body_ui(AppState& app, widgets::UiContext& u
     widgets::vertical_separator();
     std::optional<std::size_t> clicked;
     if (ImGui::BeginChild(("tl-jsonpath-results-" + id).c_str(), ImVec2(width, avail.y))) {
+        if (new_run) {
+            ImGui::SetScrollX(0.0f);
+            ImGui::SetScrollY(0.0f);
+        }
         clicked = jsonpath_results_ui(texts.no_match, tab.jsonpath.results);
     }
     ImGui::EndChild();
@@ -130,13 +144,15 @@ std::optional<std::size_t> jsonpath_body_ui(AppState& app, widgets::UiContext& u
 void jsonpath_page_ui(AppState& app, widgets::UiContext& ui) {
     Tab* tab = app.active_tab();
     if (!tab) return;
-    const std::string title = tab->title;
+    // A copy as shown (cut past 2,000 characters): an action may change the tab.
+    const std::string title = cut_chars_text(tab->title, kMaxLabelChars);
     const JsonPathTexts texts = jsonpath_texts(app, tab->jsonpath);
 
-    if (jsonpath_query_bar_ui(ui, title, texts, *tab)) run_jsonpath_request(app, *tab);
+    const bool run = jsonpath_query_bar_ui(ui, title, texts, *tab);
+    if (run) run_jsonpath_request(app, *tab);
     if (tab->jsonpath.error) widgets::label_colored(*tab->jsonpath.error, kErrorTextColor);
     ImGui::Separator();
-    if (const std::optional<std::size_t> clicked = jsonpath_body_ui(app, ui, *tab, texts)) {
+    if (const std::optional<std::size_t> clicked = jsonpath_body_ui(app, ui, *tab, texts, run)) {
         copy_jsonpath_result(app, tab->jsonpath, *clicked);
     }
 }

@@ -100,6 +100,31 @@ TEST_F(JsonPathPage, ClickCopiesTheWholeMatch) {
     EXPECT_EQ(clipboard.copied, "2");
 }
 
+TEST_F(JsonPathPage, ANewRunStartsTheListAtItsLeft) {
+    std::string text = "[";
+    for (int i = 0; i < 200; ++i) text += (i ? ",\"" : "\"") + std::string(300, static_cast<char>('a' + i % 26)) + "\"";
+    load(text + "]");
+    run("$[*]");
+    frame(draw);
+    ImGuiWindow* results = results_window();
+    ASSERT_TRUE(results);
+    ASSERT_GT(results->ScrollMax.x, 100.0f);
+    ASSERT_GT(results->ScrollMax.y, 100.0f);
+    ImGui::SetScrollX(results, 400.0f);
+    ImGui::SetScrollY(results, 300.0f);
+    frame(draw);
+    ASSERT_EQ(results->Scroll.x, 400.0f);
+    run("$[1:]");
+    frame(draw);
+    EXPECT_EQ(results->Scroll.x, 0.0f);
+    EXPECT_EQ(results->Scroll.y, 0.0f);
+    // Without a run the place stands.
+    ImGui::SetScrollX(results, 200.0f);
+    frame(draw);
+    frame(draw);
+    EXPECT_EQ(results->Scroll.x, 200.0f);
+}
+
 TEST_F(JsonPathPage, LongResultListLaysOutOnlyTheRowsInViewEachCut) {
     constexpr int kRows = 100'000;
     std::string text = "[\"" + std::string(5000, 'z') + "\"";

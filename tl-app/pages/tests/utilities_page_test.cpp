@@ -55,6 +55,28 @@ TEST_F(UtilitiesPage, SectionsInOrder) {
     EXPECT_FALSE(shows("Copy all results"));
 }
 
+TEST_F(UtilitiesPage, EachSectionOpensWithAStrongLabel) {
+    // Strong text draws each glyph twice, a pixel apart: count such twins.
+    const ImDrawList* list = page_window()->DrawList;
+    const ImVec2 white = ImGui::GetIO().Fonts->TexUvWhitePixel;
+    int twins = 0;
+    for (int i = 0; i + 7 < list->VtxBuffer.Size; ++i) {
+        const ImDrawVert& a = list->VtxBuffer[i];
+        const ImDrawVert& b = list->VtxBuffer[i + 4];
+        if (a.uv.x == white.x && a.uv.y == white.y) continue;
+        if (a.uv.x == b.uv.x && a.uv.y == b.uv.y && a.pos.y == b.pos.y && b.pos.x - a.pos.x == 1.0f) {
+            ++twins;
+            i += 7;  // past both quads
+        }
+    }
+    std::size_t letters = 0;
+    for (std::string_view key : {"desktop.utilities.url", "desktop.utilities.base64", "desktop.utilities.timestamp",
+                                 "desktop.utilities.uuid"}) {
+        for (char c : app->tr(key)) letters += c != ' ';
+    }
+    EXPECT_EQ(static_cast<std::size_t>(twins), letters);
+}
+
 TEST_F(UtilitiesPage, EachButtonDoesItsJob) {
     fields().url_input = "a b";
     press("tl-utilities-url", Icon::Encode, "actions.encode");

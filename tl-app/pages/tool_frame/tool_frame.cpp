@@ -13,6 +13,8 @@
 #include "theme/icons.hpp"
 #include "widgets/fitted_label.hpp"
 #include "widgets/layout.hpp"
+#include "widgets/framed_items.hpp"
+#include "tl/app/text_cut.hpp"
 
 namespace tl::app::pages {
 
@@ -47,10 +49,13 @@ void title_row_ui(AppState& app, std::string_view title, std::string_view descri
     const float spacing = ImGui::GetStyle().ItemSpacing.x;
     total += spacing * static_cast<float>(actions.size() - 1);
 
-    widgets::label_styled(title, theme::TextStyle::Heading);
+    // The title gives way first (cut with "…"), so the buttons stay in the
+    // window whatever its length.
+    const float right = ImGui::GetWindowContentRegionMax().x - total - spacing;
+    widgets::label_fitted(title, right - ImGui::GetCursorPosX(), theme::TextStyle::Heading);
     if (!description.empty()) {
         ImGui::SameLine();
-        const float room = ImGui::GetWindowContentRegionMax().x - ImGui::GetCursorPosX() - total - spacing;
+        const float room = right - ImGui::GetCursorPosX();
         widgets::label_fitted(description, room, theme::TextStyle::Small);
     }
     ImGui::SameLine();
@@ -59,7 +64,7 @@ void title_row_ui(AppState& app, std::string_view title, std::string_view descri
         if (i > 0) ImGui::SameLine();
         ImGui::PushID(static_cast<int>(i));
         // Catalogue texts and icons only: fixed texts, never the user's.
-        const bool clicked = ImGui::Button(labels[i].c_str());
+        const bool clicked = widgets::button(labels[i].c_str());
         ImGui::PopID();
         if (clicked) actions[i].run(app);
     }
@@ -72,7 +77,7 @@ void view_switcher_ui(AppState& app, Tab& tab) {
         const std::string text = theme::icon_label_text(theme::result_view_icon(view), app.tr(view_label_key(view)));
         ImGui::PushID(static_cast<int>(i));
         const ImVec2 size = ImGui::CalcTextSize(text.c_str());
-        if (ImGui::Selectable(text.c_str(), tab.result_view == view, ImGuiSelectableFlags_None, size)) {
+        if (widgets::selectable(text.c_str(), tab.result_view == view, ImGuiSelectableFlags_None, size)) {
             tab.result_view = view;
         }
         ImGui::PopID();
@@ -84,10 +89,12 @@ void view_switcher_ui(AppState& app, Tab& tab) {
 float column_width(float available) { return std::max((available - kColumnGap) * 0.5f, 80.0f); }
 
 void tool_header_ui(std::string_view title, std::string_view description) {
-    widgets::label_styled(title, theme::TextStyle::Heading);
+    // Both fit in the row: the title first, the description in what is left.
+    const float right = ImGui::GetWindowContentRegionMax().x;
+    widgets::label_fitted(title, right - ImGui::GetCursorPosX(), theme::TextStyle::Heading);
     if (!description.empty()) {
         ImGui::SameLine();
-        widgets::label_styled(description, theme::TextStyle::Small);
+        widgets::label_fitted(description, right - ImGui::GetCursorPosX(), theme::TextStyle::Small);
     }
 }
 
@@ -111,8 +118,9 @@ void tool_columns_ui(AppState& app, widgets::UiContext& ui) {
 void tool_frame_ui(AppState& app, widgets::UiContext& ui) {
     Tab* tab = app.active_tab();
     if (!tab) return;
-    // The heading is a copy: an action below may change the tab's title.
-    const std::string title = tab->title;
+    // The heading is a copy as shown (cut past 2,000 characters): an action
+    // below may change the tab's title.
+    const std::string title = cut_chars_text(tab->title, kMaxLabelChars);
     const std::string description = app.tr(tool_description_key(tab->tool));
     title_row_ui(app, title, description, tab->tool);
     // An action may have changed the tabs: look the active one up again.

@@ -8,7 +8,9 @@
 #include "theme/icons.hpp"
 #include "tl/app/utilities_actions.hpp"
 #include "widgets/layout.hpp"
+#include "widgets/strong_label.hpp"
 #include "widgets/text_field.hpp"
+#include "widgets/framed_items.hpp"
 
 namespace tl::app::pages {
 
@@ -28,7 +30,7 @@ public:
 
     void button(Icon icon, std::string_view label_key, UtilitiesAction action) {
         const std::string label = theme::icon_label_text(icon, app_.tr(label_key));
-        if (ImGui::Button(label.c_str())) run_utilities_action(app_, action, time_);
+        if (widgets::button(label.c_str())) run_utilities_action(app_, action, time_);
     }
 
 private:
@@ -36,7 +38,8 @@ private:
     const SystemTime& time_;
 };
 
-void section_label(const AppState& app, std::string_view key) { widgets::label(app.tr(key)); }
+// Each section opens with its name in strong text.
+void section_label(const AppState& app, std::string_view key) { widgets::label_strong(app.tr(key)); }
 
 void multi_line(widgets::UiContext& ui, std::string_view id, std::string& text, std::string_view hint = {}) {
     widgets::FieldOptions options;

@@ -516,8 +516,8 @@ TEST_F(WindowTest, EveryPageDraws) {
     const struct {
         const char* page;
         int y;
-    } pages[] = {{"home", 84},      {"parse", 132}, {"minify", 150},  {"editor", 168},  {"json5", 216},
-                 {"diff", 234},     {"jsonpath", 252}, {"convert", 300}, {"history", 348}, {"utilities", 366}};
+    } pages[] = {{"home", 100},     {"parse", 159},    {"minify", 183},  {"editor", 207},  {"json5", 267},
+                 {"diff", 291},     {"jsonpath", 315}, {"convert", 375}, {"history", 435}, {"utilities", 459}};
     fs::path previous;
     for (const auto& page : pages) {
         SCOPED_TRACE(page.page);

@@ -123,7 +123,7 @@ TEST(KeyMap, ShortcutKeysAndModifiers) {
 }
 
 TEST(AtlasRebuild, BuildsWithTheAddedCharactersAndSaysWhenDone) {
-    theme::FontSet set = theme::install_fonts(embedded_cjk_font(), embedded_icon_font());
+    theme::FontSet set = theme::install_fonts(embedded_fonts());
     // A kana the interface's own subset lacks; a system CJK font has it.
     const bool added = theme::add_glyphs(set, {U'\u3042'});
     if (!added) GTEST_SKIP() << "no installed font has U+3042";

@@ -7,12 +7,18 @@
 #include <cmath>
 
 #include "shell_fixture.hpp"
+#include "theme/palette.hpp"
+#include "theme/theme.hpp"
+#include "tl/app/text_cut.hpp"
+#include "tl/platform/history.hpp"
 #include "tl/platform/settings.hpp"
 
 namespace tl::app::shell {
 namespace {
 
 bool contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
+
+ImU32 packed(theme::Rgb rgb) { return ImGui::ColorConvertFloat4ToU32(theme::to_vec(rgb)); }
 
 TEST_F(ShellFixture, PanelsFollowTheWidthAndFocusMode) {
     struct Case {
@@ -170,18 +176,19 @@ TEST_F(ShellFixture, TabStripShowsTitlesAsTypedAndAppliesClicks) {
     app->activate_tab(0);
     settle_layout();
     // Neither a format nor an identifier: the title shows whole everywhere.
-    EXPECT_EQ(drawn_text(kTabStripWindow), "%s##x?B?C??");
+    // (The bar's own new-tab button is read first, then the row of tabs.)
+    EXPECT_EQ(drawn_text(kTabStripWindow), "?%s##x?B?C?");
     EXPECT_TRUE(contains(drawn_text(kStatusBarWindow), "%s##x"));
     EXPECT_TRUE(contains(drawn_text(kTopBarWindow), "%s##x"));
 
     // C's close button: C goes and position min(2, 3 - 2) = 1 becomes active.
-    click(find_text(kTabStripWindow, "?", 2));
+    click(find_text(kTabStripWindow, "?", 3));
     ASSERT_EQ(app->tabs().size(), 2u);
     EXPECT_EQ(app->active_tab()->title, "B");
     click(find_text(kTabStripWindow, "%s##x"));
     EXPECT_EQ(app->active_index(), 0u);
-    // The new-tab button, last in the row.
-    click(find_text(kTabStripWindow, "?", 2));
+    // The new-tab button, after the row.
+    click(find_text(kTabStripWindow, "?", 0));
     EXPECT_EQ(app->tabs().size(), 3u);
     EXPECT_EQ(app->active_index(), 2u);
 
@@ -262,6 +269,370 @@ TEST_F(ShellFixture, IndentChoiceWritesTheSettingsAndFormatsAgain) {
     click(find_text(kStatusBarWindow, "Sortkeys"));
     EXPECT_TRUE(tab().sort_keys);
     EXPECT_TRUE(platform::load_settings(platform::settings_file(dirs)).sort_keys);
+}
+
+TEST_F(ShellFixture, TheTabStripScrollsSidewaysAndKeepsTheActiveTabInView) {
+    set_size(900, 700);
+    ImGui::GetIO().FontGlobalScale = 1.3f;
+    start();
+    for (int i = 1; i <= 24; ++i) {
+        app->open_tab(ToolKind::Parse, "Tab" + std::to_string(i), IndentStyle::TwoSpaces, false);
+    }
+    settle_layout();
+    // The newest tab, active, is in view, and so is the new-tab button.
+    ImGuiWindow* strip = window(kTabStripWindow);
+    const auto in_view = [&](std::string_view text) {
+        const std::optional<ImVec2> at = find_text(kTabStripWindow, text);
+        return at && at->x >= strip->Pos.x && at->x < strip->Pos.x + strip->Size.x - 8.0f;
+    };
+    EXPECT_TRUE(in_view("Tab24"));
+    EXPECT_FALSE(in_view("Tab2?"));
+    const std::optional<ImVec2> plus = find_text(kTabStripWindow, "?", 0);
+    ASSERT_TRUE(plus.has_value());
+    EXPECT_LT(plus->x, 900.0f - 8.0f);
+    // Another active tab is brought into view.
+    app->activate_tab(2);
+    settle_layout();
+    EXPECT_TRUE(in_view("Tab2?"));
+    EXPECT_FALSE(in_view("Tab24"));
+    // The wheel scrolls the row; the choice stands until the active tab changes.
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = *find_text(kTabStripWindow, "Tab2?");
+    for (int i = 0; i < 20; ++i) {
+        io.MouseWheel = -1.0f;
+        frame();
+    }
+    io.MouseWheel = 0.0f;
+    settle_layout();
+    EXPECT_TRUE(in_view("Tab24"));
+    // A click on the new-tab button adds a tab, active and in view.
+    click(plus);
+    EXPECT_EQ(app->tabs().size(), 26u);
+    settle_layout();
+    EXPECT_TRUE(in_view("JSONParse"));
+}
+
+TEST_F(ShellFixture, AHugeTitleIsCutWhereverItIsShownAndKeptWhole) {
+    // A history entry with a 60,000,000-character title, listed and then
+    // restored into a tab: the history page, the tab strip, the status bar
+    // and the page's heading draw it cut, and the buttons at the right
+    // ends of the bars stay in the window (900 points wide, 130 %).
+    set_size(900, 700);
+    ImGui::GetIO().FontGlobalScale = 1.3f;
+    start();
+    const std::string huge(60'000'000, 'W');
+    {
+        auto store = platform::HistoryStore::open_default(dirs);
+        ASSERT_TRUE(store);
+        ASSERT_TRUE(store->add("parse", huge, "[1]", 10));
+    }
+    app->open_tool(ToolKind::History);
+    settle_layout();
+    ASSERT_EQ(app->history_rows().size(), 1u);
+    EXPECT_LT(drawn_text(kCentralWindow).size(), kMaxLabelChars);
+    EXPECT_TRUE(contains(drawn_text(kCentralWindow), "WWW"));
+
+    app->restore_history_record(app->history_rows()[0]);
+    EXPECT_EQ(tab().title.size(), huge.size());  // kept whole
+    app->focus_mode = true;
+    settle_layout();
+    EXPECT_LT(drawn_text(kTabStripWindow).size(), kMaxLabelChars + 16);
+    EXPECT_LT(drawn_text(kStatusBarWindow).size(), 400u);
+    for (const auto& [panel, text] : {std::pair{kStatusBarWindow, "Focus mode"}, std::pair{kStatusBarWindow, "Sort keys"},
+                                      std::pair{kCentralWindow, "Copy result"}}) {
+        std::string glyphs(text);
+        std::erase(glyphs, ' ');
+        const std::optional<ImVec2> start = find_text(panel, glyphs);
+        ASSERT_TRUE(start.has_value()) << text;
+        EXPECT_LE(start->x + ImGui::CalcTextSize(text).x, 900.0f) << text;
+    }
+    // The heading's title gives way to the buttons, not the other way round.
+    EXPECT_TRUE(contains(drawn_text(kCentralWindow), "WWW"));
+}
+
+TEST_F(ShellFixture, TheSettingsWindowStaysOnScreenAfterItsLanguageMenu) {
+    start();
+    app->settings_open = true;
+    settle_layout();
+    click(find_text("Settings", "English"));
+    ASSERT_STRNE(popup(), "");
+    // As the window's loop draws it: the pointer arrives and presses, is
+    // released (the language is chosen), one more frame, then only the
+    // frames the layout asks for; nothing moves the pointer afterwards.
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = *find_text(popup(), "????", 0);  // 简体中文: no glyphs in the test font
+    io.MouseDown[0] = true;
+    frame();
+    io.MouseDown[0] = false;
+    frame();
+    ASSERT_EQ(app->locale(), Locale::ZhCn);
+    bool again = frame();
+    for (int i = 0; again && i < 10; ++i) again = frame();
+    ImGuiWindow* settings = window("设置");
+    ASSERT_NE(settings, nullptr);
+    EXPECT_TRUE(settings->Active && !settings->Hidden);
+}
+
+TEST_F(ShellFixture, StrongTextTakesTheTextColourAndKeepsTheBlankBetweenWords) {
+    for (bool dark : {false, true}) {
+        ImGui::GetStyle() = theme::make_style(dark);
+        start();
+        settle_layout();
+        EXPECT_GT(vertices_of(kSideBarWindow, packed(theme::palette::text.pick(dark))), 0);
+        // Not pure black (pure white is the dark theme's selection stroke).
+        if (!dark) EXPECT_EQ(vertices_of(kSideBarWindow, IM_COL32(0, 0, 0, 255)), 0);
+        // "Core tools": each glyph one pixel bolder and one pixel further on,
+        // so the blank keeps its width beside the heavier strokes.
+        const std::optional<ImVec2> e = find_text(kSideBarWindow, "Coretools");
+        ASSERT_TRUE(e.has_value());
+        const std::vector<DrawnGlyph> drawn = glyphs(kSideBarWindow);
+        const auto at = [&](std::size_t k) {
+            for (std::size_t i = 0; i + 8 < drawn.size(); ++i) {
+                if (drawn[i].c == 'C' && drawn[i + 4].c == 't' && drawn[i + 5].c == 'o') return drawn[i + k].pos.x;
+            }
+            return -1.0f;
+        };
+        ImFont* font = ImGui::GetFont();
+        const float gap = at(4) - at(3);  // from "e" to "t"
+        EXPECT_GE(gap, font->GetCharAdvance('e') + font->GetCharAdvance(' ') + 2.0f);
+        app.reset();
+    }
+}
+
+TEST_F(ShellFixture, OpenedWindowsHideNoneOfTheOthersCompletely) {
+    struct Case {
+        ImVec2 size;
+        float scale;  // 0: the toolkit's font
+    };
+    for (const Case& c : {Case{ImVec2(1280, 800), 0.0f}, Case{ImVec2(900, 600), 0.0f}, Case{ImVec2(900, 600), 1.3f},
+                          Case{ImVec2(1280, 800), 1.0f}}) {
+        SCOPED_TRACE(testing::Message() << c.size.x << " " << c.scale);
+        set_size(c.size.x, c.size.y);
+        if (c.scale > 0.0f) use_program_fonts(c.scale);
+        start();
+        // Each opens on top of those open before it.
+        for (bool* flag : {&app->settings_open, &app->about_open, &app->shortcuts_open}) {
+            *flag = true;
+            settle_layout();
+        }
+        std::vector<ImGuiWindow*> open;
+        for (const char* title : {"Settings", "About", "Shortcuts"}) {
+            ImGuiWindow* w = window(title);
+            ASSERT_NE(w, nullptr) << title;
+            EXPECT_TRUE(w->Active && !w->Hidden) << title;
+            // Within the window.
+            EXPECT_GE(w->Pos.x, 0.0f) << title;
+            EXPECT_GE(w->Pos.y, 0.0f) << title;
+            EXPECT_LE(w->Pos.x + w->Size.x, c.size.x) << title;
+            EXPECT_LE(w->Pos.y + w->Size.y, c.size.y) << title;
+            open.push_back(w);
+        }
+        // Windows opened later, drawn on top, leave part of each earlier
+        // one's title bar in sight (at least as wide as the bar is high):
+        // it can be found and brought forward.
+        const auto rect = [](const ImGuiWindow* w) { return Rect{w->Pos.x, w->Pos.y, w->Size.x, w->Size.y}; };
+        for (std::size_t i = 0; i < open.size(); ++i) {
+            std::vector<Rect> front;
+            for (std::size_t j = i + 1; j < open.size(); ++j) front.push_back(rect(open[j]));
+            const float title = open[i]->TitleBarHeight();
+            EXPECT_GE(title_in_sight(rect(open[i]), front, title), title) << open[i]->Name;
+        }
+        // The next size starts with no remembered places.
+        app.reset();
+        state = ShellState{};
+        ImGui::DestroyContext();
+        widgets::testing::start_test_context(ImVec2(1280, 800));
+    }
+}
+
+TEST_F(ShellFixture, ShortcutTextsAreDrawnWhole) {
+    start();
+    for (float scale : {0.85f, 1.0f, 1.15f, 1.3f}) {
+        SCOPED_TRACE(scale);
+        // A window that has not been open before, at this text size.
+        ImGui::DestroyContext();
+        widgets::testing::start_test_context(ImVec2(1280, 800));
+        state = ShellState{};
+        use_program_fonts(scale);
+        app->shortcuts_open = true;
+        settle_layout();
+        const std::vector<DrawnGlyph> drawn = glyphs("Shortcuts");
+        ASSERT_TRUE(contains(drawn_text("Shortcuts"), "Ctrl+Shift+C"));
+        // No glyph of a row in sight comes within a pixel of the right edge
+        // of its cell: a glyph's ink may reach a pixel past its advance at
+        // some sizes, and the renderer's scissor counts whole pixels.
+        for (const DrawnGlyph& g : drawn) {
+            if (g.max.y > g.clip.w) continue;
+            const float right = std::floor(g.clip.x) + std::floor(g.clip.z - g.clip.x);
+            std::string c;
+            unicode::append_utf8(c, g.c);
+            EXPECT_LE(g.max.x + 1.0f, right) << c << " at " << g.pos.x;
+        }
+    }
+}
+
+TEST_F(ShellFixture, NothingLeavesTheNarrowestWindowAtAnyTextSizeOrLanguage) {
+    set_size(900, 600);
+    start();
+    app->open_tab(ToolKind::Parse, std::string(100, 'n') + ".json", IndentStyle::TwoSpaces, false);
+    const auto inside = [&](const char* panel, bool whole) {
+        for (const DrawnGlyph& g : glyphs(panel)) {
+            EXPECT_LE(g.max.x, 900.0f) << panel;
+            EXPECT_LE(g.max.y, 600.0f) << panel;
+            // Not cut by the edge of the area that holds it either.
+            if (whole) EXPECT_LE(g.max.x, g.clip.z + 0.5f) << panel << " " << static_cast<unsigned>(g.c);
+        }
+    };
+    for (Locale locale : {Locale::ZhCn, Locale::ZhTw, Locale::EnUs}) {
+        app->set_locale(locale);
+        for (float scale : {0.85f, 1.0f, 1.3f}) {
+            SCOPED_TRACE(testing::Message() << static_cast<int>(locale) << " " << scale);
+            use_program_fonts(scale);
+            for (bool focus : {false, true}) {
+                app->focus_mode = focus;
+                settle_layout();
+                inside(kTopBarWindow, false);
+                inside(kTabStripWindow, false);
+                inside(kStatusBarWindow, true);
+                inside(kSideBarWindow, true);
+                inside(kCentralWindow, false);
+            }
+            app->focus_mode = false;
+            // The home page's buttons and the convert page's option rows.
+            for (ToolKind tool : {ToolKind::Home, ToolKind::Convert}) {
+                app->open_tool(tool);
+                settle_layout();
+                inside(kCentralWindow, true);
+            }
+            app->activate_tab(1);
+            // The three windows, each within the window.
+            app->shortcuts_open = app->settings_open = app->about_open = true;
+            settle_layout();
+            for (std::string_view key : {"desktop.commands.shortcuts", "desktop.settings.title", "desktop.about.title"}) {
+                const ImGuiWindow* w = window(app->tr(key).c_str());
+                ASSERT_TRUE(w != nullptr && w->Active && !w->Hidden) << key;
+                EXPECT_GE(w->Pos.x, 0.0f) << key;
+                EXPECT_GE(w->Pos.y, 0.0f) << key;
+                EXPECT_LE(w->Pos.x + w->Size.x, 900.0f) << key;
+            }
+            app->shortcuts_open = app->settings_open = app->about_open = false;
+        }
+    }
+}
+
+TEST_F(ShellFixture, HoveredAndPressedItemsTakeTheAccentFrame) {
+    for (bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        ImGui::GetStyle() = theme::make_style(dark);
+        const ImU32 accent = packed(theme::palette::accent.pick(dark));
+        start();
+        settle_layout();
+        EXPECT_EQ(vertices_of(kTopBarWindow, accent), 0);
+        // A button under the pointer, then held: framed in the accent.
+        ImGuiIO& io = ImGui::GetIO();
+        io.MousePos = *find_text(kTopBarWindow, "Open");
+        frame();
+        EXPECT_GT(vertices_of(kTopBarWindow, accent), 0);
+        io.MouseDown[0] = true;
+        frame();
+        EXPECT_GT(vertices_of(kTopBarWindow, accent), 0);
+        io.MouseDown[0] = false;
+        io.MousePos = ImVec2(-100, -100);
+        frame();
+        EXPECT_EQ(vertices_of(kTopBarWindow, accent), 0);
+        // Our own text field (the tool search).
+        io.MousePos = *find_text(kTopBarWindow, "Searchtools");
+        frame();
+        EXPECT_GT(vertices_of(kTopBarWindow, accent), 0);
+        io.MousePos = ImVec2(-100, -100);
+        frame();
+        // A drop-down and a check box, in the status bar.
+        io.MousePos = *find_text(kStatusBarWindow, "2");
+        frame();
+        EXPECT_GT(vertices_of(kStatusBarWindow, accent), 0);
+        // The check box's box, left of its label.
+        io.MousePos = *find_text(kStatusBarWindow, "Sortkeys");
+        io.MousePos.x -= ImGui::GetFrameHeight();
+        frame();
+        EXPECT_GT(vertices_of(kStatusBarWindow, accent), 0);
+        io.MousePos = ImVec2(-100, -100);
+        frame();
+        // The open drop-down keeps its face framed.
+        click(find_text(kStatusBarWindow, "2"));
+        io.MousePos = ImVec2(-100, -100);
+        frame();
+        EXPECT_STRNE(popup(), "");
+        EXPECT_GT(vertices_of(kStatusBarWindow, accent), 0);
+        press_key(ImGuiKey_Escape);
+        // So does a menu button while its menu is open.
+        click(find_text(kTopBarWindow, "System"));
+        io.MousePos = ImVec2(-100, -100);
+        frame();
+        EXPECT_STRNE(popup(), "");
+        EXPECT_GT(vertices_of(kTopBarWindow, accent), 0);
+        press_key(ImGuiKey_Escape);
+        app.reset();
+    }
+}
+
+TEST_F(ShellFixture, SelectedItemsKeepTheirFillUnderThePointerAndTakeTheSelectionStroke) {
+    ImGui::GetStyle() = theme::make_style(true);
+    const ImU32 fill = ImGui::GetColorU32(ImGuiCol_Header);
+    const ImU32 hovered_fill = ImGui::GetColorU32(ImGuiCol_HeaderHovered);
+    const ImU32 stroke = packed(theme::palette::selection_stroke.dark);
+    start();
+    app->open_tab(ToolKind::Parse, "Second", IndentStyle::TwoSpaces, false);
+    settle_layout();
+    // The active tab and the side bar's entry of its tool.
+    for (const auto& [panel, text] : {std::pair{kTabStripWindow, "Second"}, std::pair{kSideBarWindow, "JSONParse"}}) {
+        SCOPED_TRACE(panel);
+        ImGui::GetIO().MousePos = ImVec2(-100, -100);
+        frame();
+        EXPECT_GT(vertices_of(panel, fill), 0);
+        EXPECT_GT(vertices_of(panel, stroke), 0);
+        ImGui::GetIO().MousePos = *find_text(panel, text);
+        frame();
+        EXPECT_GT(vertices_of(panel, fill), 0);
+        EXPECT_EQ(vertices_of(panel, hovered_fill), 0);
+        EXPECT_GT(vertices_of(panel, stroke), 0);
+    }
+    // An entry that is not selected takes the hover fill.
+    ImGui::GetIO().MousePos = *find_text(kSideBarWindow, "JSONDiff");
+    frame();
+    EXPECT_GT(vertices_of(kSideBarWindow, hovered_fill), 0);
+}
+
+TEST_F(ShellFixture, DropDownsShowEveryEntry) {
+    set_size(899.5f, 700);
+    start();
+    settle_layout();
+    // The compact tool menu's nine tools, without a scroll bar.
+    click(find_text(kTopBarWindow, "JSONParse"));
+    ImGuiWindow* menu = window(popup());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->ScrollMax.y, 0.0f);
+    EXPECT_TRUE(contains(drawn_text(popup()), "EncodingTools"));
+    EXPECT_GE(menu->Rect().Max.y, find_text(popup(), "EncodingTools")->y + ImGui::GetFontSize());
+}
+
+TEST_F(ShellFixture, EscapeClosesTheOpenMenuAndAClickOutsideActsOnNothingElse) {
+    start();
+    settle_layout();
+    for (const char* face : {"System", "English", "Recentfiles", "2"}) {
+        SCOPED_TRACE(face);
+        const char* panel = std::string_view(face) == "2" ? kStatusBarWindow : kTopBarWindow;
+        click(find_text(panel, face));
+        ASSERT_STRNE(popup(), "");
+        press_key(ImGuiKey_Escape);
+        EXPECT_STREQ(popup(), "");
+    }
+    // A click outside a menu closes it; the button beneath does nothing.
+    click(find_text(kTopBarWindow, "System"));
+    ASSERT_STRNE(popup(), "");
+    const std::size_t tabs = app->tabs().size();
+    click(find_text(kTabStripWindow, "?", 0));  // the new-tab button
+    EXPECT_STREQ(popup(), "");
+    EXPECT_EQ(app->tabs().size(), tabs);
 }
 
 }  // namespace

@@ -10,13 +10,17 @@
 #include <imgui_internal.h>
 
 #include <cmath>
+#include <cfloat>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app_fakes.hpp"
+#include "runner/embedded_assets.hpp"
+#include "theme/fonts.hpp"
 #include "shell/layout.hpp"
 #include "tl/base/unicode.hpp"
 #include "widgets/tests/test_context.hpp"
@@ -24,21 +28,26 @@
 
 namespace tl::app::shell {
 
-// One glyph a draw list holds: the character and its top-left corner.
+// One glyph a draw list holds: the character, its quad's corners and the
+// clip rectangle it is drawn with.
 struct DrawnGlyph {
     char32_t c;
     ImVec2 pos;
+    ImVec2 max = ImVec2(0, 0);
+    ImVec4 clip = ImVec4(-FLT_MAX, -FLT_MAX, FLT_MAX, FLT_MAX);
 };
 
 class ShellFixture : public AppFixture {
 protected:
     void SetUp() override {
         widgets::testing::start_test_context(ImVec2(1280, 800));
-        ImGuiIO& io = ImGui::GetIO();
-        // Glyph quads are recognised by the atlas corner they start at.
-        for (const ImFontGlyph& glyph : io.Fonts->Fonts[0]->Glyphs) {
-            if (glyph.Visible) glyph_at_[{glyph.U0, glyph.V0}] = static_cast<char32_t>(glyph.Codepoint);
-        }
+        map_glyphs();
+    }
+    // The program's fonts at a font scale in place of the toolkit's own.
+    void use_program_fonts(float scale) {
+        if (!fonts_) fonts_ = std::make_unique<theme::FontSet>(theme::install_fonts(runner::embedded_fonts()));
+        ASSERT_TRUE(theme::build_font_atlas(*ImGui::GetIO().Fonts, *fonts_, scale));
+        map_glyphs();
     }
     void TearDown() override {
         app.reset();
@@ -82,6 +91,20 @@ protected:
     }
 
     static ImGuiWindow* window(const char* name) { return ImGui::FindWindowByName(name); }
+    // Vertices of a colour a window (and its child windows) drew.
+    static int vertices_of(const char* name, ImU32 color) {
+        ImGuiWindow* w = window(name);
+        return w != nullptr && w->Active ? count_vertices(w, color) : 0;
+    }
+    // A key pressed for one frame.
+    void press_key(ImGuiKey key) {
+        ImGuiIO& io = ImGui::GetIO();
+        io.KeyMap[key] = key;
+        io.KeysDown[key] = true;
+        frame();
+        io.KeysDown[key] = false;
+        frame();
+    }
     // The name of the innermost open popup (menus and drop-downs).
     static const char* popup() {
         const auto& stack = ImGui::GetCurrentContext()->OpenPopupStack;
@@ -124,9 +147,34 @@ protected:
     ShellState state;
 
 private:
+    // Glyph quads are recognised by the atlas corner they start at.
+    void map_glyphs() {
+        glyph_at_.clear();
+        for (const ImFont* font : ImGui::GetIO().Fonts->Fonts) {
+            for (const ImFontGlyph& glyph : font->Glyphs) {
+                if (glyph.Visible) glyph_at_[{glyph.U0, glyph.V0}] = static_cast<char32_t>(glyph.Codepoint);
+            }
+        }
+    }
+    static int count_vertices(ImGuiWindow* w, ImU32 color) {
+        int n = 0;
+        for (const ImDrawVert& v : w->DrawList->VtxBuffer) n += v.col == color;
+        for (ImGuiWindow* child : w->DC.ChildWindows) {
+            if (child->Active) n += count_vertices(child, color);
+        }
+        return n;
+    }
     // The window's glyphs, then those of its child windows (scroll areas).
     void collect(ImGuiWindow* w, std::vector<DrawnGlyph>& out) const {
         const auto& vtx = w->DrawList->VtxBuffer;
+        // The clip rectangle each vertex is drawn with.
+        std::vector<ImVec4> clip(static_cast<std::size_t>(vtx.Size), ImVec4(-FLT_MAX, -FLT_MAX, FLT_MAX, FLT_MAX));
+        for (const ImDrawCmd& cmd : w->DrawList->CmdBuffer) {
+            for (unsigned k = cmd.IdxOffset; k < cmd.IdxOffset + cmd.ElemCount; ++k) {
+                const unsigned v = w->DrawList->IdxBuffer[static_cast<int>(k)] + cmd.VtxOffset;
+                if (v < clip.size()) clip[v] = cmd.ClipRect;
+            }
+        }
         for (int i = 0; i + 2 < vtx.Size; ++i) {
             const auto it = glyph_at_.find({vtx[i].uv.x, vtx[i].uv.y});
             if (it == glyph_at_.end() || vtx[i + 1].uv.y != vtx[i].uv.y || vtx[i + 2].uv.x != vtx[i + 1].uv.x) continue;
@@ -135,7 +183,7 @@ private:
             for (const DrawnGlyph& g : out) {
                 twin = twin || (g.c == it->second && g.pos.y == vtx[i].pos.y && std::fabs(g.pos.x - vtx[i].pos.x) <= 1.01f);
             }
-            if (!twin) out.push_back({it->second, vtx[i].pos});
+            if (!twin) out.push_back({it->second, vtx[i].pos, vtx[i + 2].pos, clip[static_cast<std::size_t>(i)]});
             i += 3;
         }
         for (ImGuiWindow* child : w->DC.ChildWindows) {
@@ -144,6 +192,7 @@ private:
     }
 
     std::map<std::pair<float, float>, char32_t> glyph_at_;
+    std::unique_ptr<theme::FontSet> fonts_;
 };
 
 }  // namespace tl::app::shell

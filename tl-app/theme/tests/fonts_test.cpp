@@ -3,6 +3,7 @@
 // built from the set.
 #include <gtest/gtest.h>
 
+#include <iconv.h>
 #include <imgui.h>
 
 #include <algorithm>
@@ -11,6 +12,8 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <span>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -115,22 +118,30 @@ TEST(FontSet, SystemFontsByFamilyInListOrder) {
     EXPECT_FALSE(find_system_font(database, {}).has_value());
 }
 
-TEST(EmbeddedFonts, AreTheSubsetFiles) {
-    const auto cjk = runner::embedded_cjk_font();
-    const auto icons = runner::embedded_icon_font();
-    // The build may cut the CJK subset afresh; it says which file it embedded.
-    const char* embedded_cjk = std::getenv("TL_EMBEDDED_CJK");
-    const fs::path cjk_file = embedded_cjk != nullptr ? fs::path(embedded_cjk) : asset_dir() / "fonts/tl-cjk-subset.otf";
-    EXPECT_EQ(std::vector<unsigned char>(cjk.begin(), cjk.end()), read_bytes(cjk_file));
-    EXPECT_EQ(std::vector<unsigned char>(icons.begin(), icons.end()),
-              read_bytes(asset_dir() / "fonts/tl-icons-subset.ttf"));
+TEST(EmbeddedFonts, AreTheSubsetFilesAndTheInterfaceCharacters) {
+    const auto bytes = [](std::span<const unsigned char> data) { return std::vector<unsigned char>(data.begin(), data.end()); };
+    EXPECT_EQ(bytes(runner::embedded_cjk_font()), read_bytes(asset_dir() / "fonts/tl-cjk-subset.ttf"));
+    EXPECT_EQ(bytes(runner::embedded_latin_font()), read_bytes(asset_dir() / "fonts/tl-latin-punctuation.ttf"));
+    EXPECT_EQ(bytes(runner::embedded_icon_font()), read_bytes(asset_dir() / "fonts/tl-icons-subset.ttf"));
+    // Listed by the build from the current catalogues and sources.
+    const char* listed = std::getenv("TL_INTERFACE_CHARS");
+    ASSERT_NE(listed, nullptr);
+    const auto chars = read_bytes(listed);
+    EXPECT_EQ(runner::embedded_interface_chars(), std::string(chars.begin(), chars.end()));
+    EXPECT_TRUE(decode_utf8(std::string(runner::embedded_interface_chars())).count(U'\u89e3'));  // 解, of 解析
+}
+
+// The characters both embedded text faces map.
+std::set<char32_t> embedded_text_characters() {
+    std::set<char32_t> covered;
+    for (const auto font : {runner::embedded_cjk_font(), runner::embedded_latin_font()}) {
+        for (char32_t c : font_characters(font, 0)) covered.insert(c);
+    }
+    return covered;
 }
 
 TEST(EmbeddedFonts, CoverEveryCatalogueCharacterAndIcon) {
-    const auto cjk = runner::embedded_cjk_font();
-    const auto chars = font_characters(cjk, 0);
-    const std::set<char32_t> covered(chars.begin(), chars.end());
-
+    const std::set<char32_t> covered = embedded_text_characters();
     const fs::path catalogs = fs::path(std::getenv("TL_SOURCE_DIR") ? std::getenv("TL_SOURCE_DIR") : ".") /
                               "tl-i18n/catalogs";
     int files = 0;
@@ -152,6 +163,51 @@ TEST(EmbeddedFonts, CoverEveryCatalogueCharacterAndIcon) {
     for (char32_t cp : kIconCodepoints) EXPECT_TRUE(icons.count(cp)) << std::hex << static_cast<unsigned>(cp);
 }
 
+// The characters of a double-byte encoding's rows `leads` x `trails`.
+std::set<char32_t> encoding_characters(const char* encoding, std::pair<int, int> leads, std::pair<int, int> trails) {
+    std::set<char32_t> out;
+    iconv_t cd = iconv_open("UTF-32LE", encoding);
+    if (cd == reinterpret_cast<iconv_t>(-1)) return out;
+    for (int lead = leads.first; lead <= leads.second; ++lead) {
+        for (int trail = trails.first; trail <= trails.second; ++trail) {
+            char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+            char32_t cp[2] = {0, 0};
+            char* in_ptr = in;
+            char* out_ptr = reinterpret_cast<char*>(cp);
+            std::size_t in_left = 2, out_left = sizeof cp;
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+            if (iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left) != static_cast<std::size_t>(-1) && in_left == 0 &&
+                out_left == sizeof cp - 4) {
+                out.insert(cp[0]);
+            }
+        }
+    }
+    iconv_close(cd);
+    return out;
+}
+
+TEST(EmbeddedFonts, CoverSimplifiedAndTraditionalChinese) {
+    const std::set<char32_t> covered = embedded_text_characters();
+    // GB 2312's hanzi (rows 0xB0-0xF7) and Big5's characters in common use
+    // (0xA440-0xC67E), read through the C library's converters.
+    const std::set<char32_t> gb2312 = encoding_characters("GB2312", {0xB0, 0xF7}, {0xA1, 0xFE});
+    std::set<char32_t> big5 = encoding_characters("BIG5", {0xA4, 0xC5}, {0x40, 0xFE});
+    big5.merge(encoding_characters("BIG5", {0xC6, 0xC6}, {0x40, 0x7E}));
+    EXPECT_EQ(gb2312.size(), 6763u);
+    EXPECT_EQ(big5.size(), 5401u);
+    std::size_t missing = 0;
+    for (const std::set<char32_t>* set : {&gb2312, static_cast<const std::set<char32_t>*>(&big5)}) {
+        for (char32_t c : *set) {
+            if (covered.count(c) == 0 && ++missing <= 10) ADD_FAILURE() << "U+" << std::hex << static_cast<unsigned>(c);
+        }
+    }
+    EXPECT_EQ(missing, 0u);
+    // CJK punctuation and the full-width forms a Chinese text uses.
+    for (char32_t c : std::u32string_view(U"\u3001\u3002\u300a\u300b\u300c\u300d\u3010\u3011\uff0c\uff1a\uff1b\uff1f\uff01\uff08\uff09")) {
+        EXPECT_TRUE(covered.count(c)) << std::hex << static_cast<unsigned>(c);
+    }
+}
+
 TEST(FontAtlas, FontsThatAddNoGlyphStayOut) {
     const auto cjk = runner::embedded_cjk_font();
     FontSet set = default_font_set();
@@ -168,29 +224,84 @@ TEST(FontAtlas, FontsThatAddNoGlyphStayOut) {
     ImGui::DestroyContext();
 }
 
-TEST(FontAtlas, InstalledSetBuildsOneFontPerTextStyle) {
-    FontSet set = install_fonts(runner::embedded_cjk_font(), runner::embedded_icon_font());
+// The advance of a glyph of a font, in pixels.
+float advance(ImFont* font, char32_t c) {
+    const ImFontGlyph* glyph = font->FindGlyphNoFallback(static_cast<ImWchar>(c));
+    return glyph != nullptr ? glyph->AdvanceX : -1.0f;
+}
+
+TEST(FontAtlas, InstalledSetBuildsOneFontPerTextStyleAtItsEm) {
+    FontSet set = install_fonts(runner::embedded_fonts());
     ASSERT_FALSE(set.proportional.empty());
     EXPECT_EQ(set.proportional.front(), "tl-bundled-cjk");
+    EXPECT_EQ(set.proportional[1], "tl-bundled-latin");
     EXPECT_EQ(set.proportional.back(), "tl-phosphor-icons");
     EXPECT_EQ(set.monospace.back(), "tl-phosphor-icons");
     EXPECT_TRUE(set.monospace.front() == "tl-system-mono" || set.monospace.front() == "tl-bundled-mono")
         << set.monospace.front();
+    // Noto Sans SC: 1160 above the baseline, 288 below, 1000 units an em.
+    const float cjk_factor = line_factor(runner::embedded_cjk_font(), 0);
+    EXPECT_NEAR(cjk_factor, 1.448f, 1e-4f);
 
     ImGui::CreateContext();
-    for (float scale : {1.0f, 1.3f}) {
+    for (float scale : {0.85f, 1.0f, 1.3f}) {
+        SCOPED_TRACE(scale);
         ASSERT_TRUE(build_font_atlas(*ImGui::GetIO().Fonts, set, scale));
-        EXPECT_FLOAT_EQ(text_font(TextStyle::Body)->FontSize, 14.0f * scale);
-        EXPECT_FLOAT_EQ(text_font(TextStyle::Heading)->FontSize, 24.0f * scale);
-        EXPECT_FLOAT_EQ(text_font(TextStyle::Small)->FontSize, 10.0f * scale);
         EXPECT_EQ(text_font(TextStyle::Button), text_font(TextStyle::Body));
-        EXPECT_FLOAT_EQ(text_font(TextStyle::Monospace)->FontSize, 14.0f * scale);
+        // The body face is added at the size whose em is the style's size:
+        // Body 14 has a 14-pixel em, so an ideograph (one em wide) is 14
+        // pixels wide in every style and both families, within the
+        // rasteriser's whole-pixel sizes.
+        for (TextStyle style : {TextStyle::Heading, TextStyle::Body, TextStyle::Small, TextStyle::Monospace}) {
+            const float em = text_size(style, scale);
+            ImFont* font = text_font(style);
+            if (style != TextStyle::Monospace) {
+                EXPECT_EQ(font->FontSize, std::round(em * cjk_factor));
+            }
+            EXPECT_NEAR(advance(font, U'\u4e2d'), em, 1.0f) << static_cast<int>(style);  // 中
+            EXPECT_NEAR(em_font_size(*font, em) / font->FontSize, 1.0f, 0.5f / em);
+            // Cut texts end in a real ellipsis, not in the fallback "?".
+            EXPECT_EQ(font->EllipsisChar, 0x2026);
+            EXPECT_NE(font->FindGlyphNoFallback(0x2026), nullptr);
+        }
         for (TextStyle style : {TextStyle::Body, TextStyle::Monospace}) {
             ImFont* font = text_font(style);
             EXPECT_NE(font->FindGlyphNoFallback(u'A'), nullptr);
             EXPECT_NE(font->FindGlyphNoFallback(static_cast<ImWchar>(icon_codepoint(Icon::Save))), nullptr);
             EXPECT_NE(font->FindGlyphNoFallback(u'\u3002'), nullptr);  // ideographic full stop
         }
+        // Latin punctuation takes Latin shapes; Chinese punctuation stays
+        // full-width.
+        ImFont* body = text_font(TextStyle::Body);
+        const float em = text_size(TextStyle::Body, scale);
+        for (char32_t c : std::u32string_view(U"\u201c\u201d\u2018\u2019\u00b7\u2022\u2026\u2014")) {
+            EXPECT_LT(advance(body, c), 0.96f * em) << std::hex << static_cast<unsigned>(c);
+            EXPECT_GT(advance(body, c), 0.0f) << std::hex << static_cast<unsigned>(c);
+        }
+        EXPECT_LT(advance(body, U'\u201c'), 0.5f * em);
+        EXPECT_NEAR(advance(body, U'\uff0c'), em, 1.0f);
+    }
+    ImGui::DestroyContext();
+}
+
+TEST(FontAtlas, ChineseBeyondTheInterfaceTextsEntersWhenShownWithoutASystemFont) {
+    // The embedded fonts alone, as on a desktop without a CJK font: a file
+    // name such as "订单数据.json" has characters no interface text has.
+    const auto fonts = runner::embedded_fonts();
+    FontSet set = default_font_set();
+    register_font(set, "tl-bundled-latin", FontSource{"latin", {fonts.latin.begin(), fonts.latin.end()}, 0}, 1);
+    register_font(set, "tl-bundled-cjk", FontSource{"cjk", {fonts.cjk.begin(), fonts.cjk.end()}, 0}, 1);
+    for (auto& [key, data] : set.fonts) data.characters = font_characters(data.bytes, data.index);
+    ImGui::CreateContext();
+    ASSERT_TRUE(build_font_atlas(*ImGui::GetIO().Fonts, set, 1.0f));
+    // Not rasterised up front ...
+    EXPECT_EQ(text_font(TextStyle::Body)->FindGlyphNoFallback(u'\u8ba2'), nullptr);  // 订
+    // ... but the embedded face has it, and Traditional forms too.
+    EXPECT_TRUE(add_glyphs(set, {U'\u8ba2', U'\u55ae', U'\u6578', U'\u64da'}));  // 订 單 數 據
+    ASSERT_TRUE(build_font_atlas(*ImGui::GetIO().Fonts, set, 1.0f));
+    for (char32_t c : std::u32string_view(U"\u8ba2\u55ae\u6578\u64da")) {
+        EXPECT_NE(text_font(TextStyle::Body)->FindGlyphNoFallback(static_cast<ImWchar>(c)), nullptr);
+        EXPECT_NE(text_font(TextStyle::Monospace)->FindGlyphNoFallback(static_cast<ImWchar>(c)), nullptr);
     }
     ImGui::DestroyContext();
 }
@@ -198,7 +309,7 @@ TEST(FontAtlas, InstalledSetBuildsOneFontPerTextStyle) {
 TEST(FontAtlas, CharactersBeyondTheSubsetComeFromASystemFont) {
     // U+0416 is in no catalogue, so the embedded subset lacks it; the
     // system's DejaVu Sans Mono (fonts-dejavu-core) has it.
-    FontSet set = install_fonts(runner::embedded_cjk_font(), runner::embedded_icon_font());
+    FontSet set = install_fonts(runner::embedded_fonts());
     ASSERT_EQ(set.monospace.front(), "tl-system-mono");
     ImGui::CreateContext();
     ASSERT_TRUE(build_font_atlas(*ImGui::GetIO().Fonts, set, 1.0f));

@@ -100,9 +100,10 @@ int main(int argc, char** argv) {
     io.DisplaySize = ImVec2(1280, 800);
     io.DeltaTime = 1.0f / 60.0f;
     const std::string assets = TL_ASSET_DIR;
-    const auto cjk = read_bytes(assets + "/fonts/tl-cjk-subset.otf");
+    const auto cjk = read_bytes(assets + "/fonts/tl-cjk-subset.ttf");
+    const auto latin = read_bytes(assets + "/fonts/tl-latin-punctuation.ttf");
     const auto icons = read_bytes(assets + "/fonts/tl-icons-subset.ttf");
-    theme::FontSet fonts = theme::install_fonts(cjk, icons);
+    theme::FontSet fonts = theme::install_fonts({cjk, latin, icons, {}});
     if (!theme::build_font_atlas(*io.Fonts, fonts, 1.0f)) {
         std::fputs("font atlas failed\n", stderr);
         return 1;

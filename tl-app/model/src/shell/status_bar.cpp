@@ -3,6 +3,8 @@
 #include <iterator>
 #include <string>
 
+#include "tl/app/text_cut.hpp"
+
 namespace tl::app {
 
 StatusSnapshot status_snapshot(const AppState& app) {
@@ -10,7 +12,9 @@ StatusSnapshot status_snapshot(const AppState& app) {
     const Tab* tab = app.active_tab();
     if (tab == nullptr) return snapshot;
     snapshot.present = true;
-    snapshot.title = tab->title;
+    // As shown: a label past 2,000 characters is cut (the copy is made
+    // every frame).
+    snapshot.title = cut_chars_text(tab->title, kMaxLabelChars);
     if (tab->parse_error) {
         snapshot.error_line = tab->parse_error->line;
         snapshot.error_column = tab->parse_error->column;

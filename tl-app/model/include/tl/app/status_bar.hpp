@@ -15,7 +15,7 @@ namespace tl::app {
 struct StatusSnapshot {
     // There is an active tab; nothing else is meaningful without one.
     bool present = false;
-    std::string title;
+    std::string title;  // the tab's title, cut with "…" past 2,000 characters
     std::uint32_t error_line = 0;
     std::uint32_t error_column = 0;
     // The parse error's kind name ("TrailingComma"); none without an error.

@@ -1,0 +1,31 @@
+// The toolkit's clickable items with the program's frames. The toolkit has
+// one frame colour for every state; here a hovered or pressed item is framed
+// by a 1-pixel accent stroke, a selected item by the 1-pixel selection
+// stroke, and a selected item keeps its selection fill under the pointer.
+// Labels are the toolkit's (fixed texts: icons and catalogue texts, "##"
+// hides an identifier); a user's text goes through user_text_items.
+#pragma once
+
+#include <imgui.h>
+
+namespace tl::app::widgets {
+
+// Frames the last item by its state: the selection stroke when selected,
+// else the accent stroke while it is hovered or held.
+void frame_last_item(bool selected = false);
+
+bool button(const char* label, ImVec2 size = ImVec2(0.0f, 0.0f));
+bool small_button(const char* label);
+// A button that opens the popup `popup_id` (in the current ID scope), framed
+// as pressed while the popup is open.
+void menu_button(const char* label, const char* popup_id);
+bool selectable(const char* label, bool selected, ImGuiSelectableFlags flags = 0, ImVec2 size = ImVec2(0.0f, 0.0f));
+bool checkbox(const char* label, bool* value);
+
+// A drop-down whose popup shows every entry (as far as the window's height
+// allows; the toolkit's default stops at eight). The face is framed like a
+// button, also while its popup is open. Call end_combo when it returns true.
+bool begin_combo(const char* label, const char* preview, ImGuiComboFlags flags = 0);
+void end_combo();
+
+}  // namespace tl::app::widgets
