@@ -64,6 +64,7 @@ void search_bar_ui(AppState& app, Tab& tab, widgets::UiContext& ui) {
     if (search.replace_mode) {
         const std::string replace_hint = app.tr("desktop.editor.replacePlaceholder");
         field.hint = replace_hint;
+        field.take_focus = false;  // the keyboard stays in the search field
         widgets::single_line_field(ui, "tl-replace-" + id, search.replace_text, field);
         ImGui::SameLine();
         ImGui::BeginDisabled(count == 0);

@@ -98,15 +98,20 @@ TEST_F(EditorPane, TypingASearchKeepsFocusNextMovesIt) {
     EXPECT_EQ(tab().input.str(), "abc xZ abc");
 }
 
-TEST_F(EditorPane, FindPutsTheKeyboardIntoTheSearchFieldWithItsTextSelected) {
+TEST_F(EditorPane, FindAndReplacePutTheKeyboardIntoTheSearchFieldWithItsTextSelected) {
     app->set_tab_input(tab(), "abc xbc abc");
-    tab().search.search_text = "old";
-    frame(pane());
-    app->execute_command(Command::Find);
-    frame(pane());
-    type("xb");  // replaces the selected "old"
-    EXPECT_EQ(tab().search.search_text, "xb");
-    EXPECT_EQ(tab().input.str(), "abc xbc abc");
+    for (Command command : {Command::Find, Command::Replace}) {
+        SCOPED_TRACE(static_cast<int>(command));
+        tab().search.search_text = "old";
+        tab().search.replace_text = "with";
+        frame(pane());
+        app->execute_command(command);
+        frame(pane());
+        type("xb");  // replaces the selected "old"
+        EXPECT_EQ(tab().search.search_text, "xb");
+        EXPECT_EQ(tab().search.replace_text, command == Command::Find ? "" : "with");
+        EXPECT_EQ(tab().input.str(), "abc xbc abc");
+    }
 }
 
 TEST_F(EditorPane, ReplaceButtonsNeedAMatch) {
