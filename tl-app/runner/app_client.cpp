@@ -49,7 +49,7 @@ public:
 
     void frame() override {
         app_->frame_logic();
-        fields_.begin_frame(runner_.take_typed());
+        fields_.begin_frame(runner_.take_text_input());
         // File names and messages may hold characters beyond the embedded
         // fonts' subset; a system font may have them.
         for (const Tab& tab : app_->tabs()) runner_.want_glyphs(tab.title);
