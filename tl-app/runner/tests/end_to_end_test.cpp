@@ -454,13 +454,15 @@ TEST_F(WindowTest, TypedCharactersAndInstantKeyPressesAreSavedInTheirOrder) {
     ASSERT_EQ(tool({"xdotool", "mousemove", "--window", id, "400", "300", "click", "1"}).first, 0);
     ASSERT_TRUE(wait_editor_focused(id)) << "the editor did not take the keyboard";
     // The characters as the window system delivers them (one event per code
-    // point). xdotool types a character missing from the keyboard map by
-    // mapping a spare key to it for the moment: one character per call, so
-    // the program reads each press under the mapping it was made with.
+    // point), from keys bound to them for the test: xdotool would otherwise
+    // bind a spare key for each and take it back at once, and a loaded
+    // machine may read the press only after that.
+    const char* binder = std::getenv("TL_BIND_KEYS");
+    ASSERT_NE(binder, nullptr);
+    Process bind = spawn({binder, "U1F600", "U1D11E", "U4E2D"}, env(), root_ / "bind.out", root_ / "bind.err", root_);
+    ASSERT_EQ(wait_exit(bind, 10s), std::optional<int>(0)) << read_text(root_ / "bind.err");
     const std::string typed = "\xF0\x9F\x98\x80\xF0\x9D\x84\x9E\xE4\xB8\xAD";  // 😀𝄞中
-    for (std::string_view character : {"\xF0\x9F\x98\x80", "\xF0\x9D\x84\x9E", "\xE4\xB8\xAD"}) {
-        ASSERT_EQ(tool({"xdotool", "type", std::string(character)}).first, 0);
-    }
+    ASSERT_EQ(tool({"xdotool", "key", "--delay", "0", "U1F600", "U1D11E", "U4E2D"}).first, 0);
     // Presses released at once, as automation and remote desktops send
     // them: each counts, in its order, Ctrl+S among them after the rest.
     ASSERT_EQ(tool({"xdotool", "key", "--delay", "0", "x", "y", "BackSpace", "z", "ctrl+s", "w"}).first, 0);
