@@ -9,6 +9,7 @@
 
 #include "tl/app/text_cut.hpp"
 #include "widgets/empty_dash.hpp"
+#include "widgets/glyph_label.hpp"
 #include "widgets/layout.hpp"
 
 namespace tl::app::widgets {
@@ -65,6 +66,10 @@ TreeViewAction tree_view(std::string_view id, std::uint64_t id_number, std::span
             row_height = ImGui::GetTextLineHeight() + 4.0f;
         }
         const float pitch = row_height + style.ItemSpacing.y;
+        const float copy_width = small_button_width(labels.copy_path);
+        const float right = ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x;
+        const ImU32 text_color = ImGui::GetColorU32(ImGuiCol_Text);
+        const ImU32 weak_color = ImGui::GetColorU32(ImGuiCol_TextDisabled);
         const float arrow_width = std::max(kTreeArrowRoom, ImGui::GetFontSize());
         // Content coordinates of the first row (the start position the
         // toolkit reports is already scrolled).
@@ -88,17 +93,34 @@ TreeViewAction tree_view(std::string_view id, std::uint64_t id_number, std::span
                 ImGui::Dummy(ImVec2(arrow_width, 0));
             }
             ImGui::SameLine();
+            // The copy button stays in view: the key, then the summary, give
+            // way first, cut with "…".
+            const float gap = style.ItemSpacing.x;
+            const float room = right - ImGui::GetCursorScreenPos().x - copy_width - gap;
+            const CutText key = cut_chars(row.label, kMaxLabelChars);
+            float key_width = 0.0f;
             {
-                const CutText shown = cut_chars(row.label, kMaxLabelChars);
                 ScopedTextStyle monospace(theme::TextStyle::Monospace);
-                label(shown.head);
-                if (shown.cut) {
+                key_width = glyph_text_width(key.head) + (key.cut ? glyph_text_width(kEllipsis) : 0.0f);
+            }
+            const float summary_width = glyph_text_width(row.summary);
+            const float ellipsis = glyph_text_width(kEllipsis);
+            const bool whole = key_width + gap + summary_width <= room;
+            const bool key_whole = whole || key_width + gap + ellipsis <= room;
+            {
+                ScopedTextStyle monospace(theme::TextStyle::Monospace);
+                // A key of thousands of characters is cut at its label limit
+                // first; the room may cut it further.
+                glyph_label(key.head, text_color, key_whole ? -1.0f : std::max(0.0f, room));
+                if (key.cut && key_whole) {
                     ImGui::SameLine(0, 0);
-                    label(kEllipsis);
+                    glyph_label(kEllipsis, text_color);
                 }
             }
-            ImGui::SameLine();
-            label_weak(row.summary);
+            if (key_whole) {
+                ImGui::SameLine();
+                glyph_label(row.summary, weak_color, whole ? -1.0f : std::max(0.0f, room - key_width - gap));
+            }
             ImGui::SameLine();
             if (small_button(labels.copy_path, "copy")) action.copy = i;
             ImGui::PopID();

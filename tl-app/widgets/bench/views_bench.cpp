@@ -183,7 +183,9 @@ int main(int argc, char** argv) {
 
     const JsonValue& root = tab.document->root();
     auto table = [&] {
-        widgets::table_view("table", 1, table_row_count(root), [&](std::size_t i) { return table_row(root, i); });
+        widgets::table_view(
+            "table", 1, table_row_count(root), [&](std::size_t i) { return table_row(root, i); },
+            [&](std::size_t i) { return table_row_key(root, i); }, 1);
     };
     for (int i = 0; i < 10; ++i) frame(table);
     Stats table_frames;

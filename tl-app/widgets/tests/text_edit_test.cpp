@@ -203,6 +203,27 @@ TEST_F(TextEdit, SelectionByKeysAndMouse) {
     EXPECT_EQ(selection(), (std::pair<std::size_t, std::size_t>{4, 8}));
 }
 
+TEST_F(TextEdit, SelectedTextLiesInsideTheSelectionStroke) {
+    field.options.colors.selection = IM_COL32(1, 2, 3, 80);
+    field.options.colors.selection_stroke = IM_COL32(4, 5, 6, 255);
+    field.text = "first line\nsecond";
+    focus_field(field);
+    EXPECT_FALSE(ui.has_color(field.options.colors.selection_stroke));
+    key(ImGuiKey_A, true);  // two rows selected: a box on each
+    EXPECT_TRUE(ui.has_color(field.options.colors.selection));
+    EXPECT_TRUE(ui.has_color(field.options.colors.selection_stroke));
+    // A single line draws its selection the same way.
+    Field line;
+    line.id = text_edit_id("line", 1);
+    line.text = "one line";
+    line.options.mode = TextEditMode::SingleLine;
+    line.options.colors = field.options.colors;
+    fields = {&line};
+    focus_field(line);
+    key(ImGuiKey_A, true);
+    EXPECT_TRUE(ui.has_color(line.options.colors.selection_stroke));
+}
+
 TEST_F(TextEdit, ClipboardCopiesCutsAndPastesValidText) {
     field.text = "one two";
     focus_field(field);
