@@ -10,8 +10,6 @@ namespace tl::app::widgets {
 
 namespace {
 
-FontMetrics current_metrics() { return FontMetrics(ImGui::GetFont(), ImGui::GetFontSize()); }
-
 // Bytes of the longest start of `text` no wider than `width`.
 std::size_t fitting_prefix(std::string_view text, float width, const FontMetrics& metrics) {
     float x = 0.0f;
@@ -25,12 +23,20 @@ std::size_t fitting_prefix(std::string_view text, float width, const FontMetrics
 
 }  // namespace
 
-float glyph_text_width(std::string_view text) { return text_width(text, current_metrics()); }
+FontMetrics current_font_metrics() { return FontMetrics(ImGui::GetFont(), ImGui::GetFontSize()); }
+
+float glyph_text_width(std::string_view text) { return text_width(text, current_font_metrics()); }
+
+float glyph_text_width(std::string_view text, const FontMetrics& metrics) { return text_width(text, metrics); }
 
 float glyph_label(std::string_view text, ImU32 color, float max_width) {
+    if (ImGui::GetCurrentWindow()->SkipItems) return 0.0f;
+    return glyph_label(text, color, max_width, current_font_metrics());
+}
+
+float glyph_label(std::string_view text, ImU32 color, float max_width, const FontMetrics& metrics) {
     ImGuiWindow* window = ImGui::GetCurrentWindow();
     if (window->SkipItems) return 0.0f;
-    const FontMetrics metrics = current_metrics();
     std::string_view shown = text;
     bool cut = false;
     float width = text_width(text, metrics);
@@ -42,7 +48,7 @@ float glyph_label(std::string_view text, ImU32 color, float max_width) {
     }
     ImVec2 at = window->DC.CursorPos;
     at.y += window->DC.CurrLineTextBaseOffset;
-    const ImVec2 size(width, ImGui::GetTextLineHeight());
+    const ImVec2 size(width, metrics.size());
     const ImRect box(at, ImVec2(at.x + size.x, at.y + size.y));
     ImGui::ItemSize(size, 0.0f);
     if (!ImGui::ItemAdd(box, 0)) return width;

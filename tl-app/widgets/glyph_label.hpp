@@ -8,14 +8,22 @@
 
 #include <imgui.h>
 
+#include "widgets/text_layout.hpp"
+
 namespace tl::app::widgets {
 
-// Width of `text` in the current font, as glyph_label draws it.
-float glyph_text_width(std::string_view text);
+// The metrics of the current font at the current size (a list of labels
+// measures once and passes them on).
+FontMetrics current_font_metrics();
 
-// Draws `text` in the current font as one item of the current line. With a
-// `max_width` (points, not negative) a wider text is cut with "…" to fit.
-// Returns the width taken.
+// Width of `text` as glyph_label draws it.
+float glyph_text_width(std::string_view text);
+float glyph_text_width(std::string_view text, const FontMetrics& metrics);
+
+// Draws `text` as one item of the current line, in the current font or the
+// one `metrics` measure. With a `max_width` (points, not negative) a wider
+// text is cut with "…" to fit. Returns the width taken.
 float glyph_label(std::string_view text, ImU32 color, float max_width = -1.0f);
+float glyph_label(std::string_view text, ImU32 color, float max_width, const FontMetrics& metrics);
 
 }  // namespace tl::app::widgets

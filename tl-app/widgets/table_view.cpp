@@ -27,7 +27,8 @@ float widest_key(std::size_t row_count, const std::function<std::string(std::siz
         return storage->GetFloat(width_key);
     }
     float widest = 0.0f;
-    for (std::size_t i = 0; i < row_count; ++i) widest = std::max(widest, glyph_text_width(key_at(i)));
+    const FontMetrics metrics = current_font_metrics();
+    for (std::size_t i = 0; i < row_count; ++i) widest = std::max(widest, glyph_text_width(key_at(i), metrics));
     storage->SetInt(version_key, version);
     storage->SetFloat(size_key, size);
     storage->SetFloat(width_key, widest);
@@ -62,6 +63,10 @@ void table_view(std::string_view id, std::uint64_t id_number, std::size_t row_co
         ImGui::TableSetupColumn("preview", ImGuiTableColumnFlags_WidthStretch);
         ImGui::TableSetupColumn("type", ImGuiTableColumnFlags_WidthFixed, kTableTypeMinWidth);
         const ImU32 text_color = ImGui::GetColorU32(ImGuiCol_Text);
+        const FontMetrics mono = [] {
+            ScopedTextStyle monospace(theme::TextStyle::Monospace);
+            return current_font_metrics();
+        }();
         ImGuiListClipper clipper;
         clipper.Begin(static_cast<int>(row_count));
         while (clipper.Step()) {
@@ -71,9 +76,9 @@ void table_view(std::string_view id, std::uint64_t id_number, std::size_t row_co
                 ImGui::TableNextColumn();
                 {
                     ScopedTextStyle monospace(theme::TextStyle::Monospace);
-                    glyph_label(row.key, text_color);
+                    glyph_label(row.key, text_color, -1.0f, mono);
                     ImGui::TableNextColumn();
-                    glyph_label(row.preview, text_color);
+                    glyph_label(row.preview, text_color, -1.0f, mono);
                 }
                 ImGui::TableNextColumn();
                 label(row.type_name);
