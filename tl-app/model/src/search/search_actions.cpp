@@ -17,6 +17,8 @@ struct SearchRun {
     core::RegexSearch search;  // reads `regex`: the run never moves
 };
 
+namespace {
+
 // The new text of a replace-all, built in one pass, with where its first
 // and last replacement lie in the old text.
 struct NewText {
@@ -24,12 +26,11 @@ struct NewText {
     std::size_t consumed = 0;  // bytes of the old text behind us
     std::optional<std::size_t> first;
     std::size_t last_end = 0;
-    bool too_large = false;
 
-    // Appends the old bytes up to the match and the replacement; false once
-    // the text would pass what a tab keeps (and nothing is appended).
+    // Appends the old bytes up to the match and the replacement; false,
+    // appending nothing, as soon as the text would pass what a tab keeps.
     bool add(std::string_view old, std::size_t begin, std::size_t end, std::string_view replacement) {
-        if (text.size() + (begin - consumed) + replacement.size() > kMaxStoredTextBytes) return !(too_large = true);
+        if (text.size() + (begin - consumed) + replacement.size() > kMaxStoredTextBytes) return false;
         text.append(old.substr(consumed, begin - consumed));
         text.append(replacement);
         consumed = end;
@@ -38,12 +39,14 @@ struct NewText {
         return true;
     }
     bool finish(std::string_view old) {
-        if (text.size() + (old.size() - consumed) > kMaxStoredTextBytes) return !(too_large = true);
+        if (text.size() + (old.size() - consumed) > kMaxStoredTextBytes) return false;
         text.append(old.substr(consumed));
         consumed = old.size();
         return true;
     }
 };
+
+}  // namespace
 
 // A replace-all over frames: the new text is built in one pass as the
 // matches come.
@@ -161,23 +164,17 @@ void grow_list(Tab& tab, Clock::time_point deadline) {
 // the text stays as it is (setting it would empty the tab).
 void refuse_oversized(AppState& app) { app.push_toast(ToastKind::Error, app.tr("desktop.messages.oversizedRejected")); }
 
-}  // namespace
-
-namespace {
-
 // The replacement is made: as an edit of the editor when a normal text
 // stays normal (its undo keeps the old text), else by setting the new text.
-std::optional<TextSplice> make_edit(AppState& app, Tab& tab, TextSplice splice, std::string whole) {
-    const std::size_t old_size = tab.input.size();
-    const std::size_t new_size = old_size - splice.len + splice.inserted.size();
+std::optional<TextSplice> make_edit(AppState& app, Tab& tab, TextSplice splice) {
+    const std::string_view input = tab.input.view();
+    const std::size_t new_size = input.size() - splice.len + splice.inserted.size();
     if (tab.size_mode == TextSizeMode::Normal && new_size <= kLargeTextBytes) return splice;
-    if (whole.empty() && new_size > 0) {
-        const std::string_view input = tab.input.view();
-        whole.reserve(new_size);
-        whole.append(input.substr(0, splice.pos));
-        whole.append(splice.inserted);
-        whole.append(input.substr(splice.pos + splice.len));
-    }
+    std::string whole;
+    whole.reserve(new_size);
+    whole.append(input.substr(0, splice.pos));
+    whole.append(splice.inserted);
+    whole.append(input.substr(splice.pos + splice.len));
     app.set_tab_input(tab, std::move(whole));
     return std::nullopt;
 }
@@ -191,9 +188,8 @@ std::optional<TextSplice> finish_replace_all(AppState& app, Tab& tab, NewText bu
     splice.len = built.last_end - *built.first;
     if (tab.size_mode == TextSizeMode::Normal && built.text.size() <= kLargeTextBytes) {
         splice.inserted = built.text.substr(splice.pos, built.text.size() - splice.pos - suffix);
-        return make_edit(app, tab, std::move(splice), {});
+        return make_edit(app, tab, std::move(splice));
     }
-    splice.inserted.clear();
     // The whole new text is at hand: set as it is (the old one and the new
     // one are all the memory this takes).
     app.set_tab_input(tab, std::move(built.text));
@@ -307,7 +303,7 @@ std::optional<TextSplice> replace_current_match(AppState& app, Tab& tab) {
     }
     // The same index designates the next match once the list is redone.
     s.wanted = WantedMatch{s.current_match, false, false};
-    return make_edit(app, tab, TextSplice{match.start, match.end - match.start, s.replace_text}, {});
+    return make_edit(app, tab, TextSplice{match.start, match.end - match.start, s.replace_text});
 }
 
 std::optional<TextSplice> replace_all_matches(AppState& app, Tab& tab) {
