@@ -38,7 +38,7 @@ public:
 
     void frame() override {
         app_->frame_logic();
-        fields_.begin_frame(runner_.take_typed());
+        fields_.begin_frame(runner_.take_text_input());
         // File names and messages may hold characters that the atlas does
         // not have yet: an embedded or a system font may have them. Only
         // what is shown counts (labels are cut past 2,000 characters).

@@ -66,20 +66,22 @@ struct Runner::Callbacks {
     static void key(GLFWwindow* window, int key, int scancode, int action, int mods) {
         Runner* self = runner_of(window);
         self->input_seen_ = true;
-        if ((action == GLFW_PRESS || action == GLFW_REPEAT) && self->client_) {
+        if (action == GLFW_PRESS || action == GLFW_REPEAT) {
             const KeyEvent event = key_event_from_glfw(key, mods);
-            if (event.key != Key::Other && !self->typed_.empty() && match_shortcut(event)) {
-                // Characters typed before this press have not reached their
-                // field yet: the command waits for the frame that takes
-                // them, so Ctrl+S saves what was typed before it.
-                self->deferred_keys_.push_back(event);
+            if (event.key != Key::Other && match_shortcut(event)) {
+                // The command runs in its place among the other presses and
+                // characters; the key reaches no widget, and the character
+                // the same press may produce is not typed.
+                self->input_.push_shortcut(event);
                 self->swallow_chars_ = true;
                 return;
             }
-            if (event.key != Key::Other && self->client_->key(event)) {
-                // The character the same press may produce is not typed.
-                self->swallow_chars_ = true;
-                return;
+            // Every press and repeat is queued, so one that is released
+            // before the next frame still reaches the text widgets.
+            if (const std::optional<ImGuiKey> edit = edit_key_from_glfw(key)) {
+                self->input_.push_text(widgets::TextInput::press(*edit, (mods & GLFW_MOD_CONTROL) != 0,
+                                                                 (mods & GLFW_MOD_SHIFT) != 0,
+                                                                 (mods & GLFW_MOD_ALT) != 0));
             }
         }
         if (action != GLFW_RELEASE) self->swallow_chars_ = false;
@@ -91,7 +93,12 @@ struct Runner::Callbacks {
         if (self->swallow_chars_) return;
         // Our text fields take whole code points; the toolkit's 16-bit
         // queue would turn characters above U+FFFF into U+FFFD.
-        self->typed_.push_back(static_cast<char32_t>(c));
+        auto held = [window](int left, int right) {
+            return glfwGetKey(window, left) == GLFW_PRESS || glfwGetKey(window, right) == GLFW_PRESS;
+        };
+        self->input_.push_text(widgets::TextInput::typed(static_cast<char32_t>(c),
+                                                         held(GLFW_KEY_LEFT_CONTROL, GLFW_KEY_RIGHT_CONTROL),
+                                                         held(GLFW_KEY_LEFT_ALT, GLFW_KEY_RIGHT_ALT)));
         ImGui_ImplGlfw_CharCallback(window, c);
     }
     static void mouse_button(GLFWwindow* window, int button, int action, int mods) {
@@ -406,6 +413,12 @@ void Runner::draw_frame() {
         }
     }
     ImGui::NewFrame();
+    // This frame's keyboard input: the shortcuts at the head of the queue
+    // become commands (run first thing in the frame), then the key presses
+    // and characters up to the next shortcut go to the text widgets.
+    text_input_ = input_.take_frame([this](const KeyEvent& event) {
+        if (client_) client_->key(event);
+    });
     if (frame_log_) client_started = clock_.now();
     if (client_) client_->frame();
     if (frame_log_) client_done = clock_.now();
@@ -470,10 +483,8 @@ void Runner::event_loop() {
         if (repaint_at_ && *repaint_at_ <= now) repaint_at_.reset();
         if (frames_pending_ > 0) --frames_pending_;
         draw_frame();
-        if (!deferred_keys_.empty() && client_) {
-            for (const KeyEvent& event : std::exchange(deferred_keys_, {})) client_->key(event);
-            request_repaint();
-        }
+        // Input that a shortcut held back waits for the next frame.
+        if (!input_.empty()) request_repaint();
     }
 }
 

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "runner/handover_watch.hpp"
+#include "runner/input_queue.hpp"
 #include "runner/atlas_rebuild.hpp"
 #include "runner/window_icon.hpp"
 #include "theme/fonts.hpp"
@@ -48,8 +49,8 @@ public:
     virtual void frame() = 0;
     // Every 30 s and once at exit.
     virtual void save() = 0;
-    // A key press or repeat; true when it is a shortcut (the key is then
-    // kept from the widgets).
+    // A shortcut press or repeat, in its order among the keyboard input;
+    // true when the application took it as a command.
     virtual bool key(const KeyEvent& event) = 0;
     // The next moment a frame is needed without input, if any.
     virtual std::optional<Instant> next_wakeup() const = 0;
@@ -81,8 +82,9 @@ public:
     std::vector<std::filesystem::path> take_dropped_files() override;
     void apply_theme(std::uint8_t theme_choice, float font_scale) override;
 
-    // The characters typed since the last call, as full code points.
-    std::u32string take_typed() { return std::exchange(typed_, {}); }
+    // This frame's key presses and typed characters (full code points) for
+    // the text widgets, in order.
+    std::vector<widgets::TextInput> take_text_input() { return std::exchange(text_input_, {}); }
 
     // Text about to be shown: characters that the font atlas lacks but a
     // font of the set has are added before the next frame.
@@ -132,10 +134,10 @@ private:
     bool iconified_ = false;
     bool swallow_chars_ = false;
     std::vector<std::filesystem::path> dropped_;
-    std::u32string typed_;
+    // Keyboard input not yet handed to a frame, and this frame's share.
+    InputQueue input_;
+    std::vector<widgets::TextInput> text_input_;
     widgets::GlyphWishes glyph_wishes_;
-    // Shortcuts pressed after characters that no frame has taken yet.
-    std::vector<KeyEvent> deferred_keys_;
 
     // Look. The atlas belongs to the runner (shared with the toolkit context)
     // so it can be built on another thread while the window opens.

@@ -10,8 +10,10 @@
 #include "theme/theme.hpp"
 #include "tl/app/text_cut.hpp"
 #include "widgets/empty_dash.hpp"
-#include "widgets/glyph_wishes.hpp"
+#include "widgets/glyph_draw.hpp"
 #include "widgets/layout.hpp"
+#include "widgets/selection_box.hpp"
+#include "widgets/text_layout.hpp"
 
 namespace tl::app::widgets {
 
@@ -107,6 +109,21 @@ std::vector<TextPiece> visible_pieces(std::string_view text, std::span<const std
     return pieces;
 }
 
+TextViewport viewport_showing(std::span<const std::uint32_t> starts, std::size_t offset, TextViewport view) {
+    if (starts.empty() || view.pitch <= 0 || view.advance <= 0) return view;
+    const auto after = std::upper_bound(starts.begin(), starts.end(), offset);
+    const auto line = static_cast<std::size_t>(std::max<std::ptrdiff_t>(after - starts.begin() - 1, 0));
+    const double y = static_cast<double>(line) * view.pitch;
+    if (y < view.top || y + view.pitch > view.top + view.height) {
+        view.top = std::max(0.0, y - (view.height - view.pitch) * 0.5);
+    }
+    const double x = static_cast<double>(offset - starts[line]) * view.advance;
+    if (x < view.left || x + view.advance > view.left + view.width) {
+        view.left = std::max(0.0, x - view.width / 3.0);
+    }
+    return view;
+}
+
 void large_text_view(std::string_view id, std::uint64_t id_number, const LargeText& text) {
     if (text.text.empty() || text.lines == nullptr) {
         label(kEmptyDash);
@@ -167,21 +184,45 @@ void large_text_view(std::string_view id, std::uint64_t id_number, const LargeTe
                 ImGui::SetScrollX(horizontal.to_scroll(view.left));
             }
         }
-        keep_position(view.top, top_key);
-        keep_position(view.left, left_key);
         view.width = horizontal.view;
         view.height = vertical.view;
+        if (text.reveal_mark && text.mark) {
+            const TextViewport shown = viewport_showing(starts, text.mark->begin, view);
+            view.top = std::clamp(shown.top, 0.0, std::max(0.0, vertical.size - vertical.view));
+            view.left = std::clamp(shown.left, 0.0, std::max(0.0, horizontal.size - horizontal.view));
+            ImGui::SetScrollY(vertical.to_scroll(view.top));
+            ImGui::SetScrollX(horizontal.to_scroll(view.left));
+        }
+        keep_position(view.top, top_key);
+        keep_position(view.left, left_key);
 
         ImDrawList* draw = ImGui::GetWindowDrawList();
-        ImFont* font = ImGui::GetFont();
-        const float size = ImGui::GetFontSize();
+        const FontMetrics metrics(ImGui::GetFont(), ImGui::GetFontSize());
         const ImU32 normal = ImGui::GetColorU32(ImGuiCol_Text);
         const ImU32 error = theme::color_u32(theme::palette::error);
+        const float clip_left = ImGui::GetWindowPos().x;
+        const float clip_right = clip_left + ImGui::GetWindowWidth();
+        const float row_height = ImGui::GetTextLineHeight();
         for (const TextPiece& piece : visible_pieces(text.text, starts, text.error_line, view)) {
             const ImVec2 at(origin.x + static_cast<float>(piece.x), origin.y + static_cast<float>(piece.y));
-            wish_missing_glyphs(piece.bytes);
-            draw->AddText(font, size, at, piece.error ? error : normal, piece.bytes.data(),
-                          piece.bytes.data() + piece.bytes.size());
+            const std::size_t begin = static_cast<std::size_t>(piece.bytes.data() - text.text.data());
+            const std::size_t end = begin + piece.bytes.size();
+            const bool marked = text.mark && (text.mark->begin == text.mark->end
+                                                  ? text.mark->begin >= begin && text.mark->begin <= end
+                                                  : text.mark->begin < end && text.mark->end > begin);
+            if (marked) {
+                // The marked bytes of this row (a line feed inside the mark
+                // ends the row's part of it).
+                const std::size_t from = std::max(text.mark->begin, begin);
+                const std::size_t to = std::clamp(text.mark->end, from, end);
+                const float x1 = at.x + widgets::text_width(piece.bytes.substr(0, from - begin), metrics);
+                float x2 = x1 + widgets::text_width(piece.bytes.substr(from - begin, to - from), metrics);
+                if (x2 - x1 < 2.0f) x2 = x1 + 2.0f;  // an empty match stays visible
+                draw_selection_box(draw, ImVec2(x1, at.y), ImVec2(x2, at.y + row_height), selection_colors());
+            }
+            RowColors colors;
+            colors.plain = piece.error ? error : normal;
+            draw_glyphs(draw, metrics, text.text, begin, end, at, clip_left, clip_right, colors);
         }
     }
     ImGui::EndChild();

@@ -18,6 +18,12 @@ namespace tl::app::widgets {
 // the columns in view. No text call gets more than a few thousand bytes.
 inline constexpr std::size_t kWholeLineBytes = 4096;
 
+// Bytes [begin, end) of the text, marked (a search match).
+struct TextMark {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+};
+
 struct LargeText {
     std::string_view text;
     // The text's line index, refreshed here when it was built for another
@@ -26,6 +32,10 @@ struct LargeText {
     std::uint64_t version = 0;
     // The row drawn in the error colour, counted from 1.
     std::optional<std::size_t> error_line;
+    // Bytes drawn on the selection's colours, and whether the view scrolls
+    // to them at this draw.
+    std::optional<TextMark> mark;
+    bool reveal_mark = false;
 };
 
 // Where the view stands, in the text's own coordinates (points from the top
@@ -56,6 +66,11 @@ struct TextPiece {
 // dropped, a long row cut to the columns in view at character boundaries.
 std::vector<TextPiece> visible_pieces(std::string_view text, std::span<const std::uint32_t> starts,
                                       std::optional<std::size_t> error_line, const TextViewport& view);
+
+// Where the view must stand to show the byte at `offset`: unchanged when it
+// is in view already, else with its row in the middle and, when its column
+// is out of sight, with the column a third of the way in.
+TextViewport viewport_showing(std::span<const std::uint32_t> starts, std::size_t offset, TextViewport view);
 
 // Draws the view filling the available space: "—" for an empty text.
 // `id` and `id_number` name its scroll position (each view of each tab its

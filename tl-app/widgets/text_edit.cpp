@@ -80,6 +80,23 @@ void select_range(TextEditStore& store, ImGuiID id, std::size_t begin, std::size
     s.select_end = end;
 }
 
+void apply_edit(TextEditStore& store, ImGuiID id, std::string& text, std::uint64_t text_version, std::size_t pos,
+                std::size_t len, std::string_view inserted) {
+    TextEditState& s = store.state(id);
+    sync_text(s, text, text_version);
+    pos = std::min(pos, text.size());
+    len = std::min(len, text.size() - pos);
+    EditStep step{pos, text.substr(pos, len), std::string(inserted), s.caret, s.anchor, 0, 0, EditKind::Other};
+    replace_text(s, text, pos, len, inserted);
+    s.caret = s.anchor = pos + inserted.size();
+    step.caret_after = step.anchor_after = s.caret;
+    s.undo.seal();
+    s.undo.record(std::move(step));
+    s.undo.seal();  // typing after it is a step of its own
+    s.preferred_x = -1.0f;
+    s.scroll_to_caret = true;
+}
+
 void focus(TextEditStore& store, ImGuiID id) { store.state(id).focus_pending = true; }
 
 TextEditResult text_edit(TextEditStore& store, ImGuiID id, std::string& text, std::uint64_t text_version,
@@ -189,7 +206,7 @@ TextEditResult text_edit(TextEditStore& store, ImGuiID id, std::string& text, st
         std::vector<VisibleRow> rows;
         if (multiline && (clicked || s.dragging)) rows = visible_rows(f);
         handle_mouse(f, rows, clicked, input);
-        handle_keys(f, store.take_typed(), input);
+        handle_keys(f, store.take_input(), input);
         if (input.release_focus) {
             ImGui::ClearActiveID();
             active = false;
@@ -247,7 +264,10 @@ TextEditResult text_edit(TextEditStore& store, ImGuiID id, std::string& text, st
     if (input.changed) ImGui::MarkItemEdited(id);
 
     result.changed = input.changed;
-    result.submitted = input.submitted;
+    result.submits = input.submits;
+    result.back_submits = input.back_submits;
+    result.submitted = input.submits + input.back_submits > 0;
+    result.refused = input.refused;
     result.active = active;
     result.hovered = hovered;
     return report();

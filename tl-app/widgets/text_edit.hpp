@@ -1,14 +1,14 @@
 // The text widget: edits a caller-owned UTF-8 string in place, drawn with
 // ImGui's draw lists. Characters above U+FFFF keep their bytes and are one
 // character for the caret (drawn as a box); malformed bytes already in the
-// text are kept and drawn as U+FFFD, one per byte. Typing comes from the
-// store (the window system's character events), keys from ImGui's key
-// state. Each widget id keeps its own caret, selection, undo and scroll in
-// the store.
+// text are kept and drawn as U+FFFD, one per byte. Typing and key presses
+// come from the store (the window system's events, in order). Each widget
+// id keeps its own caret, selection, undo and scroll in the store.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -32,6 +32,7 @@ struct TextEditColors {
     ImU32 frame = IM_COL32(220, 220, 220, 255);
     ImU32 frame_focused = IM_COL32(0, 82, 217, 255);
     ImU32 selection = IM_COL32(0, 82, 217, 72);
+    ImU32 selection_stroke = IM_COL32(255, 255, 255, 255);
     ImU32 caret = IM_COL32(31, 35, 41, 255);
     ImU32 line_number = IM_COL32(94, 102, 115, 255);
     ImU32 error = IM_COL32(213, 73, 65, 255);
@@ -55,6 +56,8 @@ struct TextEditOptions {
     // Code mode: the 1-based line whose number is drawn in the error colour
     // (0 for none).
     std::size_t error_line = 0;
+    // A paste that would make the text longer is refused (the text stays).
+    std::size_t max_bytes = std::numeric_limits<std::size_t>::max();
     TextEditColors colors;
     JsonColors json = json_colors_light();
 };
@@ -62,7 +65,10 @@ struct TextEditOptions {
 struct TextEditResult {
     bool changed = false;    // the text was edited in this frame
     bool active = false;     // the widget has keyboard focus
-    bool submitted = false;  // Enter in a single-line widget
+    bool submitted = false;  // Enter in a single-line widget (with or without Shift)
+    int submits = 0;         // presses of Enter in this frame, without Shift
+    int back_submits = 0;    // presses of Shift+Enter
+    bool refused = false;    // a paste was refused by `max_bytes`
     bool hovered = false;
     std::size_t caret = 0;   // byte offset
     std::size_t selection_begin = 0;
@@ -80,6 +86,12 @@ ImGuiID text_edit_id(std::string_view name, std::uint64_t number);
 // for the old text and clamps its caret.
 TextEditResult text_edit(TextEditStore& store, ImGuiID id, std::string& text, std::uint64_t text_version,
                          const TextEditOptions& options);
+
+// Makes an edit the caller asks for (a search bar's replacement) as one undo
+// step of the widget: bytes [pos, pos + len) of `text` become `inserted`,
+// and the caret stands after them. `text_version` as for text_edit.
+void apply_edit(TextEditStore& store, ImGuiID id, std::string& text, std::uint64_t text_version, std::size_t pos,
+                std::size_t len, std::string_view inserted);
 
 // Selects the bytes [begin, end) (moved to character boundaries) and scrolls
 // them into view at the widget's next draw, without taking keyboard focus.

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "widgets/glyph_draw.hpp"
+#include "widgets/selection_box.hpp"
 #include "widgets/text_chars.hpp"
 
 namespace tl::app::widgets {
@@ -12,6 +13,10 @@ namespace {
 
 std::string_view bytes(EditFrame& f, std::size_t begin, std::size_t end) {
     return std::string_view(f.text).substr(begin, end - begin);
+}
+
+SelectionColors selection_of(const EditFrame& f) {
+    return {f.options.colors.selection, f.options.colors.selection_stroke};
 }
 
 bool tokens_valid(const TextEditState& s, std::size_t piece) {
@@ -155,7 +160,7 @@ ImVec2 draw_rows(EditFrame& f, const std::vector<VisibleRow>& rows, bool active)
             float x1 = left + text_width(bytes(f, row.begin, from), f.metrics);
             float x2 = left + text_width(bytes(f, row.begin, std::max(from, to)), f.metrics);
             if (sel_end > row.end && line_end && row.end < f.text.size()) x2 += newline;  // the line feed
-            list->AddRectFilled(ImVec2(x1, row.y), ImVec2(x2, row.y + f.row_height), f.options.colors.selection);
+            draw_selection_box(list, ImVec2(x1, row.y), ImVec2(x2, row.y + f.row_height), selection_of(f));
         }
     }
 
@@ -193,7 +198,7 @@ ImVec2 draw_single_line(EditFrame& f, bool active) {
     if (s.has_selection()) {
         const float x1 = left + line_x(f, s.selection_begin());
         const float x2 = left + line_x(f, s.selection_end());
-        list->AddRectFilled(ImVec2(x1, y), ImVec2(x2, y + f.row_height), f.options.colors.selection);
+        draw_selection_box(list, ImVec2(x1, y), ImVec2(x2, y + f.row_height), selection_of(f));
     }
     RowColors colors;
     colors.plain = f.options.colors.text;

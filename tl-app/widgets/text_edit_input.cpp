@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "tl/base/unicode.hpp"
 #include "widgets/text_chars.hpp"
@@ -9,8 +10,6 @@
 namespace tl::app::widgets {
 
 namespace {
-
-bool pressed(ImGuiKey key) { return ImGui::IsKeyPressed(ImGui::GetKeyIndex(key), true); }
 
 // Replaces [pos, pos + len) by `inserted` as one undoable step and puts the
 // caret after the inserted bytes.
@@ -82,6 +81,23 @@ std::string pasted_text(const EditFrame& f) {
     return text;
 }
 
+void cut_selection(EditFrame& f) {
+    copy_selection(f);
+    if (!f.options.read_only && f.state.has_selection()) replace_selection(f, {}, EditKind::Other);
+}
+
+void paste(EditFrame& f, InputOutcome& out) {
+    if (f.options.read_only) return;
+    const std::string text = pasted_text(f);
+    if (text.empty() && !f.state.has_selection()) return;
+    const std::size_t selected = f.state.selection_end() - f.state.selection_begin();
+    if (f.text.size() - selected + text.size() > f.options.max_bytes) {
+        out.refused = true;  // the text would grow past what the owner keeps
+        return;
+    }
+    replace_selection(f, text, EditKind::Other);
+}
+
 std::size_t line_start(EditFrame& f, std::size_t offset) {
     if (!f.multiline) return 0;
     const PieceIndex& index = f.state.index;
@@ -118,14 +134,122 @@ std::size_t vertical_target(EditFrame& f, int rows) {
     return offset_in_row(f, pos, s.preferred_x);
 }
 
-void type_characters(EditFrame& f, std::u32string_view typed) {
-    for (const char32_t c : typed) {
-        if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0) || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) {
-            continue;
-        }
-        std::string bytes;
-        unicode::append_utf8(bytes, c);
-        replace_selection(f, bytes, EditKind::Typing);
+void type_character(EditFrame& f, char32_t c) {
+    if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0) || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return;
+    std::string bytes;
+    unicode::append_utf8(bytes, c);
+    replace_selection(f, bytes, EditKind::Typing);
+}
+
+// One key press, with the modifiers it was made with.
+void apply_key(EditFrame& f, const TextInput& event, InputOutcome& out) {
+    TextEditState& s = f.state;
+    const bool ctrl = event.ctrl;
+    const bool shift = event.shift;
+    const bool editable = !f.options.read_only;
+    const std::size_t size = f.text.size();
+    switch (event.key) {
+        case ImGuiKey_LeftArrow:
+            if (s.has_selection() && !shift) {
+                move_caret(f, s.selection_begin(), false);
+            } else if (s.caret > 0) {
+                move_caret(f, ctrl ? word_left(f.text, s.caret) : prev_boundary(f.text, s.caret), shift);
+            }
+            s.preferred_x = -1.0f;
+            break;
+        case ImGuiKey_RightArrow:
+            if (s.has_selection() && !shift) {
+                move_caret(f, s.selection_end(), false);
+            } else if (s.caret < size) {
+                move_caret(f, ctrl ? word_right(f.text, s.caret) : next_boundary(f.text, s.caret), shift);
+            }
+            s.preferred_x = -1.0f;
+            break;
+        case ImGuiKey_UpArrow:
+        case ImGuiKey_DownArrow:
+            if (f.multiline) move_caret(f, vertical_target(f, event.key == ImGuiKey_UpArrow ? -1 : 1), shift);
+            break;
+        case ImGuiKey_PageUp:
+        case ImGuiKey_PageDown:
+            if (f.multiline) {
+                const int page = std::max(1, static_cast<int>(std::floor(f.text_area.GetHeight() / f.row_height)) - 1);
+                const int rows = event.key == ImGuiKey_PageUp ? -page : page;
+                const std::size_t target = vertical_target(f, rows);
+                scroll_by(f, static_cast<float>(rows) * f.row_height);
+                move_caret(f, target, shift);
+            }
+            break;
+        case ImGuiKey_Home:
+            move_caret(f, ctrl ? 0 : home_target(f, s.caret), shift);
+            s.preferred_x = -1.0f;
+            break;
+        case ImGuiKey_End:
+            move_caret(f, ctrl ? size : line_end(f, s.caret), shift);
+            s.preferred_x = -1.0f;
+            break;
+        case ImGuiKey_A:
+            if (ctrl) {
+                s.anchor = 0;
+                s.caret = size;
+                s.undo.seal();
+            }
+            break;
+        case ImGuiKey_C:
+            if (ctrl) copy_selection(f);
+            break;
+        case ImGuiKey_Insert:
+            if (ctrl) {
+                copy_selection(f);
+            } else if (shift) {
+                paste(f, out);
+            }
+            break;
+        case ImGuiKey_X:
+            if (ctrl) cut_selection(f);
+            break;
+        case ImGuiKey_V:
+            if (ctrl) paste(f, out);
+            break;
+        case ImGuiKey_Y:
+            if (ctrl && editable) undo_or_redo(f, true);
+            break;
+        case ImGuiKey_Z:
+            if (ctrl && editable) undo_or_redo(f, shift);
+            break;
+        case ImGuiKey_Backspace:
+            if (editable && s.has_selection()) {
+                replace_selection(f, {}, EditKind::Backspace);
+            } else if (editable && s.caret > 0) {
+                const std::size_t from = ctrl ? word_left(f.text, s.caret) : prev_boundary(f.text, s.caret);
+                edit(f, from, s.caret - from, {}, EditKind::Backspace);
+            }
+            break;
+        case ImGuiKey_Delete:
+            if (shift && !ctrl) {
+                cut_selection(f);
+            } else if (editable && s.has_selection()) {
+                replace_selection(f, {}, EditKind::Delete);
+            } else if (editable && s.caret < size) {
+                const std::size_t to = ctrl ? word_right(f.text, s.caret) : next_boundary(f.text, s.caret);
+                edit(f, s.caret, to - s.caret, {}, EditKind::Delete);
+            }
+            break;
+        case ImGuiKey_Enter:
+        case ImGuiKey_KeyPadEnter:
+            if (!f.multiline) {
+                ++(shift ? out.back_submits : out.submits);
+            } else if (editable) {
+                replace_selection(f, "\n", EditKind::Other);
+            }
+            break;
+        case ImGuiKey_Tab:
+            if (f.multiline && editable && !ctrl && !shift) replace_selection(f, "\t", EditKind::Other);
+            break;
+        case ImGuiKey_Escape:
+            out.release_focus = true;
+            break;
+        default:
+            break;
     }
 }
 
@@ -177,91 +301,21 @@ void handle_mouse(EditFrame& f, std::vector<VisibleRow>& rows, bool clicked, Inp
     }
 }
 
-void handle_keys(EditFrame& f, std::u32string_view typed, InputOutcome& out) {
+void handle_keys(EditFrame& f, std::span<const TextInput> input, InputOutcome& out) {
     TextEditState& s = f.state;
-    const ImGuiIO& io = ImGui::GetIO();
-    const bool ctrl = io.KeyCtrl;
-    const bool shift = io.KeyShift;
     const bool editable = !f.options.read_only;
     const std::size_t before = s.caret;
     const std::uint64_t epoch = s.epoch;
-    const std::size_t size = f.text.size();
-
-    if (pressed(ImGuiKey_LeftArrow)) {
-        if (s.has_selection() && !shift) {
-            move_caret(f, s.selection_begin(), false);
-        } else if (s.caret > 0) {
-            move_caret(f, ctrl ? word_left(f.text, s.caret) : prev_boundary(f.text, s.caret), shift);
+    for (const TextInput& event : input) {
+        if (!event.is_key()) {
+            // Characters typed with Ctrl held are shortcuts of some kind;
+            // with AltGr (Ctrl and Alt) they are ordinary text.
+            if (editable && !(event.ctrl && !event.alt)) type_character(f, event.character);
+            continue;
         }
-        s.preferred_x = -1.0f;
-    } else if (pressed(ImGuiKey_RightArrow)) {
-        if (s.has_selection() && !shift) {
-            move_caret(f, s.selection_end(), false);
-        } else if (s.caret < size) {
-            move_caret(f, ctrl ? word_right(f.text, s.caret) : next_boundary(f.text, s.caret), shift);
-        }
-        s.preferred_x = -1.0f;
-    } else if (f.multiline && pressed(ImGuiKey_UpArrow)) {
-        move_caret(f, vertical_target(f, -1), shift);
-    } else if (f.multiline && pressed(ImGuiKey_DownArrow)) {
-        move_caret(f, vertical_target(f, 1), shift);
-    } else if (f.multiline && (pressed(ImGuiKey_PageUp) || pressed(ImGuiKey_PageDown))) {
-        const int page = std::max(1, static_cast<int>(std::floor(f.text_area.GetHeight() / f.row_height)) - 1);
-        const int rows = pressed(ImGuiKey_PageUp) ? -page : page;
-        const std::size_t target = vertical_target(f, rows);
-        scroll_by(f, static_cast<float>(rows) * f.row_height);
-        move_caret(f, target, shift);
-    } else if (pressed(ImGuiKey_Home)) {
-        move_caret(f, ctrl ? 0 : home_target(f, s.caret), shift);
-        s.preferred_x = -1.0f;
-    } else if (pressed(ImGuiKey_End)) {
-        move_caret(f, ctrl ? size : line_end(f, s.caret), shift);
-        s.preferred_x = -1.0f;
-    } else if (ctrl && pressed(ImGuiKey_A)) {
-        s.anchor = 0;
-        s.caret = size;
-        s.undo.seal();
-    } else if ((ctrl && pressed(ImGuiKey_C)) || (ctrl && pressed(ImGuiKey_Insert))) {
-        copy_selection(f);
-    } else if ((ctrl && pressed(ImGuiKey_X)) || (shift && !ctrl && pressed(ImGuiKey_Delete))) {
-        copy_selection(f);
-        if (editable && s.has_selection()) replace_selection(f, {}, EditKind::Other);
-    } else if ((ctrl && pressed(ImGuiKey_V)) || (shift && !ctrl && pressed(ImGuiKey_Insert))) {
-        if (editable) {
-            const std::string text = pasted_text(f);
-            if (!text.empty() || s.has_selection()) replace_selection(f, text, EditKind::Other);
-        }
-    } else if (ctrl && ((shift && pressed(ImGuiKey_Z)) || pressed(ImGuiKey_Y))) {
-        if (editable) undo_or_redo(f, true);
-    } else if (ctrl && pressed(ImGuiKey_Z)) {
-        if (editable) undo_or_redo(f, false);
-    } else if (pressed(ImGuiKey_Backspace)) {
-        if (editable && s.has_selection()) {
-            replace_selection(f, {}, EditKind::Backspace);
-        } else if (editable && s.caret > 0) {
-            const std::size_t from = ctrl ? word_left(f.text, s.caret) : prev_boundary(f.text, s.caret);
-            edit(f, from, s.caret - from, {}, EditKind::Backspace);
-        }
-    } else if (pressed(ImGuiKey_Delete)) {
-        if (editable && s.has_selection()) {
-            replace_selection(f, {}, EditKind::Delete);
-        } else if (editable && s.caret < size) {
-            const std::size_t to = ctrl ? word_right(f.text, s.caret) : next_boundary(f.text, s.caret);
-            edit(f, s.caret, to - s.caret, {}, EditKind::Delete);
-        }
-    } else if (pressed(ImGuiKey_Enter) || pressed(ImGuiKey_KeyPadEnter)) {
-        if (!f.multiline) {
-            out.submitted = true;
-        } else if (editable) {
-            replace_selection(f, "\n", EditKind::Other);
-        }
-    } else if (f.multiline && editable && !ctrl && !shift && pressed(ImGuiKey_Tab)) {
-        replace_selection(f, "\t", EditKind::Other);
-    } else if (pressed(ImGuiKey_Escape)) {
-        out.release_focus = true;
+        apply_key(f, event, out);
+        if (out.release_focus) break;  // what follows belongs to no field
     }
-
-    if (editable && !typed.empty() && !(ctrl && !io.KeyAlt)) type_characters(f, typed);
     if (s.epoch != epoch) out.changed = true;
     if (s.caret != before) s.scroll_to_caret = true;
 }

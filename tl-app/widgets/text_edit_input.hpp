@@ -1,8 +1,9 @@
-// What the user does to a focused text widget: keys from ImGui's key state,
-// characters from the store, the mouse over the rows; every edit goes
-// through replace_text and the undo history.
+// What the user does to a focused text widget: key presses and characters
+// from the store in the order they came, the mouse over the rows; every
+// edit goes through replace_text and the undo history.
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -12,15 +13,18 @@ namespace tl::app::widgets {
 
 struct InputOutcome {
     bool changed = false;
-    bool submitted = false;
+    int submits = 0;       // Enter in a single line
+    int back_submits = 0;  // Shift+Enter in a single line
     bool release_focus = false;
+    bool refused = false;  // a paste that would pass the text's size limit
 };
 
 // A click, drag, Shift+click or double click in the rows (`rows`: this
 // frame's visible rows; empty for a single line).
 void handle_mouse(EditFrame& f, std::vector<VisibleRow>& rows, bool clicked, InputOutcome& out);
 
-// Keys and the characters typed in this frame.
-void handle_keys(EditFrame& f, std::u32string_view typed, InputOutcome& out);
+// This frame's key presses and typed characters, applied in order (Escape
+// ends them: the field lets go of the keyboard).
+void handle_keys(EditFrame& f, std::span<const TextInput> input, InputOutcome& out);
 
 }  // namespace tl::app::widgets

@@ -12,7 +12,12 @@ TextEditStore::~TextEditStore() = default;
 TextEditStore::TextEditStore(TextEditStore&&) noexcept = default;
 TextEditStore& TextEditStore::operator=(TextEditStore&&) noexcept = default;
 
-void TextEditStore::begin_frame(std::u32string typed) { typed_ = std::move(typed); }
+void TextEditStore::begin_frame(std::vector<TextInput> input) { input_ = std::move(input); }
+
+void TextEditStore::begin_frame(std::u32string_view typed) {
+    input_.clear();
+    for (char32_t c : typed) input_.push_back(TextInput::typed(c));
+}
 
 void TextEditStore::forget(ImGuiID id) { states_.erase(id); }
 
@@ -31,7 +36,7 @@ const TextEditState* TextEditStore::find(ImGuiID id) const {
     return it == states_.end() ? nullptr : it->second.get();
 }
 
-std::u32string TextEditStore::take_typed() { return std::exchange(typed_, {}); }
+std::vector<TextInput> TextEditStore::take_input() { return std::exchange(input_, {}); }
 
 const Highlighter* TextEditStore::json_highlighter() {
     if (!json_tried_) {

@@ -30,6 +30,7 @@ TextEditColors themed_text_edit_colors() {
     colors.frame = rgb(theme::palette::stroke);
     colors.frame_focused = rgb(theme::palette::accent);
     colors.selection = rgb(theme::palette::accent, 80);
+    colors.selection_stroke = rgb(theme::palette::selection_stroke);
     colors.caret = rgb(theme::palette::text);
     colors.line_number = rgb(theme::palette::line_number);
     colors.error = rgb(theme::palette::error);
@@ -61,7 +62,7 @@ FieldResult draw_field(UiContext& ui, std::string_view name, std::string& text, 
     }
     const TextEditResult r = text_edit(fields.store(), id, text, version, edit);
     if (r.changed && !options.version) fields.changed_by_field(id, text);
-    return FieldResult{r.changed, r.submitted, r.active};
+    return FieldResult{r.changed, r.submitted, r.submits, r.back_submits, r.active};
 }
 
 }  // namespace

@@ -21,8 +21,10 @@ namespace tl::app::widgets {
 // owners do not count their changes.
 class TextFields {
 public:
-    // The characters typed this frame, as full code points.
-    void begin_frame(std::u32string typed) { store_.begin_frame(std::move(typed)); }
+    // This frame's key presses and typed characters (full code points), in
+    // order; or characters alone.
+    void begin_frame(std::vector<TextInput> input) { store_.begin_frame(std::move(input)); }
+    void begin_frame(std::u32string_view typed) { store_.begin_frame(typed); }
     TextEditStore& store() { return store_; }
 
     // The version of a field's text: raised whenever the text differs from
@@ -59,6 +61,8 @@ struct FieldOptions {
 struct FieldResult {
     bool changed = false;     // the text was edited this frame
     bool submitted = false;   // Enter in a single-line field
+    int submits = 0;          // presses of Enter in this frame, without Shift
+    int back_submits = 0;     // presses of Shift+Enter
     bool active = false;      // the field has keyboard focus
 };
 

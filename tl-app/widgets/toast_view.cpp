@@ -12,6 +12,7 @@
 #include "theme/icons.hpp"
 #include "theme/palette.hpp"
 #include "theme/theme.hpp"
+#include "tl/app/text_cut.hpp"
 #include "widgets/text_wrap.hpp"
 
 namespace tl::app::widgets {
@@ -53,25 +54,33 @@ void show_toasts(Toasts& toasts, Instant now, Host& host) {
 
     struct Box {
         std::string text;
-        std::vector<TextLine> lines;
+        std::vector<TextLine> lines;  // views into `text`
         ImVec2 size;
         ImU32 color;
     };
+    // The texts first, the lines after: a line points into its box's text,
+    // and a short text moves with its box (it lives inside the string), so
+    // the boxes must not move once their lines are made.
     std::vector<Box> boxes;
+    boxes.reserve(toasts.size());
+    for (const Toast& toast : toasts.items()) {
+        // A message is shown cut, as long labels are; the toast keeps it whole.
+        const CutText shown = cut_chars(toast.message, kMaxLabelChars);
+        Box& box = boxes.emplace_back();
+        box.text = theme::icon_label_text(kind_icon(toast.kind), shown.head);
+        if (shown.cut) box.text += kEllipsis;
+        box.color = packed(kind_color(toast.kind).pick(dark));
+    }
     float column_width = 0.0f;
     float column_height = 0.0f;
-    for (const Toast& toast : toasts.items()) {
-        Box box;
-        box.text = theme::icon_label_text(kind_icon(toast.kind), toast.message);
+    for (Box& box : boxes) {
         box.lines = wrap_text_lines(*font, size, box.text, wrap);
         float text_width = 0.0f;
         for (const TextLine& line : box.lines) text_width = std::max(text_width, line.width);
         const float text_height = size * static_cast<float>(box.lines.size());
         box.size = ImVec2(text_width + 2.0f * kToastMarginX, text_height + 2.0f * kToastMarginY);
-        box.color = packed(kind_color(toast.kind).pick(dark));
         column_width = std::max(column_width, box.size.x);
-        column_height += box.size.y + (boxes.empty() ? 0.0f : gap);
-        boxes.push_back(std::move(box));
+        column_height += box.size.y + (&box == &boxes.front() ? 0.0f : gap);
     }
 
     // Anchored to the whole window's bottom-right corner, over every panel,

@@ -9,6 +9,7 @@
 
 #include "tl/app/text_cut.hpp"
 #include "widgets/empty_dash.hpp"
+#include "widgets/glyph_label.hpp"
 #include "widgets/layout.hpp"
 #include "widgets/framed_items.hpp"
 
@@ -66,6 +67,19 @@ TreeViewAction tree_view(std::string_view id, std::uint64_t id_number, std::span
             row_height = ImGui::GetTextLineHeight() + 4.0f;
         }
         const float pitch = row_height + style.ItemSpacing.y;
+        const float copy_width = small_button_width(labels.copy_path);
+        const float right = ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x;
+        const ImU32 text_color = ImGui::GetColorU32(ImGuiCol_Text);
+        const ImU32 weak_color = ImGui::GetColorU32(ImGuiCol_TextDisabled);
+        // Measured once a frame: the key in the monospace style, the summary
+        // in the body's.
+        const FontMetrics body = current_font_metrics();
+        const FontMetrics mono = [] {
+            ScopedTextStyle monospace(theme::TextStyle::Monospace);
+            return current_font_metrics();
+        }();
+        const float body_ellipsis = glyph_text_width(kEllipsis, body);
+        const float mono_ellipsis = glyph_text_width(kEllipsis, mono);
         const float arrow_width = std::max(kTreeArrowRoom, ImGui::GetFontSize());
         // Content coordinates of the first row (the start position the
         // toolkit reports is already scrolled).
@@ -89,17 +103,29 @@ TreeViewAction tree_view(std::string_view id, std::uint64_t id_number, std::span
                 ImGui::Dummy(ImVec2(arrow_width, 0));
             }
             ImGui::SameLine();
+            // The copy button stays in view: the key, then the summary, give
+            // way first, cut with "…".
+            const float gap = style.ItemSpacing.x;
+            const float room = right - ImGui::GetCursorScreenPos().x - copy_width - gap;
+            const CutText key = cut_chars(row.label, kMaxLabelChars);
+            const float key_width = glyph_text_width(key.head, mono) + (key.cut ? mono_ellipsis : 0.0f);
+            const float summary_width = glyph_text_width(row.summary, body);
+            const bool whole = key_width + gap + summary_width <= room;
+            const bool key_whole = whole || key_width + gap + body_ellipsis <= room;
             {
-                const CutText shown = cut_chars(row.label, kMaxLabelChars);
                 ScopedTextStyle monospace(theme::TextStyle::Monospace);
-                label(shown.head);
-                if (shown.cut) {
+                // A key of thousands of characters is cut at its label limit
+                // first; the room may cut it further.
+                glyph_label(key.head, text_color, key_whole ? -1.0f : std::max(0.0f, room), mono);
+                if (key.cut && key_whole) {
                     ImGui::SameLine(0, 0);
-                    label(kEllipsis);
+                    glyph_label(kEllipsis, text_color, -1.0f, mono);
                 }
             }
-            ImGui::SameLine();
-            label_weak(row.summary);
+            if (key_whole) {
+                ImGui::SameLine();
+                glyph_label(row.summary, weak_color, whole ? -1.0f : std::max(0.0f, room - key_width - gap), body);
+            }
             ImGui::SameLine();
             if (small_button(labels.copy_path, "copy")) action.copy = i;
             ImGui::PopID();

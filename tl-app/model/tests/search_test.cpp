@@ -1,5 +1,6 @@
-// Search and replace: the engine's options, its work limits, the cached
-// match list, stepping, the editor requests and the replacements.
+// Search and replace: the engine's options, its limits and bounds, the match
+// list growing over frames, stepping, the editor requests and the
+// replacements.
 #include <gtest/gtest.h>
 
 #include "app_fakes.hpp"
@@ -9,8 +10,10 @@
 namespace tl::app {
 namespace {
 
+using namespace std::chrono_literals;
+
 std::vector<MatchRange> find(std::string_view text, std::string_view search, bool match_case, bool regex) {
-    return find_matches(text, search, SearchOptions{match_case, regex}, MatchLimits{kMaxListedMatches, {}});
+    return find_matches(text, search, SearchOptions{match_case, regex}, kMaxListedMatches).ranges;
 }
 
 TEST(RegexSearch, OptionsOfTheEngine) {
@@ -34,6 +37,8 @@ TEST(RegexSearch, OptionsOfTheEngine) {
         {"abc", "", false, false, {}},
         {"ab", "x*", false, true, {{0, 0}, {1, 1}, {2, 2}}},    // empty matches step one character on
         {"\xE4\xB8\xAD\xE6\x96\x87", "x*", false, true, {{0, 0}, {3, 3}, {6, 6}}},
+        {"aab", "a{3}b|a{2}b", false, true, {{0, 3}}},
+        {"ab", "a{10000}", false, true, {}},                    // repeats past the engine's bound
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text + " / " + c.search);
@@ -43,32 +48,83 @@ TEST(RegexSearch, OptionsOfTheEngine) {
     EXPECT_TRUE(search_pattern_compiles("(", {false, false}));
 }
 
-TEST(RegexSearch, CatastrophicPatternEndsTheList) {
-    // Exponential backtracking on a long run ends as "no further matches"
-    // (the engine's limits), not as a hung call.
-    std::string text = "aa!" + std::string(4'000'000, 'a') + "!";
-    EXPECT_EQ(find(text, "(a+)+b", false, true), std::vector<MatchRange>{});
+TEST(RegexSearch, LimitsFitTheTextAndEndASearchAsNoMatches) {
+    // A greedy loop over a line of millions of characters finds its match:
+    // the engine's stack is sized from the text.
+    const std::string line(3'000'000, 'a');
+    EXPECT_EQ(find(line, ".*", false, true).front(), (MatchRange{0, line.size()}));
+    // Exponential backtracking ends at the engine's limits: no matches, and
+    // the engine's message.
+    const std::string text = "aa!" + std::string(40, 'a') + "!";
+    const MatchList catastrophic = find_matches(text, "(a+)+b", {false, true});
+    EXPECT_TRUE(catastrophic.ranges.empty());
+    EXPECT_EQ(catastrophic.end, SearchEnd::Limit);
+    EXPECT_FALSE(catastrophic.message.empty());
     EXPECT_EQ(find(text, "(a|aa)+!", false, true).front(), (MatchRange{0, 3}));
+}
+
+TEST(RegexSearch, LongPatternsAreBoundedLongLiteralsAreNot) {
+    // A regular expression past its length bound counts as one that does
+    // not compile: its cost to compile grows with its length.
+    std::string classes;
+    while (classes.size() < kMaxRegexChars) classes += "\\p{L}";
+    EXPECT_TRUE(search_pattern_compiles(classes.substr(0, kMaxRegexChars - kMaxRegexChars % 5), {false, true}));
+    EXPECT_FALSE(search_pattern_compiles(classes + "a", {false, true}));
+    // A literal of any length is searched, with and without regard to case
+    // (the engine takes a long case-free string one character at a time).
+    std::string literal;
+    for (int i = 0; literal.size() < 64'000; ++i) literal += "Key" + std::to_string(i) + " \xC3\xA9t\xC3\xA9 {x}; ";
+    std::string upper = literal;
+    for (char& c : upper) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    }
+    upper.replace(upper.find("\xC3\xA9"), 2, "\xC3\x89");
+    const std::string text = "<" + literal + "|" + upper + ">";
+    EXPECT_EQ(find(text, literal, false, false),
+              (std::vector<MatchRange>{{1, 1 + literal.size()}, {2 + literal.size(), 2 + 2 * literal.size()}}));
+    EXPECT_EQ(find(text, literal, true, false), (std::vector<MatchRange>{{1, 1 + literal.size()}}));
 }
 
 TEST(RegexSearch, ListStopsAtItsLimitReplaceAllDoesNot) {
     std::string text;
     for (int i = 0; i < 1500; ++i) text += "x.";
     EXPECT_EQ(find(text, "x", true, false).size(), 1000u);
-    EXPECT_EQ(find_matches(text, "x", {true, false}, MatchLimits{}).size(), 1500u);
+    EXPECT_EQ(find_matches(text, "x", {true, false}).ranges.size(), 1500u);
 }
 
 class SearchBar : public AppFixture {
 protected:
     void SetUp() override { start(); }
-    void set_text(std::string text) {
-        app->set_tab_input(tab(), std::move(text));
-    }
+    void set_text(std::string text) { app->set_tab_input(tab(), std::move(text)); }
+    // The field's text typed, or an option ticked: then frames until the
+    // list is complete.
     void type(std::string search) {
         tab().search.search_text = std::move(search);
-        search_text_changed(tab());
+        search_fields_changed(tab());
+        finish();
     }
-    std::size_t count() { return refresh_search_matches(tab()).size(); }
+    // Frames until the list and any replace-all are done; the edits they
+    // hand over are made as the editor makes them.
+    void finish(std::chrono::nanoseconds slice = 1s) {
+        for (int frames = 0; frames < 100'000; ++frames) {
+            SearchFrame frame = advance_search(*app, tab(), slice);
+            if (frame.edit) apply_text_splice(*app, tab(), *frame.edit);
+            if (!frame.busy) return;
+        }
+        FAIL() << "the search did not end";
+    }
+    std::size_t count() {
+        finish();
+        return tab().search.matches.ranges.size();
+    }
+    void replace_one() {
+        if (auto edit = replace_current_match(*app, tab())) apply_text_splice(*app, tab(), *edit);
+        finish();
+    }
+    void replace_all() {
+        if (auto edit = replace_all_matches(*app, tab())) apply_text_splice(*app, tab(), *edit);
+        finish();
+    }
 };
 
 TEST_F(SearchBar, TypingSelectsTheFirstMatchWithoutFocus) {
@@ -85,21 +141,96 @@ TEST_F(SearchBar, TypingSelectsTheFirstMatchWithoutFocus) {
     EXPECT_FALSE(tab().search.pending_selection);
 }
 
-TEST_F(SearchBar, NextAndPreviousWrapAndFocusTheEditor) {
-    set_text("ab ab ab");
-    type("ab");
-    const std::vector<std::pair<void (*)(Tab&), std::size_t>> steps = {
-        {next_match, 1}, {next_match, 2}, {next_match, 0}, {previous_match, 2}, {previous_match, 1},
-    };
-    for (const auto& [step, expected] : steps) {
-        step(tab());
-        EXPECT_EQ(tab().search.current_match, expected);
-        EXPECT_EQ(tab().search.pending_selection,
-                  (EditorSelection{expected * 3, expected * 3 + 2, true}));
-    }
+TEST_F(SearchBar, AnOptionChangeSelectsTheCurrentMatchOfTheNewList) {
+    set_text("abc a.c");
+    tab().search.regex = true;
+    type("a.c");
+    ASSERT_EQ(tab().search.pending_selection, (EditorSelection{0, 3, false}));
+    // Unticked: the literal "a.c" is the only match, and it is selected.
+    tab().search.regex = false;
+    search_fields_changed(tab());
+    finish();
+    EXPECT_EQ(count(), 1u);
+    EXPECT_EQ(tab().search.pending_selection, (EditorSelection{4, 7, false}));
+    tab().search.replace_text = "X";
+    replace_one();
+    EXPECT_EQ(tab().input.str(), "abc X");
 }
 
-TEST_F(SearchBar, LargeTextCountsButSelectsNothing) {
+TEST_F(SearchBar, NextAndPreviousWrapAndFocusTheEditorUnlessAskedNot) {
+    set_text("ab ab ab");
+    type("ab");
+    const std::vector<std::pair<bool, std::size_t>> steps = {
+        {true, 1}, {true, 2}, {true, 0}, {false, 2}, {false, 1},
+    };
+    for (const auto& [forward, expected] : steps) {
+        forward ? next_match(tab()) : previous_match(tab());
+        EXPECT_EQ(tab().search.current_match, expected);
+        EXPECT_EQ(tab().search.pending_selection, (EditorSelection{expected * 3, expected * 3 + 2, true}));
+    }
+    // Enter in the search field: the keyboard stays where it is.
+    next_match(tab(), false);
+    EXPECT_EQ(tab().search.pending_selection, (EditorSelection{6, 8, false}));
+}
+
+TEST_F(SearchBar, TheCounterGrowsOverFramesToTheExactTotal) {
+    // Matches spread through a text that one short slice cannot search:
+    // every frame goes on from where the last one stopped.
+    std::string text;
+    for (int i = 0; i < 56; ++i) text += std::string(20'000, ' ') + "Salle   Pleyel" + std::to_string(i);
+    set_text(text + " " + std::string(29, '1'));
+    tab().search.regex = true;
+    tab().search.search_text = "Salle\\s+Pleyel|\\d{30}";
+    search_fields_changed(tab());
+    std::size_t frames = 0;
+    std::size_t shown = 0;
+    for (;; ++frames) {
+        const SearchFrame frame = advance_search(*app, tab(), 1us);
+        const std::size_t now_shown = tab().search.matches.ranges.size();
+        EXPECT_GE(now_shown, shown);
+        shown = now_shown;
+        if (!frame.busy) break;
+    }
+    EXPECT_GT(frames, 1u);
+    EXPECT_EQ(shown, 56u);
+    EXPECT_EQ(tab().search.pending_selection, (EditorSelection{20'000, 20'014, false}));
+    // The kept list answers at once, and replace all replaces exactly these.
+    EXPECT_FALSE(advance_search(*app, tab(), 1us).busy);
+    tab().search.replace_text = "-";
+    replace_all();
+    EXPECT_EQ(std::count(tab().input.str().begin(), tab().input.str().end(), '-'), 56);
+    EXPECT_EQ(count(), 0u);
+}
+
+TEST_F(SearchBar, StepsPastTheEndOfAGrowingListWaitForTheNextMatch) {
+    std::string text;
+    for (int i = 0; i < 40; ++i) text += std::string(50'000, ' ') + "n";
+    set_text(text);
+    tab().search.match_case = true;
+    tab().search.search_text = "n";
+    search_fields_changed(tab());
+    advance_search(*app, tab(), 1ns);
+    const std::size_t found = tab().search.matches.ranges.size();
+    ASSERT_LT(found, 40u);
+    tab().search.current_match = found - 1;
+    next_match(tab());
+    finish();
+    EXPECT_EQ(tab().search.current_match, found);
+    previous_match(tab());
+    EXPECT_EQ(tab().search.current_match, found - 1);
+    // At the start of a list still growing, previous goes to its last match.
+    type("n");
+    tab().search.matches = SearchMatches{};
+    search_fields_changed(tab());
+    advance_search(*app, tab(), 1ns);
+    tab().search.wanted.reset();
+    tab().search.current_match = 0;
+    previous_match(tab());
+    finish();
+    EXPECT_EQ(tab().search.current_match, 39u);
+}
+
+TEST_F(SearchBar, LargeTextStepsSelectTheMatchForTheReadOnlyView) {
     std::string text(kLargeTextBytes, ' ');
     text += "needle needle";
     set_text(std::move(text));
@@ -107,7 +238,7 @@ TEST_F(SearchBar, LargeTextCountsButSelectsNothing) {
     type("needle");
     next_match(tab());
     EXPECT_EQ(tab().search.current_match, 1u);
-    EXPECT_FALSE(tab().search.pending_selection);
+    EXPECT_EQ(tab().search.pending_selection, (EditorSelection{kLargeTextBytes + 7, kLargeTextBytes + 13, true}));
 }
 
 TEST_F(SearchBar, MatchListIsKeptUntilItsKeyChanges) {
@@ -135,7 +266,7 @@ TEST_F(SearchBar, MatchListIsKeptUntilItsKeyChanges) {
     }
 }
 
-TEST_F(SearchBar, CurrentMatchIsClampedToTheList) {
+TEST_F(SearchBar, CurrentMatchIsClampedToTheFinishedList) {
     set_text("x x x x");
     type("x");
     tab().search.current_match = 3;
@@ -147,41 +278,108 @@ TEST_F(SearchBar, CurrentMatchIsClampedToTheList) {
     EXPECT_EQ(tab().search.current_match, 1u);
 }
 
-TEST_F(SearchBar, ReplaceOneTakesTheTextLiterally) {
+TEST_F(SearchBar, ReplaceOneIsAnEditOfTheEditorAndTakesTheTextLiterally) {
     set_text("cat cat cat");
     type("cat");
     next_match(tab());
     tab().search.replace_text = "$1\\0";
-    replace_current_match(*app, tab());
+    const std::optional<TextSplice> edit = replace_current_match(*app, tab());
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(*edit, (TextSplice{4, 3, "$1\\0"}));
+    EXPECT_EQ(tab().input.str(), "cat cat cat");  // the editor makes it
+    apply_text_splice(*app, tab(), *edit);
     EXPECT_EQ(tab().input.str(), "cat $1\\0 cat");
     EXPECT_TRUE(tab().changed);
     EXPECT_EQ(tab().status.kind, JobStatus::Kind::Scheduled);
-    // The index now designates the match after the replaced one.
+    // The index now designates the match after the replaced one, selected.
     EXPECT_EQ(count(), 2u);
     EXPECT_EQ(tab().search.current_match, 1u);
-    EXPECT_EQ(refresh_search_matches(tab())[1], (MatchRange{9, 12}));
+    EXPECT_EQ(tab().search.matches.ranges[1], (MatchRange{9, 12}));
+    EXPECT_EQ(tab().search.pending_selection, (EditorSelection{9, 12, false}));
 
-    tab().search.current_match = 5;  // outside the list: nothing happens
-    tab().search.matches.ranges.clear();
-    tab().search.matches.version.reset();
-    tab().search.search_text = "nothing";
-    replace_current_match(*app, tab());
+    tab().search.search_text = "nothing";  // no match: nothing happens
+    count();
+    EXPECT_FALSE(replace_current_match(*app, tab()));
     EXPECT_EQ(tab().input.str(), "cat $1\\0 cat");
 }
 
-TEST_F(SearchBar, ReplaceAllHasNoLimit) {
-    std::string text;
+TEST_F(SearchBar, ReplaceAllHasNoLimitAndIsOneEdit) {
+    std::string text = "keep ";
     for (int i = 0; i < 1500; ++i) text += "Ab;";
-    set_text(text);
+    set_text(text + " keep");
     tab().search.regex = true;
     type("a(b)");
     EXPECT_EQ(count(), 1000u);
     tab().search.replace_text = "<$1>";
-    replace_all_matches(*app, tab());
-    std::string expected;
+    std::optional<TextSplice> edit = replace_all_matches(*app, tab());
+    EXPECT_FALSE(edit);  // the list is not whole: it runs over frames
+    for (int frames = 0; !edit && frames < 10'000; ++frames) edit = advance_search(*app, tab(), 1s).edit;
+    ASSERT_TRUE(edit);
+    // One edit from the first match to the end of the last.
+    EXPECT_EQ(edit->pos, 5u);
+    EXPECT_EQ(edit->len, 1500u * 3 - 1);
+    apply_text_splice(*app, tab(), *edit);
+    std::string expected = "keep ";
     for (int i = 0; i < 1500; ++i) expected += "<$1>;";
-    EXPECT_EQ(tab().input.str(), expected);
+    EXPECT_EQ(tab().input.str(), expected + " keep");
     EXPECT_EQ(count(), 0u);
+}
+
+TEST_F(SearchBar, ReplaceAllReplacesEveryMatchOrNothing) {
+    // The engine's stack is sized from the text: "\w+z" runs over the whole
+    // line of digits and the one match is replaced.
+    set_text("z1" + std::string(1'900'000, '7') + "z2");
+    tab().search.regex = true;
+    type("\\w+z|z\\d");
+    tab().search.replace_text = "_";
+    replace_all();
+    EXPECT_EQ(tab().input.str(), "_2");
+
+    // A limit of the engine after a thousand matches: the text stays, and an
+    // error toast says why.
+    const std::string text = std::string(1200, 'x') + std::string(40, 'a') + "!";
+    set_text(text);
+    type("x|(a+)+b");
+    ASSERT_EQ(count(), 1000u);
+    replace_all();
+    EXPECT_EQ(tab().input.str(), text);
+    EXPECT_EQ(last_toast_kind(), ToastKind::Error);
+    EXPECT_NE(last_toast().find("limit"), std::string::npos) << last_toast();
+    // When the limit ends the counter's own search, there are no matches.
+    type("(a+)+b");
+    EXPECT_EQ(count(), 0u);
+    EXPECT_TRUE(tab().search.matches.failure);
+    EXPECT_FALSE(replace_current_match(*app, tab()));
+}
+
+TEST_F(SearchBar, AnEditDuringAReplaceAllStopsIt) {
+    std::string text;
+    for (int i = 0; i < 2000; ++i) text += "ab ";
+    set_text(text);
+    type("a");
+    tab().search.replace_text = "c";
+    replace_all_matches(*app, tab());
+    ASSERT_TRUE(replace_all_running(tab()));
+    apply_text_splice(*app, tab(), TextSplice{0, 0, "x"});
+    finish();
+    EXPECT_FALSE(replace_all_running(tab()));
+    EXPECT_EQ(tab().input.str(), "x" + text);
+}
+
+TEST_F(SearchBar, ReplacementsPastTheLargeThresholdLeaveTheEditor) {
+    set_text(std::string(1'500'000, 'x') + "a");
+    tab().search.match_case = true;
+    type("a");
+    tab().search.replace_text = std::string(700'000, 'b');
+    EXPECT_FALSE(replace_current_match(*app, tab()));  // set whole
+    EXPECT_EQ(tab().input.size(), 2'200'000u);
+    EXPECT_EQ(tab().size_mode, TextSizeMode::Large);
+    // An edit in place that grows a normal text past the threshold (a
+    // paste) moves it to the read-only view as well.
+    set_text("[]");
+    tab().input.edit().append(kLargeTextBytes, ' ');
+    app->input_edited(tab());
+    EXPECT_EQ(tab().size_mode, TextSizeMode::Large);
 }
 
 TEST_F(SearchBar, ReplacementPastTheLimitIsRefusedAndTheTextKept) {
@@ -190,9 +388,9 @@ TEST_F(SearchBar, ReplacementPastTheLimitIsRefusedAndTheTextKept) {
     tab().search.match_case = true;
     type("a");
     const std::uint64_t generation = tab().generation;
-    for (auto replace : {replace_current_match, replace_all_matches}) {
+    for (bool all : {false, true}) {
         tab().search.replace_text = "abc";  // one byte too many
-        replace(*app, tab());
+        all ? replace_all() : replace_one();
         EXPECT_EQ(tab().input.size(), kMaxStoredTextBytes - 1);
         EXPECT_EQ(tab().generation, generation);
         EXPECT_EQ(last_toast(), app->tr("desktop.messages.oversizedRejected"));
@@ -200,9 +398,22 @@ TEST_F(SearchBar, ReplacementPastTheLimitIsRefusedAndTheTextKept) {
     }
     // Reaching the limit exactly is allowed.
     tab().search.replace_text = "ab";
-    replace_all_matches(*app, tab());
+    replace_all();
     EXPECT_EQ(tab().input.size(), kMaxStoredTextBytes);
     EXPECT_EQ(tab().size_mode, TextSizeMode::Large);
+}
+
+TEST_F(SearchBar, AReplaceAllGrowingPastTheLimitStopsThere) {
+    // Empty matches everywhere: the new text would be a thousand times the
+    // old, and the replace stops where it passes the limit.
+    set_text(std::string(100'000, 'a'));
+    tab().search.regex = true;
+    type("x*");
+    ASSERT_TRUE(tab().search.matches.full);
+    tab().search.replace_text = std::string(1000, 'y');
+    replace_all();
+    EXPECT_EQ(tab().input.size(), 100'000u);
+    EXPECT_EQ(last_toast(), app->tr("desktop.messages.oversizedRejected"));
 }
 
 TEST_F(SearchBar, SelectionCountsCharactersNotBytes) {

@@ -23,8 +23,17 @@ CodeEditorResult draw_code_editor(widgets::UiContext& ui, const CodeEditorInput&
     options.error_line = input.error_line.value_or(0);
     options.colors = widgets::themed_text_edit_colors();
     options.json = widgets::themed_json_colors();
-    result.changed = widgets::text_edit(store, id, *input.text, input.text_version, options).changed;
+    options.max_bytes = kMaxStoredTextBytes;
+    const widgets::TextEditResult edited = widgets::text_edit(store, id, *input.text, input.text_version, options);
+    result.changed = edited.changed;
+    result.refused = edited.refused;
     return result;
+}
+
+void edit_in_code_editor(AppState& app, Tab& tab, widgets::UiContext& ui, const TextSplice& splice) {
+    widgets::apply_edit(ui.fields.store(), code_editor_id(tab.id), tab.input.edit(), tab.text_epoch, splice.pos,
+                        splice.len, splice.inserted);
+    app.input_edited(tab);
 }
 
 }  // namespace tl::app::pages

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "tl/app/app_state.hpp"
 #include "tl/app/search.hpp"
 #include "widgets/ui_context.hpp"
 
@@ -31,6 +32,7 @@ struct CodeEditorInput {
 
 struct CodeEditorResult {
     bool changed = false;  // the text was edited in this frame
+    bool refused = false;  // a paste would have taken the text past what a tab keeps
 };
 
 // The widget id of a tab's code editor.
@@ -38,5 +40,9 @@ unsigned int code_editor_id(std::uint64_t tab_id);
 
 // Draws the editor filling the available space.
 CodeEditorResult draw_code_editor(widgets::UiContext& ui, const CodeEditorInput& input);
+
+// Makes an edit of the search bar in a normal tab's editor, as one step of
+// its undo, and schedules validation.
+void edit_in_code_editor(AppState& app, Tab& tab, widgets::UiContext& ui, const TextSplice& splice);
 
 }  // namespace tl::app::pages

@@ -2,6 +2,8 @@
 
 #include <imgui.h>
 
+#include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "pages/editor_pane/code_editor_slot.hpp"
@@ -10,6 +12,7 @@
 #include "tl/app/byte_size.hpp"
 #include "widgets/large_text_view.hpp"
 #include "widgets/layout.hpp"
+#include "widgets/text_field.hpp"
 
 namespace tl::app::pages {
 
@@ -20,12 +23,22 @@ std::optional<std::size_t> error_line(const Tab& tab) {
     return tab.parse_error->line;
 }
 
+// The current match, marked in the read-only view of a large text while
+// the search bar is open.
+std::optional<widgets::TextMark> current_match_mark(const Tab& tab) {
+    const SearchState& search = tab.search;
+    const auto& ranges = search.matches.ranges;
+    if (!search.open || ranges.empty()) return std::nullopt;
+    const MatchRange& match = ranges[std::min(search.current_match, ranges.size() - 1)];
+    return widgets::TextMark{match.start, match.end};
+}
+
 }  // namespace
 
 void editor_ui(AppState& app, Tab& tab, widgets::UiContext& ui) {
     if (tab.search.open) search_bar_ui(app, tab, ui);
-    // The editor takes a selection at its next draw; in the other size
-    // classes there is nothing to select.
+    // The editor (or the large view) takes a selection at its next draw; an
+    // oversized text has nothing to select.
     std::optional<EditorSelection> selection = std::exchange(tab.search.pending_selection, std::nullopt);
 
     switch (tab.size_mode) {
@@ -39,9 +52,14 @@ void editor_ui(AppState& app, Tab& tab, widgets::UiContext& ui) {
             widgets::label_styled(app.tr("desktop.editor.readOnly"), theme::TextStyle::Small);
             ImGui::SameLine();
             widgets::label_styled(app.tr("desktop.editor.virtualized"), theme::TextStyle::Small);
-            widgets::large_text_view("tl-input-text", tab.id,
-                                     widgets::LargeText{tab.input.view(), &tab.input_lines, tab.generation,
-                                                        error_line(tab)});
+            widgets::LargeText text;
+            text.text = tab.input.view();
+            text.lines = &tab.input_lines;
+            text.version = tab.generation;
+            text.error_line = error_line(tab);
+            text.mark = current_match_mark(tab);
+            text.reveal_mark = selection.has_value();
+            widgets::large_text_view("tl-input-text", tab.id, text);
             break;
         }
         case TextSizeMode::Normal: {
@@ -54,7 +72,15 @@ void editor_ui(AppState& app, Tab& tab, widgets::UiContext& ui) {
             // reads the text (a few milliseconds of a normal-size text) this
             // copies it first, so the job never sees it change.
             input.text = &tab.input.edit();
-            if (draw_code_editor(ui, input).changed) app.input_edited(tab);
+            const CodeEditorResult edited = draw_code_editor(ui, input);
+            if (edited.refused) app.push_toast(ToastKind::Error, app.tr("desktop.messages.oversizedRejected"));
+            if (edited.changed) {
+                app.input_edited(tab);
+                // A paste took it past the large threshold: the read-only view
+                // shows it from the next frame, and the editor lets go of its
+                // copy of the old text (undo) and its caches.
+                if (tab.size_mode != TextSizeMode::Normal) ui.fields.store().forget(code_editor_id(tab.id));
+            }
             break;
         }
     }

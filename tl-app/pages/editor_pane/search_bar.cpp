@@ -2,9 +2,12 @@
 
 #include <imgui.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 
+#include "pages/editor_pane/code_editor_slot.hpp"
 #include "theme/icons.hpp"
 #include "tl/app/search_actions.hpp"
 #include "widgets/layout.hpp"
@@ -39,21 +42,29 @@ void search_bar_ui(AppState& app, Tab& tab, widgets::UiContext& ui) {
     const std::string search_hint = app.tr("desktop.editor.searchPlaceholder");
     field.hint = search_hint;
     field.take_focus = std::exchange(search.focus_search, false);
-    const bool typed = widgets::single_line_field(ui, "tl-search-" + id, search.search_text, field).changed;
+    const widgets::FieldResult typed = widgets::single_line_field(ui, "tl-search-" + id, search.search_text, field);
     ImGui::SameLine();
-    widgets::checkbox((app.tr("desktop.editor.caseSensitive") + "##case").c_str(), &search.match_case);
+    bool options_changed = widgets::checkbox((app.tr("desktop.editor.caseSensitive") + "##case").c_str(), &search.match_case);
     ImGui::SameLine();
-    widgets::checkbox((app.tr("desktop.editor.regex") + "##regex").c_str(), &search.regex);
+    options_changed |= widgets::checkbox((app.tr("desktop.editor.regex") + "##regex").c_str(), &search.regex);
     ImGui::SameLine();
     const bool close = button(theme::icon_text(theme::Icon::Close), "close");
 
-    if (typed) search_text_changed(tab);
-    const std::size_t count = refresh_search_matches(tab).size();
+    // A new search text or option: the first match of the new list is
+    // selected once found.
+    if (typed.changed || options_changed) search_fields_changed(tab);
+    // The list grows a few milliseconds a frame until it is complete.
+    SearchFrame progress = advance_search(app, tab);
+    // Enter steps on, Shift+Enter back; the keyboard stays in the field.
+    for (int i = 0; i < typed.submits; ++i) next_match(tab, false);
+    for (int i = 0; i < typed.back_submits; ++i) previous_match(tab, false);
+    const std::size_t count = search.matches.ranges.size();
 
     if (count == 0) {
         widgets::label_styled(app.tr("desktop.editor.noMatch"), theme::TextStyle::Small);
     } else {
-        widgets::label_styled(app.tr("desktop.editor.matchCount", {{"current", std::to_string(search.current_match + 1)},
+        const std::size_t current = std::min(search.current_match, count - 1);
+        widgets::label_styled(app.tr("desktop.editor.matchCount", {{"current", std::to_string(current + 1)},
                                                                     {"total", std::to_string(count)}}),
                               theme::TextStyle::Small);
         ImGui::SameLine();
@@ -65,15 +76,19 @@ void search_bar_ui(AppState& app, Tab& tab, widgets::UiContext& ui) {
     if (search.replace_mode) {
         const std::string replace_hint = app.tr("desktop.editor.replacePlaceholder");
         field.hint = replace_hint;
+        field.take_focus = false;  // the keyboard stays in the search field
         widgets::single_line_field(ui, "tl-replace-" + id, search.replace_text, field);
         ImGui::SameLine();
-        ImGui::BeginDisabled(count == 0);
+        ImGui::BeginDisabled(count == 0 || replace_all_running(tab));
         const bool one = button(app.tr("desktop.editor.replaceOne"), "replace-one");
         ImGui::SameLine();
         const bool all = button(app.tr("desktop.editor.replaceAll"), "replace-all");
         ImGui::EndDisabled();
-        if (one) replace_current_match(app, tab);
-        if (all) replace_all_matches(app, tab);
+        std::optional<TextSplice> edit;
+        if (one) edit = replace_current_match(app, tab);
+        if (all) edit = replace_all_matches(app, tab);
+        if (edit) progress.edit = std::move(edit);
+        if (all && replace_all_running(tab)) progress.busy = true;
     }
 
     ImGui::EndGroup();
@@ -86,6 +101,10 @@ void search_bar_ui(AppState& app, Tab& tab, widgets::UiContext& ui) {
     ImGui::PopID();
     ImGui::PopID();
 
+    // A replacement in a normal text is an edit of its editor (one step of
+    // its undo); the bar is drawn before the editor, which shows it at once.
+    if (progress.edit) edit_in_code_editor(app, tab, ui, *progress.edit);
+    if (progress.busy) app.request_repaint();
     if (close) search.open = false;
 }
 

@@ -2,6 +2,9 @@
 // per edited frame, and the search bar's focus rules.
 #include "pages/editor_pane/editor_pane.hpp"
 
+#include "pages/editor_pane/code_editor_slot.hpp"
+#include "widgets/text_edit_state.hpp"
+
 #include "app_fakes.hpp"
 #include "theme/theme.hpp"
 #include "tl/app/search_actions.hpp"
@@ -25,8 +28,27 @@ protected:
     void type(std::string_view text) {
         std::u32string typed;
         for (std::size_t pos = 0; pos < text.size();) typed.push_back(unicode::next_char(text, pos));
-        fields.begin_frame(std::move(typed));
+        fields.begin_frame(typed);
         frame(pane());
+    }
+    // Key presses as the window queues them, all in one frame.
+    void keys(std::vector<widgets::TextInput> presses) {
+        fields.begin_frame(std::move(presses));
+        frame(pane());
+    }
+    // The editor's selection as its state holds it.
+    std::pair<std::size_t, std::size_t> editor_selection() {
+        const widgets::TextEditState* state = fields.store().find(code_editor_id(tab().id));
+        if (state == nullptr) return {0, 0};
+        return {state->selection_begin(), state->selection_end()};
+    }
+    // The search bar's first row (field, match case, regex, close) and the
+    // row below the counter, replace mode on (field, replace, replace all).
+    std::vector<ImVec2> first_row() { return items_along(6 + ImGui::GetFrameHeight() / 2, pane()); }
+    std::vector<ImVec2> replace_row() {
+        const float frame_height = ImGui::GetFrameHeight();
+        const float spacing = ImGui::GetStyle().ItemSpacing.y;
+        return items_along(6 + 2 * (frame_height + spacing) + frame_height / 2, pane());
     }
     widgets::TextFields fields;
     widgets::UiContext ui{fields};
@@ -98,15 +120,20 @@ TEST_F(EditorPane, TypingASearchKeepsFocusNextMovesIt) {
     EXPECT_EQ(tab().input.str(), "abc xZ abc");
 }
 
-TEST_F(EditorPane, FindPutsTheKeyboardIntoTheSearchFieldWithItsTextSelected) {
+TEST_F(EditorPane, FindAndReplacePutTheKeyboardIntoTheSearchFieldWithItsTextSelected) {
     app->set_tab_input(tab(), "abc xbc abc");
-    tab().search.search_text = "old";
-    frame(pane());
-    app->execute_command(Command::Find);
-    frame(pane());
-    type("xb");  // replaces the selected "old"
-    EXPECT_EQ(tab().search.search_text, "xb");
-    EXPECT_EQ(tab().input.str(), "abc xbc abc");
+    for (Command command : {Command::Find, Command::Replace}) {
+        SCOPED_TRACE(static_cast<int>(command));
+        tab().search.search_text = "old";
+        tab().search.replace_text = "with";
+        frame(pane());
+        app->execute_command(command);
+        frame(pane());
+        type("xb");  // replaces the selected "old"
+        EXPECT_EQ(tab().search.search_text, "xb");
+        EXPECT_EQ(tab().search.replace_text, command == Command::Find ? "" : "with");
+        EXPECT_EQ(tab().input.str(), "abc xbc abc");
+    }
 }
 
 TEST_F(EditorPane, ReplaceButtonsNeedAMatch) {
@@ -139,6 +166,123 @@ TEST_F(EditorPane, ReplaceButtonsNeedAMatch) {
     frame(pane());
     click(replace_row[2]);
     EXPECT_EQ(tab().input.str(), "0ne tw0");
+}
+
+TEST_F(EditorPane, ReplaceAllIsOneUndoStepOfTheEditor) {
+    app->set_tab_input(tab(), "[1, 2, 3]");
+    frame(pane());
+    click(ImVec2(300, 300));  // into the editor, below the text
+    type("44");               // history before the replacement
+    tab().search.open = true;
+    tab().search.replace_mode = true;
+    tab().search.regex = true;
+    tab().search.search_text = "\\d";
+    tab().search.replace_text = "x";
+    frame(pane());
+    const auto row = replace_row();
+    ASSERT_EQ(row.size(), 3u);
+    click(row[2]);
+    EXPECT_EQ(tab().input.str(), "[x, x, x]xx");
+    // Undo restores the text byte for byte; the typing before stays undoable.
+    click(ImVec2(300, 300));
+    keys({widgets::TextInput::press(ImGuiKey_Z, true)});
+    EXPECT_EQ(tab().input.str(), "[1, 2, 3]44");
+    keys({widgets::TextInput::press(ImGuiKey_Z, true)});
+    EXPECT_EQ(tab().input.str(), "[1, 2, 3]");
+    keys({widgets::TextInput::press(ImGuiKey_Y, true), widgets::TextInput::press(ImGuiKey_Y, true)});
+    EXPECT_EQ(tab().input.str(), "[x, x, x]xx");
+    // Replace one is a step of its own as well.
+    tab().search.search_text = "x";
+    tab().search.regex = false;
+    tab().search.replace_text = "7";
+    frame(pane());
+    click(row[1]);
+    EXPECT_EQ(tab().input.str(), "[7, x, x]xx");
+    click(ImVec2(300, 300));
+    keys({widgets::TextInput::press(ImGuiKey_Z, true)});
+    EXPECT_EQ(tab().input.str(), "[x, x, x]xx");
+}
+
+TEST_F(EditorPane, TickingAnOptionSelectsTheMatchOfTheNewList) {
+    app->set_tab_input(tab(), "abc a.c");
+    tab().search.open = true;
+    tab().search.regex = true;
+    frame(pane());
+    click(first_row()[0]);
+    type("a.c");
+    EXPECT_EQ(editor_selection(), (std::pair<std::size_t, std::size_t>{0, 3}));
+    const auto row = first_row();
+    ASSERT_GE(row.size(), 4u);
+    click(row[2]);  // regex off: the literal "a.c"
+    ASSERT_FALSE(tab().search.regex);
+    frame(pane());
+    EXPECT_EQ(editor_selection(), (std::pair<std::size_t, std::size_t>{4, 7}));
+    click(row[1]);  // match case on: the same list, its first match again
+    frame(pane());
+    EXPECT_EQ(editor_selection(), (std::pair<std::size_t, std::size_t>{4, 7}));
+}
+
+TEST_F(EditorPane, EnterInTheSearchFieldStepsOnShiftEnterBack) {
+    app->set_tab_input(tab(), "ab ab ab ab");
+    tab().search.open = true;
+    frame(pane());
+    click(first_row()[0]);
+    type("ab");
+    EXPECT_EQ(tab().search.current_match, 0u);
+    keys({widgets::TextInput::press(ImGuiKey_Enter), widgets::TextInput::press(ImGuiKey_Enter)});
+    EXPECT_EQ(tab().search.current_match, 2u);
+    frame(pane());
+    EXPECT_EQ(editor_selection(), (std::pair<std::size_t, std::size_t>{6, 8}));
+    keys({widgets::TextInput::press(ImGuiKey_Enter, false, true), widgets::TextInput::press(ImGuiKey_Enter, false, true),
+          widgets::TextInput::press(ImGuiKey_Enter, false, true)});
+    EXPECT_EQ(tab().search.current_match, 3u);  // back past the first: the last
+    // The keyboard stayed in the search field.
+    type("x");
+    EXPECT_EQ(tab().search.search_text, "abx");
+    EXPECT_EQ(tab().input.str(), "ab ab ab ab");
+}
+
+TEST_F(EditorPane, APastePastTheLargeThresholdMovesToTheReadOnlyView) {
+    app->set_tab_input(tab(), "[]");
+    frame(pane());
+    click(ImVec2(300, 300));
+    const std::string pasted(kLargeTextBytes, ' ');
+    ImGui::SetClipboardText(pasted.c_str());
+    keys({widgets::TextInput::press(ImGuiKey_V, true)});
+    EXPECT_EQ(tab().input.size(), kLargeTextBytes + 2);
+    EXPECT_EQ(tab().size_mode, TextSizeMode::Large);
+    EXPECT_FALSE(fields.store().contains(code_editor_id(tab().id)));
+    const std::string drawn = frame_text(pane());
+    EXPECT_NE(drawn.find(app->tr("desktop.editor.readOnly")), std::string::npos);
+}
+
+TEST_F(EditorPane, APastePastWhatATabKeepsIsRefused) {
+    app->set_tab_input(tab(), std::string(kLargeTextBytes - 10, ' '));
+    frame(pane());
+    click(ImVec2(300, 300));
+    const std::string pasted(kMaxStoredTextBytes - kLargeTextBytes + 11, 'x');
+    ImGui::SetClipboardText(pasted.c_str());
+    keys({widgets::TextInput::press(ImGuiKey_V, true)});
+    EXPECT_EQ(tab().input.size(), kLargeTextBytes - 10);
+    EXPECT_EQ(tab().size_mode, TextSizeMode::Normal);
+    EXPECT_EQ(last_toast(), app->tr("desktop.messages.oversizedRejected"));
+}
+
+TEST_F(EditorPane, TheSearchBarAsksForFramesUntilItsListIsDone) {
+    std::string text;
+    for (int i = 0; i < 400; ++i) text += std::string(5000, ' ') + "needle ";
+    app->set_tab_input(tab(), text);
+    tab().search.open = true;
+    tab().search.regex = true;
+    tab().search.search_text = "needle|\\d{30}";  // no shortcut for the engine: every position is tried
+    frame(pane());
+    const int repaints = host.repaints;
+    int frames = 0;
+    while (!tab().search.matches.complete && frames++ < 10'000) frame(pane());
+    EXPECT_EQ(tab().search.matches.ranges.size(), 400u);
+    EXPECT_GT(frames, 1);
+    // Every frame but the last asked for the next one.
+    EXPECT_EQ(host.repaints - repaints, frames - 1);
 }
 
 }  // namespace

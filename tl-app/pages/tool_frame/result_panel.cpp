@@ -30,7 +30,11 @@ void tree_panel_ui(AppState& app, Tab& tab) {
 void table_panel_ui(const Tab& tab) {
     const JsonValue* root = tab.document ? &tab.document->root() : nullptr;
     const std::size_t rows = root ? table_row_count(*root) : 0;
-    widgets::table_view("tl-table", tab.id, rows, [root](std::size_t i) { return table_row(*root, i); });
+    // The keys are measured again for each document the tab shows.
+    const auto version = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(tab.document.get())) ^ tab.generation;
+    widgets::table_view(
+        "tl-table", tab.id, rows, [root](std::size_t i) { return table_row(*root, i); },
+        [root](std::size_t i) { return table_row_key(*root, i); }, version);
 }
 
 }  // namespace
@@ -43,7 +47,7 @@ void result_panel_ui(AppState& app, Tab& tab) {
                 widgets::label_weak(widgets::kEmptyDash);
             } else {
                 widgets::large_text_view("tl-output-text", tab.id,
-                                         widgets::LargeText{tab.output, &tab.output_lines, tab.output_version, {}});
+                                         widgets::LargeText{tab.output, &tab.output_lines, tab.output_version, {}, {}, false});
             }
             break;
         case ResultView::Tree: tree_panel_ui(app, tab); break;

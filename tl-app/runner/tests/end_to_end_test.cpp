@@ -282,6 +282,26 @@ protected:
         return status.value_or(-1);
     }
 
+    // Whether the editor of the parse page (light theme) shows the keyboard
+    // focus: its frame's bottom edge drawn in the accent colour. Screenshots
+    // are taken until it does.
+    bool wait_editor_focused(const std::string& id) {
+        const fs::path shot = root_ / "focus.png";
+        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (tool({"import", "-window", id, shot.string()}).first == 0) {
+                // The editor's lower edge, wherever the text sizes put it:
+                // one accent line across a band of 40 rows.
+                auto [status, share] = tool({"convert", shot.string(), "-crop", "480x40+230+730", "+repage", "-fill",
+                                             "black", "+opaque", "#0052D9", "-fill", "white", "-opaque", "#0052D9",
+                                             "-format", "%[fx:mean]", "info:"});
+                if (status == 0 && !share.empty() && std::stod(share) > 0.01) return true;
+            }
+            std::this_thread::sleep_for(50ms);
+        }
+        return false;
+    }
+
     fs::path write_doc(const std::string& name, const std::string& text) {
         const fs::path path = root_ / name;
         std::ofstream(path, std::ios::binary) << text;
@@ -432,26 +452,31 @@ TEST_F(WindowTest, SecondLaunchOpensItsFileInTheIdleFirstWindow) {
     EXPECT_EQ(close_window(app, id), 0);
 }
 
-TEST_F(WindowTest, TypedCharactersBeyondTheBasicPlaneAreSavedByteForByte) {
+TEST_F(WindowTest, TypedCharactersAndInstantKeyPressesAreSavedInTheirOrder) {
+    fs::create_directories(config_home() / "travlo");
+    std::ofstream(config_home() / "travlo/settings.json") << R"({"theme": "light"})";
     const fs::path doc = write_doc("typed.json", "[1]\n");
     Process app = launch({doc.string()});
     const std::string id = wait_window(app);
     ASSERT_FALSE(id.empty());
     ASSERT_TRUE(wait_recent(doc, false));
-    // Into the editor, then the characters as the window system delivers
-    // them (one event per code point), then Ctrl+S. xdotool types a
-    // character missing from the keyboard map by mapping a spare key to it
-    // for the moment: one character per call, so the program reads each
-    // press under the mapping it was made with.
+    // Into the editor; typing starts once a frame shows it focused (its
+    // frame in the accent colour), however long a loaded machine takes.
     ASSERT_EQ(tool({"xdotool", "mousemove", "--window", id, "400", "300", "click", "1"}).first, 0);
-    std::this_thread::sleep_for(500ms);  // the click's frame focuses the editor
+    ASSERT_TRUE(wait_editor_focused(id)) << "the editor did not take the keyboard";
+    // The characters as the window system delivers them (one event per code
+    // point), from keys bound to them for the test: xdotool would otherwise
+    // bind a spare key for each and take it back at once, and a loaded
+    // machine may read the press only after that.
+    const char* binder = std::getenv("TL_BIND_KEYS");
+    ASSERT_NE(binder, nullptr);
+    Process bind = spawn({binder, "U1F600", "U1D11E", "U4E2D"}, env(), root_ / "bind.out", root_ / "bind.err", root_);
+    ASSERT_EQ(wait_exit(bind, 10s), std::optional<int>(0)) << read_text(root_ / "bind.err");
     const std::string typed = "\xF0\x9F\x98\x80\xF0\x9D\x84\x9E\xE4\xB8\xAD";  // 😀𝄞中
-    for (std::string_view character : {"\xF0\x9F\x98\x80", "\xF0\x9D\x84\x9E", "\xE4\xB8\xAD"}) {
-        ASSERT_EQ(tool({"xdotool", "type", std::string(character)}).first, 0);
-        std::this_thread::sleep_for(300ms);
-    }
-    // A last character and Ctrl+S at once: the save holds the character.
-    ASSERT_EQ(tool({"xdotool", "key", "--delay", "0", "x", "ctrl+s"}).first, 0);
+    ASSERT_EQ(tool({"xdotool", "key", "--delay", "0", "U1F600", "U1D11E", "U4E2D"}).first, 0);
+    // Presses released at once, as automation and remote desktops send
+    // them: each counts, in its order, Ctrl+S among them after the rest.
+    ASSERT_EQ(tool({"xdotool", "key", "--delay", "0", "x", "y", "BackSpace", "z", "ctrl+s", "w"}).first, 0);
     const auto deadline = std::chrono::steady_clock::now() + 10s;
     std::string saved;
     while (std::chrono::steady_clock::now() < deadline) {
@@ -460,7 +485,7 @@ TEST_F(WindowTest, TypedCharactersBeyondTheBasicPlaneAreSavedByteForByte) {
         tool({"xdotool", "mousemove", "--window", id, "420", "320"});
         std::this_thread::sleep_for(100ms);
     }
-    EXPECT_EQ(saved, "[1]\n" + typed + "x");
+    EXPECT_EQ(saved, "[1]\n" + typed + "xz");
     EXPECT_EQ(close_window(app, id), 0);
 }
 

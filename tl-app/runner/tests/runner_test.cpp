@@ -15,6 +15,7 @@
 
 #include "runner/atlas_rebuild.hpp"
 #include "runner/embedded_assets.hpp"
+#include "runner/input_queue.hpp"
 #include "runner/key_map.hpp"
 #include "runner/start_guard.hpp"
 #include "runner/window_icon.hpp"
@@ -120,6 +121,53 @@ TEST(KeyMap, ShortcutKeysAndModifiers) {
     EXPECT_EQ(match_shortcut(key_event_from_glfw(GLFW_KEY_F, GLFW_MOD_SHIFT | GLFW_MOD_ALT)), Command::Format);
     EXPECT_EQ(match_shortcut(key_event_from_glfw(GLFW_KEY_F11, 0)), Command::FocusMode);
     EXPECT_EQ(match_shortcut(key_event_from_glfw(GLFW_KEY_A, GLFW_MOD_CONTROL)), std::nullopt);
+}
+
+TEST(KeyMap, EditingKeysOfTheTextWidgets) {
+    const std::pair<int, ImGuiKey> keys[] = {
+        {GLFW_KEY_BACKSPACE, ImGuiKey_Backspace}, {GLFW_KEY_DELETE, ImGuiKey_Delete}, {GLFW_KEY_ENTER, ImGuiKey_Enter},
+        {GLFW_KEY_KP_ENTER, ImGuiKey_KeyPadEnter}, {GLFW_KEY_TAB, ImGuiKey_Tab},      {GLFW_KEY_LEFT, ImGuiKey_LeftArrow},
+        {GLFW_KEY_DOWN, ImGuiKey_DownArrow},     {GLFW_KEY_PAGE_UP, ImGuiKey_PageUp}, {GLFW_KEY_ESCAPE, ImGuiKey_Escape},
+        {GLFW_KEY_Z, ImGuiKey_Z},                {GLFW_KEY_V, ImGuiKey_V},
+    };
+    for (const auto& [glfw_key, key] : keys) EXPECT_EQ(edit_key_from_glfw(glfw_key), key) << glfw_key;
+    EXPECT_EQ(edit_key_from_glfw(GLFW_KEY_B), std::nullopt);
+    EXPECT_EQ(edit_key_from_glfw(GLFW_KEY_LEFT_SHIFT), std::nullopt);
+}
+
+TEST(InputQueue, ShortcutsKeepTheirPlaceAmongTheOtherInput) {
+    using widgets::TextInput;
+    const KeyEvent save{Key::S, true, false, false};
+    const KeyEvent find{Key::F, true, false, false};
+    InputQueue queue;
+    // "ab", Ctrl+S, Backspace, Ctrl+F, Ctrl+S, "c": all within one frame.
+    queue.push_text(TextInput::typed(U'a'));
+    queue.push_text(TextInput::typed(U'b'));
+    queue.push_shortcut(save);
+    queue.push_text(TextInput::press(ImGuiKey_Backspace));
+    queue.push_shortcut(find);
+    queue.push_shortcut(save);
+    queue.push_text(TextInput::typed(U'c'));
+
+    std::vector<Key> run;
+    auto shortcut = [&](const KeyEvent& event) { run.push_back(event.key); };
+    // Frame 1: the characters typed before the save, and nothing else.
+    std::vector<TextInput> text = queue.take_frame(shortcut);
+    EXPECT_TRUE(run.empty());
+    ASSERT_EQ(text.size(), 2u);
+    EXPECT_EQ(text[1].character, U'b');
+    // Frame 2: the save first, then the Backspace pressed after it.
+    text = queue.take_frame(shortcut);
+    EXPECT_EQ(run, std::vector<Key>{Key::S});
+    ASSERT_EQ(text.size(), 1u);
+    EXPECT_EQ(text[0].key, ImGuiKey_Backspace);
+    // Frame 3: two shortcuts in a row, then the last character.
+    text = queue.take_frame(shortcut);
+    EXPECT_EQ(run, (std::vector<Key>{Key::S, Key::F, Key::S}));
+    ASSERT_EQ(text.size(), 1u);
+    EXPECT_EQ(text[0].character, U'c');
+    EXPECT_TRUE(queue.empty());
+    EXPECT_TRUE(queue.take_frame(shortcut).empty());
 }
 
 TEST(AtlasRebuild, BuildsWithTheAddedCharactersAndSaysWhenDone) {

@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
     line_start_index(lines, text, 1);
     std::printf("%-44s %.1f ms (%zu lines, longest %u bytes)\n", "line index, built once", millis_since(start),
                 lines.starts.size(), lines.longest_line);
-    auto view = [&] { widgets::large_text_view("bench", 1, widgets::LargeText{text, &lines, 1, std::nullopt}); };
+    auto view = [&] { widgets::large_text_view("bench", 1, widgets::LargeText{text, &lines, 1, std::nullopt, std::nullopt, false}); };
     for (int i = 0; i < 10; ++i) frame(view);  // settle the toolkit's first frames
     io.MousePos = ImVec2(640, 400);
     Stats down;
@@ -184,7 +184,9 @@ int main(int argc, char** argv) {
 
     const JsonValue& root = tab.document->root();
     auto table = [&] {
-        widgets::table_view("table", 1, table_row_count(root), [&](std::size_t i) { return table_row(root, i); });
+        widgets::table_view(
+            "table", 1, table_row_count(root), [&](std::size_t i) { return table_row(root, i); },
+            [&](std::size_t i) { return table_row_key(root, i); }, 1);
     };
     for (int i = 0; i < 10; ++i) frame(table);
     Stats table_frames;

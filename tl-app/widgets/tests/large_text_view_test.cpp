@@ -6,6 +6,7 @@
 
 #include "headless_ui.hpp"
 #include "theme/theme.hpp"
+#include "widgets/selection_box.hpp"
 
 namespace tl::app::widgets {
 namespace {
@@ -90,10 +91,29 @@ TEST(LargeTextPieces, LongRowsOnlyTheirVisibleColumns) {
     EXPECT_EQ(pieces(whole, viewport(0, 50, 10, 10))[0].bytes.size(), kWholeLineBytes);
 }
 
+TEST(LargeTextPieces, AViewMovesOnlyToShowWhatIsOutOfSight) {
+    std::string text;
+    for (int i = 0; i < 1000; ++i) text += "row " + std::to_string(i) + "\n";
+    text += std::string(5000, 'x') + "!";
+    const auto starts = starts_of(text);
+    const TextViewport view = viewport(100, 0, 10, 40);  // rows 10 to 19, 40 columns
+    // In view: the view stays.
+    TextViewport shown = viewport_showing(starts, starts[15] + 2, view);
+    EXPECT_EQ(shown.top, 100);
+    EXPECT_EQ(shown.left, 0);
+    // Far below: its row in the middle.
+    shown = viewport_showing(starts, starts[500], view);
+    EXPECT_EQ(shown.top, 500 * 10 - 45);
+    // Far right on the long last row: the column a third of the way in.
+    shown = viewport_showing(starts, text.size() - 1, view);
+    EXPECT_EQ(shown.left, 5000 * 5 - 200 / 3.0);
+    EXPECT_EQ(shown.top, 1000 * 10 - 45);
+}
+
 class LargeTextView : public testing::HeadlessUi {
 protected:
     ImDrawData* draw(std::string_view text, std::optional<std::size_t> error = {}) {
-        return frame([&] { large_text_view("view", 1, LargeText{text, &lines, 1, error}); });
+        return frame([&] { large_text_view("view", 1, LargeText{text, &lines, 1, error, {}, false}); });
     }
     LineIndex lines;
 };
@@ -113,6 +133,44 @@ TEST_F(LargeTextView, ErrorRowInTheErrorColour) {
         const ImDrawData* data = draw("ok\nbad\nok", 2);
         EXPECT_EQ(vertices_of_color(data, IM_COL32(red.r, red.g, red.b, 255)), 3 * 4) << dark;
     }
+}
+
+TEST_F(LargeTextView, AMarkIsScrolledToAndDrawnAsSelected) {
+    std::string text;
+    for (int i = 0; i < 100'000; ++i) text += "row " + std::to_string(i) + "\n";
+    const std::size_t at = text.find("row 80000\n");
+    const SelectionColors colors = selection_colors();
+    auto draw_marked = [&](bool reveal) {
+        return frame([&] {
+            large_text_view("view", 1, LargeText{text, &lines, 1, {}, TextMark{at, at + 9}, reveal});
+        });
+    };
+    // Out of sight: not drawn, and the view stays where it is.
+    EXPECT_EQ(vertices_of_color(draw_marked(false), colors.fill), 0);
+    ImGuiWindow* view = window_named("tl-large-text");
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->Scroll.y, 0);
+    // Revealed: the view scrolls to it and draws it on the selection's fill,
+    // inside the selection stroke.
+    draw_marked(true);
+    const ImDrawData* data = draw_marked(false);
+    EXPECT_GT(view->Scroll.y, 0);
+    EXPECT_EQ(vertices_of_color(data, colors.fill), 4);
+    EXPECT_GT(vertices_of_color(data, colors.stroke), 0);
+}
+
+TEST_F(LargeTextView, CharactersBeyondTheBasicPlaneAreBoxes) {
+    // As in the editor: a box in the character's cell, never the font's "?".
+    const ImFont* font = ImGui::GetIO().Fonts->Fonts[0];
+    const ImFontGlyph* question = font->FindGlyph('?');
+    const ImDrawData* data = draw("a\xF0\x9F\x98\x80" "b");
+    int questions = 0;
+    for (int i = 0; i < data->CmdListsCount; ++i) {
+        for (const ImDrawVert& v : data->CmdLists[i]->VtxBuffer) questions += v.uv.x == question->U0 && v.uv.y == question->V0;
+    }
+    EXPECT_EQ(questions, 0);
+    // Two glyph quads and the box's four stroked sides.
+    EXPECT_GT(vertices_of_color(data, ImGui::GetColorU32(ImGuiCol_Text)), 2 * 4);
 }
 
 TEST_F(LargeTextView, SixtyMebibytesDrawOnlyAScreenful) {
@@ -168,7 +226,7 @@ TEST_F(LargeTextView, EveryWheelNotchMovesAMappedView) {
     // scroll sideways too.
     auto first_glyph_x = [&] {
         const ImDrawData* data = frame([&] {
-            large_text_view("view", 1, LargeText{line, &lines, 1, {}});
+            large_text_view("view", 1, LargeText{line, &lines, 1, {}, {}, false});
             ImGui::Dummy(ImVec2(3000, 1));
         });
         float left = 1e9f;

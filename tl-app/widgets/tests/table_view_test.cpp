@@ -14,13 +14,21 @@ class TableView : public testing::HeadlessUi {
 protected:
     ImDrawData* draw(std::size_t count) {
         return frame([&] {
-            table_view("table", 3, count, [&](std::size_t i) {
-                asked.insert(i);
-                return TableRow{"[" + std::to_string(i) + "]", std::to_string(i * 10), "number"};
-            });
+            table_view(
+                "table", 3, count,
+                [&](std::size_t i) {
+                    asked.insert(i);
+                    return TableRow{key(i), std::to_string(i * 10), "number"};
+                },
+                [&](std::size_t i) { return key(i); }, version);
         });
     }
+    std::string key(std::size_t i) const { return i == long_key_row ? long_key : "[" + std::to_string(i) + "]"; }
+    ImGuiTable* table() const { return ImGui::GetCurrentContext()->Tables.GetByIndex(0); }
     std::set<std::size_t> asked;
+    std::size_t long_key_row = static_cast<std::size_t>(-1);
+    std::string long_key;
+    std::uint64_t version = 1;
 };
 
 TEST_F(TableView, NoRowsShowADash) {
@@ -51,16 +59,50 @@ TEST_F(TableView, OnlyVisibleRowsAreMade) {
 
 TEST_F(TableView, ColumnsKeepTheirMinimumWidths) {
     draw(3);
-    ImGuiTable* table = ImGui::GetCurrentContext()->Tables.GetByIndex(0);
-    ASSERT_NE(table, nullptr);
-    EXPECT_GE(table->Columns[0].WidthGiven, kTableKeyMinWidth);
-    EXPECT_GE(table->Columns[1].WidthGiven, kTablePreviewMinWidth);
-    EXPECT_GE(table->Columns[2].WidthGiven, kTableTypeMinWidth);
+    ASSERT_NE(table(), nullptr);
+    EXPECT_GE(table()->Columns[0].WidthGiven, kTableKeyMinWidth);
+    EXPECT_GE(table()->Columns[1].WidthGiven, kTablePreviewMinWidth);
+    EXPECT_GE(table()->Columns[2].WidthGiven, kTableTypeMinWidth);
     // A narrow panel keeps them too (the table scrolls sideways).
     ImGui::GetIO().DisplaySize = ImVec2(200, 300);
     draw(3);
     draw(3);
-    EXPECT_GE(table->Columns[1].WidthGiven, kTablePreviewMinWidth);
+    EXPECT_GE(table()->Columns[1].WidthGiven, kTablePreviewMinWidth);
+}
+
+TEST_F(TableView, TheKeyColumnIsAsWideAsTheWidestKey) {
+    // A key far down, out of view, still sizes the column: it does not
+    // change width while the table scrolls.
+    long_key_row = 1500;
+    long_key = "a_very_long_key_name_" + std::string(40, 'x');  // 61 characters, 427 points
+    draw(2000);
+    draw(2000);
+    EXPECT_EQ(asked.count(1500), 0u);
+    ASSERT_NE(table(), nullptr);
+    EXPECT_GE(table()->Columns[0].WidthGiven, 61 * 7.0f);
+    EXPECT_GE(table()->Columns[1].WidthGiven, kTablePreviewMinWidth);
+    // The keys of another document size it anew, never below the minimum.
+    long_key = "short";
+    ++version;
+    draw(2000);
+    draw(2000);
+    EXPECT_EQ(table()->Columns[0].WidthGiven, kTableKeyMinWidth);
+    // The preview takes the rest of a wide panel.
+    EXPECT_GT(table()->Columns[1].WidthGiven, 800 - kTableKeyMinWidth - 2 * kTableTypeMinWidth);
+}
+
+TEST_F(TableView, CharactersBeyondTheBasicPlaneAreBoxesAsInTheEditor) {
+    long_key_row = 0;
+    long_key = "\xF0\x9F\x98\x80";
+    const ImFontGlyph* question = ImGui::GetIO().Fonts->Fonts[0]->FindGlyph('?');
+    const ImDrawData* data = draw(1);
+    int questions = 0;
+    for (int i = 0; i < data->CmdListsCount; ++i) {
+        for (const ImDrawVert& v : data->CmdLists[i]->VtxBuffer) {
+            questions += v.uv.x == question->U0 && v.uv.y == question->V0;
+        }
+    }
+    EXPECT_EQ(questions, 0);
 }
 
 }  // namespace

@@ -44,18 +44,21 @@ protected:
         field.options.height = 200.0f;
     }
 
-    // One frame drawing every field, with `typed` as this frame's characters.
-    void frame(std::u32string typed = {}) {
-        store.begin_frame(std::move(typed));
+    // One frame drawing every field, with `input` as this frame's key
+    // presses and characters, as the window system queued them.
+    void frame(std::vector<TextInput> input = {}) {
+        store.begin_frame(std::move(input));
         ui.frame([&] {
             for (Field* f : fields) f->last = text_edit(store, f->id, f->text, f->version, f->options);
         });
     }
-    void type(std::u32string typed) { frame(std::move(typed)); }
-    void key(ImGuiKey k, bool ctrl = false, bool shift = false) {
-        ui.press(k, ctrl, shift);
-        frame();
+    static std::vector<TextInput> chars(std::u32string_view typed) {
+        std::vector<TextInput> input;
+        for (char32_t c : typed) input.push_back(TextInput::typed(c));
+        return input;
     }
+    void type(std::u32string_view typed) { frame(chars(typed)); }
+    void key(ImGuiKey k, bool ctrl = false, bool shift = false) { frame({TextInput::press(k, ctrl, shift)}); }
     void focus_field(Field& f) {
         focus(store, f.id);
         frame();
@@ -200,6 +203,27 @@ TEST_F(TextEdit, SelectionByKeysAndMouse) {
     EXPECT_EQ(selection(), (std::pair<std::size_t, std::size_t>{4, 8}));
 }
 
+TEST_F(TextEdit, SelectedTextLiesInsideTheSelectionStroke) {
+    field.options.colors.selection = IM_COL32(1, 2, 3, 80);
+    field.options.colors.selection_stroke = IM_COL32(4, 5, 6, 255);
+    field.text = "first line\nsecond";
+    focus_field(field);
+    EXPECT_FALSE(ui.has_color(field.options.colors.selection_stroke));
+    key(ImGuiKey_A, true);  // two rows selected: a box on each
+    EXPECT_TRUE(ui.has_color(field.options.colors.selection));
+    EXPECT_TRUE(ui.has_color(field.options.colors.selection_stroke));
+    // A single line draws its selection the same way.
+    Field line;
+    line.id = text_edit_id("line", 1);
+    line.text = "one line";
+    line.options.mode = TextEditMode::SingleLine;
+    line.options.colors = field.options.colors;
+    fields = {&line};
+    focus_field(line);
+    key(ImGuiKey_A, true);
+    EXPECT_TRUE(ui.has_color(line.options.colors.selection_stroke));
+}
+
 TEST_F(TextEdit, ClipboardCopiesCutsAndPastesValidText) {
     field.text = "one two";
     focus_field(field);
@@ -329,6 +353,59 @@ TEST_F(TextEdit, SingleLineShowsItsHintAndSubmitsOnEnter) {
     key(ImGuiKey_Tab);
     EXPECT_EQ(multi.text, "\n\t");
     EXPECT_FALSE(multi.last.submitted);
+}
+
+TEST_F(TextEdit, PressesWithinOneFrameAllCountInTheirOrder) {
+    // A slow frame: presses, repeats and characters that came and went
+    // while it was drawn, none of them held down when the next one begins.
+    focus_field(field);
+    type(U"abcdefgh");
+    frame(std::vector<TextInput>(6, TextInput::press(ImGuiKey_Backspace)));
+    EXPECT_EQ(field.text, "ab");
+    std::vector<TextInput> input = chars(U"cd");
+    input.push_back(TextInput::press(ImGuiKey_LeftArrow));
+    input.push_back(TextInput::press(ImGuiKey_LeftArrow, false, true));  // selects "c"
+    input.push_back(TextInput::typed(U'X'));                            // replaces it
+    input.push_back(TextInput::press(ImGuiKey_End));
+    input.push_back(TextInput::typed(U'e'));
+    input.push_back(TextInput::press(ImGuiKey_Z, true));                // undoes "e"
+    frame(input);
+    EXPECT_EQ(field.text, "abXd");
+    EXPECT_EQ(caret(), 4u);
+    EXPECT_TRUE(field.last.changed);
+    // Escape lets go of the keyboard; what came after it is not typed.
+    frame({TextInput::typed(U'1'), TextInput::press(ImGuiKey_Escape), TextInput::typed(U'2')});
+    EXPECT_EQ(field.text, "abXd1");
+    EXPECT_FALSE(field.last.active);
+}
+
+TEST_F(TextEdit, EveryEnterOfASingleLineIsReportedWithItsShift) {
+    field.options.mode = TextEditMode::SingleLine;
+    focus_field(field);
+    frame({TextInput::press(ImGuiKey_Enter), TextInput::press(ImGuiKey_KeyPadEnter),
+           TextInput::press(ImGuiKey_Enter, false, true)});
+    EXPECT_TRUE(field.last.submitted);
+    EXPECT_EQ(field.last.submits, 2);
+    EXPECT_EQ(field.last.back_submits, 1);
+    frame();
+    EXPECT_FALSE(field.last.submitted);
+    EXPECT_EQ(field.last.submits + field.last.back_submits, 0);
+}
+
+TEST_F(TextEdit, APastePastTheLimitIsRefused) {
+    field.options.max_bytes = 8;
+    field.text = "abc";
+    focus_field(field);
+    key(ImGuiKey_End);
+    ImGui::SetClipboardText("123456");
+    key(ImGuiKey_V, true);
+    EXPECT_EQ(field.text, "abc");
+    EXPECT_TRUE(field.last.refused);
+    EXPECT_FALSE(field.last.changed);
+    key(ImGuiKey_A, true);  // the selection's bytes make room
+    key(ImGuiKey_V, true);
+    EXPECT_EQ(field.text, "123456");
+    EXPECT_FALSE(field.last.refused);
 }
 
 TEST_F(TextEdit, ReadOnlyRefusesEditsButSelectsAndCopies) {

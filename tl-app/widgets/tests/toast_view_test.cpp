@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "theme/icons.hpp"
 #include "theme/theme.hpp"
 #include "widgets/tests/test_context.hpp"
 #include "widgets/text_wrap.hpp"
@@ -40,6 +41,18 @@ protected:
         ImDrawList* list = ImGui::GetForegroundDrawList();
         ImGui::Render();
         return list;
+    }
+
+    // Glyphs drawn from `glyph` of the default font (its quads' texture
+    // corners), counted over the foreground list.
+    static int quads_of(const ImDrawList* list, const ImFontGlyph* glyph) {
+        int quads = 0;
+        const auto& v = list->VtxBuffer;
+        for (int i = 0; i + 2 < v.Size; ++i) {
+            quads += v[i].uv.x == glyph->U0 && v[i].uv.y == glyph->V0 && v[i + 2].uv.x == glyph->U1 &&
+                     v[i + 2].uv.y == glyph->V1;
+        }
+        return quads;
     }
 
     RecordingHost host;
@@ -144,6 +157,39 @@ TEST_F(ToastDrawing, ColoursFollowTheStyleInUse) {
         EXPECT_TRUE(saw_fill) << dark;
         EXPECT_TRUE(saw_text) << dark;
     }
+}
+
+TEST_F(ToastDrawing, ShortMessagesKeepTheirIcon) {
+    // The default font with a glyph of its own for each kind's icon.
+    ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+    atlas.Clear();
+    ImFont* font = atlas.AddFontDefault();
+    const theme::Icon icons[] = {theme::Icon::Info, theme::Icon::Success, theme::Icon::Error};
+    for (theme::Icon icon : icons) {
+        atlas.AddCustomRectFontGlyph(font, static_cast<ImWchar>(theme::icon_codepoint(icon)), 7, 7, 7.0f);
+    }
+    ASSERT_TRUE(atlas.Build());
+    // Texts short enough to live inside their string ("Cleared" with its
+    // icon and blank is 11 bytes), and one that is not.
+    Toasts toasts;
+    toasts.push(ToastKind::Success, "Cleared", t0);
+    toasts.push(ToastKind::Info, "\xE5\xB7\xB2\xE6\xB8\x85\xE7\xA9\xBA", t0);  // 已清空
+    toasts.push(ToastKind::Error, "Copy result", t0);
+    toasts.push(ToastKind::Error, "a message long enough to live on the heap", t0);
+    const ImDrawList* list = frame(toasts, t0);
+    EXPECT_EQ(quads_of(list, font->FindGlyphNoFallback(static_cast<ImWchar>(theme::icon_codepoint(icons[0])))), 1);
+    EXPECT_EQ(quads_of(list, font->FindGlyphNoFallback(static_cast<ImWchar>(theme::icon_codepoint(icons[1])))), 1);
+    EXPECT_EQ(quads_of(list, font->FindGlyphNoFallback(static_cast<ImWchar>(theme::icon_codepoint(icons[2])))), 2);
+    EXPECT_EQ(quads_of(list, font->FindGlyphNoFallback('C')), 2);  // "Cleared", "Copy result"
+}
+
+TEST_F(ToastDrawing, LongMessagesAreShownCutAndKeptWhole) {
+    Toasts toasts;
+    toasts.push(ToastKind::Info, std::string(5000, 'x'), t0);
+    const ImFont* font = ImGui::GetIO().Fonts->Fonts[0];
+    const ImDrawList* list = frame(toasts, t0);
+    EXPECT_EQ(quads_of(list, font->FindGlyphNoFallback('x')), 2000);
+    EXPECT_EQ(toasts.items().front().message.size(), 5000u);
 }
 
 }  // namespace

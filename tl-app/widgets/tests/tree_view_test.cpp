@@ -92,5 +92,61 @@ TEST_F(TreeView, LongLabelsAreCutForShow) {
     EXPECT_LT(reserved(data), 4 * 2100 + 4000);
 }
 
+TEST_F(TreeView, TheCopyButtonStaysInViewTheTextGivesWay) {
+    const float row_y = 13 + 4 + 6;
+    struct Case {
+        std::string label, summary;
+    };
+    const Case cases[] = {
+        {std::string(150, 'k'), "1"},                 // a long key
+        {"key", "\"" + std::string(200, 's') + "\""},  // a long summary
+        {std::string(150, 'k'), std::string(150, 's')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label.size());
+        TreeRow r = row(c.label, 0, false);
+        r.summary = c.summary;
+        rows = {r};
+        frame(drawer());
+        // Along the row: the copy button, whole and inside the panel.
+        const auto items = items_along(row_y, drawer());
+        ASSERT_EQ(items.size(), 1u);
+        EXPECT_LT(items[0].x, 800.0f - 10.0f);
+        EXPECT_GT(items[0].x, 600.0f);
+        // Every glyph of the row lies left of it.
+        float text_right = 0.0f;
+        const ImDrawData* data = frame(drawer());
+        for (int i = 0; i < data->CmdListsCount; ++i) {
+            for (const ImDrawVert& v : data->CmdLists[i]->VtxBuffer) {
+                if (v.pos.y > row_y - 6 && v.pos.y < row_y + 6 && v.pos.x < items[0].x - 20) {
+                    text_right = std::max(text_right, v.pos.x);
+                }
+            }
+        }
+        EXPECT_GT(text_right, 500.0f);  // the room is used
+    }
+    // A short row keeps its button right after the summary.
+    rows = {row("a", 0, false)};
+    frame(drawer());
+    const auto items = items_along(row_y, drawer());
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_LT(items[0].x, 100.0f);
+}
+
+TEST_F(TreeView, CharactersBeyondTheBasicPlaneAreBoxesAsInTheEditor) {
+    TreeRow r = row("\xF0\x9F\x98\x80", 0, false);
+    r.summary = "\"\xF0\x9D\x84\x9E\"";
+    rows = {r};
+    const ImFontGlyph* question = ImGui::GetIO().Fonts->Fonts[0]->FindGlyph('?');
+    const ImDrawData* data = frame(drawer());
+    int questions = 0;
+    for (int i = 0; i < data->CmdListsCount; ++i) {
+        for (const ImDrawVert& v : data->CmdLists[i]->VtxBuffer) {
+            questions += v.uv.x == question->U0 && v.uv.y == question->V0;
+        }
+    }
+    EXPECT_EQ(questions, 0);
+}
+
 }  // namespace
 }  // namespace tl::app::widgets

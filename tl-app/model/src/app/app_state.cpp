@@ -67,6 +67,8 @@ bool AppState::on_key(const KeyEvent& event) {
     return true;
 }
 
+void AppState::request_repaint() { services_.host->request_repaint(); }
+
 void AppState::frame_logic() {
     std::vector<Command> commands;
     commands.swap(pending_commands_);

@@ -74,7 +74,10 @@ void AppState::close_tab(std::size_t index) {
 
 void AppState::set_tab_input(Tab& tab, std::string text) { set_tab_text(tab, std::move(text), now()); }
 
-void AppState::input_edited(Tab& tab) { schedule_validation(tab, now()); }
+void AppState::input_edited(Tab& tab) {
+    schedule_validation(tab, now());
+    classify_edited_text(tab);
+}
 
 std::vector<ToolKind> matching_tools(const AppState& app, ToolGroup group, std::string_view query) {
     std::vector<ToolKind> found;

@@ -1,58 +1,41 @@
 #include "tl/app/regex_search.hpp"
 
-#include <oniguruma.h>
+#include <algorithm>
+#include <chrono>
+#include <limits>
 
-#include <memory>
-
+#include "tl/app/text_cut.hpp"
 #include "tl/base/unicode.hpp"
 
 namespace tl::app {
 
 namespace {
 
-// What one search for the next match may spend: backtracking steps for one
-// start position and for all of them, and entries of the backtracking
-// stack (a greedy loop over a run of megabytes otherwise pushes one per
-// character, and every step back walks the run again). Beyond them the
-// engine gives up, and the list ends as if there were no further matches:
-// a catastrophic pattern costs at most a few hundred milliseconds on a
-// 64 MiB text instead of freezing the window.
-constexpr unsigned long kRetriesPerMatch = 1'000'000;
-constexpr unsigned long kRetriesPerSearch = 4'000'000;
-constexpr unsigned int kBacktrackEntries = 1'000'000;
-
-bool engine_ready() {
-    // The engine's own one-time set-up of its encoding tables.
-    static const bool ready = [] {
-        OnigEncoding encodings[] = {ONIG_ENCODING_UTF8};
-        return onig_initialize(encodings, 1) == ONIG_NORMAL;
-    }();
-    return ready;
+bool is_punctuation(char c) {
+    return (c >= '!' && c <= '/') || (c >= ':' && c <= '@') || (c >= '[' && c <= '`') || (c >= '{' && c <= '~');
 }
 
-struct RegexFree {
-    void operator()(OnigRegex regex) const { onig_free(regex); }
-};
-struct RegionFree {
-    void operator()(OnigRegion* region) const { onig_region_free(region, 1); }
-};
-struct ParamFree {
-    void operator()(OnigMatchParam* param) const { onig_free_match_param(param); }
-};
-using Regex = std::unique_ptr<std::remove_pointer_t<OnigRegex>, RegexFree>;
-
-Regex compile(std::string_view search_text, SearchOptions options) {
-    if (!engine_ready()) return nullptr;
-    const std::string pattern = options.regex ? std::string(search_text) : escape_pattern(search_text);
-    const auto* begin = reinterpret_cast<const OnigUChar*>(pattern.data());
-    OnigRegex regex = nullptr;
-    OnigErrorInfo error;
-    const OnigOptionType flags = options.match_case ? ONIG_OPTION_NONE : ONIG_OPTION_IGNORECASE;
-    if (onig_new(&regex, begin, begin + pattern.size(), flags, ONIG_ENCODING_UTF8, ONIG_SYNTAX_PERL_NG, &error) !=
-        ONIG_NORMAL) {
-        return nullptr;
+// A long literal without regard to case, as the engine compiles it in
+// linear time: each character a case-insensitive group of its own.
+std::string folded_literal_pattern(std::string_view literal) {
+    std::string out;
+    out.reserve(literal.size() * 6);
+    for (std::size_t at = 0; at < literal.size();) {
+        const std::size_t begin = at;
+        unicode::next_char(literal, at);
+        const std::string_view character = literal.substr(begin, at - begin);
+        if (character.size() == 1 && is_punctuation(character[0])) {
+            out.push_back('\\');
+            out.push_back(character[0]);
+        } else if (character.size() == 1 && !((character[0] | 0x20) >= 'a' && (character[0] | 0x20) <= 'z')) {
+            out += character;  // digits, blanks and controls have no case
+        } else {
+            out += "(?i:";
+            out += character;
+            out += ')';
+        }
     }
-    return Regex(regex);
+    return out;
 }
 
 }  // namespace
@@ -61,57 +44,70 @@ std::string escape_pattern(std::string_view literal) {
     std::string out;
     out.reserve(literal.size() * 2);
     for (char c : literal) {
-        const bool punctuation = (c >= '!' && c <= '/') || (c >= ':' && c <= '@') || (c >= '[' && c <= '`') ||
-                                 (c >= '{' && c <= '~');
-        if (punctuation) out.push_back('\\');
+        if (is_punctuation(c)) out.push_back('\\');
         out.push_back(c);
     }
     return out;
 }
 
-bool search_pattern_compiles(std::string_view search_text, SearchOptions options) {
-    return compile(search_text, options) != nullptr;
+std::optional<core::Regex> compile_search(std::string_view search_text, SearchOptions options) {
+    if (search_text.empty()) return std::nullopt;
+    // Invalid UTF-8 cannot be a pattern (the field only ever holds valid text).
+    if (!unicode::is_valid_utf8(search_text)) return std::nullopt;
+    core::RegexOptions engine{core::RegexSyntax::Perl, !options.match_case};
+    std::string pattern;
+    if (options.regex) {
+        if (count_chars(search_text, search_text.size()) > kMaxRegexChars) return std::nullopt;
+        pattern = search_text;
+    } else if (!options.match_case && search_text.size() > kLiteralFoldChunkBytes) {
+        pattern = folded_literal_pattern(search_text);
+        engine.ignore_case = false;
+    } else {
+        pattern = escape_pattern(search_text);
+    }
+    auto compiled = core::Regex::compile(pattern, engine);
+    if (!compiled) return std::nullopt;
+    return std::move(compiled).value();
 }
 
-std::vector<MatchRange> find_matches(std::string_view text, std::string_view search_text, SearchOptions options,
-                                     MatchLimits limits) {
-    std::vector<MatchRange> matches;
-    if (search_text.empty()) return matches;
-    Regex regex = compile(search_text, options);
-    if (!regex) return matches;
-    std::unique_ptr<OnigRegion, RegionFree> region(onig_region_new());
-    std::unique_ptr<OnigMatchParam, ParamFree> param(onig_new_match_param());
-    onig_initialize_match_param(param.get());
-    onig_set_retry_limit_in_match_of_match_param(param.get(), kRetriesPerMatch);
-    onig_set_retry_limit_in_search_of_match_param(param.get(), kRetriesPerSearch);
+bool search_pattern_compiles(std::string_view search_text, SearchOptions options) {
+    return compile_search(search_text, options).has_value();
+}
 
-    onig_set_match_stack_limit_size_of_match_param(param.get(), kBacktrackEntries);
+core::RegexLimits search_limits(std::size_t text_bytes) {
+    core::RegexLimits limits;
+    limits.retries_per_position = 1'000'000;
+    // One entry per byte covers a greedy loop over the whole text (a
+    // character is at least a byte); short texts keep the engine's default.
+    const std::size_t entries = std::max<std::size_t>(limits.stack_entries, text_bytes + 1024);
+    limits.stack_entries = static_cast<unsigned int>(std::min<std::size_t>(entries, std::numeric_limits<unsigned int>::max()));
+    // A full pass of a slow alternation over 64 MiB takes about 3 s of
+    // engine time: a minute leaves room for a loaded machine and still
+    // ends a pattern that would run for hours.
+    limits.max_work = std::chrono::minutes(1);
+    return limits;
+}
 
-    const auto* begin = reinterpret_cast<const OnigUChar*>(text.data());
-    const auto* end = begin + text.size();
-    const Instant started = Clock::now();
-    std::size_t at = 0;
-    while (at <= text.size() && (limits.max_count == 0 || matches.size() < limits.max_count)) {
-        // A list of many matches, each just under the engine's limits,
-        // would still add up; the list stops when its time is spent.
-        if (limits.time_budget && !matches.empty() && Clock::now() - started > *limits.time_budget) break;
-        const int found = onig_search_with_param(regex.get(), begin, end, begin + at, end, region.get(),
-                                                 ONIG_OPTION_NONE, param.get());
-        if (found < 0) break;  // no further match, or a work limit was reached
-        const auto start = static_cast<std::size_t>(region->beg[0]);
-        const auto stop = static_cast<std::size_t>(region->end[0]);
-        matches.push_back({start, stop});
-        // After an empty match the next search starts one character on.
-        if (stop > start) {
-            at = stop;
-        } else if (stop < text.size()) {
-            at = stop;
-            unicode::next_char(text, at);
+MatchList find_matches(std::string_view text, std::string_view search_text, SearchOptions options,
+                       std::size_t max_count) {
+    MatchList list;
+    const std::optional<core::Regex> regex = compile_search(search_text, options);
+    if (!regex) return list;
+    core::RegexSearch search(*regex, text, 0, search_limits(text.size()));
+    while (max_count == 0 || list.ranges.size() < max_count) {
+        core::RegexStep step = search.next();
+        if (step.status == core::RegexStatus::Found) {
+            list.ranges.push_back({step.begin, step.end});
+        } else if (step.status == core::RegexStatus::Limit) {
+            list.ranges.clear();
+            list.end = SearchEnd::Limit;
+            list.message = std::move(step.message);
+            break;
         } else {
             break;
         }
     }
-    return matches;
+    return list;
 }
 
 }  // namespace tl::app

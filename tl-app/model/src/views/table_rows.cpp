@@ -12,18 +12,20 @@ std::size_t table_row_count(const JsonValue& root) {
     return std::min(root.size(), kMaxTableRows);
 }
 
+std::string table_row_key(const JsonValue& root, std::size_t index) {
+    if (root.is_array()) return "[" + std::to_string(index) + "]";
+    if (root.is_object()) return cut_chars_text(root.members()[index].key, kMaxLabelChars);
+    return "$";
+}
+
 TableRow table_row(const JsonValue& root, std::size_t index) {
     TableRow row;
     const JsonValue* value = &root;
+    row.key = table_row_key(root, index);
     if (root.is_array()) {
-        row.key = "[" + std::to_string(index) + "]";
         value = &root.items()[index];
     } else if (root.is_object()) {
-        const core::JsonMember& member = root.members()[index];
-        row.key = cut_chars_text(member.key, kMaxLabelChars);
-        value = &member.value;
-    } else {
-        row.key = "$";
+        value = &root.members()[index].value;
     }
     row.preview = value_preview_text(*value);
     row.type_name = core::json_type_name(value->type());

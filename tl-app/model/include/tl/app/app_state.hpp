@@ -70,6 +70,8 @@ public:
     // A key press or repeat. Returns true when it is a shortcut: the command
     // runs at the next frame_logic and the key must not reach any widget.
     bool on_key(const KeyEvent& event);
+    // Another frame as soon as possible (work that goes on over frames).
+    void request_repaint();
     // The runner's periodic and final save call: writes the window state.
     void save_hook();
 
@@ -101,7 +103,8 @@ public:
     void close_tab(std::size_t index);
     // Replaces a tab's whole input (set_tab_text with the current time).
     void set_tab_input(Tab& tab, std::string text);
-    // After an in-place edit of tab.input (the editor): schedules validation.
+    // After an in-place edit of tab.input (the editor): schedules validation,
+    // and moves a text grown past the large threshold to the read-only view.
     void input_edited(Tab& tab);
     // The indent of the active tab when there is one, else from the settings.
     IndentStyle opening_indent() const;

@@ -1,6 +1,7 @@
-// Finding a search text in a text with Oniguruma: Perl syntax with named
-// groups, UTF-8, case-insensitive unless asked otherwise, the search text
-// taken literally unless it is a regular expression.
+// The search bar's patterns and limits on the JSON core's bounded regular
+// expressions (Perl syntax with named groups, UTF-8, case-insensitive unless
+// asked otherwise, the search text taken literally unless it is a regular
+// expression), and a whole-text match list on top of them.
 #pragma once
 
 #include <cstddef>
@@ -10,7 +11,7 @@
 #include <vector>
 
 #include "tl/app/search.hpp"
-#include "tl/app/services.hpp"
+#include "tl/core/regex.hpp"
 
 namespace tl::app {
 
@@ -19,26 +20,52 @@ struct SearchOptions {
     bool regex = false;
 };
 
+// The longest regular expression (in characters) the search field compiles:
+// what a pattern costs to compile grows with its length (a thousand
+// characters of Unicode classes take about 150 ms and 8 MB), so a longer one
+// counts as a pattern that does not compile. A literal search has no bound.
+inline constexpr std::size_t kMaxRegexChars = 1000;
+
+// Past this many bytes a literal searched without regard to case is
+// compiled one character at a time: the engine compiles a case-insensitive
+// string in time that grows with the square of its length (minutes for a
+// megabyte), one character at a time in linear time.
+inline constexpr std::size_t kLiteralFoldChunkBytes = 1000;
+
 // The search text with every ASCII punctuation character escaped, so the
 // engine matches it literally.
 std::string escape_pattern(std::string_view literal);
 
-// Whether the search text compiles (always for a literal search).
+// The search text compiled for a search; nothing for an empty text, a
+// regular expression that does not compile, is too long or repeats too much.
+std::optional<core::Regex> compile_search(std::string_view search_text, SearchOptions options);
 bool search_pattern_compiles(std::string_view search_text, SearchOptions options);
 
-struct MatchLimits {
-    std::size_t max_count = 0;           // 0: no limit
-    std::optional<Millis> time_budget;   // for the whole list; none: no limit
+// The engine's limits for a search through `text_bytes` bytes: room on its
+// stack for a greedy loop over the whole text (".*" over a 64 MiB line needs
+// one entry per character, about 2 GB), a million backtracking steps per
+// start position, and at most a minute of engine time for the whole search.
+core::RegexLimits search_limits(std::size_t text_bytes);
+
+// How a search ended.
+enum class SearchEnd : unsigned char {
+    Running,  // more of the text to search
+    Done,     // the end of the text, the list's limit, or no pattern at all
+    Limit,    // a limit of the engine ended it: counted as no matches
 };
 
-// The matches of the search text in `text` from its start, non-overlapping,
-// in text order (the engine's leftmost-first iteration; after an empty match
-// the next search starts one character on). Empty for an empty search text
-// or a pattern that does not compile. A pattern that backtracks without end
-// stops the list where the engine's work limits are reached, as if there
-// were no further matches; so does a list whose time budget is spent (after
-// its first match).
-std::vector<MatchRange> find_matches(std::string_view text, std::string_view search_text, SearchOptions options,
-                                     MatchLimits limits);
+struct MatchList {
+    std::vector<MatchRange> ranges;
+    SearchEnd end = SearchEnd::Done;
+    std::string message;  // for Limit: the engine's text, in English
+};
+
+// Every match of the search text in `text` from its start (at most
+// `max_count` of them, 0 for all), non-overlapping, in text order; after an
+// empty match the next one starts a character further on. No matches for an
+// empty search text or a pattern that does not compile; none either, with
+// the engine's message, when one of its limits ends the search.
+MatchList find_matches(std::string_view text, std::string_view search_text, SearchOptions options,
+                       std::size_t max_count = 0);
 
 }  // namespace tl::app

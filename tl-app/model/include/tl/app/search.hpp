@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,26 +17,56 @@ struct MatchRange {
     bool operator==(const MatchRange&) const = default;
 };
 
+// A search under way through a tab's input, and a replace-all being built
+// (defined with the search code).
+struct SearchRun;
+struct ReplaceRun;
+
 // The match list of one search text, options and input version. Matching a
-// 64 MiB text takes long enough that it must not run every frame: the list
-// is kept until one of them changes.
+// 64 MiB text takes seconds, so the list grows over frames, a few
+// milliseconds of matching each, from where the last frame stopped, and is
+// kept until one of them changes.
 struct SearchMatches {
     std::string search_text;
     bool match_case = false;
     bool regex = false;
-    std::optional<std::uint64_t> version;  // the input generation; none: never computed
+    std::optional<std::uint64_t> version;  // the input generation; none: never started
     std::vector<MatchRange> ranges;        // at most 1,000, in text order
+    bool complete = false;                 // no further matches to find (or the list is full)
+    bool full = false;                     // the list stopped at its 1,000 matches
+    // A limit of the engine ended the search: the pattern counts as one
+    // without matches, and this is the engine's message.
+    std::optional<std::string> failure;
+    std::shared_ptr<SearchRun> run;
 };
 
-// What the search bar asks of the code editor: select bytes start..end of
-// the input and scroll to them, taking keyboard focus only when `focus` is
-// set (typing into the search field must keep its focus, or the next key
-// would overwrite the selected match).
+// What the search bar asks of the editor: select bytes start..end of the
+// input and scroll to them, taking keyboard focus only when `focus` is set
+// (typing into the search field must keep its focus, or the next key would
+// overwrite the selected match). The read-only view of a large text scrolls
+// to them and marks them.
 struct EditorSelection {
     std::size_t start = 0;
     std::size_t end = 0;
     bool focus = false;
     bool operator==(const EditorSelection&) const = default;
+};
+
+// The match to select once the growing list holds it: an index (taken
+// modulo the count once the list is complete), or the last match.
+struct WantedMatch {
+    std::size_t index = 0;
+    bool last = false;
+    bool focus = false;
+    bool operator==(const WantedMatch&) const = default;
+};
+
+// A change to make in the input: bytes [pos, pos + len) become `inserted`.
+struct TextSplice {
+    std::size_t pos = 0;
+    std::size_t len = 0;
+    std::string inserted;
+    bool operator==(const TextSplice&) const = default;
 };
 
 // The search bar's fields of one tab.
@@ -48,11 +79,14 @@ struct SearchState {
     bool match_case = false;
     bool regex = false;
     SearchMatches matches;
-    // Handed to the code editor at its next frame, then dropped.
+    std::optional<WantedMatch> wanted;
+    // Handed to the editor at its next frame, then dropped.
     std::optional<EditorSelection> pending_selection;
     // The find and replace commands put the keyboard into the search field
     // (taken by the bar at its next frame).
     bool focus_search = false;
+    // A replace-all running over frames.
+    std::shared_ptr<ReplaceRun> replacing;
 };
 
 }  // namespace tl::app

@@ -1,13 +1,15 @@
-// The search bar's logic: the cached match list, the current match, and what
-// its field and buttons do. The bar draws; these run without a window.
+// The search bar's logic: the match list growing over frames, the current
+// match, and what its fields and buttons do. The bar draws; these run
+// without a window.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "tl/app/search.hpp"
-#include "tl/app/services.hpp"
 
 namespace tl::app {
 
@@ -16,32 +18,51 @@ struct Tab;
 
 // The counter shows at most this many matches; replace all has no limit.
 inline constexpr std::size_t kMaxListedMatches = 1000;
-// Time the match list may take on a very large text with a pathological
-// pattern before it stops (as if there were no further matches).
-inline constexpr Millis kMatchListBudget{400};
+// Engine time a frame gives the match list, and a replace-all: long enough
+// to finish a search of a normal text at once, short enough that typing
+// into the search field over 64 MiB keeps every frame short.
+inline constexpr std::chrono::milliseconds kSearchSlice{6};
 
-// The match list of the tab's search fields in its input, recomputed only
-// when the search text, match case, regex or the input's generation changed
-// since it was last computed. Then, when it is not empty, the current match
-// is clamped to it (an empty list leaves it alone).
-const std::vector<MatchRange>& refresh_search_matches(Tab& tab);
+struct SearchFrame {
+    bool busy = false;                // the list or a replace-all has more to do
+    std::optional<TextSplice> edit;   // a replace-all finished: the edit for the editor
+};
 
-// The search text was edited: current match 0 and, when there is a match,
-// the first one is selected in the editor without taking keyboard focus.
-void search_text_changed(Tab& tab);
-// Previous / next: one step back or on, wrapping around; the match is
-// selected and the editor takes keyboard focus.
-void previous_match(Tab& tab);
-void next_match(Tab& tab);
+// Once per frame while the bar is shown: starts the list afresh when the
+// search text, match case, regex or the input changed, then matches for up
+// to `slice` from where the last frame stopped, until 1,000 matches or the
+// end of the text; selects a wanted match once the list holds it, clamps
+// the current match to a finished list, and goes on with a replace-all.
+SearchFrame advance_search(AppState& app, Tab& tab, std::chrono::nanoseconds slice = kSearchSlice);
 
-// Replaces the current match by the replacement text, taken literally.
-// Refused with an error toast when the text would grow past 64 MiB (the
-// text is kept). The current match keeps its index, so it next designates
-// the match after the replaced one.
-void replace_current_match(AppState& app, Tab& tab);
-// Replaces every match of the whole input (no 1,000 limit), literally;
-// refused like replace_current_match past 64 MiB.
-void replace_all_matches(AppState& app, Tab& tab);
+// The search text or an option changed: current match 0 and, once the new
+// list has it, the first match is selected in the editor without taking
+// keyboard focus.
+void search_fields_changed(Tab& tab);
+// Previous / next: one step back or on, wrapping around (past the end of a
+// list that is still growing, the step waits for the next match); the match
+// is selected, and the editor takes keyboard focus when `focus_editor`.
+void previous_match(Tab& tab, bool focus_editor = true);
+void next_match(Tab& tab, bool focus_editor = true);
+
+// Replaces the current match by the replacement text, taken literally, and
+// keeps the index, so it next designates the match after the replaced one
+// (selected once found). A normal text that stays normal comes back as the
+// edit for the editor to make (one undo step there); any other is set whole.
+// Refused with an error toast when the text would grow past 64 MiB.
+std::optional<TextSplice> replace_current_match(AppState& app, Tab& tab);
+// Replaces every match of the whole input (no 1,000 limit), literally. With
+// the whole list known it is done at once; otherwise the matching runs over
+// frames in advance_search, which hands over the edit. Either every match
+// is replaced or nothing: a limit of the engine keeps the text and shows its
+// message in an error toast, and a text growing past 64 MiB is refused as
+// soon as it does. Edits like replace_current_match's.
+std::optional<TextSplice> replace_all_matches(AppState& app, Tab& tab);
+bool replace_all_running(const Tab& tab);
+
+// Makes an edit in the tab's input where no editor makes it (the editor does
+// it itself, with its undo step) and schedules validation.
+void apply_text_splice(AppState& app, Tab& tab, const TextSplice& splice);
 
 // A byte range of a text as character positions (Unicode scalar values
 // before each end): what an editor counting characters selects.

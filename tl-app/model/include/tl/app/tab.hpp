@@ -102,7 +102,13 @@ std::optional<ValidationReader> automatic_validation(const Tab& tab);
 void schedule_validation(Tab& tab, Instant now);
 
 // Replaces the whole input (file loaded, record restored, text dropped,
-// replacement done) with its size classes, and schedules validation.
+// a replacement that leaves the editor) with its size classes, and
+// schedules validation.
 void set_tab_text(Tab& tab, std::string text, Instant now);
+
+// After an edit in place (a paste, a replacement): a normal text grown past
+// the large threshold moves to the read-only large-text view, as a file of
+// that size opens; the editor is never given more.
+void classify_edited_text(Tab& tab);
 
 }  // namespace tl::app

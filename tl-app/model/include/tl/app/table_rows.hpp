@@ -27,5 +27,7 @@ std::size_t table_row_count(const JsonValue& root);
 // Row `index` (below table_row_count). Rows are made on demand, so a frame
 // makes only the rows it shows.
 TableRow table_row(const JsonValue& root, std::size_t index);
+// The key of row `index` alone, as the row shows it (cheap: no preview).
+std::string table_row_key(const JsonValue& root, std::size_t index);
 
 }  // namespace tl::app
