@@ -108,14 +108,17 @@ TEST(RegexSearchTest, PausingChangesNothingButWhenTheAnswerComes) {
     std::string text;
     for (int i = 0; i < 40000; ++i) text += i % 7 == 0 ? "中12x" : "中a";
     Regex regex = compiled(R"(\d{2}x|中a中)");
-    const Ranges whole = all_matches(regex, text, std::chrono::nanoseconds::max());
-    ASSERT_GT(whole.size(), 10000u);
     // Tens of thousands of calls: on a loaded machine (or under the
     // sanitizers) their time may pass the default work limit, which is not
     // what this looks at.
     RegexLimits patient;
     patient.max_work = std::chrono::minutes(1);
-    EXPECT_EQ(all_matches(regex, text, 1ns, nullptr, patient), whole);
+    RegexStatus last = RegexStatus::Found;
+    const Ranges whole = all_matches(regex, text, std::chrono::nanoseconds::max(), &last, patient);
+    EXPECT_EQ(last, RegexStatus::NotFound);
+    ASSERT_GT(whole.size(), 10000u);
+    EXPECT_EQ(all_matches(regex, text, 1ns, &last, patient), whole);
+    EXPECT_EQ(last, RegexStatus::NotFound);
 
     // A call without time still takes a few attempts, then hands back.
     const std::string far = std::string(100'000, 'b') + "12x";
