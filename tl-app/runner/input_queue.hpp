@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "tl/app/commands.hpp"
-#include "widgets/text_edit_store.hpp"
+#include "widgets/text_edit/text_edit.hpp"
 
 namespace tl::app::runner {
 

@@ -2,8 +2,6 @@
 
 #include <GLFW/glfw3.h>
 #include <imgui.h>
-// The toolkit's UTF-8 reader.
-#include <imgui_internal.h>
 #include <imgui_impl_glfw.h>
 #include <imgui_impl_opengl3.h>
 
@@ -20,6 +18,7 @@
 #include "runner/start_guard.hpp"
 #include "theme/system_theme.hpp"
 #include "tl/base/log.hpp"
+#include "tl/base/unicode.hpp"
 #include "tl/platform/window_geometry.hpp"
 
 namespace tl::app::runner {
@@ -193,12 +192,11 @@ void Runner::want_glyphs(std::string_view text) {
     if (!imgui_ready_ || ImGui::GetIO().Fonts->Fonts.empty()) return;
     const ImFont* font = ImGui::GetIO().Fonts->Fonts[0];
     std::vector<char32_t> missing;
-    const char* p = text.data();
-    const char* const end = p + text.size();
-    while (p < end) {
-        unsigned int c = 0;
-        p += std::max(ImTextCharFromUtf8(&c, p, end), 1);
-        if (c >= 0x80 && c <= 0xFFFF && font->FindGlyphNoFallback(static_cast<ImWchar>(c)) == nullptr) {
+    for (std::size_t pos = 0; pos < text.size();) {
+        char32_t c = unicode::next_char(text, pos);
+        // The toolkit draws a character beyond its 16-bit range as U+FFFD.
+        if (c > 0xFFFF) c = 0xFFFD;
+        if (c >= 0x80 && font->FindGlyphNoFallback(static_cast<ImWchar>(c)) == nullptr) {
             missing.push_back(c);
         }
     }

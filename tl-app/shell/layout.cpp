@@ -1,7 +1,6 @@
 #include "shell/layout.hpp"
 
 #include <imgui.h>
-#include <imgui_internal.h>
 
 #include <algorithm>
 #include <array>
@@ -17,6 +16,7 @@
 #include "shell/tab_strip.hpp"
 #include "shell/top_bar.hpp"
 #include "tl/app/status_bar.hpp"
+#include "widgets/toolkit_windows.hpp"
 
 namespace tl::app::shell {
 
@@ -34,10 +34,12 @@ const ImVec2 kBarPadding(8.0f, 2.0f);
 constexpr float kTopBarSpace = 6.0f;
 constexpr float kStatusBarSpace = 2.0f;
 
-void draw_edge(ImGuiWindow* window, Edge edge) {
+// Draws the current window's separator line on `edge`.
+void draw_edge(Edge edge) {
     if (edge == Edge::None) return;
-    const ImVec2 min = window->Pos;
-    const ImVec2 max(window->Pos.x + window->Size.x, window->Pos.y + window->Size.y);
+    const ImVec2 min = ImGui::GetWindowPos();
+    const ImVec2 size = ImGui::GetWindowSize();
+    const ImVec2 max(min.x + size.x, min.y + size.y);
     ImVec2 a, b;
     switch (edge) {
         case Edge::Top: a = ImVec2(min.x, min.y + 0.5f), b = ImVec2(max.x, min.y + 0.5f); break;
@@ -45,9 +47,10 @@ void draw_edge(ImGuiWindow* window, Edge edge) {
         case Edge::Right: a = ImVec2(max.x - 0.5f, min.y), b = ImVec2(max.x - 0.5f, max.y); break;
         case Edge::None: return;
     }
-    window->DrawList->PushClipRect(min, max, false);
-    window->DrawList->AddLine(a, b, ImGui::GetColorU32(ImGuiCol_Separator), 1.0f);
-    window->DrawList->PopClipRect();
+    ImDrawList* list = ImGui::GetWindowDrawList();
+    list->PushClipRect(min, max, false);
+    list->AddLine(a, b, ImGui::GetColorU32(ImGuiCol_Separator), 1.0f);
+    list->PopClipRect();
 }
 
 // A fixed, undecorated window on `rect`; returns the width and height its
@@ -67,18 +70,14 @@ ImVec2 panel(const char* id, const Rect& rect, ImGuiWindowFlags flags, ImVec2 pa
     ImVec2 measured(0.0f, 0.0f);
     if (visible) {
         body();
-        ImGuiWindow* window = ImGui::GetCurrentWindow();
-        measured.x = window->DC.CursorMaxPos.x - window->Pos.x + padding.x +
-                     (window->ScrollbarY ? ImGui::GetStyle().ScrollbarSize : 0.0f);
-        measured.y = window->DC.CursorMaxPos.y - window->Pos.y + padding.y;
-        draw_edge(window, edge);
+        measured = widgets::content_extent(padding);
+        draw_edge(edge);
     }
     ImGui::End();
     return measured;
 }
 
-// The rectangle a window took in the frame it was last drawn.
-Rect window_rect(const ImGuiWindow* window) { return Rect{window->Pos.x, window->Pos.y, window->Size.x, window->Size.y}; }
+Rect to_rect(ImVec2 pos, ImVec2 size) { return Rect{pos.x, pos.y, size.x, size.y}; }
 
 // A floating window with a close control bound to `open`. `others` are the
 // titles of the other floating windows that are open. While `placing`, the
@@ -102,24 +101,22 @@ bool floating_window(const std::string& title, bool& open, ImGuiWindowFlags flag
     bool local = open;
     bool moved = false;
     const bool visible = ImGui::Begin(title.c_str(), &local, flags | ImGuiWindowFlags_NoCollapse);
-    ImGuiWindow* window = ImGui::GetCurrentWindow();
     // Measured and about to be drawn: its size is known.
-    if (placing && !window->Hidden) {
+    if (placing && !widgets::current_window_hidden()) {
         placing = false;
         // The other open windows, back to front as the toolkit draws them.
         std::vector<Rect> open_rects;
-        for (const ImGuiWindow* w : ImGui::GetCurrentContext()->Windows) {
-            const bool other = std::find(others.begin(), others.end(), std::string_view(w->Name)) != others.end();
-            if (other && (w->Active || w->WasActive) && !w->Hidden) open_rects.push_back(window_rect(w));
+        for (const widgets::WindowPlace& place : widgets::shown_windows(others)) {
+            open_rects.push_back(to_rect(place.pos, place.size));
         }
         const Rect area{viewport->WorkPos.x, viewport->WorkPos.y, viewport->WorkSize.x, viewport->WorkSize.y};
         const float step = ImGui::GetFrameHeight() + ImGui::GetStyle().ItemSpacing.y * 2.0f;
-        const Rect now = window_rect(window);
+        const Rect now = to_rect(ImGui::GetWindowPos(), ImGui::GetWindowSize());
         const Rect placed = place_opened_window(now, open_rects, area, step);
         if (!(placed == now)) {
             ImGui::SetWindowPos(ImVec2(placed.x, placed.y));
             // Not drawn over the window it would hide for the one frame.
-            window->Hidden = true;
+            widgets::hide_current_window();
             moved = true;
         }
     }
@@ -129,26 +126,13 @@ bool floating_window(const std::string& title, bool& open, ImGuiWindowFlags flag
     return moved;
 }
 
-// Whether a window drawn this frame is kept out of sight until the next one:
-// the toolkit hides a window that fits its content for the frame in which it
-// is first measured (a window opened, or one that took a new title with a
-// new language). Without another frame it would stay hidden until some input.
-bool window_waits_for_a_frame() {
-    for (const ImGuiWindow* window : ImGui::GetCurrentContext()->Windows) {
-        if (window->Active && (window->HiddenFramesCanSkipItems > 0 || window->HiddenFramesCannotSkipItems > 0)) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // Escape closes the innermost open menu or drop-down, before anything is
 // drawn (the toolkit does so only with keyboard navigation on).
 void close_popup_on_escape() {
-    ImGuiContext& g = *ImGui::GetCurrentContext();
+    const bool popup_open = ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel);
     const int escape = ImGui::GetKeyIndex(ImGuiKey_Escape);
-    if (g.OpenPopupStack.Size == 0 || escape < 0 || !ImGui::IsKeyPressed(escape, false)) return;
-    ImGui::ClosePopupToLevel(g.OpenPopupStack.Size - 1, true);
+    if (!popup_open || escape < 0 || !ImGui::IsKeyPressed(escape, false)) return;
+    widgets::close_innermost_popup();
 }
 
 }  // namespace
@@ -237,7 +221,10 @@ bool layout_ui(AppState& app, widgets::UiContext& ui, ShellState& state) {
     }
 
     state.measured = measured;
-    return moved || window_waits_for_a_frame();
+    // A window that the toolkit keeps out of sight for the frame in which it
+    // is first measured (opened, or given a new title in a new language)
+    // would stay hidden until some input without another frame.
+    return moved || widgets::a_window_waits_for_a_frame();
 }
 
 }  // namespace tl::app::shell

@@ -1,9 +1,7 @@
 #include "shell/status_bar.hpp"
 
 #include <imgui.h>
-#include <imgui_internal.h>
 
-#include <algorithm>
 
 #include "theme/palette.hpp"
 #include "theme/theme.hpp"
@@ -24,9 +22,7 @@ constexpr const char* kIndentId = "##tl-indent";
 void small(std::string_view text, float width, std::optional<ImU32> color = std::nullopt) {
     const float row = ImGui::GetFrameHeight();
     widgets::ScopedTextStyle style(theme::TextStyle::Small);
-    ImGuiWindow* window = ImGui::GetCurrentWindow();
-    window->DC.CurrLineTextBaseOffset =
-        std::max(window->DC.CurrLineTextBaseOffset, (row - ImGui::GetFontSize()) * 0.5f);
+    widgets::align_text_to_row(row);
     if (color) ImGui::PushStyleColor(ImGuiCol_Text, *color);
     widgets::label_fitted(text, width, theme::TextStyle::Small);
     if (color) ImGui::PopStyleColor();

@@ -1,7 +1,6 @@
 #include "shell/tab_strip.hpp"
 
 #include <imgui.h>
-#include <imgui_internal.h>
 
 #include <algorithm>
 

@@ -10,7 +10,6 @@
 #include <imgui.h>
 
 #include "widgets/json_colors.hpp"
-#include "widgets/json_highlight.hpp"
 #include "widgets/text_layout.hpp"
 
 namespace tl::app::widgets {

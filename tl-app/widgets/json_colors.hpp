@@ -1,11 +1,21 @@
-// Token classes of the JSON highlighting and their colour tables.
+// Token classes of the JSON highlighting, the runs a highlighted text is cut
+// into, and their colour tables.
 #pragma once
+
+#include <cstdint>
 
 #include <imgui.h>
 
 namespace tl::app::widgets {
 
 enum class JsonToken : unsigned char { Text, Key, String, Number, Keyword, Punctuation, Invalid };
+
+// A run of one token class from `begin` (relative to the tokenized piece)
+// to the next run or the piece's end.
+struct TokenRun {
+    std::uint32_t begin;
+    JsonToken token;
+};
 
 // One colour per token class; `text` is also the colour of blanks.
 struct JsonColors {

@@ -108,10 +108,16 @@ void tooltip_for_last_item(std::string_view text) {
     ImGui::EndTooltip();
 }
 
-void vertical_separator() {
-    ImGui::SameLine();
+void vertical_separator(float before, float after) {
+    ImGui::SameLine(0.0f, before);
     ImGui::SeparatorEx(ImGuiSeparatorFlags_Vertical);
-    ImGui::SameLine();
+    ImGui::SameLine(0.0f, after);
+}
+
+void align_text_to_row(float row_height) {
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    window->DC.CurrLineTextBaseOffset =
+        std::max(window->DC.CurrLineTextBaseOffset, (row_height - ImGui::GetFontSize()) * 0.5f);
 }
 
 ScopedTextStyle::ScopedTextStyle(theme::TextStyle style) {

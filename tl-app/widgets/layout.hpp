@@ -57,8 +57,14 @@ void label_wrapped(std::string_view text);
 void label_centered(std::string_view text);
 // A tooltip holding any text, shown while the last item is hovered.
 void tooltip_for_last_item(std::string_view text);
-// A vertical line between the previous and the next item of a row.
-void vertical_separator();
+// A vertical line between the previous and the next item of a row, with
+// `before` and `after` points of space beside it (the item spacing when
+// negative).
+void vertical_separator(float before = -1.0f, float after = -1.0f);
+// Lowers the text of the current line so that text in the current font
+// sits centred on a row `row_height` high (small text beside full-height
+// controls); text already lower stays.
+void align_text_to_row(float row_height);
 
 // A font of a text style pushed for the scope (nothing when the atlas has
 // no font for it, as in tests without the program's fonts).

@@ -11,8 +11,7 @@
 
 #include <imgui.h>
 
-#include "widgets/text_edit.hpp"
-#include "widgets/text_edit_store.hpp"
+#include "widgets/text_edit/text_edit.hpp"
 #include "widgets/ui_context.hpp"
 
 namespace tl::app::widgets {

@@ -1,7 +1,7 @@
 #include "pages/editor_pane/code_editor_slot.hpp"
 
 #include "theme/fonts.hpp"
-#include "widgets/text_edit.hpp"
+#include "widgets/text_edit/text_edit.hpp"
 #include "widgets/text_field.hpp"
 
 namespace tl::app::pages {

@@ -3,7 +3,7 @@
 #include "pages/editor_pane/editor_pane.hpp"
 
 #include "pages/editor_pane/code_editor_slot.hpp"
-#include "widgets/text_edit_state.hpp"
+#include "widgets/text_edit/text_edit.hpp"
 
 #include "app_fakes.hpp"
 #include "theme/theme.hpp"
@@ -38,9 +38,7 @@ protected:
     }
     // The editor's selection as its state holds it.
     std::pair<std::size_t, std::size_t> editor_selection() {
-        const widgets::TextEditState* state = fields.store().find(code_editor_id(tab().id));
-        if (state == nullptr) return {0, 0};
-        return {state->selection_begin(), state->selection_end()};
+        return widgets::selected_range(fields.store(), code_editor_id(tab().id));
     }
     // The search bar's first row (field, match case, regex, close) and the
     // row below the counter, replace mode on (field, replace, replace all).

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <imgui.h>
-#include <imgui_internal.h>
 
 #include <functional>
 #include <string>
@@ -16,23 +15,12 @@
 #include "app_fakes.hpp"
 #include "theme/fonts.hpp"
 #include "tl/base/unicode.hpp"
+#include "widgets/tests/ui_probe.hpp"
 #include "widgets/text_field.hpp"
 
 namespace tl::app {
 
-// A widget's identity built like the toolkit's ID stack: a window, then
-// the pushed ids and labels in order.
-class IdPath {
-public:
-    explicit IdPath(ImGuiID seed) : id_(seed) {}
-    explicit IdPath(const ImGuiWindow* window) : id_(window->ID) {}
-    IdPath operator/(std::string_view label) const { return IdPath(ImHashStr(label.data(), label.size(), id_)); }
-    IdPath operator/(int n) const { return IdPath(ImHashData(&n, sizeof n, id_)); }
-    ImGuiID id() const { return id_; }
-
-private:
-    ImGuiID id_;
-};
+using widgets::testing::IdPath;
 
 class PageTest : public AppFixture {
 protected:
@@ -65,34 +53,19 @@ protected:
         // Like the shell's main window, it never covers windows opened over it.
         ImGui::Begin("page", nullptr,
                      ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus);
-        if (capture_texts) ImGui::LogToBuffer();
+        if (capture_texts) widgets::testing::begin_text_log();
         draw(*app, ui_);
-        if (capture_texts) {
-            drawn = ImGui::GetCurrentContext()->LogBuffer.c_str();
-            ImGui::LogFinish();
-        }
+        if (capture_texts) drawn = widgets::testing::end_text_log();
         ImGui::End();
         ImGui::Render();
     }
 
-    ImGuiWindow* page_window() const { return ImGui::FindWindowByName("page"); }
+    ImGuiWindow* page_window() const { return widgets::testing::find_window("page"); }
 
     // The screen rectangle of an item of `window` as the last frame laid it
     // out (the keyboard focus is put on it for one frame to learn it).
     ImRect item_rect(ImGuiWindow* window, ImGuiID id, const Draw& draw) {
-        for (ImRect& rect : window->NavRectRel) rect = ImRect();
-        ImGui::SetFocusID(id, window);
-        // A focus the toolkit chose by itself earlier must not replace it.
-        ImGuiContext& g = *ImGui::GetCurrentContext();
-        g.NavInitRequest = false;
-        g.NavInitResultId = 0;
-        frame(draw);
-        // The toolkit keeps it relative to where the window's content starts,
-        // in the main layer or in the title bar's.
-        ImRect rel = window->NavRectRel[ImGuiNavLayer_Main];
-        if (rel.GetWidth() <= 0.0f) rel = window->NavRectRel[ImGuiNavLayer_Menu];
-        const ImVec2 at = window->DC.CursorStartPos;
-        return ImRect(rel.Min.x + at.x, rel.Min.y + at.y, rel.Max.x + at.x, rel.Max.y + at.y);
+        return widgets::testing::item_rect(window, id, [&] { frame(draw); });
     }
 
     // Moves the pointer onto the item, presses and releases the left button:
@@ -134,7 +107,7 @@ protected:
         EXPECT_FALSE(laid_out(rows - 1));
         EXPECT_LT(ImGui::GetDrawData()->TotalVtxCount, max_vertices);
         for (int i = 0; i < 2; ++i) {
-            ImGui::SetScrollY(list, list->ScrollMax.y);
+            widgets::testing::scroll_to_bottom(list);
             frame(draw);
         }
         EXPECT_TRUE(laid_out(rows - 1));

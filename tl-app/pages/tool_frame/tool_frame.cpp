@@ -1,7 +1,6 @@
 #include "pages/tool_frame/tool_frame.hpp"
 
 #include <imgui.h>
-#include <imgui_internal.h>
 
 #include <algorithm>
 #include <string>
@@ -106,9 +105,7 @@ void tool_columns_ui(AppState& app, widgets::UiContext& ui) {
     }
     ImGui::EndChild();
     // The 12 points between the columns: the separator line in the middle.
-    ImGui::SameLine(0, kColumnGap / 2);
-    ImGui::SeparatorEx(ImGuiSeparatorFlags_Vertical);
-    ImGui::SameLine(0, kColumnGap / 2 - 1);
+    widgets::vertical_separator(kColumnGap / 2, kColumnGap / 2 - 1);
     if (ImGui::BeginChild("tl-result-panel", ImVec2(width, available.y), false)) {
         if (Tab* tab = app.active_tab()) result_panel_ui(app, *tab);
     }

@@ -7,11 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <imgui.h>
-#include <imgui_internal.h>
 
-#include <cmath>
-#include <cfloat>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,30 +20,24 @@
 #include "shell/layout.hpp"
 #include "tl/base/unicode.hpp"
 #include "widgets/tests/test_context.hpp"
+#include "widgets/tests/ui_probe.hpp"
 #include "widgets/text_field.hpp"
 
 namespace tl::app::shell {
 
-// One glyph a draw list holds: the character, its quad's corners and the
-// clip rectangle it is drawn with.
-struct DrawnGlyph {
-    char32_t c;
-    ImVec2 pos;
-    ImVec2 max = ImVec2(0, 0);
-    ImVec4 clip = ImVec4(-FLT_MAX, -FLT_MAX, FLT_MAX, FLT_MAX);
-};
+using widgets::testing::DrawnGlyph;
 
 class ShellFixture : public AppFixture {
 protected:
     void SetUp() override {
         widgets::testing::start_test_context(ImVec2(1280, 800));
-        map_glyphs();
+        glyph_reader_.learn_atlas();
     }
     // The program's fonts at a font scale in place of the toolkit's own.
     void use_program_fonts(float scale) {
         if (!fonts_) fonts_ = std::make_unique<theme::FontSet>(theme::install_fonts(runner::embedded_fonts()));
         ASSERT_TRUE(theme::build_font_atlas(*ImGui::GetIO().Fonts, *fonts_, scale));
-        map_glyphs();
+        glyph_reader_.learn_atlas();
     }
     void TearDown() override {
         app.reset();
@@ -90,11 +80,11 @@ protected:
         frame();
     }
 
-    static ImGuiWindow* window(const char* name) { return ImGui::FindWindowByName(name); }
+    static ImGuiWindow* window(const char* name) { return widgets::testing::find_window(name); }
     // Vertices of a colour a window (and its child windows) drew.
     static int vertices_of(const char* name, ImU32 color) {
         ImGuiWindow* w = window(name);
-        return w != nullptr && w->Active ? count_vertices(w, color) : 0;
+        return w != nullptr && w->Active ? widgets::testing::window_vertices_of_color(w, color) : 0;
     }
     // A key pressed for one frame.
     void press_key(ImGuiKey key) {
@@ -106,10 +96,7 @@ protected:
         frame();
     }
     // The name of the innermost open popup (menus and drop-downs).
-    static const char* popup() {
-        const auto& stack = ImGui::GetCurrentContext()->OpenPopupStack;
-        return stack.empty() || stack.back().Window == nullptr ? "" : stack.back().Window->Name;
-    }
+    static const char* popup() { return widgets::testing::innermost_popup(); }
     // Drawn in the last frame.
     static bool shown(const char* name) {
         ImGuiWindow* w = window(name);
@@ -120,7 +107,7 @@ protected:
         std::vector<DrawnGlyph> out;
         ImGuiWindow* w = window(name);
         if (w == nullptr || !w->Active) return out;
-        collect(w, out);
+        glyph_reader_.collect(w, out);
         return out;
     }
     // The characters a window drew, in drawing order (blanks draw nothing).
@@ -147,51 +134,7 @@ protected:
     ShellState state;
 
 private:
-    // Glyph quads are recognised by the atlas corner they start at.
-    void map_glyphs() {
-        glyph_at_.clear();
-        for (const ImFont* font : ImGui::GetIO().Fonts->Fonts) {
-            for (const ImFontGlyph& glyph : font->Glyphs) {
-                if (glyph.Visible) glyph_at_[{glyph.U0, glyph.V0}] = static_cast<char32_t>(glyph.Codepoint);
-            }
-        }
-    }
-    static int count_vertices(ImGuiWindow* w, ImU32 color) {
-        int n = 0;
-        for (const ImDrawVert& v : w->DrawList->VtxBuffer) n += v.col == color;
-        for (ImGuiWindow* child : w->DC.ChildWindows) {
-            if (child->Active) n += count_vertices(child, color);
-        }
-        return n;
-    }
-    // The window's glyphs, then those of its child windows (scroll areas).
-    void collect(ImGuiWindow* w, std::vector<DrawnGlyph>& out) const {
-        const auto& vtx = w->DrawList->VtxBuffer;
-        // The clip rectangle each vertex is drawn with.
-        std::vector<ImVec4> clip(static_cast<std::size_t>(vtx.Size), ImVec4(-FLT_MAX, -FLT_MAX, FLT_MAX, FLT_MAX));
-        for (const ImDrawCmd& cmd : w->DrawList->CmdBuffer) {
-            for (unsigned k = cmd.IdxOffset; k < cmd.IdxOffset + cmd.ElemCount; ++k) {
-                const unsigned v = w->DrawList->IdxBuffer[static_cast<int>(k)] + cmd.VtxOffset;
-                if (v < clip.size()) clip[v] = cmd.ClipRect;
-            }
-        }
-        for (int i = 0; i + 2 < vtx.Size; ++i) {
-            const auto it = glyph_at_.find({vtx[i].uv.x, vtx[i].uv.y});
-            if (it == glyph_at_.end() || vtx[i + 1].uv.y != vtx[i].uv.y || vtx[i + 2].uv.x != vtx[i + 1].uv.x) continue;
-            // Strong text is drawn twice, a pixel apart: read once.
-            bool twin = false;
-            for (const DrawnGlyph& g : out) {
-                twin = twin || (g.c == it->second && g.pos.y == vtx[i].pos.y && std::fabs(g.pos.x - vtx[i].pos.x) <= 1.01f);
-            }
-            if (!twin) out.push_back({it->second, vtx[i].pos, vtx[i + 2].pos, clip[static_cast<std::size_t>(i)]});
-            i += 3;
-        }
-        for (ImGuiWindow* child : w->DC.ChildWindows) {
-            if (child->Active) collect(child, out);
-        }
-    }
-
-    std::map<std::pair<float, float>, char32_t> glyph_at_;
+    widgets::testing::GlyphReader glyph_reader_;
     std::unique_ptr<theme::FontSet> fonts_;
 };
 

@@ -4,12 +4,10 @@
 // large-text view scrolling down and sideways, of the tree view after expand
 // all, and of the table view, with the expand-all and row-building times.
 #include <imgui.h>
-#include <imgui_internal.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -25,6 +23,7 @@
 #include "tl/core/parse.hpp"
 #include "widgets/large_text_view.hpp"
 #include "widgets/table_view.hpp"
+#include "widgets/tests/ui_probe.hpp"
 #include "widgets/tree_view.hpp"
 
 namespace {
@@ -68,13 +67,6 @@ double frame(const std::function<void()>& body) {
     io.MouseWheel = 0;
     io.MouseWheelH = 0;
     return took;
-}
-
-ImGuiWindow* window_named(const char* part) {
-    for (ImGuiWindow* window : ImGui::GetCurrentContext()->Windows) {
-        if (std::strstr(window->Name, part) != nullptr) return window;
-    }
-    return nullptr;
 }
 
 }  // namespace
@@ -132,7 +124,7 @@ int main(int argc, char** argv) {
     }
     // Jumps across the whole text, as dragging the scroll bar does.
     Stats jumps;
-    ImGuiWindow* child = window_named("tl-large-text");
+    ImGuiWindow* child = widgets::testing::window_named("tl-large-text");
     for (int i = 0; i < frames && child; ++i) {
         ImGui::SetScrollY(child, child->ScrollMax.y * static_cast<float>((i * 7919) % frames) / static_cast<float>(frames));
         jumps.frames.push_back(frame(view));

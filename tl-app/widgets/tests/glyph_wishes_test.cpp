@@ -5,7 +5,7 @@
 #include "widgets/glyph_wishes.hpp"
 #include "widgets/layout.hpp"
 #include "widgets/tests/headless.hpp"
-#include "widgets/text_edit.hpp"
+#include "widgets/text_edit/text_edit.hpp"
 
 namespace tl::app::widgets {
 namespace {

@@ -4,12 +4,12 @@
 #pragma once
 
 #include <imgui.h>
-#include <imgui_internal.h>
 
 #include <utility>
 #include <vector>
 
 #include "widgets/tests/test_context.hpp"
+#include "widgets/tests/ui_probe.hpp"
 
 namespace tl::app::widgets::testing {
 

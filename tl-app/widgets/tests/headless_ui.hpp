@@ -6,15 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <imgui.h>
-#include <imgui_internal.h>
 
-#include <cstring>
 #include <functional>
 #include <string>
 #include <set>
 #include <vector>
 
 #include "widgets/tests/test_context.hpp"
+#include "widgets/tests/ui_probe.hpp"
 
 namespace tl::app::widgets::testing {
 
@@ -69,7 +68,7 @@ public:
             ImGui::GetIO().MousePos = ImVec2(x, y);
             frame(body);
             frame(body);
-            const ImGuiID hovered = ImGui::GetCurrentContext()->HoveredId;
+            const ImGuiID hovered = hovered_id();
             if (hovered != last) {
                 if (last != 0) found.push_back(ImVec2((begin + x - 1) * 0.5f, y));
                 begin = x;
@@ -82,12 +81,7 @@ public:
 
     // The window whose name holds `part` (a child window's name is made
     // from its parent's and its own id).
-    static ImGuiWindow* window_named(const char* part) {
-        for (ImGuiWindow* window : ImGui::GetCurrentContext()->Windows) {
-            if (std::strstr(window->Name, part) != nullptr) return window;
-        }
-        return nullptr;
-    }
+    static ImGuiWindow* window_named(const char* part) { return testing::window_named(part); }
 
     // Vertices of a frame with nothing in the panel (its background).
     int empty_frame_vertices() { return vertices(frame([] {})); }
@@ -117,10 +111,9 @@ public:
     std::string frame_text(const std::function<void()>& body) {
         std::string text;
         frame([&] {
-            ImGui::LogToBuffer();
+            begin_text_log();
             body();
-            text = ImGui::GetCurrentContext()->LogBuffer.c_str();
-            ImGui::LogFinish();
+            text = end_text_log();
         });
         return text;
     }

@@ -12,10 +12,10 @@
 
 #include <imgui.h>
 
-#include "widgets/json_highlight.hpp"
-#include "widgets/piece_index.hpp"
-#include "widgets/row_tree.hpp"
-#include "widgets/undo_history.hpp"
+#include "widgets/text_edit/json_highlight.hpp"
+#include "widgets/text_edit/piece_index.hpp"
+#include "widgets/text_edit/row_tree.hpp"
+#include "widgets/text_edit/undo_history.hpp"
 
 namespace tl::app::widgets {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "widgets/json_highlight.hpp"
+#include "widgets/text_edit/json_highlight.hpp"
 
 namespace tl::app::widgets {
 namespace {

@@ -1,4 +1,4 @@
-#include "widgets/undo_history.hpp"
+#include "widgets/text_edit/undo_history.hpp"
 
 #include "widgets/text_chars.hpp"
 #include "widgets/text_layout.hpp"

@@ -1,4 +1,4 @@
-#include "widgets/text_edit_state.hpp"
+#include "widgets/text_edit/state.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "widgets/text_edit_draw.hpp"
+#include "widgets/text_edit/draw.hpp"
 
 #include <algorithm>
 #include <charconv>

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "widgets/text_edit_frame.hpp"
+#include "widgets/text_edit/frame.hpp"
 
 namespace tl::app::widgets {
 

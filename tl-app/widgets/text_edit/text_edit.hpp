@@ -4,20 +4,46 @@
 // text are kept and drawn as U+FFFD, one per byte. Typing and key presses
 // come from the store (the window system's events, in order). Each widget
 // id keeps its own caret, selection, undo and scroll in the store.
+//
+// The editor's one public header: the other files of this folder are its
+// workings, and nothing outside the folder includes them.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include <imgui.h>
 
 #include "widgets/json_colors.hpp"
-#include "widgets/text_edit_store.hpp"
 
 namespace tl::app::widgets {
+
+// One event for the focused text widget, as the window system delivered it:
+// a typed character, or a key press or repeat with the modifiers held at
+// that moment. Presses are queued rather than read from the toolkit's
+// key-down state, so a press and release that fall within one slow frame
+// still count, and several presses in one frame apply in their order.
+struct TextInput {
+    char32_t character = 0;      // a typed character; 0 for a key press
+    ImGuiKey key = ImGuiKey_COUNT;  // the key pressed (the toolkit's key names)
+    bool ctrl = false;
+    bool shift = false;
+    bool alt = false;
+
+    static TextInput typed(char32_t c, bool ctrl = false, bool alt = false) { return {c, ImGuiKey_COUNT, ctrl, false, alt}; }
+    static TextInput press(ImGuiKey key, bool ctrl = false, bool shift = false, bool alt = false) {
+        return {0, key, ctrl, shift, alt};
+    }
+    bool is_key() const { return character == 0; }
+};
 
 enum class TextEditMode : unsigned char {
     Code,        // JSON highlighting and a line-number gutter (up to 4,000 lines)
@@ -76,6 +102,44 @@ struct TextEditResult {
     std::size_t line_count = 1;
 };
 
+struct TextEditState;
+class Highlighter;
+
+// The caller-owned memory of every text widget: one state per widget id
+// (caret, selection, undo, scroll and layout caches) and the input of the
+// current frame. The caller fills it from the window system's key and
+// character events once per frame and drops the states of widgets that are
+// gone (closed tabs).
+class TextEditStore {
+public:
+    TextEditStore();
+    ~TextEditStore();
+    TextEditStore(TextEditStore&&) noexcept;
+    TextEditStore& operator=(TextEditStore&&) noexcept;
+
+    // The key presses and code points of this frame in the order the window
+    // system delivered them (characters above U+FFFF included). The focused
+    // widget takes them; ImGui's own 16-bit character queue and key state
+    // are never read.
+    void begin_frame(std::vector<TextInput> input);
+    // Characters alone.
+    void begin_frame(std::u32string_view typed);
+
+    // Drops the state of one widget, or of every widget `keep` rejects.
+    void forget(ImGuiID id);
+    void retain(const std::function<bool(ImGuiID)>& keep);
+
+    bool contains(ImGuiID id) const { return states_.contains(id); }
+    std::size_t size() const { return states_.size(); }
+
+private:
+    friend struct StoreAccess;  // the widget's own code
+    std::unordered_map<ImGuiID, std::unique_ptr<TextEditState>> states_;
+    std::vector<TextInput> input_;
+    std::unique_ptr<Highlighter> json_;
+    bool json_tried_ = false;
+};
+
 // A widget id from a fixed name and a number (a tab id), the same wherever
 // the widget is drawn.
 ImGuiID text_edit_id(std::string_view name, std::uint64_t number);
@@ -99,5 +163,10 @@ void select_range(TextEditStore& store, ImGuiID id, std::size_t begin, std::size
 
 // Gives the widget keyboard focus at its next draw.
 void focus(TextEditStore& store, ImGuiID id);
+
+// The bytes [begin, end) the widget holds selected (begin == end: the
+// caret alone) as of its last draw or edit; {0, 0} for a widget that has no
+// state.
+std::pair<std::size_t, std::size_t> selected_range(const TextEditStore& store, ImGuiID id);
 
 }  // namespace tl::app::widgets

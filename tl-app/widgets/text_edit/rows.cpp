@@ -1,10 +1,10 @@
 // Row arithmetic and scrolling of the text widget (declared in
-// text_edit_frame.hpp).
+// frame.hpp).
 #include <algorithm>
 #include <cmath>
 
 #include "widgets/text_chars.hpp"
-#include "widgets/text_edit_frame.hpp"
+#include "widgets/text_edit/frame.hpp"
 
 namespace tl::app::widgets {
 

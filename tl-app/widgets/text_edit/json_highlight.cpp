@@ -1,4 +1,4 @@
-#include "widgets/json_highlight.hpp"
+#include "widgets/text_edit/json_highlight.hpp"
 
 #include <oniguruma.h>
 

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -27,13 +26,6 @@ struct Grammar {
 
 // The "json" grammar.
 Grammar json_grammar();
-
-// A run of one token class from `begin` (relative to the tokenized piece)
-// to the next run or the piece's end.
-struct TokenRun {
-    std::uint32_t begin;
-    JsonToken token;
-};
 
 // The part of a token that continues past a piece's end.
 struct TokenCarry {

@@ -10,8 +10,8 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
-#include "widgets/text_edit.hpp"
-#include "widgets/text_edit_state.hpp"
+#include "widgets/text_edit/state.hpp"
+#include "widgets/text_edit/text_edit.hpp"
 #include "widgets/text_layout.hpp"
 
 namespace tl::app::widgets {

@@ -1,9 +1,9 @@
-#include "widgets/text_edit_store.hpp"
+#include "widgets/text_edit/store_access.hpp"
 
 #include <utility>
 
-#include "widgets/json_highlight.hpp"
-#include "widgets/text_edit_state.hpp"
+#include "widgets/text_edit/json_highlight.hpp"
+#include "widgets/text_edit/state.hpp"
 
 namespace tl::app::widgets {
 
@@ -25,25 +25,25 @@ void TextEditStore::retain(const std::function<bool(ImGuiID)>& keep) {
     std::erase_if(states_, [&](const auto& entry) { return !keep(entry.first); });
 }
 
-TextEditState& TextEditStore::state(ImGuiID id) {
-    auto& slot = states_[id];
+TextEditState& StoreAccess::state(TextEditStore& store, ImGuiID id) {
+    auto& slot = store.states_[id];
     if (!slot) slot = std::make_unique<TextEditState>();
     return *slot;
 }
 
-const TextEditState* TextEditStore::find(ImGuiID id) const {
-    auto it = states_.find(id);
-    return it == states_.end() ? nullptr : it->second.get();
+const TextEditState* StoreAccess::find(const TextEditStore& store, ImGuiID id) {
+    auto it = store.states_.find(id);
+    return it == store.states_.end() ? nullptr : it->second.get();
 }
 
-std::vector<TextInput> TextEditStore::take_input() { return std::exchange(input_, {}); }
+std::vector<TextInput> StoreAccess::take_input(TextEditStore& store) { return std::exchange(store.input_, {}); }
 
-const Highlighter* TextEditStore::json_highlighter() {
-    if (!json_tried_) {
-        json_tried_ = true;
-        json_ = Highlighter::create(json_grammar());
+const Highlighter* StoreAccess::json_highlighter(TextEditStore& store) {
+    if (!store.json_tried_) {
+        store.json_tried_ = true;
+        store.json_ = Highlighter::create(json_grammar());
     }
-    return json_.get();
+    return store.json_.get();
 }
 
 }  // namespace tl::app::widgets

@@ -1,4 +1,4 @@
-#include "widgets/row_tree.hpp"
+#include "widgets/text_edit/row_tree.hpp"
 
 #include <bit>
 

@@ -8,10 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "widgets/json_highlight.hpp"
 #include "widgets/tests/headless.hpp"
-#include "widgets/text_edit.hpp"
-#include "widgets/text_edit_state.hpp"
+#include "widgets/text_edit/json_highlight.hpp"
+#include "widgets/text_edit/state.hpp"
+#include "widgets/text_edit/store_access.hpp"
+#include "widgets/text_edit/text_edit.hpp"
 
 namespace tl::app::widgets {
 namespace {
@@ -514,7 +515,7 @@ TEST_F(TextEdit, ColoursOfALongLineFollowEdits) {
                                        [](std::size_t a, const TokenRun& r) { return a < r.begin; });
             return std::prev(it)->token;
         };
-        const TextEditState& state = *store.find(field.id);
+        const TextEditState& state = *StoreAccess::find(store, field.id);
         int coloured = 0;
         for (const auto& [piece, cache] : state.caches) {
             if (!cache.tokenized || !cache.checked) continue;

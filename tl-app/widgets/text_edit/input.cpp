@@ -1,4 +1,4 @@
-#include "widgets/text_edit_input.hpp"
+#include "widgets/text_edit/input.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "widgets/piece_index.hpp"
+#include "widgets/text_edit/piece_index.hpp"
 
 #include <algorithm>
 #include <cstring>

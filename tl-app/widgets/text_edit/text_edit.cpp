@@ -1,12 +1,13 @@
-#include "widgets/text_edit.hpp"
+#include "widgets/text_edit/text_edit.hpp"
 
 #include <algorithm>
 #include <cmath>
 
 #include "widgets/text_chars.hpp"
-#include "widgets/text_edit_draw.hpp"
-#include "widgets/text_edit_frame.hpp"
-#include "widgets/text_edit_input.hpp"
+#include "widgets/text_edit/draw.hpp"
+#include "widgets/text_edit/frame.hpp"
+#include "widgets/text_edit/input.hpp"
+#include "widgets/text_edit/store_access.hpp"
 
 namespace tl::app::widgets {
 
@@ -74,7 +75,7 @@ ImGuiID text_edit_id(std::string_view name, std::uint64_t number) {
 }
 
 void select_range(TextEditStore& store, ImGuiID id, std::size_t begin, std::size_t end) {
-    TextEditState& s = store.state(id);
+    TextEditState& s = StoreAccess::state(store, id);
     s.select_pending = true;
     s.select_begin = begin;
     s.select_end = end;
@@ -82,7 +83,7 @@ void select_range(TextEditStore& store, ImGuiID id, std::size_t begin, std::size
 
 void apply_edit(TextEditStore& store, ImGuiID id, std::string& text, std::uint64_t text_version, std::size_t pos,
                 std::size_t len, std::string_view inserted) {
-    TextEditState& s = store.state(id);
+    TextEditState& s = StoreAccess::state(store, id);
     sync_text(s, text, text_version);
     pos = std::min(pos, text.size());
     len = std::min(len, text.size() - pos);
@@ -97,13 +98,19 @@ void apply_edit(TextEditStore& store, ImGuiID id, std::string& text, std::uint64
     s.scroll_to_caret = true;
 }
 
-void focus(TextEditStore& store, ImGuiID id) { store.state(id).focus_pending = true; }
+void focus(TextEditStore& store, ImGuiID id) { StoreAccess::state(store, id).focus_pending = true; }
+
+std::pair<std::size_t, std::size_t> selected_range(const TextEditStore& store, ImGuiID id) {
+    const TextEditState* s = StoreAccess::find(store, id);
+    if (s == nullptr) return {0, 0};
+    return {s->selection_begin(), s->selection_end()};
+}
 
 TextEditResult text_edit(TextEditStore& store, ImGuiID id, std::string& text, std::uint64_t text_version,
                          const TextEditOptions& options) {
     ImGuiContext& g = *GImGui;
     ImGuiWindow* window = ImGui::GetCurrentWindow();
-    TextEditState& s = store.state(id);
+    TextEditState& s = StoreAccess::state(store, id);
     sync_text(s, text, text_version);
     TextEditResult result;
     auto report = [&] {
@@ -125,7 +132,7 @@ TextEditResult text_edit(TextEditStore& store, ImGuiID id, std::string& text, st
     EditFrame f{s, text, options, FontMetrics(font, size)};
     f.multiline = multiline;
     f.row_height = size;
-    if (options.mode == TextEditMode::Code) f.highlighter = store.json_highlighter();
+    if (options.mode == TextEditMode::Code) f.highlighter = StoreAccess::json_highlighter(store);
 
     // Geometry.
     const ImVec2 pad = style.FramePadding;
@@ -206,7 +213,7 @@ TextEditResult text_edit(TextEditStore& store, ImGuiID id, std::string& text, st
         std::vector<VisibleRow> rows;
         if (multiline && (clicked || s.dragging)) rows = visible_rows(f);
         handle_mouse(f, rows, clicked, input);
-        handle_keys(f, store.take_input(), input);
+        handle_keys(f, StoreAccess::take_input(store), input);
         if (input.release_focus) {
             ImGui::ClearActiveID();
             active = false;

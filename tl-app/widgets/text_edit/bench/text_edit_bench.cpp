@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "tl/core/format.hpp"
-#include "widgets/tests/headless.hpp"
-#include "widgets/text_edit.hpp"
 #include "widgets/bench/bench_samples.hpp"
+#include "widgets/tests/headless.hpp"
+#include "widgets/text_edit/text_edit.hpp"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "widgets/text_edit_frame.hpp"
+#include "widgets/text_edit/frame.hpp"
 
 namespace tl::app::widgets {
 
