@@ -48,8 +48,8 @@ int run_convert(std::span<char* const> args) {
     RunTimes times;
     const auto result = run_timed(repeat.runs, times, [&] { return tl::convert::convert(args[0], *input, options); });
     if (repeat.runs > 1)
-        std::fprintf(stderr, "convert %s: %d runs, best %.1f ms, mean %.1f ms, best CPU %.1f ms\n", args[0], repeat.runs,
-                     times.best_wall(), times.mean_wall(), times.best_cpu());
+        std::fprintf(stderr, "convert %s: %d runs, best %.1f ms, mean %.1f ms, best CPU %.1f ms\n", args[0],
+                     repeat.runs, times.best_wall(), times.mean_wall(), times.best_cpu());
     return print_result(result);
 }
 

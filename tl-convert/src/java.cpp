@@ -36,14 +36,13 @@ struct JavaState {
 
 // The keywords, plus the literals true, false and null and the single
 // underscore, none of which may name a field.
-constexpr auto kReservedWords = std::to_array<std::string_view>({
-    "abstract", "assert",     "boolean",   "break",     "byte",     "case",         "catch",    "char",
-    "class",    "const",      "continue",  "default",   "do",       "double",       "else",     "enum",
-    "extends",  "final",      "finally",   "float",     "for",      "goto",         "if",       "implements",
-    "import",   "instanceof", "int",       "interface", "long",     "native",       "new",      "package",
-    "private",  "protected",  "public",    "return",    "short",    "static",       "strictfp", "super",
-    "switch",   "synchronized", "this",    "throw",     "throws",   "transient",    "try",      "void",
-    "volatile", "while",      "true",      "false",     "null",     "_"});
+constexpr auto kReservedWords = std::to_array<std::string_view>(
+    {"abstract",  "assert",   "boolean",  "break",    "byte",    "case",         "catch",     "char",       "class",
+     "const",     "continue", "default",  "do",       "double",  "else",         "enum",      "extends",    "final",
+     "finally",   "float",    "for",      "goto",     "if",      "implements",   "import",    "instanceof", "int",
+     "interface", "long",     "native",   "new",      "package", "private",      "protected", "public",     "return",
+     "short",     "static",   "strictfp", "super",    "switch",  "synchronized", "this",      "throw",      "throws",
+     "transient", "try",      "void",     "volatile", "while",   "true",         "false",     "null",       "_"});
 
 bool is_reserved(std::string_view name) {
     return std::find(kReservedWords.begin(), kReservedWords.end(), name) != kReservedWords.end();

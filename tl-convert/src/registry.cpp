@@ -140,8 +140,8 @@ constexpr bool option_holds_together(const OptionSpec& option) {
         case OptionKind::Bool: return std::holds_alternative<bool>(option.default_value) && option.choices.empty();
         case OptionKind::Select: {
             const std::string_view* fallback = std::get_if<std::string_view>(&option.default_value);
-            return fallback && std::ranges::any_of(option.choices,
-                                                   [&](const OptionChoice& c) { return c.value == *fallback; });
+            return fallback &&
+                   std::ranges::any_of(option.choices, [&](const OptionChoice& c) { return c.value == *fallback; });
         }
     }
     return false;

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "converters.hpp"
-#include "tl/base/ascii.hpp"
 #include "output.hpp"
+#include "tl/base/ascii.hpp"
 #include "tl/convert/json_input.hpp"
 #include "tl/convert/type_names.hpp"
 #include "tl/convert/type_shape.hpp"
