@@ -1,9 +1,8 @@
-// The operations of travlo-bench, one table per package that it drives.
+// The operations of travlo-bench. Each runs with the arguments after its
+// name and returns the exit status; main.cpp lists them.
 #pragma once
 
-#include <optional>
 #include <span>
-#include <string>
 #include <string_view>
 
 namespace tl::bench {
@@ -11,17 +10,20 @@ namespace tl::bench {
 struct Command {
     std::string_view name;
     std::string_view usage;  // arguments after the name
-    // Runs with the arguments after the name; returns the exit status.
     int (*run)(std::span<char* const> args);
 };
 
-// A file's text through the platform's bounded reader, as the program reads
-// it: within the 64 MiB limit, a regular file, UTF-8. A failure is printed
-// to standard error.
-std::optional<std::string> read_file(std::string_view path);
+// The JSON core: validate FILE, format FILE, minify FILE, json5 FILE, diff A B.
+int run_validate(std::span<char* const> args);
+int run_format(std::span<char* const> args);
+int run_minify(std::span<char* const> args);
+int run_json5(std::span<char* const> args);
+int run_diff(std::span<char* const> args);
 
-std::span<const Command> core_commands();
-std::span<const Command> convert_commands();
-std::span<const Command> query_commands();
+// convert ID FILE [key=value ...]: any registered converter.
+int run_convert(std::span<char* const> args);
+
+// query EXPR FILE: a JSONPath query.
+int run_query(std::span<char* const> args);
 
 }  // namespace tl::bench

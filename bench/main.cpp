@@ -6,17 +6,31 @@
 
 #include "commands.hpp"
 
+namespace {
+
+using tl::bench::Command;
+
+constexpr Command kCommands[] = {
+    {"validate", "FILE", tl::bench::run_validate},
+    {"format", "FILE [--indent 2|4|tab] [--sort]", tl::bench::run_format},
+    {"minify", "FILE [--sort]", tl::bench::run_minify},
+    {"json5", "FILE [--indent 2|4|tab]", tl::bench::run_json5},
+    {"diff", "A B", tl::bench::run_diff},
+    {"convert", "ID FILE [key=value ...] [--repeat N]", tl::bench::run_convert},
+    {"query", "EXPR FILE | --query-file QUERY_FILE FILE", tl::bench::run_query},
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    using tl::bench::Command;
     std::span<char* const> args(argv, static_cast<std::size_t>(argc));
     if (argc >= 2) {
         std::string_view name = argv[1];
-        for (auto table : {tl::bench::core_commands(), tl::bench::convert_commands(), tl::bench::query_commands()})
-            for (const Command& c : table)
-                if (c.name == name) return c.run(args.subspan(2));
+        for (const Command& c : kCommands)
+            if (c.name == name) return c.run(args.subspan(2));
     }
     std::fputs("usage: travlo-bench OPERATION ARGS... [--repeat N]\n", stderr);
-    for (auto table : {tl::bench::core_commands(), tl::bench::convert_commands(), tl::bench::query_commands()})
-        for (const Command& c : table) std::fprintf(stderr, "  %.*s %.*s\n", int(c.name.size()), c.name.data(), int(c.usage.size()), c.usage.data());
+    for (const Command& c : kCommands)
+        std::fprintf(stderr, "  %.*s %.*s\n", int(c.name.size()), c.name.data(), int(c.usage.size()), c.usage.data());
     return 2;
 }

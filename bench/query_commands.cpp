@@ -11,12 +11,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "commands.hpp"
+#include "steps.hpp"
 #include "tl/core/jsonpath.hpp"
 #include "tl/core/parse.hpp"
 #include "tl/core/writer.hpp"
@@ -50,10 +51,6 @@ void write_nodes(const JsonPathNodes& nodes, std::FILE* out) {
     if (out) std::fflush(out);
 }
 
-double ms_since(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
 // Parses the document and the query, evaluates and writes the matches; the
 // failure's display text, or empty on success. `evaluation_ms`: the time of
 // evaluate_jsonpath alone.
@@ -64,23 +61,23 @@ std::string run_once(std::string_view expression, std::string_view document, std
     if (!query) return query.error().display_text();
     auto start = std::chrono::steady_clock::now();
     auto nodes = evaluate_jsonpath(*query, doc->root());
-    evaluation_ms = ms_since(start);
+    evaluation_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     if (!nodes) return nodes.error().display_text();
     write_nodes(*nodes, out);
     return {};
 }
 
+}  // namespace
+
 int run_query(std::span<char* const> args) {
     std::vector<std::string_view> positional;
     std::optional<std::string> query_file;
-    int repeat = 1;
-    bool timed = false;
+    Repeat repeat;
     bool ok = true;
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string_view a = args[i];
-        if (a == "--repeat" && i + 1 < args.size()) {
-            repeat = std::max(1, std::atoi(args[++i]));
-            timed = true;
+        if (take_repeat(args, i, repeat)) {
+            continue;
         } else if (a == "--query-file" && i + 1 < args.size() && !query_file) {
             query_file = read_file(args[++i]);
             if (!query_file) return 1;
@@ -100,37 +97,23 @@ int run_query(std::span<char* const> args) {
     const std::optional<std::string> file = read_file(positional[1]);
     if (!file) return 1;
 
-    std::vector<double> ms;
+    RunTimes times;
     std::vector<double> evaluation_ms;
-    std::string failure;
-    for (int r = 0; r < repeat; ++r) {
-        auto start = std::chrono::steady_clock::now();
+    int run = 0;
+    const std::string failure = run_timed(repeat.runs, times, [&] {
         double evaluation = 0;
-        failure = run_once(positional[0], *file, r + 1 == repeat ? stdout : nullptr, evaluation);
-        ms.push_back(ms_since(start));
+        std::string f = run_once(positional[0], *file, ++run == repeat.runs ? stdout : nullptr, evaluation);
         evaluation_ms.push_back(evaluation);
-    }
-    if (timed) {
-        std::sort(ms.begin(), ms.end());
+        return f;
+    });
+    if (repeat.given) {
         std::sort(evaluation_ms.begin(), evaluation_ms.end());
-        double median = ms[ms.size() / 2];
-        double mbps = median > 0 ? (static_cast<double>(file->size()) / (1024.0 * 1024.0)) / (median / 1000.0) : 0;
-        std::fprintf(stderr, "median %.2f ms over %d runs, %.1f MB/s (evaluation %.2f ms)\n", median, repeat, mbps,
-                     evaluation_ms[evaluation_ms.size() / 2]);
+        char suffix[64];
+        std::snprintf(suffix, sizeof suffix, " (evaluation %.2f ms)", evaluation_ms[evaluation_ms.size() / 2]);
+        report_median(times, file->size(), suffix);
     }
-    if (!failure.empty()) {
-        std::fprintf(stderr, "%s\n", failure.c_str());
-        return 1;
-    }
+    if (!failure.empty()) return fail_with(failure);
     return 0;
 }
-
-constexpr Command kCommands[] = {
-    {"query", "EXPR FILE | --query-file QUERY_FILE FILE", run_query},
-};
-
-}  // namespace
-
-std::span<const Command> query_commands() { return kCommands; }
 
 }  // namespace tl::bench

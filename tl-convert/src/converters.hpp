@@ -13,7 +13,7 @@ namespace tl::convert {
 
 using ConvertResult = Result<std::string, ConvertError>;
 
-// The entry's last step: an output above MAX_OUTPUT_BYTES becomes
+// The entry's last step: an output above kMaxOutputBytes becomes
 // OutputTooLarge and the text is dropped.
 ConvertResult limit_output(ConvertResult result);
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "converters.hpp"
+#include "output.hpp"
 #include "tl/base/ascii.hpp"
-#include "tl/convert/registry.hpp"
 #include "tl/convert/json_input.hpp"
 #include "tl/convert/type_names.hpp"
 #include "tl/convert/type_shape.hpp"
@@ -35,18 +35,8 @@ struct GoState {
     NameSet names;
     bool use_pointer = false;
     bool json_tag = true;
-    // Length of the declarations so far. Struct names repeat their parents'
-    // names, so long keys nested deeply could build names of gigabytes before
-    // the entry checks the output; generation stops once past the limit.
-    std::uint64_t output_bytes = 0;
-    bool too_large = false;
-
-    void count(std::uint64_t bytes) {
-        output_bytes += bytes;
-        if (output_bytes > MAX_OUTPUT_BYTES) too_large = true;
-    }
+    OutputCount size;  // of the declarations so far
 };
-
 
 // A type name (as to_type_name gives it) as an exported Go identifier: each
 // "$" is dropped and the letter after it capitalised, leading "_" are
@@ -126,8 +116,8 @@ std::string go_type_expr(const TypeShape& shape, std::string_view hint, GoState&
 // Shapes recurse as deep as their document, which the JSON input bounds at 512 levels.
 std::string emit_go_struct(const TypeShape& shape, std::string_view hint, GoState& state) {
     const std::string name = claim_type_name(go_type_name(hint), state.names);
-    state.count(name.size() + 16);  // "type ", " struct {", "}"
-    if (state.too_large) return name;
+    state.size.add(name.size() + 16);  // "type ", " struct {", "}"
+    if (state.size.over()) return name;
     const std::size_t slot = state.structs.size();
     state.structs.push_back(GoStruct{name, {}});
     std::vector<GoField> fields;
@@ -139,14 +129,14 @@ std::string emit_go_struct(const TypeShape& shape, std::string_view hint, GoStat
         const std::string key_name = to_type_name(field.name);
         out.name = claim_type_name(go_exported_name(key_name), field_names);
         out.type = go_type_expr(field.shape, field.shape.needs_name_hint() ? name + key_name : std::string(), state);
-        if (state.too_large) return name;
+        if (state.size.over()) return name;
         if (state.use_pointer && field.shape.kinds.size() == 1 && field.shape.kinds[0] == ShapeKind::Object &&
             !field.shape.fields.empty())
             out.type = "*" + out.type;
         if (state.json_tag) out.tag = go_json_tag(field.name);
         // "\n  ", the name, a blank, the type and, with a tag, a blank and the tag:
         // the running count must never pass the length of the real text.
-        state.count(4 + out.name.size() + out.type.size() + (out.tag.empty() ? 0 : 1 + out.tag.size()));
+        state.size.add(4 + out.name.size() + out.type.size() + (out.tag.empty() ? 0 : 1 + out.tag.size()));
         fields.push_back(std::move(out));
     }
     state.structs[slot].fields = std::move(fields);
@@ -174,7 +164,7 @@ ConvertResult json_to_go(std::string_view input, const ConvertOptions& options) 
         alias = "type " + alias_name + " " + alias_type;
     }
 
-    if (state.too_large) return fail(ConvertError::output_too_large(state.output_bytes, MAX_OUTPUT_BYTES));
+    if (state.size.over()) return fail(state.size.error());
 
     std::string out;
     for (const GoStruct& s : state.structs) {

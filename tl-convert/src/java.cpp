@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "converters.hpp"
-#include "tl/convert/registry.hpp"
+#include "output.hpp"
 #include "text.hpp"
 #include "tl/convert/json_input.hpp"
 #include "tl/convert/type_names.hpp"
@@ -31,29 +31,18 @@ struct JavaState {
     std::vector<JavaClass> classes;
     NameSet names;
     bool list_used = false;
-    // Length of the declarations so far (getters and setters not counted).
-    // Class names repeat their parents' names, so long keys nested deeply
-    // could build names of gigabytes before the entry checks the output;
-    // generation stops once past the limit.
-    std::uint64_t output_bytes = 0;
-    bool too_large = false;
-
-    void count(std::uint64_t bytes) {
-        output_bytes += bytes;
-        if (output_bytes > MAX_OUTPUT_BYTES) too_large = true;
-    }
+    OutputCount size;  // of the declarations so far, getters and setters not counted
 };
 
 // The keywords, plus the literals true, false and null and the single
 // underscore, none of which may name a field.
-constexpr std::array<std::string_view, 54> kReservedWords = {
-    "abstract", "assert",     "boolean",   "break",     "byte",     "case",         "catch",    "char",
-    "class",    "const",      "continue",  "default",   "do",       "double",       "else",     "enum",
-    "extends",  "final",      "finally",   "float",     "for",      "goto",         "if",       "implements",
-    "import",   "instanceof", "int",       "interface", "long",     "native",       "new",      "package",
-    "private",  "protected",  "public",    "return",    "short",    "static",       "strictfp", "super",
-    "switch",   "synchronized", "this",    "throw",     "throws",   "transient",    "try",      "void",
-    "volatile", "while",      "true",      "false",     "null",     "_"};
+constexpr auto kReservedWords = std::to_array<std::string_view>(
+    {"abstract",  "assert",   "boolean",  "break",    "byte",    "case",         "catch",     "char",       "class",
+     "const",     "continue", "default",  "do",       "double",  "else",         "enum",      "extends",    "final",
+     "finally",   "float",    "for",      "goto",     "if",      "implements",   "import",    "instanceof", "int",
+     "interface", "long",     "native",   "new",      "package", "private",      "protected", "public",     "return",
+     "short",     "static",   "strictfp", "super",    "switch",  "synchronized", "this",      "throw",      "throws",
+     "transient", "try",      "void",     "volatile", "while",   "true",         "false",     "null",       "_"});
 
 bool is_reserved(std::string_view name) {
     return std::find(kReservedWords.begin(), kReservedWords.end(), name) != kReservedWords.end();
@@ -112,8 +101,8 @@ std::string java_type_expr(const TypeShape& shape, std::string_view hint, JavaSt
 // Shapes recurse as deep as their document, which the JSON input bounds at 512 levels.
 std::string build_java_class(const TypeShape& shape, std::string_view hint, JavaState& state) {
     const std::string name = claim_type_name(java_class_name(hint), state.names);
-    state.count(name.size() + 24);  // "public static class ", " {", "}"
-    if (state.too_large) return name;
+    state.size.add(name.size() + 24);  // "public static class ", " {", "}"
+    if (state.size.over()) return name;
     const std::size_t slot = state.classes.size();
     state.classes.push_back(JavaClass{name, {}});
     std::vector<JavaField> fields;
@@ -127,8 +116,8 @@ std::string build_java_class(const TypeShape& shape, std::string_view hint, Java
         out.type = java_type_expr(field.shape, hint, state);
         // The shortest declaration line, the root class's "  private T n;" and
         // its line break: the running count must never pass the real length.
-        state.count(out.type.size() + out.name.size() + 13);
-        if (state.too_large) return name;
+        state.size.add(out.type.size() + out.name.size() + 13);
+        if (state.size.over()) return name;
         fields.push_back(std::move(out));
     }
     state.classes[slot].fields = std::move(fields);
@@ -183,7 +172,7 @@ ConvertResult json_to_java(std::string_view input, const ConvertOptions& options
 
     JavaState state;
     build_java_class(*class_shape, class_name, state);
-    if (state.too_large) return fail(ConvertError::output_too_large(state.output_bytes, MAX_OUTPUT_BYTES));
+    if (state.size.over()) return fail(state.size.error());
 
     std::vector<std::string> lines;
     if (!package.empty()) {

@@ -79,7 +79,7 @@ ConvertResult json_to_json_schema(std::string_view input, const ConvertOptions& 
     // members can give a schema far longer than itself: refuse it unbuilt.
     const core::JsonValue node = b.finish();
     const std::uint64_t size = pretty_json_size(node, 0, 2, true);
-    if (size > MAX_OUTPUT_BYTES) return fail(ConvertError::output_too_large(size, MAX_OUTPUT_BYTES));
+    if (size > kMaxOutputBytes) return fail(ConvertError::output_too_large(size, kMaxOutputBytes));
     std::string out;
     out.reserve(size);
     write_json(node, 0, true, 2, out);

@@ -14,44 +14,24 @@ const OptionValue* find(const ConvertOptions& options, std::string_view key) {
     return it == options.end() ? nullptr : &it->second;
 }
 
-
-// A decimal floating-point literal: optional sign, digits with an optional
-// point (at least one digit on either side), optional exponent with digits.
+// A decimal floating-point literal (as scan_decimal_number reads it) with a
+// finite value.
 bool read_decimal(std::string_view text, double& out) {
-    std::size_t i = 0;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    std::size_t body = i;
-    std::size_t digits = 0;
-    while (i < text.size() && ascii::is_digit(text[i])) ++i, ++digits;
-    if (i < text.size() && text[i] == '.') {
-        ++i;
-        while (i < text.size() && ascii::is_digit(text[i])) ++i, ++digits;
-    }
-    if (digits == 0) return false;
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        ++i;
-        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-        std::size_t exp_digits = 0;
-        while (i < text.size() && ascii::is_digit(text[i])) ++i, ++exp_digits;
-        if (exp_digits == 0) return false;
-    }
-    if (i != text.size()) return false;
+    const std::optional<DecimalParts> parts = scan_decimal_number(text);
+    if (!parts) return false;
+    const std::string_view magnitude = parts->magnitude;
     double value = 0;
-    auto [end, ec] = std::from_chars(text.data() + body, text.data() + text.size(), value);
-    if (end != text.data() + text.size()) return false;
+    auto [end, ec] = std::from_chars(magnitude.data(), magnitude.data() + magnitude.size(), value);
+    if (end != magnitude.data() + magnitude.size()) return false;
     if (ec == std::errc::result_out_of_range) {
-        // Underflow reads as zero; overflow is not finite.
-        if (value != 0 && !std::isfinite(value)) return false;
-        // from_chars leaves the value unchanged on range errors: decide by exponent sign.
-        std::string_view rest = text.substr(body);
-        std::size_t e = rest.find_first_of("eE");
-        if (e == std::string_view::npos || rest[e + 1] != '-') return false;
+        // Underflow reads as zero; overflow is not finite. from_chars leaves
+        // the value unchanged on range errors: decide by the exponent's sign.
+        if (!parts->exponent.starts_with('-')) return false;
         value = 0;
     } else if (ec != std::errc()) {
         return false;
     }
-    out = negative ? -value : value;
+    out = parts->negative ? -value : value;
     return std::isfinite(out);
 }
 

@@ -22,7 +22,7 @@ public:
     // counting window.
     void check() {
         if (!over_) {
-            if (out_.size() <= MAX_OUTPUT_BYTES) return;
+            if (out_.size() <= kMaxOutputBytes) return;
             over_ = true;
         } else if (out_.size() < kWindow) {
             return;
@@ -48,7 +48,7 @@ public:
     // The finished text, or OutputTooLarge with its full size.
     Result<std::string, ConvertError> finish() {
         check();
-        if (over_) return fail(ConvertError::output_too_large(total(), MAX_OUTPUT_BYTES));
+        if (over_) return fail(ConvertError::output_too_large(total(), kMaxOutputBytes));
         return std::move(out_);
     }
 
@@ -57,6 +57,20 @@ private:
     std::string& out_;
     std::uint64_t counted_ = 0;
     bool over_ = false;
+};
+
+// The length a generated output will have, counted while the generator
+// builds its declarations and before it writes them. Type names repeat their
+// parents' names, so long keys nested deeply could build names of gigabytes
+// before the entry checks the output; a generator stops once `over()`.
+struct OutputCount {
+    std::uint64_t bytes = 0;
+
+    // Counts bytes the output will hold; never more than it really will.
+    void add(std::uint64_t n) { bytes += n; }
+    bool over() const { return bytes > kMaxOutputBytes; }
+    // OutputTooLarge with the count so far.
+    ConvertError error() const { return ConvertError::output_too_large(bytes, kMaxOutputBytes); }
 };
 
 // write_json that checks `budget` after every member or element.

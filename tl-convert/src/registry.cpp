@@ -1,26 +1,27 @@
 #include "tl/convert/registry.hpp"
 
+#include <algorithm>
+
 #include "converters.hpp"
 
 namespace tl::convert {
 
 namespace {
 
-constexpr OptionChoice DIRECTION_CHOICES[] = {
+using enum ConverterDirection;
+
+constexpr OptionChoice kDirectionChoices[] = {
     {"json-to-text", "convert.direction.jsonToText"},
     {"text-to-json", "convert.direction.textToJson"},
 };
-constexpr OptionChoice DRAFT_CHOICES[] = {
+constexpr OptionChoice kDraftChoices[] = {
     {"draft-07", "convert.schemaDraft.draft07"},
     {"2020-12", "convert.schemaDraft.draft202012"},
 };
-constexpr OptionChoice QUERY_MODE_CHOICES[] = {
+constexpr OptionChoice kQueryModeChoices[] = {
     {"query", "convert.queryMode.query"},
     {"form", "convert.queryMode.form"},
 };
-
-constexpr OptionSpec DIRECTION = {std::string_view("json-to-text"), "direction", "convert.option.direction",
-                                  DIRECTION_CHOICES, OptionKind::Select};
 
 constexpr OptionSpec text(std::string_view key, std::string_view fallback, std::string_view label) {
     return {fallback, key, label, {}, OptionKind::Text};
@@ -31,87 +32,172 @@ constexpr OptionSpec number(std::string_view key, double fallback, std::string_v
 constexpr OptionSpec boolean(std::string_view key, bool fallback, std::string_view label) {
     return {fallback, key, label, {}, OptionKind::Bool};
 }
+constexpr OptionSpec choice(std::string_view key, std::string_view fallback, std::string_view label,
+                            std::span<const OptionChoice> choices) {
+    return {fallback, key, label, choices, OptionKind::Select};
+}
 
-constexpr OptionSpec YAML_OPTIONS[] = {
-    DIRECTION,
+// The first option of every two-way converter.
+constexpr OptionSpec kDirection = choice("direction", "json-to-text", "convert.option.direction", kDirectionChoices);
+
+// Each converter's options and aliases, in the order of the rows below.
+constexpr OptionSpec kYamlOptions[] = {
+    kDirection,
     number("indent", 2, "convert.option.indent"),
     number("lineWidth", 0, "convert.option.lineWidth"),
     boolean("preserveComments", false, "convert.option.preserveComments"),
 };
-constexpr OptionSpec XML_OPTIONS[] = {
-    DIRECTION,
+constexpr ConverterAlias kYamlAliases[] = {{"json-to-yaml", JsonToText}, {"yaml-to-json", TextToJson}};
+
+constexpr OptionSpec kXmlOptions[] = {
+    kDirection,
     text("rootName", "root", "convert.option.rootName"),
     text("attributePrefix", "@_", "convert.option.attributePrefix"),
     text("arrayNodeName", "item", "convert.option.arrayNodeName"),
 };
-constexpr OptionSpec CSV_OPTIONS[] = {
-    DIRECTION,
+constexpr ConverterAlias kXmlAliases[] = {{"json-to-xml", JsonToText}, {"xml-to-json", TextToJson}};
+
+constexpr OptionSpec kCsvOptions[] = {
+    kDirection,
     text("delimiter", ",", "convert.option.delimiter"),
     boolean("header", true, "convert.option.header"),
     boolean("typeInference", false, "convert.option.typeInference"),
 };
-constexpr OptionSpec TYPESCRIPT_OPTIONS[] = {
+constexpr ConverterAlias kCsvAliases[] = {{"json-to-csv", JsonToText}, {"csv-to-json", TextToJson}};
+
+constexpr OptionSpec kTypeScriptOptions[] = {
     text("rootName", "RootObject", "convert.option.rootName"),
     boolean("exportInterface", true, "convert.option.exportInterface"),
     boolean("optionalFields", true, "convert.option.optionalFields"),
 };
-constexpr OptionSpec JAVA_OPTIONS[] = {
+constexpr ConverterAlias kTypeScriptAliases[] = {{"json-to-typescript", JsonToText}};
+
+constexpr OptionSpec kJavaOptions[] = {
     text("packageName", "com.example.model", "convert.option.packageName"),
     text("className", "Root", "convert.option.className"),
     boolean("useLombok", true, "convert.option.useLombok"),
 };
-constexpr OptionSpec GO_OPTIONS[] = {
+constexpr ConverterAlias kJavaAliases[] = {{"json-to-java", JsonToText}};
+
+constexpr OptionSpec kGoOptions[] = {
     text("rootName", "Root", "convert.option.rootName"),
     boolean("usePointer", false, "convert.option.usePointer"),
     boolean("jsonTag", true, "convert.option.jsonTag"),
 };
-constexpr OptionSpec SCHEMA_OPTIONS[] = {
-    {std::string_view("draft-07"), "draft", "convert.option.schemaDraft", DRAFT_CHOICES, OptionKind::Select},
+constexpr ConverterAlias kGoAliases[] = {{"json-to-go", JsonToText}};
+
+constexpr OptionSpec kSchemaOptions[] = {
+    choice("draft", "draft-07", "convert.option.schemaDraft", kDraftChoices),
     boolean("requireAll", true, "convert.option.requireAll"),
 };
-constexpr OptionSpec QUERY_OPTIONS[] = {
-    {std::string_view("query"), "mode", "convert.option.queryMode", QUERY_MODE_CHOICES, OptionKind::Select},
+constexpr ConverterAlias kSchemaAliases[] = {{"json-to-json-schema", JsonToText}};
+
+constexpr ConverterAlias kTableAliases[] = {{"json-to-table", JsonToText}};
+
+constexpr OptionSpec kQueryOptions[] = {
+    choice("mode", "query", "convert.option.queryMode", kQueryModeChoices),
     boolean("encode", true, "convert.option.encode"),
 };
+constexpr ConverterAlias kQueryAliases[] = {{"json-to-query", JsonToText}};
 
-struct Alias {
-    std::string_view alias;
-    std::size_t row;
+// One row per converter, in the order the convert page lists them. A new
+// converter is one more row here (with its options and aliases above), its
+// functions in converters.hpp and its label in the catalogues; the checks
+// below refuse a row whose parts disagree.
+constexpr ConverterInfo kConverters[] = {
+    {"yaml", "convert.types.yaml", kYamlOptions, Both, kYamlAliases, json_to_yaml, yaml_to_json},
+    {"xml", "convert.types.xml", kXmlOptions, Both, kXmlAliases, json_to_xml, xml_to_json},
+    {"csv", "convert.types.csv", kCsvOptions, Both, kCsvAliases, json_to_csv, csv_to_json},
+    {"typescript", "convert.types.ts", kTypeScriptOptions, JsonToText, kTypeScriptAliases, json_to_typescript, nullptr},
+    {"java", "convert.types.java", kJavaOptions, JsonToText, kJavaAliases, json_to_java, nullptr},
+    {"go", "convert.types.go", kGoOptions, JsonToText, kGoAliases, json_to_go, nullptr},
+    {"json-schema", "convert.types.schema", kSchemaOptions, JsonToText, kSchemaAliases, json_to_json_schema, nullptr},
+    {"table", "convert.types.table", {}, JsonToText, kTableAliases, json_to_table, nullptr},
+    {"url-query", "convert.types.query", kQueryOptions, JsonToText, kQueryAliases, json_to_url_query, nullptr},
 };
 
-constexpr Alias ALIASES[] = {
-    {"json-to-yaml", 0}, {"yaml-to-json", 0}, {"json-to-xml", 1},        {"xml-to-json", 1},
-    {"json-to-csv", 2},  {"csv-to-json", 2},  {"json-to-typescript", 3}, {"json-to-java", 4},
-    {"json-to-go", 5},   {"json-to-json-schema", 6}, {"json-to-table", 7}, {"json-to-query", 8},
+// The "direction" option is there exactly when both ways are, and each
+// alias names a single direction the row runs. (That each row has the
+// functions of its directions is a test: a function's address is not a
+// constant in every build.)
+constexpr bool row_holds_together(const ConverterInfo& row) {
+    const bool direction_option = std::ranges::any_of(row.options, [](const OptionSpec& o) {
+                                      return o.key == kDirection.key;
+                                  }) == (row.directions == Both);
+    const bool aliases = std::ranges::all_of(row.aliases, [&](const ConverterAlias& a) {
+        return a.direction != Both && (row.directions == Both || row.directions == a.direction);
+    });
+    return direction_option && aliases;
+}
+
+// The default has the type of the option's kind; a choice's default is one of
+// its values, and only a choice has values.
+constexpr bool option_holds_together(const OptionSpec& option) {
+    switch (option.kind) {
+        case OptionKind::Text:
+            return std::holds_alternative<std::string_view>(option.default_value) && option.choices.empty();
+        case OptionKind::Number: return std::holds_alternative<double>(option.default_value) && option.choices.empty();
+        case OptionKind::Bool: return std::holds_alternative<bool>(option.default_value) && option.choices.empty();
+        case OptionKind::Select: {
+            const std::string_view* fallback = std::get_if<std::string_view>(&option.default_value);
+            return fallback &&
+                   std::ranges::any_of(option.choices, [&](const OptionChoice& c) { return c.value == *fallback; });
+        }
+    }
+    return false;
+}
+
+// No id or alias names two converters, or one twice.
+constexpr bool names_are_unique() {
+    auto for_each_name = [](auto visit) {
+        for (const ConverterInfo& row : kConverters) {
+            visit(row.id);
+            for (const ConverterAlias& alias : row.aliases) visit(alias.name);
+        }
+    };
+    bool unique = true;
+    for_each_name([&](std::string_view a) {
+        std::size_t seen = 0;
+        for_each_name([&](std::string_view b) { seen += a == b; });
+        unique = unique && seen == 1;
+    });
+    return unique;
+}
+
+static_assert(std::ranges::all_of(kConverters, row_holds_together));
+static_assert(std::ranges::all_of(kConverters, [](const ConverterInfo& row) {
+    return std::ranges::all_of(row.options, option_holds_together);
+}));
+static_assert(names_are_unique());
+
+// A name looked up: its row and the direction it fixes (Both: the
+// "direction" option decides).
+struct Match {
+    const ConverterInfo* row = nullptr;
+    ConverterDirection direction = JsonToText;
 };
 
-// The aliases that also fix the direction.
-bool is_directional_alias(std::string_view id) {
-    return id == "json-to-yaml" || id == "yaml-to-json" || id == "json-to-xml" || id == "xml-to-json" ||
-           id == "json-to-csv" || id == "csv-to-json";
+Match lookup(std::string_view id) {
+    for (const ConverterInfo& row : kConverters) {
+        if (row.id == id) return {&row, row.directions};
+        for (const ConverterAlias& alias : row.aliases)
+            if (alias.name == id) return {&row, alias.direction};
+    }
+    return {};
+}
+
+bool reads_json(const Match& match, const ConvertOptions& options) {
+    if (match.direction == Both)
+        return get_choice_option(options, kDirection.key, {"json-to-text", "text-to-json"}, "json-to-text") !=
+               "text-to-json";
+    return match.direction == JsonToText;
 }
 
 }  // namespace
 
-const std::array<ConverterInfo, 9> CONVERTERS = {{
-    {"yaml", "convert.types.yaml", YAML_OPTIONS, ConverterDirection::Both},
-    {"xml", "convert.types.xml", XML_OPTIONS, ConverterDirection::Both},
-    {"csv", "convert.types.csv", CSV_OPTIONS, ConverterDirection::Both},
-    {"typescript", "convert.types.ts", TYPESCRIPT_OPTIONS, ConverterDirection::JsonToText},
-    {"java", "convert.types.java", JAVA_OPTIONS, ConverterDirection::JsonToText},
-    {"go", "convert.types.go", GO_OPTIONS, ConverterDirection::JsonToText},
-    {"json-schema", "convert.types.schema", SCHEMA_OPTIONS, ConverterDirection::JsonToText},
-    {"table", "convert.types.table", {}, ConverterDirection::JsonToText},
-    {"url-query", "convert.types.query", QUERY_OPTIONS, ConverterDirection::JsonToText},
-}};
+constinit const std::span<const ConverterInfo> CONVERTERS{kConverters};
 
-const ConverterInfo* find_converter(std::string_view id) {
-    for (const ConverterInfo& info : CONVERTERS)
-        if (info.id == id) return &info;
-    for (const Alias& a : ALIASES)
-        if (a.alias == id) return &CONVERTERS[a.row];
-    return nullptr;
-}
+const ConverterInfo* find_converter(std::string_view id) { return lookup(id).row; }
 
 ConvertOptions default_options(const ConverterInfo& info) {
     ConvertOptions options;
@@ -129,39 +215,23 @@ ConvertOptions default_options(const ConverterInfo& info) {
 }
 
 bool reads_json_input(std::string_view id, const ConvertOptions& options) {
-    const ConverterInfo* info = find_converter(id);
-    if (!info) return true;
-    if (is_directional_alias(id)) return !id.ends_with("-to-json");
-    if (info->directions == ConverterDirection::Both)
-        return get_choice_option(options, "direction", {"json-to-text", "text-to-json"}, "json-to-text") != "text-to-json";
-    return info->directions != ConverterDirection::TextToJson;
+    const Match match = lookup(id);
+    return !match.row || reads_json(match, options);
 }
 
 Result<std::string, ConvertError> convert(std::string_view id, std::string_view input, const ConvertOptions& options) {
-    const ConverterInfo* info = find_converter(id);
-    if (!info) return fail(ConvertError::unknown_converter(id));
-    if (input.size() > MAX_INPUT_BYTES) return fail(ConvertError::input_too_large(input.size(), MAX_INPUT_BYTES));
-
-    const bool to_json = !reads_json_input(id, options);
-
-    ConvertResult result = [&]() -> ConvertResult {
-        std::string_view row = info->id;
-        if (row == "yaml") return to_json ? yaml_to_json(input, options) : json_to_yaml(input, options);
-        if (row == "xml") return to_json ? xml_to_json(input, options) : json_to_xml(input, options);
-        if (row == "csv") return to_json ? csv_to_json(input, options) : json_to_csv(input, options);
-        if (row == "typescript") return json_to_typescript(input, options);
-        if (row == "json-schema") return json_to_json_schema(input, options);
-        if (row == "go") return json_to_go(input, options);
-        if (row == "java") return json_to_java(input, options);
-        if (row == "url-query") return json_to_url_query(input, options);
-        return json_to_table(input, {});
-    }();
-    return limit_output(std::move(result));
+    const Match match = lookup(id);
+    if (!match.row) return fail(ConvertError::unknown_converter(id));
+    if (input.size() > kMaxInputBytes) return fail(ConvertError::input_too_large(input.size(), kMaxInputBytes));
+    // Never null: the checks above and the registry's tests hold each row's
+    // directions, aliases and functions together.
+    const ConvertFunction run = reads_json(match, options) ? match.row->json_to_text : match.row->text_to_json;
+    return limit_output(run(input, options));
 }
 
 ConvertResult limit_output(ConvertResult result) {
-    if (result && result->size() > MAX_OUTPUT_BYTES)
-        return fail(ConvertError::output_too_large(result->size(), MAX_OUTPUT_BYTES));
+    if (result && result->size() > kMaxOutputBytes)
+        return fail(ConvertError::output_too_large(result->size(), kMaxOutputBytes));
     return result;
 }
 

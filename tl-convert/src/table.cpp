@@ -47,9 +47,9 @@ ConvertResult json_to_table(std::string_view input, const ConvertOptions&) {
     // Deeply nested rows can print hundreds of times longer than they read;
     // such an output is refused with its exact size before it is built.
     std::uint64_t size = table_size(columns, rows, false);
-    if (size > MAX_OUTPUT_BYTES) {
+    if (size > kMaxOutputBytes) {
         size = table_size(columns, rows, true);
-        if (size > MAX_OUTPUT_BYTES) return fail(ConvertError::output_too_large(size, MAX_OUTPUT_BYTES));
+        if (size > kMaxOutputBytes) return fail(ConvertError::output_too_large(size, kMaxOutputBytes));
     }
 
     // The same text write_json gives for {"columns": [...], "rows": [...]},

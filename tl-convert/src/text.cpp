@@ -4,46 +4,50 @@
 
 namespace tl::convert {
 
-bool normalize_decimal_number(std::string_view s, std::string& out) {
+std::optional<DecimalParts> scan_decimal_number(std::string_view s) {
+    DecimalParts parts;
     std::size_t i = 0;
-    bool negative = false;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
-    std::size_t int_start = i;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) parts.negative = s[i++] == '-';
+    parts.magnitude = s.substr(i);
+    const std::size_t int_start = i;
     while (i < s.size() && ascii::is_digit(s[i])) ++i;
-    std::string_view int_part = s.substr(int_start, i - int_start);
-    std::string_view frac_part;
+    parts.integer = s.substr(int_start, i - int_start);
     if (i < s.size() && s[i] == '.') {
-        std::size_t frac_start = ++i;
+        const std::size_t frac_start = ++i;
         while (i < s.size() && ascii::is_digit(s[i])) ++i;
-        frac_part = s.substr(frac_start, i - frac_start);
-        if (int_part.empty() && frac_part.empty()) return false;
-    } else if (int_part.empty()) {
-        return false;
+        parts.fraction = s.substr(frac_start, i - frac_start);
     }
-    std::string_view exp_part;
+    if (parts.integer.empty() && parts.fraction.empty()) return std::nullopt;
     if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-        std::size_t exp_start = ++i;
+        const std::size_t exp_start = ++i;
         if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-        std::size_t digits = i;
+        const std::size_t digits = i;
         while (i < s.size() && ascii::is_digit(s[i])) ++i;
-        if (i == digits) return false;
-        exp_part = s.substr(exp_start, i - exp_start);
+        if (i == digits) return std::nullopt;
+        parts.exponent = s.substr(exp_start, i - exp_start);
     }
-    if (i != s.size()) return false;
+    if (i != s.size()) return std::nullopt;
+    return parts;
+}
+
+bool normalize_decimal_number(std::string_view s, std::string& out) {
+    const std::optional<DecimalParts> parts = scan_decimal_number(s);
+    if (!parts) return false;
+    std::string_view int_part = parts->integer;
     while (int_part.size() > 1 && int_part[0] == '0') int_part.remove_prefix(1);
     out.clear();
-    if (negative) out += '-';
+    if (parts->negative) out += '-';
     if (int_part.empty())
         out += '0';
     else
         out.append(int_part);
-    if (!frac_part.empty()) {
+    if (!parts->fraction.empty()) {
         out += '.';
-        out.append(frac_part);
+        out.append(parts->fraction);
     }
-    if (!exp_part.empty()) {
+    if (!parts->exponent.empty()) {
         out += 'e';
-        out.append(exp_part);
+        out.append(parts->exponent);
     }
     return true;
 }

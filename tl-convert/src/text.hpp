@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -23,8 +24,20 @@ using unicode::trim_unicode_space;
 // True when nothing but Unicode white space is in `text`.
 inline bool is_blank(std::string_view text) { return trim_unicode_space(text).empty(); }
 
-// A decimal number with an optional sign, digits with an optional point (a
-// digit on at least one side) and an optional exponent, rewritten as JSON
+// The parts of a decimal number: an optional sign, digits with an optional
+// point (a digit on at least one side) and an optional exponent with digits.
+struct DecimalParts {
+    bool negative = false;
+    std::string_view magnitude;  // all after the sign
+    std::string_view integer;    // the digits before the point; may be empty
+    std::string_view fraction;   // the digits after the point; may be empty
+    std::string_view exponent;   // after the "e", with its sign; empty without one
+};
+
+// The parts of `s` when the whole of it is such a number.
+std::optional<DecimalParts> scan_decimal_number(std::string_view s);
+
+// A decimal number (as scan_decimal_number reads it) rewritten as JSON
 // number text (no "+", no leading zeros, "5." as 5, ".5" as 0.5). False
 // when `s` is not such a number.
 bool normalize_decimal_number(std::string_view s, std::string& out);

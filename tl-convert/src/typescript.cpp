@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "converters.hpp"
+#include "output.hpp"
 #include "tl/base/ascii.hpp"
-#include "tl/convert/registry.hpp"
 #include "tl/convert/json_input.hpp"
 #include "tl/convert/type_names.hpp"
 #include "tl/convert/type_shape.hpp"
@@ -25,18 +25,8 @@ struct TsState {
     NameSet names;
     std::string export_prefix;
     bool optional_fields = true;
-    // Length of the declarations so far. Type names repeat their parents'
-    // names, so long keys nested deeply could build names of gigabytes before
-    // the entry checks the output; generation stops once past the limit.
-    std::uint64_t output_bytes = 0;
-    bool too_large = false;
-
-    void count(std::uint64_t bytes) {
-        output_bytes += bytes;
-        if (output_bytes > MAX_OUTPUT_BYTES) too_large = true;
-    }
+    OutputCount size;  // of the declarations so far
 };
-
 
 bool is_identifier(std::string_view key) {
     if (key.empty()) return false;
@@ -47,8 +37,8 @@ bool is_identifier(std::string_view key) {
 }
 
 // Alternatives are listed in this order whatever order the kinds were seen in.
-constexpr std::array<ShapeKind, 6> kTsKindOrder = {ShapeKind::String, ShapeKind::Number, ShapeKind::Boolean,
-                                                   ShapeKind::Array,  ShapeKind::Object, ShapeKind::Null};
+constexpr std::array kTsKindOrder = {ShapeKind::String, ShapeKind::Number, ShapeKind::Boolean,
+                                     ShapeKind::Array,  ShapeKind::Object, ShapeKind::Null};
 
 // Shapes recurse as deep as their document, which the JSON input bounds at 512 levels.
 std::string emit_ts_type(const TypeShape& shape, std::string_view hint, TsState& state) {
@@ -77,8 +67,8 @@ std::string emit_ts_type(const TypeShape& shape, std::string_view hint, TsState&
                 }
                 const std::string name = claim_type_name(to_type_name(hint), state.names);
                 // At least "interface ", " {\n" and "\n}": the count never passes the real length.
-                state.count(name.size() + 14);
-                if (state.too_large) {
+                state.size.add(name.size() + 14);
+                if (state.size.over()) {
                     add(name);
                     break;
                 }
@@ -88,7 +78,7 @@ std::string emit_ts_type(const TypeShape& shape, std::string_view hint, TsState&
                     const std::string hint =
                         field.shape.needs_name_hint() ? name + to_type_name(field.name) : std::string();
                     const std::string type = emit_ts_type(field.shape, hint, state);
-                    if (state.too_large) break;
+                    if (state.size.over()) break;
                     std::string line = "  ";
                     if (is_identifier(field.name))
                         line += field.name;
@@ -98,8 +88,8 @@ std::string emit_ts_type(const TypeShape& shape, std::string_view hint, TsState&
                     line += ": ";
                     line += type;
                     line += ';';
-                    state.count(line.size() + 1);
-                    if (state.too_large) break;
+                    state.size.add(line.size() + 1);
+                    if (state.size.over()) break;
                     entry.lines.push_back(std::move(line));
                 }
                 // After the interfaces its members created: each follows the ones it refers to.
@@ -124,7 +114,7 @@ ConvertResult json_to_typescript(std::string_view input, const ConvertOptions& o
     if (!document) return fail(std::move(document).error());
     const TypeShape root = infer_shape(document->root());
     const std::string root_type = emit_ts_type(root, root_name, state);
-    if (state.too_large) return fail(ConvertError::output_too_large(state.output_bytes, MAX_OUTPUT_BYTES));
+    if (state.size.over()) return fail(state.size.error());
 
     std::string out;
     bool root_is_interface = false;

@@ -102,7 +102,7 @@ struct QueryWriter {
 
     // A pair; a null value stands for an empty container.
     void pair(const core::JsonValue* value) {
-        if (out.size() > MAX_OUTPUT_BYTES) {
+        if (out.size() > kMaxOutputBytes) {
             // Over the limit: from here on only count, so that neither memory
             // nor time grows with the text that will be refused anyway.
             dropped += out.size();
@@ -184,7 +184,7 @@ ConvertResult json_to_url_query(std::string_view input, const ConvertOptions& op
     memory::reserve_large(out, input.size() * 3 + 4096);
     QueryWriter writer{form, encode, out, {}, {}, 0, false};
     writer.flatten_query_pairs(root, 0);
-    if (writer.size() > MAX_OUTPUT_BYTES) return fail(ConvertError::output_too_large(writer.size(), MAX_OUTPUT_BYTES));
+    if (writer.size() > kMaxOutputBytes) return fail(ConvertError::output_too_large(writer.size(), kMaxOutputBytes));
     return out;
 }
 

@@ -180,12 +180,12 @@ TEST(CsvToJson, OutputPastTheLimitIsMeasured) {
     auto one = convert("csv-to-json", header + "\nx\n", {});
     ASSERT_TRUE(one);
     std::uint64_t row = one->size() - 3;  // without "[" and "\n]"
-    const std::uint64_t rows = MAX_OUTPUT_BYTES / row + 2;
+    const std::uint64_t rows = kMaxOutputBytes / row + 2;
     std::string input = header + "\n";
     for (std::uint64_t r = 0; r < rows; ++r) input += "x\n";
     auto many = convert("csv-to-json", input, {});
     ASSERT_FALSE(many);
-    EXPECT_EQ(many.error(), ConvertError::output_too_large(1 + rows * row + (rows - 1) + 2, MAX_OUTPUT_BYTES));
+    EXPECT_EQ(many.error(), ConvertError::output_too_large(1 + rows * row + (rows - 1) + 2, kMaxOutputBytes));
 }
 
 // Objects with one key each: every line holds every delimiter, so the output
@@ -213,10 +213,10 @@ TEST(JsonToCsv, SparseRowsPastTheLimitAreCounted) {
         // The header, then per row its delimiters, its cell and a line break.
         const std::uint64_t d = c.delimiter.size();
         const std::uint64_t expected = keys + (c.rows - 1) * d + c.rows * ((c.rows - 1) * d + c.cell + 1);
-        ASSERT_GT(expected, MAX_OUTPUT_BYTES);
+        ASSERT_GT(expected, kMaxOutputBytes);
         auto r = convert("json-to-csv", json, {{"delimiter", c.delimiter}});
         ASSERT_FALSE(r);
-        EXPECT_EQ(r.error(), ConvertError::output_too_large(expected, MAX_OUTPUT_BYTES));
+        EXPECT_EQ(r.error(), ConvertError::output_too_large(expected, kMaxOutputBytes));
     }
 }
 

@@ -111,8 +111,8 @@ TEST(JsonWriter, PrettyAndCompact) {
     EXPECT_EQ(compact(" [ 1.0 , 1E2, -0, 1e400, 1e21, [], {} ] "), "[1,100,0,0,1e+21,[],{}]");
 
     std::string s;
-    constexpr char raw[] = "q\"b\\\b\t\n\f\r\x01\x1f\x7f/\u00e9\u2028";
-    write_json_string(std::string_view(raw, sizeof raw - 1), s);
+    constexpr char kRaw[] = "q\"b\\\b\t\n\f\r\x01\x1f\x7f/\u00e9\u2028";
+    write_json_string(std::string_view(kRaw, sizeof kRaw - 1), s);
     EXPECT_EQ(s, "\"q\\\"b\\\\\\b\\t\\n\\f\\r\\u0001\\u001f\x7f/\u00e9\u2028\"");
 }
 

@@ -15,8 +15,8 @@ namespace {
 
 TEST(Registry, RowsInOrderWithTheirOptions) {
     const char* ids[] = {"yaml", "xml", "csv", "typescript", "java", "go", "json-schema", "table", "url-query"};
-    ASSERT_EQ(CONVERTERS.size(), 9u);
-    for (std::size_t i = 0; i < 9; ++i) EXPECT_EQ(CONVERTERS[i].id, ids[i]);
+    ASSERT_EQ(CONVERTERS.size(), std::size(ids));
+    for (std::size_t i = 0; i < std::size(ids); ++i) EXPECT_EQ(CONVERTERS[i].id, ids[i]);
     EXPECT_EQ(CONVERTERS[0].directions, ConverterDirection::Both);
     EXPECT_EQ(CONVERTERS[3].directions, ConverterDirection::JsonToText);
     EXPECT_EQ(CONVERTERS[3].label_key, "convert.types.ts");
@@ -39,6 +39,14 @@ TEST(Registry, RowsInOrderWithTheirOptions) {
     EXPECT_EQ(std::get<std::string>(defaults.at("delimiter")), ",");
     EXPECT_EQ(std::get<bool>(defaults.at("header")), true);
     EXPECT_EQ(std::get<std::string>(defaults.at("direction")), "json-to-text");
+}
+
+// What the compile-time checks of the table cannot see: function addresses.
+TEST(Registry, EveryRowHasTheFunctionsOfItsDirections) {
+    for (const ConverterInfo& row : CONVERTERS) {
+        EXPECT_EQ(row.json_to_text != nullptr, row.directions != ConverterDirection::TextToJson) << row.id;
+        EXPECT_EQ(row.text_to_json != nullptr, row.directions != ConverterDirection::JsonToText) << row.id;
+    }
 }
 
 TEST(Registry, FindConverterByIdOrAliasExactly) {
@@ -137,7 +145,7 @@ TEST(Options, TypedGettersFallBackToTheDefault) {
 }
 
 TEST(ConvertEntry, ChecksTheIdBeforeTheSize) {
-    std::string big(MAX_INPUT_BYTES + 1, ' ');
+    std::string big(kMaxInputBytes + 1, ' ');
     auto r = convert("nope", big, {});
     ASSERT_FALSE(r);
     EXPECT_EQ(r.error(), ConvertError::unknown_converter("nope"));
@@ -193,16 +201,16 @@ TEST(ConvertEntry, DirectionFromAliasOrOption) {
 TEST(ConvertEntry, OutputLimitIsInclusive) {
     // One buffer, moved through both checks, keeps the test quick.
     std::string text;
-    text.reserve(MAX_OUTPUT_BYTES + 1);
-    text.resize(MAX_OUTPUT_BYTES, 'x');
+    text.reserve(kMaxOutputBytes + 1);
+    text.resize(kMaxOutputBytes, 'x');
     auto ok = limit_output(std::move(text));
     ASSERT_TRUE(ok);
-    EXPECT_EQ(ok->size(), MAX_OUTPUT_BYTES);
+    EXPECT_EQ(ok->size(), kMaxOutputBytes);
     text = std::move(*ok);
     text.push_back('x');
     auto over = limit_output(std::move(text));
     ASSERT_FALSE(over);
-    EXPECT_EQ(over.error(), ConvertError::output_too_large(MAX_OUTPUT_BYTES + 1, MAX_OUTPUT_BYTES));
+    EXPECT_EQ(over.error(), ConvertError::output_too_large(kMaxOutputBytes + 1, kMaxOutputBytes));
 }
 
 }  // namespace

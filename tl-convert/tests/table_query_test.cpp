@@ -128,7 +128,7 @@ TEST(Generators, RefuseOutputsPastTheLimitEarly) {
     ConvertResult query = json_to_url_query(repeated, {});
     ASSERT_FALSE(query.has_value());
     // Every pair is the key, "=1", joined by "&".
-    EXPECT_EQ(query.error(), ConvertError::output_too_large(140000ull * 1002 + 139999, MAX_OUTPUT_BYTES));
+    EXPECT_EQ(query.error(), ConvertError::output_too_large(140000ull * 1002 + 139999, kMaxOutputBytes));
 
     std::string deep_row = "[{\"a\": " + std::string(500, '[') + "1";
     for (int i = 1; i < 300000; ++i) deep_row += ",1";
@@ -141,8 +141,8 @@ TEST(Generators, RefuseOutputsPastTheLimitEarly) {
     const std::uint64_t table_length = std::string_view("{\n  \"columns\": [\n    \"a\"\n  ],\n  \"rows\": [\n    ").size() +
                                        pretty_json_size(deep_doc->root().items()[0], 2, 2, true) +
                                        std::string_view("\n  ]\n}").size();
-    EXPECT_GT(table_length, MAX_OUTPUT_BYTES);
-    EXPECT_EQ(table.error(), ConvertError::output_too_large(table_length, MAX_OUTPUT_BYTES));
+    EXPECT_GT(table_length, kMaxOutputBytes);
+    EXPECT_EQ(table.error(), ConvertError::output_too_large(table_length, kMaxOutputBytes));
 
     std::string deep_members;
     for (int i = 0; i < 500; ++i) deep_members += "{\"a\": ";

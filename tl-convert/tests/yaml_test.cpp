@@ -259,17 +259,17 @@ TEST(YamlToJson, KeysThatAreMappingsCountAgainstTheOutputLimit) {
     // Each key's text: its length, and how many quotes and backslashes it
     // holds; the next is {"<it, escaped>":null}.
     std::uint64_t length = 2, quotes = 0, backslashes = 0, total = 0;
-    for (int level = 1; level < levels && total <= MAX_OUTPUT_BYTES; ++level) {
+    for (int level = 1; level < levels && total <= kMaxOutputBytes; ++level) {
         total += length;
         const std::uint64_t escaped = length + quotes + backslashes;
         length = escaped + 9;  // {, two quotes, :null}
         backslashes = 2 * backslashes + quotes;
         quotes += 2;
     }
-    ASSERT_GT(total, MAX_OUTPUT_BYTES);
+    ASSERT_GT(total, kMaxOutputBytes);
     auto r = convert("yaml-to-json", yaml, {});
     ASSERT_FALSE(r);
-    EXPECT_EQ(r.error(), ConvertError::output_too_large(total, MAX_OUTPUT_BYTES));
+    EXPECT_EQ(r.error(), ConvertError::output_too_large(total, kMaxOutputBytes));
     // A few levels are ordinary keys.
     EXPECT_EQ(to_json("{{{a: \"q\\\"\"}}}"), R"({"{\"{\\\"a\\\":\\\"q\\\\\\\"\\\"}\":null}":null})");
 }
@@ -363,10 +363,10 @@ TEST(JsonToYaml, OutputPastTheLimitIsMeasured) {
     ASSERT_TRUE(one);
     ASSERT_TRUE(two);
     std::uint64_t line = two->size() - one->size();
-    const std::uint64_t count = MAX_OUTPUT_BYTES / line + 2;
+    const std::uint64_t count = kMaxOutputBytes / line + 2;
     auto many = convert("json-to-yaml", nested(count), {});
     ASSERT_FALSE(many);
-    EXPECT_EQ(many.error(), ConvertError::output_too_large(one->size() + (count - 1) * line, MAX_OUTPUT_BYTES));
+    EXPECT_EQ(many.error(), ConvertError::output_too_large(one->size() + (count - 1) * line, kMaxOutputBytes));
 }
 
 }  // namespace

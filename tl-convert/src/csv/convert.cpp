@@ -216,7 +216,7 @@ ConvertResult json_to_csv(std::string_view input, const ConvertOptions& options)
     // limit, nothing is written at all: the size is only counted.
     const std::uint64_t delimiters = static_cast<std::uint64_t>(columns.size() - 1) * delimiter.size();
     const std::uint64_t lines = rows.size() + (header ? 1 : 0);
-    const bool too_large = lines * (delimiters + 1) - 1 > MAX_OUTPUT_BYTES;
+    const bool too_large = lines * (delimiters + 1) - 1 > kMaxOutputBytes;
     std::string out;
     if (!too_large) memory::reserve_large(out, static_cast<std::size_t>(lines * (delimiters + 1) + input.size() + 64));
     bool first_line = true;

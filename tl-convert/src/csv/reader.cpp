@@ -132,15 +132,15 @@ Result<CsvRecords, ConvertError> read_csv_records(std::string_view input, std::s
 std::string_view detect_delimiter(std::string_view input) {
     std::string_view line = input.substr(0, input.find('\n'));
     if (line.size() < input.size() && !line.empty() && line.back() == '\r') line.remove_suffix(1);
-    static constexpr std::string_view CANDIDATES[] = {",", "\t", "|", ";"};
+    static constexpr std::string_view kCandidates[] = {",", "\t", "|", ";"};
     std::size_t counts[4] = {};
     for (char c : line)
         for (std::size_t k = 0; k < 4; ++k)
-            if (c == CANDIDATES[k][0]) ++counts[k];
+            if (c == kCandidates[k][0]) ++counts[k];
     std::size_t best = 0;
     for (std::size_t k = 1; k < 4; ++k)
         if (counts[k] > counts[best]) best = k;
-    return CANDIDATES[best];
+    return kCandidates[best];
 }
 
 std::vector<std::string> make_column_names(const std::vector<std::string_view>& cells) {

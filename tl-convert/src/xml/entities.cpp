@@ -45,7 +45,7 @@ void unescape_xml(std::string_view text, std::string& out) {
         std::string_view name;
         char value;
     };
-    static constexpr Entity ENTITIES[] = {{"amp;", '&'}, {"lt;", '<'}, {"gt;", '>'}, {"quot;", '"'}, {"apos;", '\''}};
+    static constexpr Entity kEntities[] = {{"amp;", '&'}, {"lt;", '<'}, {"gt;", '>'}, {"quot;", '"'}, {"apos;", '\''}};
     std::size_t run = 0;
     std::size_t i = 0;
     while (i < text.size()) {
@@ -54,7 +54,7 @@ void unescape_xml(std::string_view text, std::string& out) {
         i = static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
         std::string_view rest = text.substr(i + 1);
         bool replaced = false;
-        for (const Entity& e : ENTITIES) {
+        for (const Entity& e : kEntities) {
             if (rest.starts_with(e.name)) {
                 out.append(text.data() + run, i - run);
                 out += e.value;

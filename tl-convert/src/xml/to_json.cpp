@@ -45,7 +45,7 @@ public:
             switch (e.kind) {
                 case xml::XmlEventKind::StartTag:
                 case xml::XmlEventKind::EmptyTag: {
-                    if (open_ == MAX_NESTING_DEPTH) return fail(ConvertError::nesting_too_deep(open_ + 1, MAX_NESTING_DEPTH));
+                    if (open_ == kMaxNestingDepth) return fail(ConvertError::nesting_too_deep(open_ + 1, kMaxNestingDepth));
                     start_element(e.name);
                     if (e.kind == xml::XmlEventKind::EmptyTag) end_element();
                     break;

@@ -22,7 +22,7 @@ namespace {
 using core::JsonDocument;
 using core::JsonValue;
 
-constexpr std::string_view TAG_PREFIX = "tag:yaml.org,2002:";
+constexpr std::string_view kTagPrefix = "tag:yaml.org,2002:";
 
 
 // ---- Scalar resolution ----------------------------------------------------
@@ -248,7 +248,7 @@ private:
             // before any of it is made.
             const std::uint64_t size = key_text_size(v);
             key_bytes_ += size;
-            if (key_bytes_ > MAX_OUTPUT_BYTES) return ConvertError::output_too_large(key_bytes_, MAX_OUTPUT_BYTES);
+            if (key_bytes_ > kMaxOutputBytes) return ConvertError::output_too_large(key_bytes_, kMaxOutputBytes);
             parent.pending_key = v.is_string() ? v.as_string() : doc_.copy_string(key_text(v, size));
             parent.want_key = false;
             return std::nullopt;
@@ -291,8 +291,8 @@ private:
     }
 
     std::optional<std::string> resolve_tagged(const std::string& tag, std::string_view value, Resolved& r) const {
-        if (!tag.starts_with(TAG_PREFIX)) return std::nullopt;  // other tags keep the text
-        std::string_view name = std::string_view(tag).substr(TAG_PREFIX.size());
+        if (!tag.starts_with(kTagPrefix)) return std::nullopt;  // other tags keep the text
+        std::string_view name = std::string_view(tag).substr(kTagPrefix.size());
         auto mismatch = [&] { return "cannot read \"" + std::string(value) + "\" as !!" + std::string(name); };
         if (name == "null") {
             if (!is_null_text(value)) return mismatch();
@@ -356,8 +356,8 @@ private:
         // libyaml's work per token grows with the flow nesting, so reading on
         // through a deeply nested text would take time quadratic in its
         // depth; the first level past the limit ends the reading.
-        if (frames_.size() >= MAX_NESTING_DEPTH)
-            return ConvertError::nesting_too_deep(frames_.size() + 1, MAX_NESTING_DEPTH);
+        if (frames_.size() >= kMaxNestingDepth)
+            return ConvertError::nesting_too_deep(frames_.size() + 1, kMaxNestingDepth);
         Frame f;
         f.mapping = mapping;
         f.want_key = mapping;

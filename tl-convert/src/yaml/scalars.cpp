@@ -20,25 +20,6 @@ bool equals_ignoring_case(std::string_view a, std::string_view lower) {
     return true;
 }
 
-bool is_decimal_number(std::string_view s) {
-    std::size_t i = 0;
-    std::size_t digits = 0;
-    while (i < s.size() && ascii::is_digit(s[i])) ++i, ++digits;
-    if (i < s.size() && s[i] == '.') {
-        ++i;
-        while (i < s.size() && ascii::is_digit(s[i])) ++i, ++digits;
-    }
-    if (digits == 0) return false;
-    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-        ++i;
-        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-        std::size_t exp = 0;
-        while (i < s.size() && ascii::is_digit(s[i])) ++i, ++exp;
-        if (exp == 0) return false;
-    }
-    return i == s.size();
-}
-
 bool unprintable(char32_t c) {
     return (c < 0x20 && c != '\t' && c != '\n') || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029 ||
            c == 0xFEFF || c == 0xFFFE || c == 0xFFFF;
@@ -67,7 +48,7 @@ bool looks_like_yaml_keyword(std::string_view s) {
         for (char c : rest.substr(2)) all = all && (hex ? ascii::is_hex_digit(c) : (c >= '0' && c <= '7'));
         if (all) return true;
     }
-    return is_decimal_number(rest);
+    return scan_decimal_number(s).has_value();  // the sign is part of the number
 }
 
 bool has_yaml_unprintable(std::string_view s) {
@@ -93,16 +74,16 @@ bool is_plain_yaml_safe(std::string_view s) {
     if (s.find('\n') != std::string_view::npos || s.find('\r') != std::string_view::npos) return false;
     if (has_yaml_unprintable(s)) return false;
     if (looks_like_yaml_keyword(s)) return false;
-    constexpr std::string_view single = "\"!#%&'*,-:>?@[]{|}`";
-    constexpr std::string_view leading = "\"!#%&'*,>@[]{|}`";
-    if (s.size() == 1) return single.find(s[0]) == std::string_view::npos;
-    if (leading.find(s[0]) != std::string_view::npos) return false;
+    constexpr std::string_view kNotPlainAlone = "\"!#%&'*,-:>?@[]{|}`";
+    constexpr std::string_view kNotPlainFirst = "\"!#%&'*,>@[]{|}`";
+    if (s.size() == 1) return kNotPlainAlone.find(s[0]) == std::string_view::npos;
+    if (kNotPlainFirst.find(s[0]) != std::string_view::npos) return false;
     if ((s[0] == '-' || s[0] == ':' || s[0] == '?') && is_blank(s[1])) return false;
     return true;
 }
 
 void escape_yaml_double_quoted(std::string_view s, std::string& out) {
-    static constexpr char HEX[] = "0123456789abcdef";
+    static constexpr char kHex[] = "0123456789abcdef";
     std::size_t run = 0;
     std::size_t i = 0;
     while (i < s.size()) {
@@ -133,11 +114,11 @@ void escape_yaml_double_quoted(std::string_view s, std::string& out) {
                     out += "\\x";
                 } else {
                     out += "\\u";
-                    out += HEX[(c >> 12) & 0xF];
-                    out += HEX[(c >> 8) & 0xF];
+                    out += kHex[(c >> 12) & 0xF];
+                    out += kHex[(c >> 8) & 0xF];
                 }
-                out += HEX[(c >> 4) & 0xF];
-                out += HEX[c & 0xF];
+                out += kHex[(c >> 4) & 0xF];
+                out += kHex[c & 0xF];
         }
     }
     out.append(s.data() + run, s.size() - run);

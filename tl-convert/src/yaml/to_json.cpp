@@ -111,7 +111,7 @@ ConvertResult yaml_to_json(std::string_view input, const ConvertOptions& options
     auto read = yaml::read_yaml_documents(input);
     if (!read) return fail(std::move(read).error());
     if (read->count == 0) return fail(ConvertError::no_document(SourceFormat::Yaml));
-    if (read->depth > MAX_NESTING_DEPTH) return fail(ConvertError::nesting_too_deep(read->depth, MAX_NESTING_DEPTH));
+    if (read->depth > kMaxNestingDepth) return fail(ConvertError::nesting_too_deep(read->depth, kMaxNestingDepth));
 
     std::string out;
     if (preserve_comments && !scan.comments.empty()) {

@@ -17,7 +17,7 @@ using core::JsonValue;
 
 // Implicit keys may span at most 1024 characters up to their colon; longer
 // keys are written in the explicit "? key" form.
-constexpr std::size_t MAX_IMPLICIT_KEY = 1000;
+constexpr std::size_t kMaxImplicitKey = 1000;
 
 class YamlWriter {
 public:
@@ -155,7 +155,7 @@ private:
                 start_line(level);
                 std::size_t text_start = out_.size();
                 write_key(m.key, level == 0 && stack_.size() == 1);
-                if (out_.size() - text_start > MAX_IMPLICIT_KEY) {
+                if (out_.size() - text_start > kMaxImplicitKey) {
                     std::string key(out_, text_start);
                     out_.resize(key_start);
                     attached_ = was_attached;

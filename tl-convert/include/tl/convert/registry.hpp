@@ -4,7 +4,6 @@
 //   if (!out) show(out.error().display_text());
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -18,11 +17,11 @@
 namespace tl::convert {
 
 // Inputs above this many bytes are refused before any converter runs.
-inline constexpr std::uint64_t MAX_INPUT_BYTES = 33'554'432;
+inline constexpr std::uint64_t kMaxInputBytes = 33'554'432;
 // Outputs above this many bytes are dropped.
-inline constexpr std::uint64_t MAX_OUTPUT_BYTES = 134'217'728;
+inline constexpr std::uint64_t kMaxOutputBytes = 134'217'728;
 // Deepest nesting any converter accepts in its input.
-inline constexpr std::uint64_t MAX_NESTING_DEPTH = 512;
+inline constexpr std::uint64_t kMaxNestingDepth = 512;
 
 enum class ConverterDirection : std::uint8_t {
     JsonToText = 0,  // JSON in, the converter's format out
@@ -48,16 +47,32 @@ struct OptionSpec {
     OptionKind kind;
 };
 
+// A converter's work in one direction: the input text and the options give
+// the output text or the error.
+using ConvertFunction = Result<std::string, ConvertError> (*)(std::string_view input, const ConvertOptions& options);
+
+// Another name of a converter. It names its direction too, JsonToText or
+// TextToJson: "yaml-to-json" reads YAML whatever the "direction" option holds.
+struct ConverterAlias {
+    std::string_view name;
+    ConverterDirection direction;
+};
+
+// One converter: everything the convert page, the lookup and the entry know
+// of it.
 struct ConverterInfo {
     std::string_view id;
     std::string_view label_key;
     std::span<const OptionSpec> options;
     ConverterDirection directions;
+    std::span<const ConverterAlias> aliases;
+    ConvertFunction json_to_text;  // null when it never reads JSON
+    ConvertFunction text_to_json;  // null when it never writes JSON
 };
 
-// The nine converters, in the order the convert page lists them:
+// The converters, in the order the convert page lists them:
 // yaml, xml, csv, typescript, java, go, json-schema, table, url-query.
-extern const std::array<ConverterInfo, 9> CONVERTERS;
+extern const std::span<const ConverterInfo> CONVERTERS;
 
 // The registry row for an id or alias (exact, case-sensitive), or nullptr.
 const ConverterInfo* find_converter(std::string_view id);
