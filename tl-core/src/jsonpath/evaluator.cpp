@@ -36,6 +36,10 @@ constexpr std::size_t kMaxCachedPatternBytes = 16 * 1024;
 // The engine time one match() or search() may take: a tenth of the budget,
 // so that a few such calls end the evaluation within about a second.
 constexpr std::chrono::nanoseconds kRegexCallTime = std::chrono::milliseconds(100);
+// A greedy loop takes one entry of the engine's stack (about 32 bytes) per
+// character it passes: "a.*" over a long string needs as many entries as the
+// string has characters. Strings up to this many characters get them.
+constexpr std::size_t kRegexMaxStackEntries = 4'000'000;
 // What a search that its bounds ended costs at least, whatever the time it
 // took: a fiftieth of the budget, so that many of them end the evaluation
 // on a fast machine too.
@@ -368,6 +372,8 @@ private:
         if (!within_budget() || !unicode::is_valid_utf8(text)) return false;
         RegexLimits limits;
         limits.max_work = std::min(kRegexCallTime, budget_.time_left());
+        limits.stack_entries = static_cast<unsigned int>(
+            std::clamp<std::size_t>(text.size() + 1024, limits.stack_entries, kRegexMaxStackEntries));
         RegexSearch search(*regex, text, 0, limits);
         const RegexStep found = search.next();
         budget_.time(search.work());
