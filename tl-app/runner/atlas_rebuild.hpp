@@ -48,8 +48,8 @@ public:
     // started.
     std::optional<BuiltAtlas> take();
     // Frees an atlas that is no longer drawn with, on a helper thread: its
-    // texture pixels are megabytes handed back to the system, a wait for
-    // the memory map that the workers' own allocations may hold.
+    // pixels are megabytes handed back to the system, which may wait for
+    // the memory map while the workers allocate.
     void retire(std::unique_ptr<ImFontAtlas> atlas, std::shared_ptr<const std::vector<ImWchar>> ranges);
     // Waits for a build in flight and drops its atlas, and for an atlas
     // being freed.
