@@ -8,14 +8,14 @@
 #include "app_fakes.hpp"
 #include "theme/theme.hpp"
 #include "tl/app/search_actions.hpp"
-#include "widgets/tests/headless_ui.hpp"
+#include "widgets/tests/headless.hpp"
 #include "tl/base/unicode.hpp"
 #include "widgets/text_field.hpp"
 
 namespace tl::app::pages {
 namespace {
 
-class EditorPane : public AppFixture, public widgets::testing::HeadlessContext {
+class EditorPane : public AppFixture, public widgets::testing::Headless {
 protected:
     void SetUp() override { start(); }
     std::function<void()> pane() {
@@ -61,7 +61,7 @@ TEST_F(EditorPane, OversizedTextShowsItsSizeInTheErrorColour) {
     EXPECT_NE(text.find(app->tr("desktop.editor.oversized", {{"size", "64.00 MB"}})), std::string::npos);
     EXPECT_NE(text.find(app->tr("desktop.editor.noMatch")), std::string::npos);
     const theme::Rgb red = theme::palette::error.pick(theme::dark_style_in_use());
-    EXPECT_GT(vertices_of_color(frame(pane()), IM_COL32(red.r, red.g, red.b, 255)), 40);
+    EXPECT_GT(widgets::testing::vertices_of_color(frame(pane()), IM_COL32(red.r, red.g, red.b, 255)), 40);
     // No editor: nothing along the notice's line takes a click.
     tab().search.open = false;
     EXPECT_TRUE(items_along(6, pane()).empty());

@@ -3,13 +3,13 @@
 #include "pages/tool_frame/tool_frame.hpp"
 
 #include "app_fakes.hpp"
-#include "widgets/tests/headless_ui.hpp"
+#include "widgets/tests/headless.hpp"
 #include "widgets/text_field.hpp"
 
 namespace tl::app::pages {
 namespace {
 
-class ToolFrame : public AppFixture, public widgets::testing::HeadlessContext {
+class ToolFrame : public AppFixture, public widgets::testing::Headless {
 protected:
     void SetUp() override {
         start();
