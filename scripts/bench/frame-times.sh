@@ -60,6 +60,25 @@ summarise() {
     }' "$1"
 }
 
+# The frame that reads a dropped file (the one with the most application
+# time) and the slowest of the frames after it.
+after_read() {
+    awk '/tl_app::runner: / {
+        n++;
+        for (i = 1; i <= NF; i++) {
+            if ($i ~ /^ms=/) ms[n] = substr($i, 4) + 0;
+            if ($i ~ /^app_ms=/) app[n] = substr($i, 8) + 0;
+        }
+    } END {
+        r = 1;
+        for (i = 2; i <= n; i++) if (app[i] > app[r]) r = i;
+        s = 0;
+        for (i = r + 1; i <= n; i++) if (s == 0 || ms[i] > ms[s]) s = i;
+        printf "  the frame that reads it: %.1f ms (app %.1f ms)\n", ms[r], app[r];
+        if (s > 0) printf "  the %d frames after it: slowest %.1f ms (app %.1f ms)\n", n - r, ms[s], app[s];
+    }' "$1"
+}
+
 echo "== launch to visible window ($RUNS runs, load $(cut -d' ' -f1 /proc/loadavg))"
 for _ in $(seq "$RUNS"); do
     S=$(date +%s%N)
@@ -78,7 +97,7 @@ sleep "${SETTLE:-6}"
 close_window $PID
 summarise "$WORK/arg.log"
 
-echo "== $LARGE dropped on a running window"
+echo "== $LARGE dropped on a running window (load $(cut -d' ' -f1 /proc/loadavg))"
 "$TRAVLO" "$WORK/doc.json" >"$WORK/drop-before.log" 2>&1 & PID=$!
 wait_visible $PID
 sleep 1
@@ -89,6 +108,7 @@ sleep "${SETTLE:-6}"
 close_window $PID
 tail -n +"$((LINES + 1))" "$WORK/drop-before.log" > "$WORK/drop.log"
 summarise "$WORK/drop.log"
+after_read "$WORK/drop.log"
 
 # The shell's share: with a small document every frame is mostly the layout
 # (bars, tab strip, side bar, status bar) around the page.

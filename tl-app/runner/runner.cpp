@@ -158,6 +158,7 @@ Runner::~Runner() {
     // The client (the application object) goes first: it may still use the
     // toolkit while it is destroyed.
     client_.reset();
+    font_texture_.release();
     if (backend_gl_ready_) ImGui_ImplOpenGL3_Shutdown();
     if (backend_glfw_ready_) ImGui_ImplGlfw_Shutdown();
     if (imgui_ready_) ImGui::DestroyContext();
@@ -358,13 +359,21 @@ void Runner::prepare_frame_resources() {
         atlas_scale_ = raster_scale;
         atlas_stale_ = false;
     }
+    // The renderer's objects come with the first frame; the font texture is
+    // ours, one byte a texel from the start, so the frames that swap an
+    // atlas in draw with the same kind of texture as every other frame.
+    if (!device_objects_ready_) {
+        create_device_objects_without_font_texture();
+        font_texture_.upload(*ImGui::GetIO().Fonts);
+        device_objects_ready_ = true;
+    }
     // Other text sizes (a zoom, a desktop scale) or added characters: the
     // atlas is built again off this thread, and the frames go on with the
     // one they have until it is ready, so no frame waits for the
     // rasteriser.
     const bool resized = !atlas_scale_ || *atlas_scale_ != raster_scale;
     if ((resized || atlas_stale_) && !rebuild_.busy()) {
-        rebuild_.start(fonts_, raster_scale, [] { glfwPostEmptyEvent(); });
+        rebuild_.start(fonts_, raster_scale, font_texture_.pixels(), [] { glfwPostEmptyEvent(); });
         atlas_stale_ = false;
     }
     ImGui::GetIO().FontGlobalScale = 1.0f / pixels_per_point_;
@@ -372,12 +381,14 @@ void Runner::prepare_frame_resources() {
     ImGui::GetStyle() = dark ? styles_.dark : styles_.light;
 }
 
+// What stays on the frame is the upload of the new atlas's texture (one byte
+// a texel, as tall as its glyphs reach); the previous atlas is freed on a
+// helper thread.
 void Runner::swap_atlas(BuiltAtlas built) {
-    if (device_objects_ready_) ImGui_ImplOpenGL3_DestroyFontsTexture();
+    if (device_objects_ready_) font_texture_.upload(*built.atlas);
     ImGui::GetIO().Fonts = built.atlas.get();
-    atlas_ = std::move(built.atlas);  // the previous atlas goes
-    atlas_ranges_ = std::move(built.ranges);
-    if (device_objects_ready_) ImGui_ImplOpenGL3_CreateFontsTexture();
+    rebuild_.retire(std::exchange(atlas_, std::move(built.atlas)),
+                    std::exchange(atlas_ranges_, std::move(built.ranges)));
 }
 
 namespace {
@@ -397,7 +408,6 @@ void Runner::draw_frame() {
     if (frame_log_) started = clock_.now();
     prepare_frame_resources();
     ImGui_ImplOpenGL3_NewFrame();
-    device_objects_ready_ = true;
     ImGui_ImplGlfw_NewFrame();
     if (pixels_per_point_ != 1.0f) {
         // The backend measured in pixels; the toolkit lays out in points.

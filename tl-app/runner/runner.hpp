@@ -15,6 +15,7 @@
 #include "runner/handover_watch.hpp"
 #include "runner/input_queue.hpp"
 #include "runner/atlas_rebuild.hpp"
+#include "runner/font_texture.hpp"
 #include "runner/window_icon.hpp"
 #include "theme/fonts.hpp"
 #include "theme/theme.hpp"
@@ -145,6 +146,7 @@ private:
     std::unique_ptr<ImFontAtlas> atlas_;
     std::shared_ptr<const std::vector<ImWchar>> atlas_ranges_;
     AtlasRebuild rebuild_;
+    FontTexture font_texture_;
     theme::ThemeStyles styles_;
     theme::Preference preference_ = theme::Preference::System;
     std::optional<bool> system_dark_;

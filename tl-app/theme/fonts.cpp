@@ -463,6 +463,10 @@ bool build_font_atlas(ImFontAtlas& atlas, const FontSet& set, float font_scale, 
     atlas.Clear();
     atlas.FontBuilderIO = ImGuiFreeType::GetBuilderForFreeType();
     atlas.FontBuilderFlags = 0;
+    // The texture is as tall as its glyphs reach: rounded up to a power of
+    // two, a handful of a document's characters that spill past a boundary
+    // would double the texture that the swapping frame uploads.
+    atlas.Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
     for (TextStyle style : kAtlasOrder) {
         const auto& family = style == TextStyle::Monospace ? set.monospace : set.proportional;
         add_family(atlas, set, family, text_size(style, font_scale), ranges);

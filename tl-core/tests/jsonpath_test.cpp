@@ -430,16 +430,18 @@ TEST(JsonPath, RegularExpressionBounds) {
     EXPECT_EQ(run("$[?search(@, 'a')]", doc.root()), "[\"ab\"]");
     EXPECT_EQ(run("$[?!match(@, 'a.')]", doc.root()), "[\"a\xff\"]");
 
-    // A greedy loop over a long string has the stack it needs.
-    const std::string xas = "x" + std::string(2'000'000, 'a');
+    // A greedy loop over a string longer than the engine's default stack
+    // has the stack it needs. (Just past that length: each search spends a
+    // good part of the evaluation's time under a sanitizer.)
+    const std::string xas = "x" + std::string(1'100'000, 'a');
     JsonDocument longer;
     JsonBuilder l(longer);
     l.begin_array();
     l.string(xas);
     l.end_array();
     longer.set_root(l.finish());
-    EXPECT_EQ(run("$[?match(@, 'xa.*')]", longer.root()).size(), 2'000'005u);
-    EXPECT_EQ(run("$[?search(@, 'a.*')]", longer.root()).size(), 2'000'005u);
+    EXPECT_EQ(run("$[?match(@, 'xa.*')]", longer.root()).size(), 1'100'005u);
+    EXPECT_EQ(run("$[?search(@, 'a.*')]", longer.root()).size(), 1'100'005u);
 
     // Each search of a counted repeat over 200,000 characters runs until
     // its time is up; twenty of them spend the budget.

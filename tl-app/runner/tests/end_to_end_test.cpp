@@ -587,6 +587,57 @@ TEST_F(WindowTest, DroppedFilesOpen) {
     EXPECT_EQ(close_window(app, id), 0);
 }
 
+TEST_F(WindowTest, DocumentCharactersAndZoomsKeepTheTextDrawn) {
+    fs::create_directories(config_home() / "travlo");
+    std::ofstream(config_home() / "travlo/settings.json") << R"({"locale": "en-US", "theme": "light"})";
+    // Cyrillic and kana: not rasterised at launch, the system's fonts have
+    // them, so an atlas with them is swapped in after the first frames.
+    Process app = launch({write_doc("letters.json", "{\"name\": \"Жук\", \"kana\": \"あいうえお\"}").string()});
+    const std::string id = wait_window(app);
+    ASSERT_FALSE(id.empty());
+    ASSERT_EQ(tool({"xdotool", "mousemove", "--window", id, "1000", "600"}).first, 0);
+    // Taken until two in a row agree: the window has settled.
+    auto settle = [&](const fs::path& shot, const fs::path& expected) {
+        const fs::path previous = root_ / "previous.png";
+        const auto deadline = std::chrono::steady_clock::now() + 15s;
+        while (std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(300ms);
+            if (tool({"import", "-window", id, shot.string()}).first != 0) continue;
+            const fs::path& against = expected.empty() ? previous : expected;
+            if (fs::exists(against) &&
+                tool({"compare", "-metric", "AE", against.string(), shot.string(), "null:"}).first == 0) {
+                return true;
+            }
+            fs::copy_file(shot, previous, fs::copy_options::overwrite_existing);
+        }
+        return false;
+    };
+    const fs::path settled = root_ / "settled.png";
+    ASSERT_TRUE(settle(settled, {}));
+    // The stems of the bar's texts are in the text colour itself: the font
+    // texture gives white with each glyph's coverage as alpha.
+    auto [status, share] = tool({"convert", settled.string(), "-crop", "1280x40+0+0", "+repage", "-fill", "black",
+                                 "+opaque", "#1F2329", "-fill", "white", "-opaque", "#1F2329", "-format",
+                                 "%[fx:mean]", "info:"});
+    ASSERT_EQ(status, 0);
+    EXPECT_GT(std::stod(share), 0.0005) << "no text in the text colour";
+
+    // A zoom in and out swaps in two more atlases; the picture comes back
+    // as it was, the document's characters included.
+    for (const char* step : {"1.15", "1.0"}) {
+        tool({"xdotool", "key", "--window", id, step == std::string("1.15") ? "ctrl+equal" : "ctrl+minus"});
+        bool stored = false;
+        for (int i = 0; i < 200 && !stored; ++i) {
+            stored = read_text(config_home() / "travlo/settings.json").find("\"fontScale\": " + std::string(step) + ",") !=
+                     std::string::npos;
+            if (!stored) std::this_thread::sleep_for(50ms);
+        }
+        ASSERT_TRUE(stored) << step;
+    }
+    EXPECT_TRUE(settle(root_ / "again.png", settled)) << "the text looks different after the zooms";
+    EXPECT_EQ(close_window(app, id), 0) << read_text(root_ / "err.log");
+}
+
 TEST_F(WindowTest, PurgeDataRemovesEverythingWithoutAWindow) {
     for (const fs::path& dir : {config_home() / "travlo", data_home() / "travlo/state", cache_home() / "travlo/history",
                                 data_home() / "ordelle"}) {

@@ -7,10 +7,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "runner/atlas_rebuild.hpp"
@@ -179,7 +182,7 @@ TEST(AtlasRebuild, BuildsWithTheAddedCharactersAndSaysWhenDone) {
     AtlasRebuild rebuild;
     EXPECT_FALSE(rebuild.take());
     std::atomic<bool> woken = false;
-    rebuild.start(set, 1.0f, [&] { woken = true; });
+    rebuild.start(set, 1.0f, TexturePixels::Alpha8, [&] { woken = true; });
     // Characters added meanwhile do not touch the build's own snapshot.
     theme::add_glyphs(set, {U'\u3044'});
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -191,7 +194,59 @@ TEST(AtlasRebuild, BuildsWithTheAddedCharactersAndSaysWhenDone) {
     ASSERT_TRUE(built && built->built);
     EXPECT_NE(built->atlas->Fonts[0]->FindGlyphNoFallback(0x3042), nullptr);
     EXPECT_EQ(built->atlas->Fonts[0]->FindGlyphNoFallback(0x3044), nullptr);
+    // Uploaded as they are: no RGBA copy was made.
+    EXPECT_NE(built->atlas->TexPixelsAlpha8, nullptr);
+    EXPECT_EQ(built->atlas->TexPixelsRGBA32, nullptr);
     EXPECT_FALSE(rebuild.busy());
+
+    // For a texture that takes RGBA, the helper thread converts them too.
+    rebuild.start(set, 1.0f, TexturePixels::Rgba32, [] {});
+    while (!rebuild.ready()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    built = rebuild.take();
+    ASSERT_TRUE(built && built->built);
+    EXPECT_NE(built->atlas->TexPixelsRGBA32, nullptr);
+}
+
+// The toolkit's frees, with the thread that made each.
+struct FreeLog {
+    std::mutex mutex;
+    std::vector<std::pair<void*, std::thread::id>> frees;
+};
+
+void* logged_alloc(std::size_t size, void*) { return std::malloc(size); }
+
+void logged_free(void* ptr, void* user_data) {
+    if (ptr != nullptr) {
+        auto* log = static_cast<FreeLog*>(user_data);
+        std::lock_guard lock(log->mutex);
+        log->frees.emplace_back(ptr, std::this_thread::get_id());
+    }
+    std::free(ptr);
+}
+
+TEST(AtlasRebuild, FreesASwappedOutAtlasOffTheFrame) {
+    ImGuiMemAllocFunc alloc_func = nullptr;
+    ImGuiMemFreeFunc free_func = nullptr;
+    void* user_data = nullptr;
+    ImGui::GetAllocatorFunctions(&alloc_func, &free_func, &user_data);
+    FreeLog log;
+    ImGui::SetAllocatorFunctions(logged_alloc, logged_free, &log);
+    {
+        auto atlas = std::make_unique<ImFontAtlas>();
+        unsigned char* pixels = nullptr;
+        int width = 0, height = 0;
+        atlas->GetTexDataAsAlpha8(&pixels, &width, &height);
+        ASSERT_NE(pixels, nullptr);
+        AtlasRebuild rebuild;
+        rebuild.retire(std::move(atlas), nullptr);
+        rebuild.take_when_done();
+        std::lock_guard lock(log.mutex);
+        const auto freed = std::find_if(log.frees.begin(), log.frees.end(),
+                                        [&](const auto& entry) { return entry.first == pixels; });
+        ASSERT_NE(freed, log.frees.end());
+        EXPECT_NE(freed->second, std::this_thread::get_id());
+    }
+    ImGui::SetAllocatorFunctions(alloc_func, free_func, user_data);
 }
 
 }  // namespace

@@ -324,5 +324,34 @@ TEST(FontAtlas, CharactersBeyondTheSubsetComeFromASystemFont) {
     ImGui::DestroyContext();
 }
 
+// The lowest texel row that a glyph or the toolkit's own shapes use.
+int lowest_used_row(const ImFontAtlas& atlas) {
+    float bottom = 0.0f;
+    for (const ImFont* font : atlas.Fonts) {
+        for (const ImFontGlyph& glyph : font->Glyphs) bottom = std::max(bottom, glyph.V1 * atlas.TexHeight);
+    }
+    for (const ImFontAtlasCustomRect& rect : atlas.CustomRects) {
+        bottom = std::max(bottom, static_cast<float>(rect.Y + rect.Height));
+    }
+    return static_cast<int>(std::ceil(bottom));
+}
+
+TEST(FontAtlas, TextureIsAsTallAsItsGlyphsReach) {
+    // A document's characters that spill past a power of two must not
+    // double the texture the frame uploads.
+    FontSet set = install_fonts(runner::embedded_fonts());
+    add_glyphs(set, {U'\u3042', U'\u3044', U'\u0416', U'\u8ba2', U'\u55ae'});
+    ImGui::CreateContext();
+    for (float scale : {0.85f, 1.0f, 1.15f, 1.3f}) {
+        SCOPED_TRACE(scale);
+        ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+        ASSERT_TRUE(build_font_atlas(atlas, set, scale));
+        const int bottom = lowest_used_row(atlas);
+        EXPECT_GT(atlas.TexHeight, bottom);
+        EXPECT_LE(atlas.TexHeight, bottom + 2 * atlas.TexGlyphPadding + 1);
+    }
+    ImGui::DestroyContext();
+}
+
 }  // namespace
 }  // namespace tl::app::theme
