@@ -39,9 +39,9 @@ constexpr Page kPages[] = {
 }  // namespace
 
 void active_page_ui(AppState& app, widgets::UiContext& ui) {
-    const Tab* tab = app.active_tab();
+    const Tab* tab = app.tabs.active();
     if (!tab) {
-        widgets::label_centered(app.tr("desktop.messages.noActiveTab"));
+        widgets::label_centered(app.texts.tr("desktop.messages.noActiveTab"));
         return;
     }
     const Page& page = kPages[static_cast<std::size_t>(tab->tool)];

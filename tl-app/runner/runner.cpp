@@ -213,8 +213,8 @@ void Runner::want_chars(std::vector<char32_t> chars) {
     }
 }
 
-void Runner::apply_theme(std::uint8_t theme_choice, float font_scale) {
-    preference_ = theme::preference_from_choice(theme_choice);
+void Runner::apply_theme(ThemeChoice theme_choice, float font_scale) {
+    preference_ = theme::preference_from_choice(static_cast<std::uint8_t>(theme_choice));
     if (preference_ == theme::Preference::System && !system_probed_) {
         system_dark_ = theme::probe_system_dark();
         system_probed_ = true;

@@ -18,7 +18,7 @@ void shortcut_rows_ui(const AppState& app) {
     for (Command command : kCommands) {
         ImGui::TableNextRow();
         ImGui::TableNextColumn();
-        widgets::label(app.tr(command_label_key(command)));
+        widgets::label(app.texts.tr(command_label_key(command)));
         ImGui::TableNextColumn();
         widgets::label_styled(command_shortcut_text(command), theme::TextStyle::Monospace);
     }

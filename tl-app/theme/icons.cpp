@@ -49,9 +49,12 @@ Icon tool_icon(ToolKind tool) {
     return Icon::ParseTool;
 }
 
-Icon theme_icon(std::uint8_t theme_choice) {
-    if (theme_choice == 0) return Icon::ThemeLight;
-    if (theme_choice == 1) return Icon::ThemeDark;
+Icon theme_icon(ThemeChoice theme_choice) {
+    switch (theme_choice) {
+        case ThemeChoice::Light: return Icon::ThemeLight;
+        case ThemeChoice::Dark: return Icon::ThemeDark;
+        case ThemeChoice::System: break;
+    }
     return Icon::ThemeSystem;
 }
 

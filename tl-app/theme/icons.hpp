@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "tl/app/theme_choice.hpp"
 #include "tl/app/tool_kind.hpp"
 
 namespace tl::app::theme {
@@ -33,8 +34,7 @@ std::string icon_text(Icon icon);
 std::string icon_label_text(Icon icon, std::string_view label);
 
 Icon tool_icon(ToolKind tool);
-// Theme choice 0 light, 1 dark, 2 (or more) system.
-Icon theme_icon(std::uint8_t theme_choice);
+Icon theme_icon(ThemeChoice theme_choice);
 Icon result_view_icon(ResultView view);
 
 }  // namespace tl::app::theme

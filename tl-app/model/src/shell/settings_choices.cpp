@@ -4,12 +4,13 @@
 
 namespace tl::app {
 
-std::string_view theme_label_key(std::uint8_t choice) {
+std::string_view theme_label_key(ThemeChoice choice) {
     switch (choice) {
-        case 0: return "layout.theme.light";
-        case 1: return "layout.theme.dark";
-        default: return "layout.theme.system";
+        case ThemeChoice::Light: return "layout.theme.light";
+        case ThemeChoice::Dark: return "layout.theme.dark";
+        case ThemeChoice::System: break;
     }
+    return "layout.theme.system";
 }
 
 std::string_view locale_name(Locale locale) {
