@@ -207,7 +207,7 @@ bool layout_ui(AppState& app, widgets::UiContext& ui, ShellState& state) {
     };
     if (app.shell.shortcuts_open) {
         moved |= floating_window(windows[0].title, app.shell.shortcuts_open, 0, 0, others(0), state.placing[0],
-                                 [&] { shortcuts_window_ui(app); });
+                                 [&] { shortcuts_window_ui(app.texts); });
     }
     if (app.shell.settings_open) {
         moved |= floating_window(windows[1].title, app.shell.settings_open,
@@ -217,7 +217,7 @@ bool layout_ui(AppState& app, widgets::UiContext& ui, ShellState& state) {
     if (app.shell.about_open) {
         ImGui::SetNextWindowSize(ImVec2(520.0f, 440.0f), ImGuiCond_FirstUseEver);
         moved |= floating_window(windows[2].title, app.shell.about_open, 0, 2, others(2), state.placing[2],
-                                 [&] { about_window_ui(app); });
+                                 [&] { about_window_ui(app.texts); });
     }
 
     state.measured = measured;

@@ -2,6 +2,7 @@
 
 #include <imgui.h>
 
+#include "pages/dispatch.hpp"
 #include "theme/icons.hpp"
 #include "tl/app/tool_catalogue.hpp"
 #include "widgets/layout.hpp"
@@ -25,7 +26,7 @@ void side_bar_ui(AppState& app) {
 bool nav_button(const AppState& app, ToolKind tool) {
     const Tab* active = app.tabs.active();
     const bool selected = active != nullptr && active->tool == tool;
-    const std::string text = theme::icon_label_text(theme::tool_icon(tool), app.texts.tr(tool_title_key(tool)));
+    const std::string text = theme::icon_label_text(pages::tool_icon(tool), app.texts.tr(tool_title_key(tool)));
     ImGui::PushID(static_cast<int>(tool));
     const bool clicked = widgets::selectable(text.c_str(), selected);
     const std::string_view description_key = tool_description_key(tool);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "shell/menus.hpp"
+#include "pages/dispatch.hpp"
 #include "theme/icons.hpp"
 #include "tl/app/shell_layout.hpp"
 #include "tl/app/tab_strip.hpp"
@@ -136,7 +137,7 @@ void main_menu_ui(AppState& app) {
 void tool_menu_ui(const AppState& app, std::optional<ToolKind>& chosen) {
     const Tab* active = app.tabs.active();
     for (ToolKind tool : kTools) {
-        const std::string text = theme::icon_label_text(theme::tool_icon(tool), app.texts.tr(tool_title_key(tool)));
+        const std::string text = theme::icon_label_text(pages::tool_icon(tool), app.texts.tr(tool_title_key(tool)));
         ImGui::PushID(static_cast<int>(tool));
         if (widgets::selectable(text.c_str(), active != nullptr && active->tool == tool)) chosen = tool;
         ImGui::PopID();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "theme/fonts.hpp"
+#include "pages/dispatch.hpp"
 #include "theme/icons.hpp"
 #include "widgets/layout.hpp"
 #include "widgets/framed_items.hpp"
@@ -54,7 +55,7 @@ std::optional<ToolKind> tool_cards_ui(const AppState& app) {
     const ImVec2 padding = ImGui::GetStyle().FramePadding;
     widgets::WrapRow row;
     for (ToolKind tool : kTools) {
-        const std::string label = theme::icon_label_text(theme::tool_icon(tool), app.texts.tr(tool_title_key(tool)));
+        const std::string label = theme::icon_label_text(tool_icon(tool), app.texts.tr(tool_title_key(tool)));
         const ImVec2 text = ImGui::CalcTextSize(label.c_str(), nullptr, true);
         const ImVec2 size(std::max(kCardMinWidth, text.x + padding.x * 2.0f),
                           std::max(kCardMinHeight, text.y + padding.y * 2.0f));

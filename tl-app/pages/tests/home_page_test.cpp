@@ -4,10 +4,24 @@
 #include "page_harness.hpp"
 
 #include "pages/home/home_page.hpp"
+#include "pages/dispatch.hpp"
 #include "theme/icons.hpp"
 
 namespace tl::app {
 namespace {
+
+TEST(ToolIcons, EachToolHasItsIcon) {
+    using theme::Icon;
+    const std::pair<ToolKind, Icon> tools[] = {
+        {ToolKind::Home, Icon::Home},           {ToolKind::Parse, Icon::ParseTool},
+        {ToolKind::Minify, Icon::Minify},       {ToolKind::Editor, Icon::EditorTool},
+        {ToolKind::Json5, Icon::Json5Tool},     {ToolKind::Convert, Icon::ConvertTool},
+        {ToolKind::Diff, Icon::DiffTool},       {ToolKind::JsonPath, Icon::Query},
+        {ToolKind::History, Icon::HistoryTool}, {ToolKind::Utilities, Icon::UtilitiesTool},
+    };
+    for (const auto& [tool, icon] : tools) EXPECT_EQ(pages::tool_icon(tool), icon);
+    EXPECT_EQ(static_cast<int>(pages::tool_icon(ToolKind::Utilities)), 37);
+}
 
 class HomePage : public PageTest {
 protected:
@@ -16,7 +30,7 @@ protected:
         app->open_tool(ToolKind::Home);
     }
     ImGuiID button_id(ToolKind tool) const {
-        const std::string label = theme::icon_label_text(theme::tool_icon(tool), app->texts.tr(tool_title_key(tool)));
+        const std::string label = theme::icon_label_text(pages::tool_icon(tool), app->texts.tr(tool_title_key(tool)));
         return (IdPath(page_window()) / static_cast<int>(tool) / label).id();
     }
     // The bounds of the glyphs drawn inside a rectangle (the button's label).
@@ -40,7 +54,7 @@ TEST_F(HomePage, HeadingSubtitleAndOneButtonPerTool) {
     EXPECT_TRUE(shows("Travlo"));
     EXPECT_TRUE(shows(app->texts.tr("home.subtitle")));
     for (ToolKind tool : kTools) {
-        EXPECT_TRUE(shows(theme::icon_label_text(theme::tool_icon(tool), app->texts.tr(tool_title_key(tool))))) << drawn;
+        EXPECT_TRUE(shows(theme::icon_label_text(pages::tool_icon(tool), app->texts.tr(tool_title_key(tool))))) << drawn;
     }
 }
 

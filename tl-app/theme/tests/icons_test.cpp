@@ -34,16 +34,7 @@ TEST(Icons, LabelTexts) {
     EXPECT_EQ(icon_label_text(Icon::Save, "保存"), icon_text(Icon::Save) + " 保存");
 }
 
-TEST(Icons, ToolThemeAndViewIcons) {
-    const std::pair<ToolKind, Icon> tools[] = {
-        {ToolKind::Home, Icon::Home},           {ToolKind::Parse, Icon::ParseTool},
-        {ToolKind::Minify, Icon::Minify},       {ToolKind::Editor, Icon::EditorTool},
-        {ToolKind::Json5, Icon::Json5Tool},     {ToolKind::Convert, Icon::ConvertTool},
-        {ToolKind::Diff, Icon::DiffTool},       {ToolKind::JsonPath, Icon::Query},
-        {ToolKind::History, Icon::HistoryTool}, {ToolKind::Utilities, Icon::UtilitiesTool},
-    };
-    for (const auto& [tool, icon] : tools) EXPECT_EQ(tool_icon(tool), icon);
-    EXPECT_EQ(static_cast<int>(tool_icon(ToolKind::Utilities)), 37);
+TEST(Icons, ThemeAndViewIcons) {
     EXPECT_EQ(theme_icon(ThemeChoice::Light), Icon::ThemeLight);
     EXPECT_EQ(theme_icon(ThemeChoice::Dark), Icon::ThemeDark);
     EXPECT_EQ(theme_icon(ThemeChoice::System), Icon::ThemeSystem);
