@@ -4,15 +4,6 @@
 
 namespace tl::app {
 
-std::string_view theme_label_key(ThemeChoice choice) {
-    switch (choice) {
-        case ThemeChoice::Light: return "layout.theme.light";
-        case ThemeChoice::Dark: return "layout.theme.dark";
-        case ThemeChoice::System: break;
-    }
-    return "layout.theme.system";
-}
-
 std::string_view locale_name(Locale locale) {
     switch (locale) {
         case Locale::ZhCn: return "简体中文";

@@ -12,9 +12,6 @@ namespace tl::app {
 
 using i18n::Locale;
 
-// "layout.theme.light", "layout.theme.dark", "layout.theme.system".
-std::string_view theme_label_key(ThemeChoice choice);
-
 // Each language's name in its own script, the same in every interface
 // language: "简体中文", "繁體中文", "English".
 std::string_view locale_name(Locale locale);

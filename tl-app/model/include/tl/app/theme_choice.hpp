@@ -18,5 +18,8 @@ inline constexpr std::array<ThemeChoice, 3> kThemeChoices = {ThemeChoice::Light,
 ThemeChoice theme_choice_from_text(std::string_view text);
 // "light", "dark", "system".
 std::string_view theme_text(ThemeChoice choice);
+// The menu entry's catalogue key: "layout.theme.light", "layout.theme.dark",
+// "layout.theme.system".
+std::string_view theme_label_key(ThemeChoice choice);
 
 }  // namespace tl::app
