@@ -37,6 +37,7 @@ first shows it.
 """
 import argparse
 import pathlib
+import re
 import sys
 
 HERE = pathlib.Path(__file__).resolve().parent
@@ -48,15 +49,18 @@ LATIN_SOURCE = NPM / "@expo-google-fonts/source-sans-3/400Regular/SourceSans3_40
 ICON_SOURCE = NPM / "@phosphor-icons/web/src/regular/Phosphor.ttf"
 MONO_SOURCE = pathlib.Path("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf")
 
-# The code points of the icon table (tl-app/theme/icons.cpp holds the same
-# list; the font test checks that both agree).
-ICON_CODEPOINTS = [
-    0xE256, 0xE248, 0xE232, 0xE270, 0xE2CE, 0xE2D8, 0xE1A0, 0xE4F6, 0xE3D4, 0xE6B6,
-    0xE09E, 0xE1CA, 0xE094, 0xE30C, 0xE138, 0xE13A, 0xE136, 0xE13C, 0xE472, 0xE330,
-    0xE560, 0xE288, 0xE3D0, 0xE4A6, 0xE038, 0xEC54, 0xE06C, 0xE058, 0xE19A, 0xE2A2,
-    0xE2C2, 0xE860, 0xE1BC, 0xE914, 0xE0A0, 0xE27C, 0xE1A0, 0xE5D4, 0xE484, 0xE67C,
-    0xE476, 0xE184, 0xE4E2,
-]
+# The icon table: one `{Icon::Name, 0xXXXX}` row per icon.
+ICON_TABLE = ROOT / "tl-app/theme/icons.hpp"
+
+
+def icon_codepoints():
+    """The code points of the icon table, read from the program's header."""
+    text = ICON_TABLE.read_text(encoding="utf-8")
+    codepoints = [int(cp, 16) for cp in re.findall(r"\{Icon::\w+,\s*0x([0-9A-Fa-f]+)\}", text)]
+    if not codepoints:
+        sys.exit(f"no icon rows in {ICON_TABLE}")
+    return codepoints
+
 
 # Always present: printable ASCII, Latin-1, general punctuation, arrows,
 # geometric shapes, CJK punctuation and the full-width forms.
@@ -212,7 +216,7 @@ def main():
     if hanzi_missing:
         sys.exit("the CJK font lacks " + " ".join(f"U+{c:04X}" for c in hanzi_missing))
 
-    count, missing = run_subset(ICON_SOURCE, out / "tl-icons-subset.ttf", sorted(set(ICON_CODEPOINTS)))
+    count, missing = run_subset(ICON_SOURCE, out / "tl-icons-subset.ttf", sorted(set(icon_codepoints())))
     print(f"tl-icons-subset.ttf: {count} icons")
     if missing:
         sys.exit("icon font lacks " + " ".join(f"U+{c:04X}" for c in missing))

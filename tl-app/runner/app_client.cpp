@@ -42,14 +42,14 @@ public:
         // File names and messages may hold characters that the atlas does
         // not have yet: an embedded or a system font may have them. Only
         // what is shown counts (labels are cut past 2,000 characters).
-        for (const Tab& tab : app_->tabs()) runner_.want_glyphs(tab_title_label(tab));
-        for (const Toast& toast : app_->toasts().items()) runner_.want_glyphs(cut_chars(toast.message, kMaxLabelChars).head);
-        for (const std::string& path : app_->settings().recent_files) {
+        for (const Tab& tab : app_->tabs.all()) runner_.want_glyphs(tab_title_label(tab));
+        for (const Toast& toast : app_->toasts.items()) runner_.want_glyphs(cut_chars(toast.message, kMaxLabelChars).head);
+        for (const std::string& path : app_->prefs.settings().recent_files) {
             runner_.want_glyphs(cut_chars(path, kMaxLabelChars).head);
         }
         // A bar that changed its height is placed right in the next frame.
         if (shell::layout_ui(*app_, ui_, shell_)) runner_.request_repaint();
-        widgets::show_toasts(app_->toasts(), runner_.clock().now(), runner_);
+        widgets::show_toasts(app_->toasts, runner_.clock().now(), runner_);
         forget_closed_tabs();
     }
     void save() override { app_->save_hook(); }
@@ -60,8 +60,8 @@ private:
     // The editors of closed tabs give back their carets, undo and caches.
     void forget_closed_tabs() {
         std::vector<std::uint64_t> open;
-        open.reserve(app_->tabs().size());
-        for (const Tab& tab : app_->tabs()) open.push_back(tab.id);
+        open.reserve(app_->tabs.all().size());
+        for (const Tab& tab : app_->tabs.all()) open.push_back(tab.id);
         for (std::uint64_t id : open_tabs_) {
             if (std::find(open.begin(), open.end(), id) == open.end()) fields_.store().forget(pages::code_editor_id(id));
         }

@@ -35,7 +35,7 @@ void on_glfw_error(int code, const char* description) {
     if (g_glfw_error != nullptr) {
         *g_glfw_error = std::move(text);
     } else {
-        TL_LOG(Warn, "tl_app", "窗口系统报告错误", {{"error", text}});
+        TL_LOG(Warn, "tl_app::runner", "窗口系统报告错误", {{"error", text}});
     }
 }
 
@@ -213,8 +213,8 @@ void Runner::want_chars(std::vector<char32_t> chars) {
     }
 }
 
-void Runner::apply_theme(std::uint8_t theme_choice, float font_scale) {
-    preference_ = theme::preference_from_choice(theme_choice);
+void Runner::apply_theme(ThemeChoice theme_choice, float font_scale) {
+    preference_ = theme::preference_from_choice(static_cast<std::uint8_t>(theme_choice));
     if (preference_ == theme::Preference::System && !system_probed_) {
         system_dark_ = theme::probe_system_dark();
         system_probed_ = true;
@@ -286,7 +286,7 @@ std::optional<std::string> Runner::start_toolkit(ImFontAtlas* atlas) {
             ini_path_ = (*dir / "imgui.ini").string();
             io.IniFilename = ini_path_.c_str();
         } else {
-            TL_LOG(Warn, "tl_app", "界面状态目录创建失败", {{"path", dir->string()}, {"error", ec.message()}});
+            TL_LOG(Warn, "tl_app::runner", "界面状态目录创建失败", {{"path", dir->string()}, {"error", ec.message()}});
         }
     }
     io.LogFilename = nullptr;
@@ -351,7 +351,7 @@ void Runner::prepare_frame_resources() {
     // built at once, so the window never opens at the wrong text size.
     if (!device_objects_ready_ && (!atlas_scale_ || *atlas_scale_ != raster_scale)) {
         if (!theme::build_font_atlas(*ImGui::GetIO().Fonts, fonts_, raster_scale)) {
-            TL_LOG(Warn, "tl_app::theme::fonts", "字体图集构建失败");
+            TL_LOG(Warn, "tl_app::runner", "字体图集构建失败");
             ImGui::GetIO().Fonts->Clear();
             ImGui::GetIO().Fonts->AddFontDefault();
             ImGui::GetIO().Fonts->Build();

@@ -81,7 +81,7 @@ public:
     void request_repaint_after(Millis delay) override;
     std::optional<InnerSize> inner_size() const override;
     std::vector<std::filesystem::path> take_dropped_files() override;
-    void apply_theme(std::uint8_t theme_choice, float font_scale) override;
+    void apply_theme(ThemeChoice theme_choice, float font_scale) override;
 
     // This frame's key presses and typed characters (full code points) for
     // the text widgets, in order.

@@ -9,21 +9,21 @@
 
 namespace tl::app::shell {
 
-void about_window_ui(AppState& app) {
-    widgets::label_strong(app.tr("app.title"));
-    widgets::label(app.tr("desktop.about.version", {{"version", std::string(kVersion)}}));
-    widgets::label(app.tr("desktop.about.runtime"));
+void about_window_ui(const Texts& texts) {
+    widgets::label_strong(texts.tr("app.title"));
+    widgets::label(texts.tr("desktop.about.version", {{"version", std::string(kVersion)}}));
+    widgets::label(texts.tr("desktop.about.runtime"));
     ImGui::Separator();
-    if (ImGui::BeginChild("tl-about-help", ImVec2(0.0f, 0.0f), false)) about_help_ui(app);
+    if (ImGui::BeginChild("tl-about-help", ImVec2(0.0f, 0.0f), false)) about_help_ui(texts);
     ImGui::EndChild();
 }
 
-void about_help_ui(const AppState& app) {
+void about_help_ui(const Texts& texts) {
     for (std::string_view topic : kHelpTopics) {
         const std::string prefix = "content." + std::string(topic);
-        const std::string heading = app.tr(prefix + ".heading");
+        const std::string heading = texts.tr(prefix + ".heading");
         if (!heading.empty()) widgets::label_strong(heading);
-        for (const std::string& paragraph : i18n::translate_list(app.catalogue(), prefix + ".paragraphs")) {
+        for (const std::string& paragraph : i18n::translate_list(texts.catalogue(), prefix + ".paragraphs")) {
             widgets::label_wrapped(paragraph);
         }
         ImGui::Dummy(ImVec2(0.0f, 6.0f));

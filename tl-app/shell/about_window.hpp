@@ -5,7 +5,7 @@
 #include <array>
 #include <string_view>
 
-#include "tl/app/app_state.hpp"
+#include "tl/app/texts.hpp"
 
 namespace tl::app::shell {
 
@@ -15,8 +15,8 @@ inline constexpr std::string_view kVersion = "1.1.1";
 inline constexpr std::array<std::string_view, 8> kHelpTopics = {"parse", "minify",  "editor",   "json5",
                                                                 "convert", "diff", "jsonpath", "utilities"};
 
-void about_window_ui(AppState& app);
+void about_window_ui(const Texts& texts);
 // Each topic's heading (when not empty) and its paragraphs.
-void about_help_ui(const AppState& app);
+void about_help_ui(const Texts& texts);
 
 }  // namespace tl::app::shell

@@ -143,7 +143,7 @@ bool layout_ui(AppState& app, widgets::UiContext& ui, ShellState& state) {
     // Read once, before any panel: a change made by the focus-mode button
     // while the status bar is drawn shows from the next frame.
     const float width = viewport->WorkSize.x;
-    const bool focus = app.focus_mode;
+    const bool focus = app.shell.focus_mode;
     const ShellLayout layout =
         compute_shell_layout(viewport->WorkPos.x, viewport->WorkPos.y, width, viewport->WorkSize.y, state.measured, focus);
 
@@ -189,9 +189,9 @@ bool layout_ui(AppState& app, widgets::UiContext& ui, ShellState& state) {
         std::string title;
         bool& open;
     };
-    const std::array<Floating, 3> windows = {{{app.tr("desktop.commands.shortcuts"), app.shortcuts_open},
-                                              {app.tr("desktop.settings.title"), app.settings_open},
-                                              {app.tr("desktop.about.title"), app.about_open}}};
+    const std::array<Floating, 3> windows = {{{app.texts.tr("desktop.commands.shortcuts"), app.shell.shortcuts_open},
+                                              {app.texts.tr("desktop.settings.title"), app.shell.settings_open},
+                                              {app.texts.tr("desktop.about.title"), app.shell.about_open}}};
     std::vector<std::string> open_titles;
     for (std::size_t i = 0; i < windows.size(); ++i) {
         if (windows[i].open && !state.windows_open[i]) state.placing[i] = true;
@@ -205,19 +205,19 @@ bool layout_ui(AppState& app, widgets::UiContext& ui, ShellState& state) {
         }
         return out;
     };
-    if (app.shortcuts_open) {
-        moved |= floating_window(windows[0].title, app.shortcuts_open, 0, 0, others(0), state.placing[0],
-                                 [&] { shortcuts_window_ui(app); });
+    if (app.shell.shortcuts_open) {
+        moved |= floating_window(windows[0].title, app.shell.shortcuts_open, 0, 0, others(0), state.placing[0],
+                                 [&] { shortcuts_window_ui(app.texts); });
     }
-    if (app.settings_open) {
-        moved |= floating_window(windows[1].title, app.settings_open,
+    if (app.shell.settings_open) {
+        moved |= floating_window(windows[1].title, app.shell.settings_open,
                                  ImGuiWindowFlags_NoResize | ImGuiWindowFlags_AlwaysAutoResize, 1, others(1),
                                  state.placing[1], [&] { settings_window_ui(app); });
     }
-    if (app.about_open) {
+    if (app.shell.about_open) {
         ImGui::SetNextWindowSize(ImVec2(520.0f, 440.0f), ImGuiCond_FirstUseEver);
-        moved |= floating_window(windows[2].title, app.about_open, 0, 2, others(2), state.placing[2],
-                                 [&] { about_window_ui(app); });
+        moved |= floating_window(windows[2].title, app.shell.about_open, 0, 2, others(2), state.placing[2],
+                                 [&] { about_window_ui(app.texts); });
     }
 
     state.measured = measured;

@@ -18,12 +18,12 @@ constexpr const char* kLocaleMenuId = "tl-locale-menu";
 }  // namespace
 
 std::string theme_menu_button_text(const AppState& app) {
-    const std::uint8_t choice = app.theme_choice();
-    return theme::icon_label_text(theme::theme_icon(choice), app.tr(theme_label_key(choice)));
+    const ThemeChoice choice = app.prefs.theme();
+    return theme::icon_label_text(theme::theme_icon(choice), app.texts.tr(theme_label_key(choice)));
 }
 
 std::string locale_menu_button_text(const AppState& app) {
-    return theme::icon_label_text(theme::Icon::Language, locale_name(app.locale()));
+    return theme::icon_label_text(theme::Icon::Language, locale_name(app.texts.locale()));
 }
 
 void theme_menu_button(AppState& app) {
@@ -37,11 +37,11 @@ void theme_menu_button(AppState& app) {
 }
 
 void theme_menu_ui(AppState& app) {
-    std::optional<std::uint8_t> chosen;
-    for (std::uint8_t choice : kThemeChoices) {
-        const std::string label = app.tr(theme_label_key(choice));
-        ImGui::PushID(choice);
-        if (widgets::selectable(label.c_str(), app.theme_choice() == choice)) chosen = choice;
+    std::optional<ThemeChoice> chosen;
+    for (ThemeChoice choice : kThemeChoices) {
+        const std::string label = app.texts.tr(theme_label_key(choice));
+        ImGui::PushID(static_cast<int>(choice));
+        if (widgets::selectable(label.c_str(), app.prefs.theme() == choice)) chosen = choice;
         ImGui::PopID();
     }
     if (chosen) app.set_theme_choice(*chosen);
@@ -61,7 +61,7 @@ void locale_menu_ui(AppState& app) {
     for (Locale locale : i18n::kAllLocales) {
         const std::string name(locale_name(locale));
         ImGui::PushID(static_cast<int>(locale));
-        if (widgets::selectable(name.c_str(), app.locale() == locale)) chosen = locale;
+        if (widgets::selectable(name.c_str(), app.texts.locale() == locale)) chosen = locale;
         ImGui::PopID();
     }
     if (chosen) app.set_locale(*chosen);

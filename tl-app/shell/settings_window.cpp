@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "shell/menus.hpp"
+#include "tl/app/font_scale.hpp"
 #include "tl/app/settings_choices.hpp"
 #include "widgets/layout.hpp"
 #include "widgets/framed_items.hpp"
@@ -12,14 +13,14 @@
 namespace tl::app::shell {
 
 void settings_window_ui(AppState& app) {
-    widgets::label(app.tr("desktop.settings.theme"));
+    widgets::label(app.texts.tr("desktop.settings.theme"));
     theme_menu_button(app);
-    widgets::label(app.tr("desktop.settings.locale"));
+    widgets::label(app.texts.tr("desktop.settings.locale"));
     locale_menu_button(app);
-    widgets::label(app.tr("desktop.settings.fontScale"));
+    widgets::label(app.texts.tr("desktop.settings.fontScale"));
     font_scale_menu_ui(app);
     ImGui::Separator();
-    widgets::label_styled(app.tr("desktop.settings.autoSave"), theme::TextStyle::Small);
+    widgets::label_styled(app.texts.tr("desktop.settings.autoSave"), theme::TextStyle::Small);
 }
 
 void font_scale_menu_ui(AppState& app) {
@@ -29,7 +30,7 @@ void font_scale_menu_ui(AppState& app) {
         const std::string label = font_scale_label(step);
         if (i > 0) ImGui::SameLine();
         ImGui::PushID(static_cast<int>(i));
-        const bool current = is_current_font_scale(app.font_scale(), step);
+        const bool current = is_current_font_scale(app.prefs.font_scale(), step);
         if (widgets::selectable(label.c_str(), current, 0, ImVec2(widgets::text_width(label), 0.0f))) chosen = step;
         ImGui::PopID();
     }

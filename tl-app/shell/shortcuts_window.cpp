@@ -7,9 +7,9 @@
 
 namespace tl::app::shell {
 
-void shortcuts_window_ui(const AppState& app) { shortcut_rows_ui(app); }
+void shortcuts_window_ui(const Texts& texts) { shortcut_rows_ui(texts); }
 
-void shortcut_rows_ui(const AppState& app) {
+void shortcut_rows_ui(const Texts& texts) {
     // Cell padding on the outer edges too: the last column's cells would
     // otherwise end where the text's advance ends, and a glyph whose ink
     // reaches past it ("C", "S" at some sizes) is cut.
@@ -18,7 +18,7 @@ void shortcut_rows_ui(const AppState& app) {
     for (Command command : kCommands) {
         ImGui::TableNextRow();
         ImGui::TableNextColumn();
-        widgets::label(app.tr(command_label_key(command)));
+        widgets::label(texts.tr(command_label_key(command)));
         ImGui::TableNextColumn();
         widgets::label_styled(command_shortcut_text(command), theme::TextStyle::Monospace);
     }

@@ -2,6 +2,7 @@
 
 #include <imgui.h>
 
+#include "pages/dispatch.hpp"
 #include "theme/icons.hpp"
 #include "tl/app/tool_catalogue.hpp"
 #include "widgets/layout.hpp"
@@ -13,9 +14,9 @@ namespace tl::app::shell {
 void side_bar_ui(AppState& app) {
     if (nav_button(app, ToolKind::Home)) app.open_tool(ToolKind::Home);
     // The search field was drawn earlier in this frame: its text counts now.
-    for (const ToolSection& section : tool_sections(app)) {
+    for (const ToolSection& section : tool_sections(app.texts, app.shell.tool_filter)) {
         ImGui::Dummy(ImVec2(0.0f, 8.0f));
-        widgets::label_strong(app.tr(group_key(section.group)));
+        widgets::label_strong(app.texts.tr(group_key(section.group)));
         for (ToolKind tool : section.tools) {
             if (nav_button(app, tool)) app.open_tool(tool);
         }
@@ -23,13 +24,13 @@ void side_bar_ui(AppState& app) {
 }
 
 bool nav_button(const AppState& app, ToolKind tool) {
-    const Tab* active = app.active_tab();
+    const Tab* active = app.tabs.active();
     const bool selected = active != nullptr && active->tool == tool;
-    const std::string text = theme::icon_label_text(theme::tool_icon(tool), app.tr(tool_title_key(tool)));
+    const std::string text = theme::icon_label_text(pages::tool_icon(tool), app.texts.tr(tool_title_key(tool)));
     ImGui::PushID(static_cast<int>(tool));
     const bool clicked = widgets::selectable(text.c_str(), selected);
     const std::string_view description_key = tool_description_key(tool);
-    if (!description_key.empty() && ImGui::IsItemHovered()) widgets::tooltip_for_last_item(app.tr(description_key));
+    if (!description_key.empty() && ImGui::IsItemHovered()) widgets::tooltip_for_last_item(app.texts.tr(description_key));
     ImGui::PopID();
     return clicked;
 }

@@ -43,7 +43,7 @@ void status_bar_ui(AppState& app, const StatusSnapshot& snapshot) {
     ImGui::AlignTextToFramePadding();
     if (!snapshot.present) {
         // Not even the focus-mode button: only the command leaves focus mode then.
-        const std::string text = app.tr("desktop.messages.noActiveTab");
+        const std::string text = app.texts.tr("desktop.messages.noActiveTab");
         small(text, small_width(text));
         return;
     }
@@ -51,10 +51,10 @@ void status_bar_ui(AppState& app, const StatusSnapshot& snapshot) {
     const std::string input = format_byte_size(byte_count(snapshot.input_bytes));
     const std::string output =
         snapshot.output_bytes != 0 ? "\xE2\x86\x92 " + format_byte_size(byte_count(snapshot.output_bytes)) : "";
-    const std::string sort_label = app.tr("parse.sortKeys");
+    const std::string sort_label = app.texts.tr("parse.sortKeys");
     const std::string status = status_text(app, snapshot.status);
     const std::string error = snapshot.error_kind_name ? parse_error_text(app, snapshot) : "";
-    const std::string focus = app.tr("desktop.commands.focusMode");
+    const std::string focus = app.texts.tr("desktop.commands.focusMode");
 
     // Measured first: the controls keep their width, the title gives way
     // first (cut with "…"), then the parse error, then the status, so the
@@ -63,7 +63,7 @@ void status_bar_ui(AppState& app, const StatusSnapshot& snapshot) {
                   checkbox_width(sort_label) + separator_width();
     if (!output.empty()) fixed += spacing + small_width(output);
     if (!error.empty()) fixed += spacing;
-    if (app.focus_mode) fixed += spacing + widgets::small_button_width(focus);
+    if (app.shell.focus_mode) fixed += spacing + widgets::small_button_width(focus);
     const float floor = ImGui::GetFontSize() * 2.0f;
     const std::vector<float> widths =
         widgets::shrink_in_order({small_width(snapshot.title), error.empty() ? 0.0f : small_width(error), small_width(status)},
@@ -96,10 +96,10 @@ void status_bar_ui(AppState& app, const StatusSnapshot& snapshot) {
         ImGui::SameLine();
         small(error, widths[1], theme::color_u32(theme::palette::error));
     }
-    if (app.focus_mode) {
+    if (app.shell.focus_mode) {
         ImGui::SameLine();
         widgets::align_right(widgets::small_button_width(focus));
-        focus_mode_button(app, app.focus_mode);
+        focus_mode_button(app, app.shell.focus_mode);
     }
 }
 
@@ -111,7 +111,7 @@ void indent_menu_ui(IndentStyle current, std::optional<std::size_t>& chosen) {
 }
 
 void focus_mode_button(const AppState& app, bool& focus) {
-    const std::string text = app.tr("desktop.commands.focusMode");
+    const std::string text = app.texts.tr("desktop.commands.focusMode");
     if (widgets::small_button(text.c_str())) focus = false;
 }
 

@@ -45,9 +45,9 @@ float tab_row_width(const std::vector<TabEntry>& entries) {
 
 void tab_strip_ui(AppState& app, TabStripView& view) {
     std::vector<TabEntry> entries;
-    entries.reserve(app.tabs().size());
-    for (std::size_t i = 0; i < app.tabs().size(); ++i) {
-        const Tab& tab = app.tabs()[i];
+    entries.reserve(app.tabs.all().size());
+    for (std::size_t i = 0; i < app.tabs.all().size(); ++i) {
+        const Tab& tab = app.tabs.all()[i];
         entries.push_back({tab_title_label(tab), tab_button_label(tab), i, tab.id});
     }
     TabStripClicks clicks;
@@ -63,7 +63,7 @@ void tab_strip_ui(AppState& app, TabStripView& view) {
         ImGui::PushStyleVar(ImGuiStyleVar_ScrollbarSize, kScrollbarSize);
         const ImGuiWindowFlags flags = ImGuiWindowFlags_HorizontalScrollbar | ImGuiWindowFlags_NoScrollWithMouse;
         if (ImGui::BeginChild(kTabRowId, ImVec2(std::min(row + 1.0f, room), height), false, flags)) {
-            const std::optional<std::size_t> active = app.active_index();
+            const std::optional<std::size_t> active = app.tabs.active_index();
             const std::optional<TabExtent> extent = tab_buttons_ui(entries, active, clicks);
             const std::optional<std::uint64_t> active_id =
                 active && *active < entries.size() ? std::optional(entries[*active].id) : std::nullopt;

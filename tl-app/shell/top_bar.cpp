@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "shell/menus.hpp"
+#include "pages/dispatch.hpp"
 #include "theme/icons.hpp"
 #include "tl/app/shell_layout.hpp"
 #include "tl/app/tab_strip.hpp"
@@ -38,7 +39,7 @@ struct MenuButton {
 };
 
 void compact_tool_menu(AppState& app) {
-    const Tab* active = app.active_tab();
+    const Tab* active = app.tabs.active();
     const std::string face = active ? tab_title_label(*active) : std::string();
     std::optional<ToolKind> chosen;
     ImGui::SetNextItemWidth(kToolMenuWidth);
@@ -55,14 +56,14 @@ void compact_tool_menu(AppState& app) {
 
 void top_bar_ui(AppState& app, widgets::UiContext& ui, float width) {
     ImGui::AlignTextToFramePadding();
-    widgets::label_strong(app.tr("app.title"), kTitleEm);
+    widgets::label_strong(app.texts.tr("app.title"), kTitleEm);
     widgets::vertical_separator();
     if (!is_wide_layout(width)) {
         compact_tool_menu(app);
         ImGui::SameLine();
     }
-    const std::string hint = app.tr("layout.searchPlaceholder");
-    widgets::single_line_field(ui, "tl-tool-search", app.tool_filter, {.width = kSearchWidth, .hint = hint});
+    const std::string hint = app.texts.tr("layout.searchPlaceholder");
+    widgets::single_line_field(ui, "tl-tool-search", app.shell.tool_filter, {.width = kSearchWidth, .hint = hint});
     ImGui::SameLine();
     main_menu_ui(app);
 }
@@ -70,14 +71,14 @@ void top_bar_ui(AppState& app, widgets::UiContext& ui, float width) {
 void main_menu_ui(AppState& app) {
     const std::string theme_text = theme_menu_button_text(app);
     const std::string locale_text = locale_menu_button_text(app);
-    const std::string recent = theme::icon_label_text(theme::Icon::RecentFiles, app.tr("desktop.files.recent"));
+    const std::string recent = theme::icon_label_text(theme::Icon::RecentFiles, app.texts.tr("desktop.files.recent"));
     MenuButton buttons[] = {
-        {theme::Icon::Open, app.tr("desktop.commands.open")},
-        {theme::Icon::Save, app.tr("desktop.commands.save")},
-        {theme::Icon::SaveAs, app.tr("desktop.commands.saveAs")},
-        {theme::Icon::Settings, app.tr("desktop.settings.title")},
-        {theme::Icon::Info, app.tr("desktop.about.title")},
-        {theme::Icon::Shortcuts, app.tr("desktop.commands.shortcuts")},
+        {theme::Icon::Open, app.texts.tr("desktop.commands.open")},
+        {theme::Icon::Save, app.texts.tr("desktop.commands.save")},
+        {theme::Icon::SaveAs, app.texts.tr("desktop.commands.saveAs")},
+        {theme::Icon::Settings, app.texts.tr("desktop.settings.title")},
+        {theme::Icon::Info, app.texts.tr("desktop.about.title")},
+        {theme::Icon::Shortcuts, app.texts.tr("desktop.commands.shortcuts")},
     };
     const float recent_width =
         std::max(kRecentFilesWidth, widgets::button_width(recent) + ImGui::GetFrameHeight());
@@ -109,14 +110,14 @@ void main_menu_ui(AppState& app) {
         ImGui::SameLine();
         return clicked;
     };
-    if (button(buttons[0])) app.execute_command(Command::Open);
+    if (button(buttons[0])) execute_command(app, Command::Open);
     // Saves to the tab's file, or asks for one like save as.
-    if (button(buttons[1])) app.execute_command(Command::Save);
-    if (button(buttons[2])) app.execute_command(Command::SaveAs);
+    if (button(buttons[1])) execute_command(app, Command::Save);
+    if (button(buttons[2])) execute_command(app, Command::SaveAs);
 
     // Opening a file reorders the list: the popup draws from a copy and the
     // file opens after it.
-    const std::vector<std::string> paths = app.settings().recent_files;
+    const std::vector<std::string> paths = app.prefs.settings().recent_files;
     std::optional<std::string> chosen;
     ImGui::SetNextItemWidth(recent_width);
     if (widgets::begin_combo(kRecentFilesId, recent.c_str())) {
@@ -127,16 +128,16 @@ void main_menu_ui(AppState& app) {
     ImGui::SameLine();
 
     // These only open their window; its close control or the command closes it.
-    if (button(buttons[3])) app.settings_open = true;
-    if (button(buttons[4])) app.about_open = true;
-    if (button(buttons[5])) app.shortcuts_open = true;
+    if (button(buttons[3])) app.shell.settings_open = true;
+    if (button(buttons[4])) app.shell.about_open = true;
+    if (button(buttons[5])) app.shell.shortcuts_open = true;
     ImGui::NewLine();
 }
 
 void tool_menu_ui(const AppState& app, std::optional<ToolKind>& chosen) {
-    const Tab* active = app.active_tab();
+    const Tab* active = app.tabs.active();
     for (ToolKind tool : kTools) {
-        const std::string text = theme::icon_label_text(theme::tool_icon(tool), app.tr(tool_title_key(tool)));
+        const std::string text = theme::icon_label_text(pages::tool_icon(tool), app.texts.tr(tool_title_key(tool)));
         ImGui::PushID(static_cast<int>(tool));
         if (widgets::selectable(text.c_str(), active != nullptr && active->tool == tool)) chosen = tool;
         ImGui::PopID();
@@ -146,7 +147,7 @@ void tool_menu_ui(const AppState& app, std::optional<ToolKind>& chosen) {
 void recent_files_menu_ui(const std::vector<std::string>& paths, const AppState& app,
                           std::optional<std::string>& chosen) {
     if (paths.empty()) {
-        widgets::label_weak(app.tr("desktop.files.recentEmpty"));
+        widgets::label_weak(app.texts.tr("desktop.files.recentEmpty"));
         return;
     }
     for (std::size_t i = 0; i < paths.size(); ++i) {

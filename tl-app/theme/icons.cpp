@@ -2,14 +2,17 @@
 
 namespace tl::app::theme {
 
-// Code points of the Phosphor regular icon font.
-const std::array<char32_t, kIconCount> kIconCodepoints = {
-    0xE256, 0xE248, 0xE232, 0xE270, 0xE2CE, 0xE2D8, 0xE1A0, 0xE4F6, 0xE3D4, 0xE6B6,
-    0xE09E, 0xE1CA, 0xE094, 0xE30C, 0xE138, 0xE13A, 0xE136, 0xE13C, 0xE472, 0xE330,
-    0xE560, 0xE288, 0xE3D0, 0xE4A6, 0xE038, 0xEC54, 0xE06C, 0xE058, 0xE19A, 0xE2A2,
-    0xE2C2, 0xE860, 0xE1BC, 0xE914, 0xE0A0, 0xE27C, 0xE1A0, 0xE5D4, 0xE484, 0xE67C,
-    0xE476, 0xE184, 0xE4E2,
-};
+namespace {
+
+constexpr bool in_icon_order() {
+    for (std::size_t i = 0; i < kIcons.size(); ++i) {
+        if (static_cast<std::size_t>(kIcons[i].icon) != i) return false;
+    }
+    return static_cast<std::size_t>(Icon::Error) + 1 == kIconCount;
+}
+static_assert(in_icon_order(), "one code point per icon, in Icon order");
+
+}  // namespace
 
 char32_t icon_codepoint(Icon icon) {
     const auto index = static_cast<std::size_t>(icon);
@@ -33,25 +36,12 @@ std::string icon_label_text(Icon icon, std::string_view label) {
     return out;
 }
 
-Icon tool_icon(ToolKind tool) {
-    switch (tool) {
-        case ToolKind::Home: return Icon::Home;
-        case ToolKind::Parse: return Icon::ParseTool;
-        case ToolKind::Minify: return Icon::Minify;
-        case ToolKind::Editor: return Icon::EditorTool;
-        case ToolKind::Json5: return Icon::Json5Tool;
-        case ToolKind::Convert: return Icon::ConvertTool;
-        case ToolKind::Diff: return Icon::DiffTool;
-        case ToolKind::JsonPath: return Icon::Query;
-        case ToolKind::History: return Icon::HistoryTool;
-        case ToolKind::Utilities: return Icon::UtilitiesTool;
+Icon theme_icon(ThemeChoice theme_choice) {
+    switch (theme_choice) {
+        case ThemeChoice::Light: return Icon::ThemeLight;
+        case ThemeChoice::Dark: return Icon::ThemeDark;
+        case ThemeChoice::System: break;
     }
-    return Icon::ParseTool;
-}
-
-Icon theme_icon(std::uint8_t theme_choice) {
-    if (theme_choice == 0) return Icon::ThemeLight;
-    if (theme_choice == 1) return Icon::ThemeDark;
     return Icon::ThemeSystem;
 }
 

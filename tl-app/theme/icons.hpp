@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "tl/app/theme_choice.hpp"
 #include "tl/app/tool_kind.hpp"
 
 namespace tl::app::theme {
@@ -23,8 +24,66 @@ enum class Icon : std::uint8_t {
 
 inline constexpr std::size_t kIconCount = 43;
 
+struct IconRow {
+    Icon icon;
+    char32_t codepoint;
+};
+
+// The code point of each icon in the Phosphor regular icon font, in Icon
+// order. This list is the only one: the font subsetting script reads it
+// from this file to cut the icon font down.
+inline constexpr std::array<IconRow, kIconCount> kIcons = {{
+    {Icon::Open, 0xE256},
+    {Icon::Save, 0xE248},
+    {Icon::SaveAs, 0xE232},
+    {Icon::Settings, 0xE270},
+    {Icon::Info, 0xE2CE},
+    {Icon::Shortcuts, 0xE2D8},
+    {Icon::RecentFiles, 0xE1A0},
+    {Icon::Close, 0xE4F6},
+    {Icon::NewTab, 0xE3D4},
+    {Icon::Format, 0xE6B6},
+    {Icon::Minify, 0xE09E},
+    {Icon::Copy, 0xE1CA},
+    {Icon::Convert, 0xE094},
+    {Icon::Query, 0xE30C},
+    {Icon::Previous, 0xE138},
+    {Icon::Next, 0xE13A},
+    {Icon::ExpandAll, 0xE136},
+    {Icon::CollapseAll, 0xE13C},
+    {Icon::ThemeLight, 0xE472},
+    {Icon::ThemeDark, 0xE330},
+    {Icon::ThemeSystem, 0xE560},
+    {Icon::Language, 0xE288},
+    {Icon::Run, 0xE3D0},
+    {Icon::Delete, 0xE4A6},
+    {Icon::Restore, 0xE038},
+    {Icon::ClearAll, 0xEC54},
+    {Icon::Encode, 0xE06C},
+    {Icon::Decode, 0xE058},
+    {Icon::CurrentTime, 0xE19A},
+    {Icon::Generate, 0xE2A2},
+    {Icon::Home, 0xE2C2},
+    {Icon::ParseTool, 0xE860},
+    {Icon::EditorTool, 0xE1BC},
+    {Icon::Json5Tool, 0xE914},
+    {Icon::ConvertTool, 0xE0A0},
+    {Icon::DiffTool, 0xE27C},
+    {Icon::HistoryTool, 0xE1A0},
+    {Icon::UtilitiesTool, 0xE5D4},
+    {Icon::TextView, 0xE484},
+    {Icon::TreeView, 0xE67C},
+    {Icon::TableView, 0xE476},
+    {Icon::Success, 0xE184},
+    {Icon::Error, 0xE4E2},
+}};
+
 // The code point of each icon, by index.
-extern const std::array<char32_t, kIconCount> kIconCodepoints;
+inline constexpr std::array<char32_t, kIconCount> kIconCodepoints = [] {
+    std::array<char32_t, kIconCount> codepoints{};
+    for (std::size_t i = 0; i < kIconCount; ++i) codepoints[i] = kIcons[i].codepoint;
+    return codepoints;
+}();
 
 char32_t icon_codepoint(Icon icon);
 // The icon's character alone (three bytes of UTF-8).
@@ -32,9 +91,7 @@ std::string icon_text(Icon icon);
 // The icon's character, one blank, then the label.
 std::string icon_label_text(Icon icon, std::string_view label);
 
-Icon tool_icon(ToolKind tool);
-// Theme choice 0 light, 1 dark, 2 (or more) system.
-Icon theme_icon(std::uint8_t theme_choice);
+Icon theme_icon(ThemeChoice theme_choice);
 Icon result_view_icon(ResultView view);
 
 }  // namespace tl::app::theme

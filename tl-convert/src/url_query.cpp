@@ -3,6 +3,7 @@
 #include <string>
 
 #include "converters.hpp"
+#include "tl/base/ascii.hpp"
 #include "tl/base/memory.hpp"
 #include "tl/convert/registry.hpp"
 #include "tl/convert/json_input.hpp"
@@ -47,7 +48,6 @@ void encode_query_component(std::string_view text, bool form, bool encode, std::
         out += text;
         return;
     }
-    static constexpr char kHex[] = "0123456789ABCDEF";
     // Written through a pointer into room for the longest result (three
     // characters a byte), then cut to what was written: one size change per
     // text instead of an append per run of plain characters.
@@ -62,8 +62,8 @@ void encode_query_component(std::string_view text, bool form, bool encode, std::
             *p++ = '+';
         } else {
             p[0] = '%';
-            p[1] = kHex[c >> 4];
-            p[2] = kHex[c & 0x0F];
+            p[1] = ascii::hex_digit_upper(c >> 4);
+            p[2] = ascii::hex_digit_upper(c);
             p += 3;
         }
     }

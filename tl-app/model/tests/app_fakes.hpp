@@ -44,13 +44,13 @@ public:
         out.swap(dropped);
         return out;
     }
-    void apply_theme(std::uint8_t choice, float scale) override { themes.emplace_back(choice, scale); }
+    void apply_theme(ThemeChoice choice, float scale) override { themes.emplace_back(choice, scale); }
 
     int repaints = 0;
     std::vector<Millis> repaint_after;
     std::optional<InnerSize> size;
     std::vector<std::filesystem::path> dropped;
-    std::vector<std::pair<std::uint8_t, float>> themes;
+    std::vector<std::pair<ThemeChoice, float>> themes;
 };
 
 class FakeDialogs : public Dialogs {
@@ -108,7 +108,7 @@ protected:
     void settle() {
         for (int i = 0; i < 5000; ++i) {
             app->frame_logic();
-            if (!app->any_running()) return;
+            if (!app->tabs.any_running()) return;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         FAIL() << "jobs did not finish";
@@ -126,11 +126,11 @@ protected:
         settle();
     }
 
-    Tab& tab() { return *app->active_tab(); }
+    Tab& tab() { return *app->tabs.active(); }
     std::string last_toast() const {
-        return app->toasts().empty() ? std::string() : app->toasts().items().back().message;
+        return app->toasts.empty() ? std::string() : app->toasts.items().back().message;
     }
-    ToastKind last_toast_kind() const { return app->toasts().items().back().kind; }
+    ToastKind last_toast_kind() const { return app->toasts.items().back().kind; }
     std::filesystem::path write_file(const std::string& name, const std::string& text) {
         std::filesystem::path path = home.path() / "files" / name;
         std::filesystem::create_directories(path.parent_path());

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "app_fakes.hpp"
+#include "tl/app/converter_choice.hpp"
+#include "tl/app/job_results.hpp"
+#include "tl/app/tool_catalogue.hpp"
 #include "tl/base/log.hpp"
 #include "tl/app/text.hpp"
 #include "tl/platform/history.hpp"
@@ -22,17 +25,17 @@ TEST_F(AppFixture, FreshStartHoldsOneActiveParseTab) {
     settings.theme = "Dark";
     settings.indent_size = 4;
     start(settings);
-    ASSERT_EQ(app->tabs().size(), 1u);
-    EXPECT_EQ(app->active_index(), 0u);
+    ASSERT_EQ(app->tabs.all().size(), 1u);
+    EXPECT_EQ(app->tabs.active_index(), 0u);
     EXPECT_EQ(tab().id, 1u);
-    EXPECT_EQ(tab().title, app->tr("titles.parse"));
+    EXPECT_EQ(tab().title, app->texts.tr("titles.parse"));
     EXPECT_EQ(tab().indent, IndentStyle::FourSpaces);
     EXPECT_EQ(tab().converter_key, "yaml");
     EXPECT_FALSE(tab().convert_options.empty());
-    EXPECT_EQ(app->next_tab_id(), 2u);
-    EXPECT_EQ(app->font_scale(), 1.15f);
-    EXPECT_EQ(app->settings().font_scale, 1.1f);
-    EXPECT_EQ(app->theme_choice(), 2);
+    EXPECT_EQ(app->tabs.next_id(), 2u);
+    EXPECT_EQ(app->prefs.font_scale(), 1.15f);
+    EXPECT_EQ(app->prefs.settings().font_scale, 1.1f);
+    EXPECT_EQ(app->prefs.theme(), ThemeChoice::System);
     EXPECT_EQ(app->next_wakeup(), std::nullopt);
 }
 
@@ -129,7 +132,7 @@ TEST_F(AppFixture, ConvertTabsReadingAnotherFormatAreNotValidated) {
     EXPECT_FALSE(tab().validation_deadline);
     clock.advance(kValidationDelay);
     app->frame_logic();
-    EXPECT_EQ(app->jobs_in_flight(), 0u);
+    EXPECT_EQ(app->jobs.in_flight(), 0u);
     EXPECT_FALSE(tab().parse_error);
 
     app->submit_convert();
@@ -237,10 +240,10 @@ TEST_F(AppFixture, AnOlderManualResultNeverOverwritesANewerOne) {
         r.output = std::move(output);
         return r;
     };
-    app->apply_result(formatted(2, "sorted"));
-    app->apply_result(formatted(1, "unsorted"));
+    apply_job_result(app->tabs, formatted(2, "sorted"));
+    apply_job_result(app->tabs, formatted(1, "unsorted"));
     EXPECT_EQ(tab().output, "sorted");
-    app->apply_result(formatted(3, "again"));
+    apply_job_result(app->tabs, formatted(3, "again"));
     EXPECT_EQ(tab().output, "again");
 }
 
@@ -252,7 +255,7 @@ TEST_F(AppFixture, RepaintsUntilEverySentResultIsTaken) {
     // but the format's result is still to come, so polling goes on.
     tab().status = JobStatus::done(0);
     EXPECT_EQ(app->next_wakeup(), clock.time + milliseconds(30));
-    for (int i = 0; i < 5000 && app->jobs_in_flight() > 0; ++i) {
+    for (int i = 0; i < 5000 && app->jobs.in_flight() > 0; ++i) {
         app->frame_logic();
         std::this_thread::sleep_for(milliseconds(1));
     }
@@ -299,21 +302,21 @@ TEST_F(AppFixture, FormatMinifyConvertAndJson5Results) {
 TEST_F(AppFixture, ValidationFlagsAreReplacedAndCancelled) {
     start();
     CancelFlag first, second;
-    app->register_cancel_flag(1, first);
-    app->register_cancel_flag(1, second);
+    app->jobs.register_cancel_flag(1, first);
+    app->jobs.register_cancel_flag(1, second);
     EXPECT_TRUE(first.is_set());
     EXPECT_FALSE(second.is_set());
-    app->cancel_tab_job(1);
+    app->jobs.cancel(1);
     EXPECT_TRUE(second.is_set());
 
     // Closing a tab with a queued validation drops whatever comes back.
     app->set_tab_input(tab(), "[1]");
     clock.advance(kValidationDelay);
     app->frame_logic();
-    app->execute_command(Command::CloseTab);
+    execute_command(*app, Command::CloseTab);
     pump(50);
-    EXPECT_TRUE(app->tabs().empty());
-    EXPECT_EQ(app->active_index(), std::nullopt);
+    EXPECT_TRUE(app->tabs.all().empty());
+    EXPECT_EQ(app->tabs.active_index(), std::nullopt);
 }
 
 TEST_F(AppFixture, ConverterChoiceKeepsOrResetsOptions) {
@@ -335,69 +338,69 @@ TEST_F(AppFixture, ConverterChoiceKeepsOrResetsOptions) {
 
 TEST_F(AppFixture, TabCommands) {
     start();
-    app->execute_command(Command::NewTab);
-    app->execute_command(Command::NewTab);
-    EXPECT_EQ(app->tabs().size(), 3u);
+    execute_command(*app, Command::NewTab);
+    execute_command(*app, Command::NewTab);
+    EXPECT_EQ(app->tabs.all().size(), 3u);
     EXPECT_EQ(tab().id, 3u);
-    app->execute_command(Command::NextTab);
-    EXPECT_EQ(app->active_index(), 0u);  // wraps to the first
+    execute_command(*app, Command::NextTab);
+    EXPECT_EQ(app->tabs.active_index(), 0u);  // wraps to the first
 
-    app->activate_tab(1);
-    app->execute_command(Command::CloseTab);  // the middle one: the next takes its place
+    app->tabs.activate(1);
+    execute_command(*app, Command::CloseTab);  // the middle one: the next takes its place
     EXPECT_EQ(tab().id, 3u);
-    EXPECT_EQ(app->active_index(), 1u);
-    app->execute_command(Command::CloseTab);  // the last: the new last
+    EXPECT_EQ(app->tabs.active_index(), 1u);
+    execute_command(*app, Command::CloseTab);  // the last: the new last
     EXPECT_EQ(tab().id, 1u);
-    app->execute_command(Command::CloseTab);
-    EXPECT_EQ(app->active_index(), std::nullopt);
-    app->execute_command(Command::NextTab);
-    app->execute_command(Command::Find);
-    app->execute_command(Command::NewTab);
+    execute_command(*app, Command::CloseTab);
+    EXPECT_EQ(app->tabs.active_index(), std::nullopt);
+    execute_command(*app, Command::NextTab);
+    execute_command(*app, Command::Find);
+    execute_command(*app, Command::NewTab);
     EXPECT_EQ(tab().id, 4u);  // ids are never reused
 
     EXPECT_EQ(app->open_tool(ToolKind::Diff), 5u);
-    app->activate_tab(0);
+    app->tabs.activate(0);
     EXPECT_EQ(app->open_tool(ToolKind::Diff), 5u);  // focused, not opened again
-    EXPECT_EQ(app->tabs().size(), 2u);
-    EXPECT_EQ(tab().title, app->tr("titles.diff"));
+    EXPECT_EQ(app->tabs.all().size(), 2u);
+    EXPECT_EQ(tab().title, app->texts.tr("titles.diff"));
 }
 
 TEST_F(AppFixture, ToggleAndSearchCommands) {
     start();
     tab().search.search_text = "x";
     tab().search.replace_text = "y";
-    app->execute_command(Command::Replace);
+    execute_command(*app, Command::Replace);
     EXPECT_TRUE(tab().search.open && tab().search.replace_mode);
     EXPECT_EQ(tab().search.replace_text, "y");
-    app->execute_command(Command::Find);
+    execute_command(*app, Command::Find);
     EXPECT_TRUE(tab().search.open);
     EXPECT_FALSE(tab().search.replace_mode);
     EXPECT_EQ(tab().search.search_text, "x");
     EXPECT_EQ(tab().search.replace_text, "");
 
-    for (auto [command, flag] : {std::pair{Command::FocusMode, &AppState::focus_mode},
-                                 std::pair{Command::Shortcuts, &AppState::shortcuts_open},
-                                 std::pair{Command::Settings, &AppState::settings_open},
-                                 std::pair{Command::About, &AppState::about_open}}) {
-        app->execute_command(command);
-        EXPECT_TRUE((*app).*flag);
-        app->execute_command(command);
-        EXPECT_FALSE((*app).*flag);
+    for (auto [command, flag] : {std::pair{Command::FocusMode, &ShellFlags::focus_mode},
+                                 std::pair{Command::Shortcuts, &ShellFlags::shortcuts_open},
+                                 std::pair{Command::Settings, &ShellFlags::settings_open},
+                                 std::pair{Command::About, &ShellFlags::about_open}}) {
+        execute_command(*app, command);
+        EXPECT_TRUE(app->shell.*flag);
+        execute_command(*app, command);
+        EXPECT_FALSE(app->shell.*flag);
     }
 }
 
 TEST_F(AppFixture, ToolFilterMatchesLowerCasedTitlesAndDescriptions) {
     start();
-    auto all = matching_tools(*app, ToolGroup::Enhance, "");
+    auto all = matching_tools(app->texts, ToolGroup::Enhance, "");
     EXPECT_EQ(all, (std::vector<ToolKind>{ToolKind::Json5, ToolKind::Diff, ToolKind::JsonPath}));
     std::size_t json_tools = 0;
     for (ToolGroup group : kToolGroups) {
-        for (ToolKind tool : matching_tools(*app, group, "json")) {
+        for (ToolKind tool : matching_tools(app->texts, group, "json")) {
             ++json_tools;
-            std::string text = lowercase_text(app->tr(tool_title_key(tool)) + " " + app->tr(tool_description_key(tool)));
+            std::string text = lowercase_text(app->texts.tr(tool_title_key(tool)) + " " + app->texts.tr(tool_description_key(tool)));
             EXPECT_NE(text.find("json"), std::string::npos);
         }
-        EXPECT_TRUE(matching_tools(*app, group, "JSON").empty());
+        EXPECT_TRUE(matching_tools(app->texts, group, "JSON").empty());
     }
     EXPECT_GT(json_tools, 0u);
     EXPECT_EQ(lowercase_text("ÀÉ ΣΩ ДЖ Ab"), "àé σω дж ab");
@@ -425,25 +428,25 @@ TEST_F(AppFixture, ShortcutsRunAtTheNextFrame) {
     start();
     EXPECT_FALSE(app->on_key({Key::S, false, false, false}));
     EXPECT_TRUE(app->on_key({Key::T, true, false, false}));
-    EXPECT_EQ(app->tabs().size(), 1u);
+    EXPECT_EQ(app->tabs.all().size(), 1u);
     app->frame_logic();
-    EXPECT_EQ(app->tabs().size(), 2u);
+    EXPECT_EQ(app->tabs.all().size(), 2u);
 }
 
 TEST_F(AppFixture, CopyResultReportsEachCase) {
     start();
-    app->execute_command(Command::CopyResult);
-    EXPECT_EQ(last_toast(), app->tr("messages.nothingToCopy"));
+    execute_command(*app, Command::CopyResult);
+    EXPECT_EQ(last_toast(), app->texts.tr("messages.nothingToCopy"));
     tab().output = "out";
-    app->execute_command(Command::CopyResult);
+    execute_command(*app, Command::CopyResult);
     EXPECT_EQ(clipboard.copied, "out");
     EXPECT_EQ(last_toast_kind(), ToastKind::Success);
     clipboard.failure = "剪贴板不可用：x";
-    app->execute_command(Command::CopyResult);
+    execute_command(*app, Command::CopyResult);
     EXPECT_EQ(last_toast_kind(), ToastKind::Error);
-    app->execute_command(Command::CloseTab);
-    app->execute_command(Command::CopyResult);
-    EXPECT_EQ(last_toast(), app->tr("desktop.messages.noActiveTab"));
+    execute_command(*app, Command::CloseTab);
+    execute_command(*app, Command::CopyResult);
+    EXPECT_EQ(last_toast(), app->texts.tr("desktop.messages.noActiveTab"));
     EXPECT_GE(host.repaints, 4);
 }
 
@@ -451,16 +454,16 @@ TEST_F(AppFixture, ZoomWritesTheSettingsEvenAtTheEnds) {
     Settings settings;
     settings.font_scale = 1.3f;
     start(settings);
-    app->execute_command(Command::ZoomIn);
-    EXPECT_EQ(app->font_scale(), 1.3f);
+    execute_command(*app, Command::ZoomIn);
+    EXPECT_EQ(app->prefs.font_scale(), 1.3f);
     EXPECT_EQ(platform::load_settings(platform::settings_file(dirs)).font_scale, 1.3f);
-    app->execute_command(Command::ZoomOut);
-    EXPECT_EQ(app->font_scale(), 1.15f);
-    EXPECT_EQ(host.themes.back(), (std::pair<std::uint8_t, float>{2, 1.15f}));
-    app->execute_command(Command::ZoomReset);
-    EXPECT_EQ(app->settings().font_scale, 1.0f);
+    execute_command(*app, Command::ZoomOut);
+    EXPECT_EQ(app->prefs.font_scale(), 1.15f);
+    EXPECT_EQ(host.themes.back(), (std::pair<ThemeChoice, float>{ThemeChoice::System, 1.15f}));
+    execute_command(*app, Command::ZoomReset);
+    EXPECT_EQ(app->prefs.settings().font_scale, 1.0f);
     EXPECT_EQ(platform::load_settings(platform::settings_file(dirs)).font_scale, 1.0f);
-    app->set_theme_choice(1);
+    app->set_theme_choice(ThemeChoice::Dark);
     EXPECT_EQ(platform::load_settings(platform::settings_file(dirs)).theme, "dark");
 }
 
@@ -471,24 +474,24 @@ TEST_F(AppFixture, OpeningFilesReusesOnlyTheUntouchedStartTab) {
     auto a = write_file("a.json", "[1]");
     auto b = write_file("b.JSONC", "{a:1}");
     app->open_path(a);
-    ASSERT_EQ(app->tabs().size(), 1u);
+    ASSERT_EQ(app->tabs.all().size(), 1u);
     EXPECT_EQ(tab().title, "a.json");
     EXPECT_EQ(tab().file_path, a);
     EXPECT_FALSE(tab().changed);
     EXPECT_EQ(tab().status.kind, K::Scheduled);
     app->open_path(b);
-    ASSERT_EQ(app->tabs().size(), 2u);
+    ASSERT_EQ(app->tabs.all().size(), 2u);
     EXPECT_EQ(tab().tool, ToolKind::Json5);
     app->open_path(a);
-    EXPECT_EQ(app->tabs().size(), 3u);
-    EXPECT_EQ(app->settings().recent_files, (std::vector<std::string>{a.string(), b.string()}));
+    EXPECT_EQ(app->tabs.all().size(), 3u);
+    EXPECT_EQ(app->prefs.settings().recent_files, (std::vector<std::string>{a.string(), b.string()}));
     EXPECT_EQ(platform::load_settings(platform::settings_file(dirs)).recent_files.size(), 2u);
 
-    app->execute_command(Command::NewTab);
+    execute_command(*app, Command::NewTab);
     tab().input.edit() = "x";
     app->input_edited(tab());
     app->open_path(a);  // the typed-in tab is not reused
-    EXPECT_EQ(app->tabs().size(), 5u);
+    EXPECT_EQ(app->tabs.all().size(), 5u);
 }
 
 TEST_F(AppFixture, RecentFilesKeepAtLeastOne) {
@@ -497,21 +500,21 @@ TEST_F(AppFixture, RecentFilesKeepAtLeastOne) {
     start(settings);
     app->open_path(write_file("a.json", "1"));
     app->open_path(write_file("b.json", "2"));
-    ASSERT_EQ(app->settings().recent_files.size(), 1u);
-    EXPECT_EQ(std::filesystem::path(app->settings().recent_files[0]).filename(), "b.json");
+    ASSERT_EQ(app->prefs.settings().recent_files.size(), 1u);
+    EXPECT_EQ(std::filesystem::path(app->prefs.settings().recent_files[0]).filename(), "b.json");
 }
 
 TEST_F(AppFixture, OpenFailuresBecomeToasts) {
     start();
     app->open_path(home.path() / "missing.json");
     EXPECT_EQ(last_toast_kind(), ToastKind::Error);
-    EXPECT_EQ(last_toast().rfind(app->tr("desktop.files.openFailed", {{"message", ""}}), 0), 0u);
+    EXPECT_EQ(last_toast().rfind(app->texts.tr("desktop.files.openFailed", {{"message", ""}}), 0), 0u);
     auto big = write_file("big.json", "");
     std::filesystem::resize_file(big, 67'108'865);
     app->open_path(big);
-    EXPECT_EQ(last_toast(), app->tr("desktop.files.tooLarge"));
-    EXPECT_EQ(app->tabs().size(), 1u);
-    EXPECT_TRUE(app->settings().recent_files.empty());
+    EXPECT_EQ(last_toast(), app->texts.tr("desktop.files.tooLarge"));
+    EXPECT_EQ(app->tabs.all().size(), 1u);
+    EXPECT_TRUE(app->prefs.settings().recent_files.empty());
 }
 
 TEST_F(AppFixture, SaveChoosesTextAndPathLikeAnEditor) {
@@ -519,31 +522,31 @@ TEST_F(AppFixture, SaveChoosesTextAndPathLikeAnEditor) {
     // No path: Save asks like Save As, proposing the trimmed title.
     tab().title = "  report ";
     tab().input.edit() = "{\"a\":1}";
-    app->execute_command(Command::Save);
+    execute_command(*app, Command::Save);
     EXPECT_EQ(dialogs.saves, 1);
     EXPECT_EQ(dialogs.last_default_name, "report.json");
     tab().title = "   ";
-    app->execute_command(Command::SaveAs);
+    execute_command(*app, Command::SaveAs);
     EXPECT_EQ(dialogs.last_default_name, "result.json");
 
     auto target = home.path() / "out" / "saved.json";
     dialogs.save_answer = target;
     app->submit_format();
     settle();
-    app->execute_command(Command::Save);
+    execute_command(*app, Command::Save);
     EXPECT_EQ(platform::read_text_file(target).value(), "{\n  \"a\": 1\n}");
     EXPECT_EQ(tab().title, "saved.json");
-    EXPECT_EQ(last_toast(), app->tr("desktop.files.saved", {{"path", target.string()}}));
+    EXPECT_EQ(last_toast(), app->texts.tr("desktop.files.saved", {{"path", target.string()}}));
 
     // Edited after formatting: the newer input is written, without a dialog.
     tab().input.edit() = "{\"a\":2}";
     app->input_edited(tab());
-    app->execute_command(Command::Save);
+    execute_command(*app, Command::Save);
     EXPECT_EQ(dialogs.saves, 3);
     EXPECT_EQ(platform::read_text_file(target).value(), "{\"a\":2}");
     EXPECT_FALSE(tab().changed);
 
-    app->execute_command(Command::SaveAs);  // always asks, even with a path
+    execute_command(*app, Command::SaveAs);  // always asks, even with a path
     EXPECT_EQ(dialogs.saves, 4);
     EXPECT_EQ(dialogs.last_default_name, "saved.json");
 
@@ -552,11 +555,11 @@ TEST_F(AppFixture, SaveChoosesTextAndPathLikeAnEditor) {
     EXPECT_EQ(last_toast_kind(), ToastKind::Error);
     EXPECT_EQ(tab().file_path, target);
 
-    app->execute_command(Command::NewTab);
-    std::size_t toasts = app->toasts().size();
+    execute_command(*app, Command::NewTab);
+    std::size_t toasts = app->toasts.size();
     app->save_to_path(home.path() / "empty.json");  // nothing to save
     EXPECT_FALSE(std::filesystem::exists(home.path() / "empty.json"));
-    EXPECT_EQ(app->toasts().size(), toasts);
+    EXPECT_EQ(app->toasts.size(), toasts);
 }
 
 TEST_F(AppFixture, DroppedAndHandedOverFilesOpenAtTheNextFrame) {
@@ -564,7 +567,7 @@ TEST_F(AppFixture, DroppedAndHandedOverFilesOpenAtTheNextFrame) {
     auto a = write_file("a.json", "[1]");
     host.dropped = {home.path() / "files", a};
     app->frame_logic();
-    EXPECT_EQ(app->toasts().items().front().message.rfind(app->tr("desktop.files.readFailed", {{"message", ""}}), 0),
+    EXPECT_EQ(app->toasts.items().front().message.rfind(app->texts.tr("desktop.files.readFailed", {{"message", ""}}), 0),
               0u);
     EXPECT_EQ(tab().title, "a.json");
 
@@ -575,7 +578,7 @@ TEST_F(AppFixture, DroppedAndHandedOverFilesOpenAtTheNextFrame) {
     EXPECT_EQ(tab().title, "b.json");
     EXPECT_EQ(tab().input.str(), "[2]");
     app->frame_logic();
-    EXPECT_EQ(app->tabs().size(), 2u);  // the hand-over file was taken once
+    EXPECT_EQ(app->tabs.all().size(), 2u);  // the hand-over file was taken once
 }
 
 // With a file where the state folder belongs, every frame's look for handed
@@ -602,9 +605,9 @@ TEST_F(AppFixture, LocaleRenamesToolTitledTabsOnly) {
     app->open_path(write_file("a.json", "1"));
     app->open_tool(ToolKind::Diff);
     app->set_locale(Locale::ZhCn);
-    EXPECT_EQ(app->settings().locale, "zh-CN");
-    EXPECT_EQ(app->tabs()[0].title, "a.json");
-    EXPECT_EQ(app->tabs()[1].title, app->tr("titles.diff"));
+    EXPECT_EQ(app->prefs.settings().locale, "zh-CN");
+    EXPECT_EQ(app->tabs.all()[0].title, "a.json");
+    EXPECT_EQ(app->tabs.all()[1].title, app->texts.tr("titles.diff"));
     EXPECT_EQ(platform::load_settings(platform::settings_file(dirs)).locale, "zh-CN");
 }
 
@@ -643,18 +646,18 @@ TEST_F(AppFixture, ManualJobsRecordTheInput) {
     app->submit_minify();
     settle();
     app->reload_history();
-    const auto& rows = app->history_rows();
+    const auto& rows = app->history.rows();
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].tool, "minify");
     EXPECT_EQ(rows[1].tool, "parse");
-    EXPECT_EQ(rows[1].title, app->tr("titles.editor"));
+    EXPECT_EQ(rows[1].title, app->texts.tr("titles.editor"));
     EXPECT_EQ(rows[2].content, "");  // the rows come without their texts
     app->restore_history_record(rows[2]);
     EXPECT_EQ(tab().input.str(), "[1]");
 
-    app->history_query = "  [2 ";
+    app->history.query = "  [2 ";
     app->reload_history();
-    EXPECT_EQ(app->history_rows().size(), 2u);
+    EXPECT_EQ(app->history.rows().size(), 2u);
 }
 
 TEST_F(AppFixture, DisabledHistoryAndTheOneEntryMinimum) {
@@ -665,14 +668,14 @@ TEST_F(AppFixture, DisabledHistoryAndTheOneEntryMinimum) {
     app->submit_format();
     settle();
     app->reload_history();
-    EXPECT_TRUE(app->history_rows().empty());
-    app->settings_mut().history.enabled = true;
-    app->settings_mut().history.max_records = 0;
+    EXPECT_TRUE(app->history.rows().empty());
+    app->prefs.settings_mut().history.enabled = true;
+    app->prefs.settings_mut().history.max_records = 0;
     app->submit_format();
     app->submit_format();
     settle();
     app->reload_history();
-    EXPECT_EQ(app->history_rows().size(), 1u);
+    EXPECT_EQ(app->history.rows().size(), 1u);
 }
 
 TEST_F(AppFixture, RestoreDeleteAndClear) {
@@ -683,7 +686,7 @@ TEST_F(AppFixture, RestoreDeleteAndClear) {
     ASSERT_TRUE(store->add("diff", " \u3000\u00a0", "[2]", 10));  // blank in any script
     ASSERT_TRUE(store->add("nonsense", "x", "[3]", 10));
     app->reload_history();
-    auto rows = app->history_rows();
+    auto rows = app->history.rows();
     ASSERT_EQ(rows.size(), 3u);
 
     struct Case {
@@ -692,32 +695,32 @@ TEST_F(AppFixture, RestoreDeleteAndClear) {
         std::string title;
         std::string content;
     };
-    for (const Case& c : {Case{2, ToolKind::Editor, "notes", "[1]"}, Case{1, ToolKind::Diff, app->tr("titles.diff"), "[2]"},
+    for (const Case& c : {Case{2, ToolKind::Editor, "notes", "[1]"}, Case{1, ToolKind::Diff, app->texts.tr("titles.diff"), "[2]"},
                           Case{0, ToolKind::Parse, "x", "[3]"}}) {
-        std::size_t before = app->tabs().size();
+        std::size_t before = app->tabs.all().size();
         app->restore_history_record(rows[c.row]);
-        EXPECT_EQ(app->tabs().size(), before + 1);
+        EXPECT_EQ(app->tabs.all().size(), before + 1);
         EXPECT_EQ(tab().tool, c.tool);
         EXPECT_EQ(tab().title, c.title);
         EXPECT_EQ(tab().input.str(), c.content);
         EXPECT_TRUE(tab().changed);
         EXPECT_FALSE(tab().file_path);
-        EXPECT_EQ(last_toast(), app->tr("desktop.history.restored"));
+        EXPECT_EQ(last_toast(), app->texts.tr("desktop.history.restored"));
     }
 
     app->delete_history_record(rows[0].id);
-    EXPECT_EQ(last_toast(), app->tr("desktop.history.deleted"));
-    EXPECT_EQ(app->history_rows().size(), 2u);
+    EXPECT_EQ(last_toast(), app->texts.tr("desktop.history.deleted"));
+    EXPECT_EQ(app->history.rows().size(), 2u);
     // A row deleted since it was listed has no text to restore.
-    const std::size_t tabs = app->tabs().size();
+    const std::size_t tabs = app->tabs.all().size();
     app->restore_history_record(rows[0]);
-    EXPECT_EQ(app->tabs().size(), tabs);
+    EXPECT_EQ(app->tabs.all().size(), tabs);
     EXPECT_EQ(last_toast_kind(), ToastKind::Error);
-    app->clear_confirmation_open = true;
+    app->history.clear_confirmation_open = true;
     app->clear_history();
-    EXPECT_FALSE(app->clear_confirmation_open);
-    EXPECT_EQ(last_toast(), app->tr("desktop.messages.cleared"));
-    EXPECT_TRUE(app->history_rows().empty());
+    EXPECT_FALSE(app->history.clear_confirmation_open);
+    EXPECT_EQ(last_toast(), app->texts.tr("desktop.messages.cleared"));
+    EXPECT_TRUE(app->history.rows().empty());
 }
 
 TEST_F(AppFixture, RestoringALostLargeEntryReportsAnError) {
@@ -727,19 +730,19 @@ TEST_F(AppFixture, RestoringALostLargeEntryReportsAnError) {
     app->submit_minify();
     settle();
     app->reload_history();
-    ASSERT_EQ(app->history_rows().size(), 1u);
-    HistoryRecord record = app->history_rows()[0];
+    ASSERT_EQ(app->history.rows().size(), 1u);
+    HistoryRecord record = app->history.rows()[0];
     ASSERT_TRUE(record.blob_path);
     EXPECT_EQ(record.content, "");  // the list leaves the text file unread
     app->restore_history_record(record);
     EXPECT_EQ(tab().input.str(), big);
 
     std::filesystem::remove(*record.blob_path);
-    std::size_t tabs = app->tabs().size();
+    std::size_t tabs = app->tabs.all().size();
     app->restore_history_record(record);
-    EXPECT_EQ(app->tabs().size(), tabs);
+    EXPECT_EQ(app->tabs.all().size(), tabs);
     EXPECT_EQ(last_toast_kind(), ToastKind::Error);
-    EXPECT_NE(last_toast(), app->tr("desktop.history.restored"));
+    EXPECT_NE(last_toast(), app->texts.tr("desktop.history.restored"));
 }
 
 TEST_F(AppFixture, AHistoryStoreThatCannotOpenIsTriedOnce) {
@@ -751,11 +754,11 @@ TEST_F(AppFixture, AHistoryStoreThatCannotOpenIsTriedOnce) {
     app->set_tab_input(tab(), "[1]");
     app->submit_format();  // logs, no toast
     settle();
-    std::size_t toasts = app->toasts().size();
+    std::size_t toasts = app->toasts.size();
     app->reload_history();
-    EXPECT_EQ(app->toasts().size(), toasts);  // not tried again: no toast
-    EXPECT_FALSE(app->history_store_open());
-    EXPECT_TRUE(app->history_rows().empty());
+    EXPECT_EQ(app->toasts.size(), toasts);  // not tried again: no toast
+    EXPECT_FALSE(app->history.store_open());
+    EXPECT_TRUE(app->history.rows().empty());
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "tl/app/commands.hpp"
+#include "tl/app/font_scale.hpp"
 
 namespace tl::app {
 namespace {
@@ -44,8 +47,13 @@ TEST(Shortcuts, MatchRowsInTableOrder) {
             << static_cast<int>(c.event.key) << " ctrl=" << c.event.ctrl << " shift=" << c.event.shift
             << " alt=" << c.event.alt;
     }
-    EXPECT_EQ(kShortcuts[1].label, "Ctrl+Shift+S");
-    EXPECT_EQ(kShortcuts[15].label, "F11");
+    // The labels the shortcuts window shows, derived from key and
+    // modifiers, in matching order; the last two commands have none.
+    std::vector<std::string> labels;
+    for (const CommandRow& row : kCommandTable) labels.push_back(shortcut_text(row.shortcut));
+    EXPECT_EQ(labels, (std::vector<std::string>{"Ctrl+O", "Ctrl+Shift+S", "Ctrl+S", "Ctrl+Tab", "Ctrl+Shift+C",
+                                                "Shift+Alt+F", "Shift+Alt+M", "Ctrl+T", "Ctrl+W", "Ctrl+F", "Ctrl+H",
+                                                "Ctrl+=", "Ctrl+-", "Ctrl+0", "Ctrl+/", "F11", "", ""}));
 }
 
 TEST(FontScale, SnapsToNearestStepWithTiesDown) {

@@ -25,8 +25,8 @@ TEST_F(ConvertPage, ChoiceListText) {
     ASSERT_TRUE(yaml);
     const convert::OptionSpec& direction = yaml->options[0];
     ASSERT_EQ(direction.key, "direction");
-    EXPECT_EQ(choice_list_text(*app, direction, "json-to-text"), app->tr("convert.direction.jsonToText"));
-    EXPECT_EQ(choice_list_text(*app, direction, "text-to-json"), app->tr("convert.direction.textToJson"));
+    EXPECT_EQ(choice_list_text(*app, direction, "json-to-text"), app->texts.tr("convert.direction.jsonToText"));
+    EXPECT_EQ(choice_list_text(*app, direction, "text-to-json"), app->texts.tr("convert.direction.textToJson"));
     EXPECT_EQ(choice_list_text(*app, direction, "Text-To-Json"), "Text-To-Json");
 }
 

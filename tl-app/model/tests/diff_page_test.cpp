@@ -41,7 +41,7 @@ TEST_F(DiffPage, CompareOutcomes) {
         compare("[1,2]", "[3]");  // earlier differences that a failure must drop
         state().selected = 0;
         clock.advance(Toasts::kLifetime);
-        app->toasts().expire(clock.now());
+        app->toasts.expire(clock.now());
         compare(std::string(c.left), std::string(c.right));
         EXPECT_TRUE(state().compared);
         EXPECT_EQ(state().differences.size(), c.differences);
@@ -53,7 +53,7 @@ TEST_F(DiffPage, CompareOutcomes) {
             EXPECT_EQ(last_toast(), state().error->display_text());
             EXPECT_EQ(last_toast_kind(), ToastKind::Error);
         } else {
-            EXPECT_TRUE(app->toasts().empty());
+            EXPECT_TRUE(app->toasts.empty());
         }
     }
     // An empty left text fails at its very start.
@@ -101,7 +101,7 @@ TEST_F(DiffPage, StepsStopAtBothEnds) {
     EXPECT_EQ(position(), "");
     click({.next = true, .copy = true});
     EXPECT_EQ(state().selected, 0u);
-    EXPECT_TRUE(app->toasts().empty());
+    EXPECT_TRUE(app->toasts.empty());
 }
 
 TEST_F(DiffPage, RowDetailAndCopyTexts) {
@@ -135,7 +135,7 @@ TEST_F(DiffPage, RowDetailAndCopyTexts) {
         EXPECT_EQ(entry.after ? diff_value_preview(*entry.after) : "", c.after);
         click({.copy = true});
         EXPECT_EQ(clipboard.copied, c.copy);
-        EXPECT_EQ(last_toast(), app->tr("actions.copyResult"));
+        EXPECT_EQ(last_toast(), app->texts.tr("actions.copyResult"));
         EXPECT_EQ(last_toast_kind(), ToastKind::Success);
     }
 }

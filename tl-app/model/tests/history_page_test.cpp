@@ -25,20 +25,20 @@ protected:
 TEST_F(HistoryPage, FirstShowLoadsOnceWhenNothingOpenedTheStore) {
     store_entry("parse", "one", "[1]");
     load_history_on_first_show(*app);
-    EXPECT_EQ(app->history_rows().size(), 1u);
+    EXPECT_EQ(app->history.rows().size(), 1u);
     store_entry("parse", "two", "[2]");
     load_history_on_first_show(*app);
-    EXPECT_EQ(app->history_rows().size(), 1u);  // rows are loaded: no reload
+    EXPECT_EQ(app->history.rows().size(), 1u);  // rows are loaded: no reload
 }
 
 TEST_F(HistoryPage, AnEmptyStoreIsNotAskedAgainEveryFrame) {
     load_history_on_first_show(*app);
-    EXPECT_TRUE(app->history_rows().empty());
+    EXPECT_TRUE(app->history.rows().empty());
     store_entry("parse", "later", "[1]");
     load_history_on_first_show(*app);
-    EXPECT_TRUE(app->history_rows().empty());
+    EXPECT_TRUE(app->history.rows().empty());
     app->reload_history();  // the query button
-    EXPECT_EQ(app->history_rows().size(), 1u);
+    EXPECT_EQ(app->history.rows().size(), 1u);
 }
 
 TEST_F(HistoryPage, RecordingFirstLeavesTheRowsToTheQueryButton) {
@@ -46,9 +46,9 @@ TEST_F(HistoryPage, RecordingFirstLeavesTheRowsToTheQueryButton) {
     app->submit_format();  // records the input, which opens the store
     settle();
     load_history_on_first_show(*app);
-    EXPECT_TRUE(app->history_rows().empty());
+    EXPECT_TRUE(app->history.rows().empty());
     app->reload_history();
-    EXPECT_EQ(app->history_rows().size(), 1u);
+    EXPECT_EQ(app->history.rows().size(), 1u);
 }
 
 TEST_F(HistoryPage, TimesInTheOffsetOfEachInstant) {
@@ -108,39 +108,39 @@ TEST_F(HistoryPage, RestoreRunsBeforeDelete) {
     store_entry("parse", "first", "[1]");
     store_entry("minify", "second", "[2]");
     app->reload_history();
-    const auto rows = app->history_rows();
+    const auto rows = app->history.rows();
     ASSERT_EQ(rows.size(), 2u);
-    const std::size_t tabs = app->tabs().size();
+    const std::size_t tabs = app->tabs.all().size();
     run_history_row_requests(*app, HistoryRowRequests{rows[1], rows[0].id});
-    EXPECT_EQ(app->tabs().size(), tabs + 1);
+    EXPECT_EQ(app->tabs.all().size(), tabs + 1);
     EXPECT_EQ(tab().input.str(), "[1]");
-    ASSERT_EQ(app->toasts().size(), 2u);
-    EXPECT_EQ(app->toasts().items()[0].message, app->tr("desktop.history.restored"));
-    EXPECT_EQ(app->toasts().items()[1].message, app->tr("desktop.history.deleted"));
-    ASSERT_EQ(app->history_rows().size(), 1u);
-    EXPECT_EQ(app->history_rows()[0].title, "first");
+    ASSERT_EQ(app->toasts.size(), 2u);
+    EXPECT_EQ(app->toasts.items()[0].message, app->texts.tr("desktop.history.restored"));
+    EXPECT_EQ(app->toasts.items()[1].message, app->texts.tr("desktop.history.deleted"));
+    ASSERT_EQ(app->history.rows().size(), 1u);
+    EXPECT_EQ(app->history.rows()[0].title, "first");
 
     // A row both restored and deleted: the restore still has its copy.
-    run_history_row_requests(*app, HistoryRowRequests{app->history_rows()[0], app->history_rows()[0].id});
+    run_history_row_requests(*app, HistoryRowRequests{app->history.rows()[0], app->history.rows()[0].id});
     EXPECT_EQ(tab().input.str(), "[1]");
-    EXPECT_TRUE(app->history_rows().empty());
+    EXPECT_TRUE(app->history.rows().empty());
 }
 
 TEST_F(HistoryPage, ConfirmationCloseKeepsConfirmClears) {
     store_entry("parse", "one", "[1]");
     app->reload_history();
-    app->clear_confirmation_open = true;
+    app->history.clear_confirmation_open = true;
     run_clear_confirmation(*app, ClearConfirmation{});
-    EXPECT_TRUE(app->clear_confirmation_open);
+    EXPECT_TRUE(app->history.clear_confirmation_open);
     run_clear_confirmation(*app, ClearConfirmation{.closed = true});
-    EXPECT_FALSE(app->clear_confirmation_open);
-    EXPECT_EQ(app->history_rows().size(), 1u);
+    EXPECT_FALSE(app->history.clear_confirmation_open);
+    EXPECT_EQ(app->history.rows().size(), 1u);
 
-    app->clear_confirmation_open = true;
+    app->history.clear_confirmation_open = true;
     run_clear_confirmation(*app, ClearConfirmation{.confirmed = true});
-    EXPECT_FALSE(app->clear_confirmation_open);
-    EXPECT_TRUE(app->history_rows().empty());
-    EXPECT_EQ(last_toast(), app->tr("desktop.messages.cleared"));
+    EXPECT_FALSE(app->history.clear_confirmation_open);
+    EXPECT_TRUE(app->history.rows().empty());
+    EXPECT_EQ(last_toast(), app->texts.tr("desktop.messages.cleared"));
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ protected:
 };
 
 TEST_F(JsonPathPage, RunOutcomes) {
-    const std::string required = app->tr("desktop.jsonpath.required");
+    const std::string required = app->texts.tr("desktop.jsonpath.required");
     const struct {
         std::string input;
         std::string query;
@@ -49,7 +49,7 @@ TEST_F(JsonPathPage, RunOutcomes) {
         // A valid query over an input that does not parse.
         {"[1,", "$[0]", {}, "no parsed value", required},
         {R"([1])", "$[", {}, "expected selector at position 2",
-         app->tr("desktop.jsonpath.invalid", {{"message", "expected selector at position 2"}})},
+         app->texts.tr("desktop.jsonpath.invalid", {{"message", "expected selector at position 2"}})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.query);
@@ -57,7 +57,7 @@ TEST_F(JsonPathPage, RunOutcomes) {
         run("$[0]");  // earlier results
         ASSERT_EQ(rows(), std::vector<std::string>{"7"});
         clock.advance(Toasts::kLifetime);
-        app->toasts().expire(clock.now());
+        app->toasts.expire(clock.now());
 
         // Typed, not replaced: the earlier results stay until the run.
         tab().input.edit() = c.input;
@@ -68,12 +68,12 @@ TEST_F(JsonPathPage, RunOutcomes) {
         EXPECT_TRUE(state().ran);
         EXPECT_EQ(rows(), c.rows);
         EXPECT_EQ(state().error, c.error);
-        EXPECT_EQ(jsonpath_count_text(*app, state()), app->tr("desktop.jsonpath.count", {{"count", std::to_string(c.rows.size())}}));
+        EXPECT_EQ(jsonpath_count_text(*app, state()), app->texts.tr("desktop.jsonpath.count", {{"count", std::to_string(c.rows.size())}}));
         if (c.toast) {
             EXPECT_EQ(last_toast(), *c.toast);
             EXPECT_EQ(last_toast_kind(), ToastKind::Error);
         } else {
-            EXPECT_TRUE(app->toasts().empty());
+            EXPECT_TRUE(app->toasts.empty());
         }
     }
 }
@@ -102,8 +102,8 @@ TEST_F(JsonPathPage, CountTextOnlyAfterARun) {
     EXPECT_EQ(jsonpath_count_text(*app, state()), "");
     load("[]");
     run("$[*]");
-    EXPECT_EQ(jsonpath_count_text(*app, state()), app->tr("desktop.jsonpath.count", {{"count", "0"}}));
-    EXPECT_TRUE(app->toasts().empty());
+    EXPECT_EQ(jsonpath_count_text(*app, state()), app->texts.tr("desktop.jsonpath.count", {{"count", "0"}}));
+    EXPECT_TRUE(app->toasts.empty());
 }
 
 TEST_F(JsonPathPage, RowsAreCutAndCopiesWhole) {
@@ -116,16 +116,16 @@ TEST_F(JsonPathPage, RowsAreCutAndCopiesWhole) {
 
     copy_jsonpath_result(*app, state(), 0);
     EXPECT_EQ(clipboard.copied, long_string);
-    EXPECT_EQ(last_toast(), app->tr("desktop.jsonpath.copyValue"));
+    EXPECT_EQ(last_toast(), app->texts.tr("desktop.jsonpath.copyValue"));
     EXPECT_EQ(last_toast_kind(), ToastKind::Success);
 
     clipboard.failure = "clipboard unavailable";
     copy_jsonpath_result(*app, state(), 1);
     EXPECT_EQ(last_toast(), "clipboard unavailable");
     EXPECT_EQ(last_toast_kind(), ToastKind::Error);
-    const std::size_t toasts = app->toasts().size();
+    const std::size_t toasts = app->toasts.size();
     copy_jsonpath_result(*app, state(), 2);  // no such row
-    EXPECT_EQ(app->toasts().size(), toasts);
+    EXPECT_EQ(app->toasts.size(), toasts);
     EXPECT_EQ(clipboard.copied, long_string);
 }
 

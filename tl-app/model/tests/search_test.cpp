@@ -393,7 +393,7 @@ TEST_F(SearchBar, ReplacementPastTheLimitIsRefusedAndTheTextKept) {
         all ? replace_all() : replace_one();
         EXPECT_EQ(tab().input.size(), kMaxStoredTextBytes - 1);
         EXPECT_EQ(tab().generation, generation);
-        EXPECT_EQ(last_toast(), app->tr("desktop.messages.oversizedRejected"));
+        EXPECT_EQ(last_toast(), app->texts.tr("desktop.messages.oversizedRejected"));
         EXPECT_EQ(last_toast_kind(), ToastKind::Error);
     }
     // Reaching the limit exactly is allowed.
@@ -413,7 +413,7 @@ TEST_F(SearchBar, AReplaceAllGrowingPastTheLimitStopsThere) {
     tab().search.replace_text = std::string(1000, 'y');
     replace_all();
     EXPECT_EQ(tab().input.size(), 100'000u);
-    EXPECT_EQ(last_toast(), app->tr("desktop.messages.oversizedRejected"));
+    EXPECT_EQ(last_toast(), app->texts.tr("desktop.messages.oversizedRejected"));
 }
 
 TEST_F(SearchBar, SelectionCountsCharactersNotBytes) {

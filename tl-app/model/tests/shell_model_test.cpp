@@ -9,6 +9,7 @@
 
 #include "app_fakes.hpp"
 #include "tl/app/command_labels.hpp"
+#include "tl/app/font_scale.hpp"
 #include "tl/app/settings_choices.hpp"
 #include "tl/app/shell_layout.hpp"
 #include "tl/app/status_bar.hpp"
@@ -92,16 +93,16 @@ protected:
     void three_tabs() {
         start();
         tab().title = "A";
-        app->open_tab(ToolKind::Parse, "B", IndentStyle::TwoSpaces, false);
-        app->open_tab(ToolKind::Parse, "C", IndentStyle::TwoSpaces, false);
-        app->activate_tab(0);
+        app->tabs.open(ToolKind::Parse, "B", IndentStyle::TwoSpaces, false);
+        app->tabs.open(ToolKind::Parse, "C", IndentStyle::TwoSpaces, false);
+        app->tabs.activate(0);
     }
     std::string titles() const {
         std::string out;
-        for (const Tab& t : app->tabs()) out += t.title;
+        for (const Tab& t : app->tabs.all()) out += t.title;
         return out;
     }
-    std::string active_title() const { return app->active_tab() ? app->active_tab()->title : "-"; }
+    std::string active_title() const { return app->tabs.active() ? app->tabs.active()->title : "-"; }
 };
 
 TEST(ShellLayout, TitleBarInSightUnderTheWindowsInFront) {
@@ -158,13 +159,13 @@ TEST_F(TabStripClicksTest, ClicksApplyInOrderSelectCloseNew) {
     EXPECT_EQ(active_title(), "B");
     apply_tab_strip_clicks(*app, {.close = 0});
     apply_tab_strip_clicks(*app, {.close = 0});
-    EXPECT_TRUE(app->tabs().empty());
-    EXPECT_EQ(app->active_index(), std::nullopt);
+    EXPECT_TRUE(app->tabs.all().empty());
+    EXPECT_EQ(app->tabs.active_index(), std::nullopt);
     apply_tab_strip_clicks(*app, {.close = 0});  // nothing left to close
     apply_tab_strip_clicks(*app, {.new_tab = true});
-    ASSERT_EQ(app->tabs().size(), 1u);
-    EXPECT_EQ(app->tabs()[0].id, 4u);
-    EXPECT_EQ(app->tabs()[0].title, app->tr("titles.parse"));
+    ASSERT_EQ(app->tabs.all().size(), 1u);
+    EXPECT_EQ(app->tabs.all()[0].id, 4u);
+    EXPECT_EQ(app->tabs.all()[0].title, app->texts.tr("titles.parse"));
 }
 
 TEST_F(TabStripClicksTest, NewTabTakesTheSettingsIndent) {
@@ -189,9 +190,9 @@ TEST_F(TabStripClicksTest, NewTabTakesTheSettingsIndent) {
 TEST_F(AppFixture, ToolSectionsFollowTheTrimmedLowerCasedFilter) {
     start();
     auto sections = [&](const std::string& filter) {
-        app->tool_filter = filter;
+        app->shell.tool_filter = filter;
         std::vector<std::vector<ToolKind>> out;
-        for (const ToolSection& section : tool_sections(*app)) out.push_back(section.tools);
+        for (const ToolSection& section : tool_sections(app->texts, app->shell.tool_filter)) out.push_back(section.tools);
         return out;
     };
     using T = ToolKind;
@@ -251,7 +252,7 @@ TEST_F(AppFixture, StatusSnapshotAndTexts) {
     EXPECT_EQ(kIndentChoiceLabels[indent_choice_index(snapshot.indent)], "Tab");
 
     EXPECT_EQ(status_text(*app, JobStatus::done(0)), "0 ms");
-    EXPECT_EQ(status_text(*app, JobStatus::scheduled()), app->tr("status.processing"));
+    EXPECT_EQ(status_text(*app, JobStatus::scheduled()), app->texts.tr("status.processing"));
     EXPECT_EQ(status_text(*app, JobStatus::failed("失败 %s")), "失败 %s");
 
     // An oversized text is not kept: its input counts 0 bytes.
@@ -306,15 +307,15 @@ TEST(SettingsChoices, LabelsReadAsPeopleExpect) {
     EXPECT_FALSE(is_current_font_scale(1.0f, 1.15f));
     EXPECT_EQ(locale_name(Locale::EnUs), "English");
     EXPECT_EQ(locale_name(Locale::ZhTw), "繁體中文");
-    EXPECT_EQ(theme_label_key(1), "layout.theme.dark");
-    EXPECT_EQ(theme_label_key(7), "layout.theme.system");
+    EXPECT_EQ(theme_label_key(ThemeChoice::Dark), "layout.theme.dark");
+    EXPECT_EQ(theme_label_key(static_cast<ThemeChoice>(7)), "layout.theme.system");
 }
 
 TEST_F(AppFixture, ChoosingTheThemeInForceStillAppliesAndWrites) {
     start();
-    app->set_theme_choice(1);
+    app->set_theme_choice(ThemeChoice::Dark);
     std::filesystem::remove(platform::settings_file(dirs));
-    app->set_theme_choice(1);
+    app->set_theme_choice(ThemeChoice::Dark);
     EXPECT_EQ(host.themes.size(), 2u);
     EXPECT_EQ(platform::load_settings(platform::settings_file(dirs)).theme, "dark");
 }

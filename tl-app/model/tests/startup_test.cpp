@@ -68,10 +68,10 @@ TEST(Startup, LocaleFromSettingsThenEnvironment) {
 }
 
 TEST(Startup, ThemeChoiceFromSettingsText) {
-    EXPECT_EQ(theme_choice_from_text("light"), 0);
-    EXPECT_EQ(theme_choice_from_text("dark"), 1);
-    EXPECT_EQ(theme_choice_from_text("Dark"), 2);
-    EXPECT_EQ(theme_choice_from_text("system"), 2);
+    EXPECT_EQ(theme_choice_from_text("light"), ThemeChoice::Light);
+    EXPECT_EQ(theme_choice_from_text("dark"), ThemeChoice::Dark);
+    EXPECT_EQ(theme_choice_from_text("Dark"), ThemeChoice::System);
+    EXPECT_EQ(theme_choice_from_text("system"), ThemeChoice::System);
 }
 
 // Points every per-user folder into a temporary home for one test.
@@ -117,21 +117,21 @@ TEST(Startup, CreateAppResolvesStoredValuesAndOpensTheFiles) {
     FakeDialogs dialogs;
     FakeClipboard clipboard;
     auto app = create_app(Services{&clock, &host, &dialogs, &clipboard});
-    EXPECT_EQ(app->locale(), Locale::ZhTw);
-    EXPECT_EQ(app->settings().locale, "zh-TW");
+    EXPECT_EQ(app->texts.locale(), Locale::ZhTw);
+    EXPECT_EQ(app->prefs.settings().locale, "zh-TW");
     EXPECT_EQ(platform::load_settings(platform::settings_file(dirs)).locale, "en-us");  // not written
     ASSERT_EQ(host.themes.size(), 1u);
-    EXPECT_EQ(host.themes[0], (std::pair<std::uint8_t, float>{1, 1.15f}));
-    EXPECT_EQ(app->font_scale(), 1.15f);
+    EXPECT_EQ(host.themes[0], (std::pair<ThemeChoice, float>{ThemeChoice::Dark, 1.15f}));
+    EXPECT_EQ(app->prefs.font_scale(), 1.15f);
 
     std::filesystem::path file = home.path() / "a.json";
     std::FILE* out = std::fopen(file.c_str(), "wb");
     std::fputs("[1]", out);
     std::fclose(out);
     finish_start(*app, std::nullopt, {file});
-    ASSERT_EQ(app->tabs().size(), 1u);
-    EXPECT_EQ(app->tabs()[0].title, "a.json");
-    EXPECT_EQ(app->settings().recent_files, std::vector<std::string>{file.string()});
+    ASSERT_EQ(app->tabs.all().size(), 1u);
+    EXPECT_EQ(app->tabs.all()[0].title, "a.json");
+    EXPECT_EQ(app->prefs.settings().recent_files, std::vector<std::string>{file.string()});
 }
 
 TEST(Startup, PurgeRemovesTheDataAndEndsWithZero) {

@@ -35,14 +35,14 @@ TEST_F(Utilities, UrlAndBase64RoundTripsAndInlineFailures) {
     // Failures go into the output field; the input stays; no toast.
     fields().url_input = "%FF";
     run(UtilitiesAction::DecodeUrl);
-    EXPECT_EQ(fields().url_output, app->tr("desktop.utilities.failed",
+    EXPECT_EQ(fields().url_output, app->texts.tr("desktop.utilities.failed",
                                            {{"message", "invalid utf-8 sequence of 1 bytes from index 0"}}));
     EXPECT_EQ(fields().url_input, "%FF");
     fields().base64_input = "Zg";
     run(UtilitiesAction::DecodeBase64);
     EXPECT_EQ(fields().base64_output, "Operation failed: Invalid padding");
     EXPECT_EQ(fields().base64_input, "Zg");
-    EXPECT_TRUE(app->toasts().empty());
+    EXPECT_TRUE(app->toasts.empty());
 }
 
 TEST_F(Utilities, TimestampUsesTheOffsetOfTheCurrentInstant) {
@@ -60,7 +60,7 @@ TEST_F(Utilities, TimestampUsesTheOffsetOfTheCurrentInstant) {
     fields().timestamp_input = "1700000000000";
     run(UtilitiesAction::ConvertTimestamp);
     EXPECT_EQ(fields().timestamp_output, "Local time: 2023-11-14T22:13:20Z\nUTC time: 2023-11-14T22:13:20Z");
-    EXPECT_TRUE(app->toasts().empty());
+    EXPECT_TRUE(app->toasts.empty());
 }
 
 TEST_F(Utilities, TimestampFailuresAreToastsAndChangeNothing) {
@@ -117,7 +117,7 @@ TEST_F(Utilities, CopiesAreSilent) {
     EXPECT_EQ(clipboard.copied, "b64");
     clipboard.failure = "no clipboard";
     run(UtilitiesAction::CopyUrl);
-    EXPECT_TRUE(app->toasts().empty());
+    EXPECT_TRUE(app->toasts.empty());
 }
 
 }  // namespace

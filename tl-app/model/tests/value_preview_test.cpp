@@ -8,9 +8,12 @@
 #include "tl/app/text_cut.hpp"
 #include "tl/app/value_preview.hpp"
 #include "tl/core/parse.hpp"
+#include "tl/core/value.hpp"
 #include "tl/core/writer.hpp"
 
 namespace tl::app {
+
+using core::JsonDocument;
 namespace {
 
 JsonDocument parse(std::string_view text) {

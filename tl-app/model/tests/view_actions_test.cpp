@@ -23,7 +23,7 @@ TEST(ResultSummary, RateHasOneDecimal) {
 TEST_F(AppFixture, SummaryAndPathCopy) {
     start();
     EXPECT_EQ(byte_summary_text(*app, ByteStats{1024, 1536, -50.0}),
-              app->tr("status.bytesSummary", {{"source", "1.00 KB"}, {"result", "1.50 KB"}, {"rate", "-50.0"}}));
+              app->texts.tr("status.bytesSummary", {{"source", "1.00 KB"}, {"result", "1.50 KB"}, {"rate", "-50.0"}}));
 
     auto doc = core::parse_json(R"({"a b":{"c":[1]}})");
     ASSERT_TRUE(doc);
@@ -34,17 +34,17 @@ TEST_F(AppFixture, SummaryAndPathCopy) {
 
     copy_tree_row_path(*app, tab(), 2);
     EXPECT_EQ(clipboard.copied, R"($["a b"].c[0])");
-    EXPECT_EQ(last_toast(), app->tr("desktop.messages.copyPath", {{"path", R"($["a b"].c[0])"}}));
+    EXPECT_EQ(last_toast(), app->texts.tr("desktop.messages.copyPath", {{"path", R"($["a b"].c[0])"}}));
     EXPECT_EQ(last_toast_kind(), ToastKind::Success);
 
     clipboard.failure = "refused";
     copy_tree_row_path(*app, tab(), 0);
-    EXPECT_EQ(last_toast(), app->tr("desktop.messages.copyFailed"));
+    EXPECT_EQ(last_toast(), app->texts.tr("desktop.messages.copyFailed"));
     EXPECT_EQ(last_toast_kind(), ToastKind::Error);
 
-    const std::size_t toasts = app->toasts().size();
+    const std::size_t toasts = app->toasts.size();
     copy_tree_row_path(*app, tab(), 3);  // no such row
-    EXPECT_EQ(app->toasts().size(), toasts);
+    EXPECT_EQ(app->toasts.size(), toasts);
 }
 
 }  // namespace

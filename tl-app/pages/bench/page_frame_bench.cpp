@@ -129,7 +129,7 @@ public:
         app->open_tool(ToolKind::History);
         const Draw page = [](AppState& a, widgets::UiContext& ui) { pages::history_page_ui(a, ui); };
         print("first showing (opens and lists)", frames(page, 1));
-        std::printf("  %-34s %zu rows\n", "listed", app->history_rows().size());
+        std::printf("  %-34s %zu rows\n", "listed", app->history.rows().size());
         print("idle", frames(page, 200));
         const auto with = [&](std::function<void(AppState&)> action) {
             return Draw([action, page](AppState& a, widgets::UiContext& ui) {
@@ -139,17 +139,17 @@ public:
         };
         print("query button, empty query", frames(with([](AppState& a) { a.reload_history(); }), 20));
         print("delete the newest entry", frames(with([](AppState& a) {
-                                                    a.delete_history_record(a.history_rows().front().id);
+                                                    a.delete_history_record(a.history.rows().front().id);
                                                 }),
                                                 20));
         print("restore the newest entry", frames(with([](AppState& a) {
-                                                     a.restore_history_record(a.history_rows().front());
+                                                     a.restore_history_record(a.history.rows().front());
                                                  }),
                                                  5));
         app->open_tool(ToolKind::History);
-        app->history_query = "no such text";
+        app->history.query = "no such text";
         print("query button, a text in no entry", frames(with([](AppState& a) { a.reload_history(); }), 5));
-        app->history_query.clear();
+        app->history.query.clear();
     }
 };
 

@@ -10,6 +10,7 @@
 #include "pages/tool_frame/tool_frame.hpp"
 #include "theme/icons.hpp"
 #include "tl/app/convert_page.hpp"
+#include "tl/app/converter_choice.hpp"
 #include "widgets/layout.hpp"
 #include "widgets/text_field.hpp"
 #include "widgets/framed_items.hpp"
@@ -36,18 +37,18 @@ void converter_items_ui(const AppState& app, Tab& tab) {
     for (std::size_t i = 0; i < convert::CONVERTERS.size(); ++i) {
         const ConverterInfo& row = convert::CONVERTERS[i];
         ImGui::PushID(static_cast<int>(i));
-        if (widgets::selectable(app.tr(row.label_key).c_str(), row.id == tab.converter_key)) set_converter(tab, row.id);
+        if (widgets::selectable(app.texts.tr(row.label_key).c_str(), row.id == tab.converter_key)) set_converter(tab, row.id);
         ImGui::PopID();
     }
 }
 
 // The row label, the converter list and the convert button.
 void convert_panel_ui(const AppState& app, Tab& tab, bool& requested) {
-    const std::string title = app.tr("convert.panelTitle");
+    const std::string title = app.texts.tr("convert.panelTitle");
     const std::string closed = converter_list_text(app, tab.converter_key);
-    const std::string button = theme::icon_label_text(theme::Icon::Convert, app.tr("actions.convert"));
+    const std::string button = theme::icon_label_text(theme::Icon::Convert, app.texts.tr("actions.convert"));
     float widest = widgets::text_width(closed);
-    for (const ConverterInfo& row : convert::CONVERTERS) widest = std::max(widest, widgets::text_width(app.tr(row.label_key)));
+    for (const ConverterInfo& row : convert::CONVERTERS) widest = std::max(widest, widgets::text_width(app.texts.tr(row.label_key)));
     const float list_width = combo_width(widest);
 
     widgets::WrapRow row;
@@ -69,14 +70,14 @@ void option_choice_items_ui(const AppState& app, const OptionSpec& option, std::
     for (std::size_t i = 0; i < option.choices.size(); ++i) {
         const convert::OptionChoice& choice = option.choices[i];
         ImGui::PushID(static_cast<int>(i));
-        if (widgets::selectable(app.tr(choice.label_key).c_str(), choice.value == value)) value = std::string(choice.value);
+        if (widgets::selectable(app.texts.tr(choice.label_key).c_str(), choice.value == value)) value = std::string(choice.value);
         ImGui::PopID();
     }
 }
 
 // The width of an option's control, or nothing when the stored value does
 // not suit the option's kind (the label then stands alone).
-std::optional<float> control_width(const AppState& app, const OptionSpec& option, const OptionValue& value) {
+std::optional<float> control_width(const AppState& app, const OptionSpec& option, const convert::OptionValue& value) {
     switch (option.kind) {
         case OptionKind::Number:
             if (!std::holds_alternative<double>(value)) return std::nullopt;
@@ -88,7 +89,7 @@ std::optional<float> control_width(const AppState& app, const OptionSpec& option
             const auto* text = std::get_if<std::string>(&value);
             if (!text) return std::nullopt;
             float widest = widgets::text_width(choice_list_text(app, option, *text));
-            for (const auto& choice : option.choices) widest = std::max(widest, widgets::text_width(app.tr(choice.label_key)));
+            for (const auto& choice : option.choices) widest = std::max(widest, widgets::text_width(app.texts.tr(choice.label_key)));
             return combo_width(widest);
         }
         case OptionKind::Text:
@@ -100,7 +101,7 @@ std::optional<float> control_width(const AppState& app, const OptionSpec& option
 
 // One option's control, editing the stored value in place.
 void option_control_ui(const AppState& app, widgets::UiContext& ui, const Tab& tab, const OptionSpec& option,
-                       OptionValue& value, float width) {
+                       convert::OptionValue& value, float width) {
     const std::string key(option.key);
     ImGui::SetNextItemWidth(width);
     switch (option.kind) {
@@ -139,7 +140,7 @@ void option_control_ui(const AppState& app, widgets::UiContext& ui, const Tab& t
 void convert_options_ui(const AppState& app, widgets::UiContext& ui, const ConverterInfo& converter, Tab& tab) {
     widgets::WrapRow row;
     for (const OptionSpec& option : converter.options) {
-        const std::string label = app.tr(option.label_key);
+        const std::string label = app.texts.tr(option.label_key);
         const auto stored = tab.convert_options.find(option.key);
         const std::optional<float> width =
             stored == tab.convert_options.end() ? std::nullopt : control_width(app, option, stored->second);
@@ -158,11 +159,11 @@ void convert_options_ui(const AppState& app, widgets::UiContext& ui, const Conve
 }  // namespace
 
 void convert_page_ui(AppState& app, widgets::UiContext& ui) {
-    Tab* tab = app.active_tab();
+    Tab* tab = app.tabs.active();
     if (!tab) return;
     // A copy as shown (cut past 2,000 characters): an action may change the tab.
     const std::string title = cut_chars_text(tab->title, kMaxLabelChars);
-    tool_header_ui(title, app.tr("tools.convert.description"));
+    tool_header_ui(title, app.texts.tr("tools.convert.description"));
     fill_default_options(*tab);
 
     bool requested = false;

@@ -51,19 +51,19 @@ struct DiffTexts {
 
 DiffTexts diff_texts(const AppState& app, const DiffPageState& state) {
     DiffTexts t;
-    t.left = app.tr("desktop.diff.left");
-    t.right = app.tr("desktop.diff.right");
-    t.compare = theme::icon_label_text(Icon::Run, app.tr("actions.compare"));
-    t.previous = theme::icon_label_text(Icon::Previous, app.tr("actions.previous"));
-    t.next = theme::icon_label_text(Icon::Next, app.tr("actions.next"));
-    t.copy = theme::icon_label_text(Icon::Copy, app.tr("actions.copyResult"));
-    t.hint = app.tr("desktop.diff.hint");
-    t.identical = app.tr("desktop.diff.identical");
-    t.no_selection = app.tr("desktop.diff.noSelection");
-    t.summary = app.tr("desktop.diff.summary", {{"count", std::to_string(state.differences.size())}});
+    t.left = app.texts.tr("desktop.diff.left");
+    t.right = app.texts.tr("desktop.diff.right");
+    t.compare = theme::icon_label_text(Icon::Run, app.texts.tr("actions.compare"));
+    t.previous = theme::icon_label_text(Icon::Previous, app.texts.tr("actions.previous"));
+    t.next = theme::icon_label_text(Icon::Next, app.texts.tr("actions.next"));
+    t.copy = theme::icon_label_text(Icon::Copy, app.texts.tr("actions.copyResult"));
+    t.hint = app.texts.tr("desktop.diff.hint");
+    t.identical = app.texts.tr("desktop.diff.identical");
+    t.no_selection = app.texts.tr("desktop.diff.noSelection");
+    t.summary = app.texts.tr("desktop.diff.summary", {{"count", std::to_string(state.differences.size())}});
     t.position = diff_position_text(app, state);
     for (core::DiffKind kind : {core::DiffKind::Added, core::DiffKind::Removed, core::DiffKind::Changed}) {
-        t.kinds[static_cast<std::size_t>(kind)] = app.tr(diff_kind_label_key(kind));
+        t.kinds[static_cast<std::size_t>(kind)] = app.texts.tr(diff_kind_label_key(kind));
     }
     return t;
 }
@@ -157,7 +157,7 @@ void diff_detail_ui(const AppState& app, const core::DiffEntry& entry) {
     widgets::WrapRow row;
     {
         widgets::ScopedTextStyle small(theme::TextStyle::Small);
-        const std::string path = app.tr("desktop.diff.path", {{"path", diff_path_display(entry)}});
+        const std::string path = app.texts.tr("desktop.diff.path", {{"path", diff_path_display(entry)}});
         row.next(widgets::text_width(path));
         widgets::label(path);
     }
@@ -199,7 +199,7 @@ void diff_columns_ui(AppState& app, widgets::UiContext& ui, Tab& tab, const Diff
 }  // namespace
 
 void diff_page_ui(AppState& app, widgets::UiContext& ui) {
-    Tab* tab = app.active_tab();
+    Tab* tab = app.tabs.active();
     if (!tab) return;
     // A copy as shown (cut past 2,000 characters): an action may change the tab.
     const std::string title = cut_chars_text(tab->title, kMaxLabelChars);

@@ -44,14 +44,14 @@ void editor_ui(AppState& app, Tab& tab, widgets::UiContext& ui) {
     switch (tab.size_mode) {
         case TextSizeMode::Oversized: {
             const std::int64_t size = byte_count(tab.oversized_size.value_or(0));
-            widgets::label_colored(app.tr("desktop.editor.oversized", {{"size", format_byte_size(size)}}),
+            widgets::label_colored(app.texts.tr("desktop.editor.oversized", {{"size", format_byte_size(size)}}),
                                    theme::color_u32(theme::palette::error));
             break;
         }
         case TextSizeMode::Large: {
-            widgets::label_styled(app.tr("desktop.editor.readOnly"), theme::TextStyle::Small);
+            widgets::label_styled(app.texts.tr("desktop.editor.readOnly"), theme::TextStyle::Small);
             ImGui::SameLine();
-            widgets::label_styled(app.tr("desktop.editor.virtualized"), theme::TextStyle::Small);
+            widgets::label_styled(app.texts.tr("desktop.editor.virtualized"), theme::TextStyle::Small);
             widgets::LargeText text;
             text.text = tab.input.view();
             text.lines = &tab.input_lines;
@@ -73,7 +73,7 @@ void editor_ui(AppState& app, Tab& tab, widgets::UiContext& ui) {
             // copies it first, so the job never sees it change.
             input.text = &tab.input.edit();
             const CodeEditorResult edited = draw_code_editor(ui, input);
-            if (edited.refused) app.push_toast(ToastKind::Error, app.tr("desktop.messages.oversizedRejected"));
+            if (edited.refused) app.push_toast(ToastKind::Error, app.texts.tr("desktop.messages.oversizedRejected"));
             if (edited.changed) {
                 app.input_edited(tab);
                 // A paste took it past the large threshold: the read-only view

@@ -39,14 +39,14 @@ void search_bar_ui(AppState& app, Tab& tab, widgets::UiContext& ui) {
 
     widgets::FieldOptions field;
     field.width = kFieldWidth;
-    const std::string search_hint = app.tr("desktop.editor.searchPlaceholder");
+    const std::string search_hint = app.texts.tr("desktop.editor.searchPlaceholder");
     field.hint = search_hint;
     field.take_focus = std::exchange(search.focus_search, false);
     const widgets::FieldResult typed = widgets::single_line_field(ui, "tl-search-" + id, search.search_text, field);
     ImGui::SameLine();
-    bool options_changed = widgets::checkbox((app.tr("desktop.editor.caseSensitive") + "##case").c_str(), &search.match_case);
+    bool options_changed = widgets::checkbox((app.texts.tr("desktop.editor.caseSensitive") + "##case").c_str(), &search.match_case);
     ImGui::SameLine();
-    options_changed |= widgets::checkbox((app.tr("desktop.editor.regex") + "##regex").c_str(), &search.regex);
+    options_changed |= widgets::checkbox((app.texts.tr("desktop.editor.regex") + "##regex").c_str(), &search.regex);
     ImGui::SameLine();
     const bool close = button(theme::icon_text(theme::Icon::Close), "close");
 
@@ -61,10 +61,10 @@ void search_bar_ui(AppState& app, Tab& tab, widgets::UiContext& ui) {
     const std::size_t count = search.matches.ranges.size();
 
     if (count == 0) {
-        widgets::label_styled(app.tr("desktop.editor.noMatch"), theme::TextStyle::Small);
+        widgets::label_styled(app.texts.tr("desktop.editor.noMatch"), theme::TextStyle::Small);
     } else {
         const std::size_t current = std::min(search.current_match, count - 1);
-        widgets::label_styled(app.tr("desktop.editor.matchCount", {{"current", std::to_string(current + 1)},
+        widgets::label_styled(app.texts.tr("desktop.editor.matchCount", {{"current", std::to_string(current + 1)},
                                                                     {"total", std::to_string(count)}}),
                               theme::TextStyle::Small);
         ImGui::SameLine();
@@ -74,15 +74,15 @@ void search_bar_ui(AppState& app, Tab& tab, widgets::UiContext& ui) {
     }
 
     if (search.replace_mode) {
-        const std::string replace_hint = app.tr("desktop.editor.replacePlaceholder");
+        const std::string replace_hint = app.texts.tr("desktop.editor.replacePlaceholder");
         field.hint = replace_hint;
         field.take_focus = false;  // the keyboard stays in the search field
         widgets::single_line_field(ui, "tl-replace-" + id, search.replace_text, field);
         ImGui::SameLine();
         ImGui::BeginDisabled(count == 0 || replace_all_running(tab));
-        const bool one = button(app.tr("desktop.editor.replaceOne"), "replace-one");
+        const bool one = button(app.texts.tr("desktop.editor.replaceOne"), "replace-one");
         ImGui::SameLine();
-        const bool all = button(app.tr("desktop.editor.replaceAll"), "replace-all");
+        const bool all = button(app.texts.tr("desktop.editor.replaceAll"), "replace-all");
         ImGui::EndDisabled();
         std::optional<TextSplice> edit;
         if (one) edit = replace_current_match(app, tab);

@@ -28,17 +28,17 @@ constexpr float kActionsMinWidth = 130.0f;
 // The search row. Typing does not search: only the query button does.
 // Returns whether the query button was clicked.
 bool history_bar_ui(AppState& app, widgets::UiContext& ui) {
-    const std::string hint = app.tr("desktop.history.searchPlaceholder");
-    const std::string query = theme::icon_label_text(theme::Icon::Query, app.tr("actions.query"));
-    const std::string clear = theme::icon_label_text(theme::Icon::ClearAll, app.tr("actions.clearAll"));
+    const std::string hint = app.texts.tr("desktop.history.searchPlaceholder");
+    const std::string query = theme::icon_label_text(theme::Icon::Query, app.texts.tr("actions.query"));
+    const std::string clear = theme::icon_label_text(theme::Icon::ClearAll, app.texts.tr("actions.clearAll"));
     widgets::FieldOptions options;
     options.width = kQueryFieldWidth;
     options.hint = hint;
-    widgets::single_line_field(ui, "tl-history-query", app.history_query, options);
+    widgets::single_line_field(ui, "tl-history-query", app.history.query, options);
     ImGui::SameLine();
     const bool reload = widgets::button(query.c_str());
     ImGui::SameLine();
-    if (widgets::button(clear.c_str())) app.clear_confirmation_open = true;
+    if (widgets::button(clear.c_str())) app.history.clear_confirmation_open = true;
     return reload;
 }
 
@@ -79,14 +79,14 @@ float fitted_width(float minimum, std::initializer_list<float> widths) {
 
 // The rows in a scrolled table; only the rows in view are laid out.
 void history_table_ui(const AppState& app, const SystemTime& time, HistoryRowRequests& requests) {
-    const auto& rows = app.history_rows();
-    const RowLabels labels{theme::icon_label_text(theme::Icon::Restore, app.tr("actions.restore")),
-                           theme::icon_label_text(theme::Icon::Delete, app.tr("actions.delete"))};
+    const auto& rows = app.history.rows();
+    const RowLabels labels{theme::icon_label_text(theme::Icon::Restore, app.texts.tr("actions.restore")),
+                           theme::icon_label_text(theme::Icon::Delete, app.texts.tr("actions.delete"))};
     // Fixed columns fit what any row can show: a tool title, a time, a size.
     float tool_width = kToolMinWidth;
     {
         widgets::ScopedTextStyle mono(theme::TextStyle::Monospace);
-        for (ToolKind tool : kTools) tool_width = std::max(tool_width, widgets::text_width(app.tr(tool_title_key(tool))));
+        for (ToolKind tool : kTools) tool_width = std::max(tool_width, widgets::text_width(app.texts.tr(tool_title_key(tool))));
     }
     const float time_width = fitted_width(kTimeMinWidth, {widgets::text_width("-0000-00-00 00:00")});
     const float size_width = fitted_width(kSizeMinWidth, {widgets::text_width("-1023.99 KB")});
@@ -124,16 +124,16 @@ void history_table_ui(const AppState& app, const SystemTime& time, HistoryRowReq
 ClearConfirmation history_clear_window_ui(const AppState& app) {
     ClearConfirmation outcome;
     bool open = true;
-    const std::string title = app.tr("actions.clearAll");
+    const std::string title = app.texts.tr("actions.clearAll");
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     ImGui::SetNextWindowPos(viewport->GetCenter(), ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
     constexpr ImGuiWindowFlags flags =
         ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_AlwaysAutoResize;
     if (ImGui::Begin(title.c_str(), &open, flags)) {
-        widgets::label(app.tr("desktop.history.clearConfirm"));
-        if (widgets::button(app.tr("desktop.history.confirm").c_str())) outcome.confirmed = true;
+        widgets::label(app.texts.tr("desktop.history.clearConfirm"));
+        if (widgets::button(app.texts.tr("desktop.history.confirm").c_str())) outcome.confirmed = true;
         ImGui::SameLine();
-        const std::string close = theme::icon_label_text(theme::Icon::Close, app.tr("actions.close"));
+        const std::string close = theme::icon_label_text(theme::Icon::Close, app.texts.tr("actions.close"));
         if (widgets::button(close.c_str())) outcome.closed = true;
     }
     ImGui::End();
@@ -146,8 +146,8 @@ ClearConfirmation history_clear_window_ui(const AppState& app) {
 void history_page_ui(AppState& app, widgets::UiContext& ui) { history_page_ui(app, ui, LocalSystemTime()); }
 
 void history_page_ui(AppState& app, widgets::UiContext& ui, const SystemTime& time) {
-    widgets::label_styled(app.tr("titles.history"), theme::TextStyle::Heading);
-    widgets::label_weak(app.tr("tools.history.description"));
+    widgets::label_styled(app.texts.tr("titles.history"), theme::TextStyle::Heading);
+    widgets::label_weak(app.texts.tr("tools.history.description"));
     ImGui::Dummy(ImVec2(0.0f, 4.0f));
     load_history_on_first_show(app);
 
@@ -155,14 +155,14 @@ void history_page_ui(AppState& app, widgets::UiContext& ui, const SystemTime& ti
     if (history_bar_ui(app, ui)) app.reload_history();
 
     HistoryRowRequests requests;
-    if (!app.history_rows().empty()) {
+    if (!app.history.rows().empty()) {
         history_table_ui(app, time, requests);
     } else {
-        widgets::label_weak(app.tr("desktop.history.empty"));
+        widgets::label_weak(app.texts.tr("desktop.history.empty"));
     }
     run_history_row_requests(app, std::move(requests));
 
-    if (app.clear_confirmation_open) run_clear_confirmation(app, history_clear_window_ui(app));
+    if (app.history.clear_confirmation_open) run_clear_confirmation(app, history_clear_window_ui(app));
 }
 
 }  // namespace tl::app::pages

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "theme/fonts.hpp"
+#include "pages/dispatch.hpp"
 #include "theme/icons.hpp"
 #include "widgets/layout.hpp"
 #include "widgets/framed_items.hpp"
@@ -54,7 +55,7 @@ std::optional<ToolKind> tool_cards_ui(const AppState& app) {
     const ImVec2 padding = ImGui::GetStyle().FramePadding;
     widgets::WrapRow row;
     for (ToolKind tool : kTools) {
-        const std::string label = theme::icon_label_text(theme::tool_icon(tool), app.tr(tool_title_key(tool)));
+        const std::string label = theme::icon_label_text(tool_icon(tool), app.texts.tr(tool_title_key(tool)));
         const ImVec2 text = ImGui::CalcTextSize(label.c_str(), nullptr, true);
         const ImVec2 size(std::max(kCardMinWidth, text.x + padding.x * 2.0f),
                           std::max(kCardMinHeight, text.y + padding.y * 2.0f));
@@ -70,8 +71,8 @@ std::optional<ToolKind> tool_cards_ui(const AppState& app) {
 
 void home_page_ui(AppState& app, widgets::UiContext&) {
     ImGui::Dummy(ImVec2(0.0f, 8.0f));
-    widgets::label_styled(app.tr("app.title"), theme::TextStyle::Heading);
-    widgets::label(app.tr("home.subtitle"));
+    widgets::label_styled(app.texts.tr("app.title"), theme::TextStyle::Heading);
+    widgets::label(app.texts.tr("home.subtitle"));
     ImGui::Dummy(ImVec2(0.0f, 12.0f));
     if (const std::optional<ToolKind> chosen = tool_cards_ui(app)) app.open_tool(*chosen);
 }

@@ -37,10 +37,10 @@ struct JsonPathTexts {
 
 JsonPathTexts jsonpath_texts(const AppState& app, const JsonPathPageState& state) {
     JsonPathTexts t;
-    t.placeholder = app.tr("desktop.jsonpath.placeholder");
-    t.query = app.tr("actions.query");
-    t.execute = theme::icon_label_text(theme::Icon::Run, app.tr("actions.execute"));
-    t.no_match = app.tr("desktop.jsonpath.noMatch");
+    t.placeholder = app.texts.tr("desktop.jsonpath.placeholder");
+    t.query = app.texts.tr("actions.query");
+    t.execute = theme::icon_label_text(theme::Icon::Run, app.texts.tr("actions.execute"));
+    t.no_match = app.texts.tr("desktop.jsonpath.noMatch");
     t.count = jsonpath_count_text(app, state);
     return t;
 }
@@ -142,7 +142,7 @@ std::optional<std::size_t> jsonpath_body_ui(AppState& app, widgets::UiContext& u
 }  // namespace
 
 void jsonpath_page_ui(AppState& app, widgets::UiContext& ui) {
-    Tab* tab = app.active_tab();
+    Tab* tab = app.tabs.active();
     if (!tab) return;
     // A copy as shown (cut past 2,000 characters): an action may change the tab.
     const std::string title = cut_chars_text(tab->title, kMaxLabelChars);

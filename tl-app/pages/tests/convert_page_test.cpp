@@ -31,10 +31,10 @@ protected:
 
 TEST_F(ConvertPage, NewTabShowsTheYamlOptionsInOrder) {
     const std::string texts[] = {
-        "Format Converter",  app->tr("tools.convert.description"),
+        "Format Converter",  app->texts.tr("tools.convert.description"),
         "Conversion type",   "YAML",
         theme::icon_label_text(theme::Icon::Convert, "Convert"),
-        "Direction",         app->tr("convert.direction.jsonToText"),
+        "Direction",         app->texts.tr("convert.direction.jsonToText"),
         "Indent size",       "2",
         "Line width",        "0",
         "Preserve comments",
@@ -110,24 +110,24 @@ TEST_F(ConvertPage, DirectionListOffersBothWays) {
     ImGuiWindow* popup = ImGui::FindWindowByName("##Combo_00");
     ASSERT_TRUE(popup);
     // The entries are known by their labels.
-    const std::string ways[] = {app->tr("convert.direction.jsonToText"), app->tr("convert.direction.textToJson")};
+    const std::string ways[] = {app->texts.tr("convert.direction.jsonToText"), app->texts.tr("convert.direction.textToJson")};
     for (int i = 0; i < 2; ++i) {
         EXPECT_GT(item_rect(popup, (IdPath(popup) / i / ways[i]).id(), draw).GetWidth(), 0.0f) << ways[i];
     }
     click(popup, (IdPath(popup) / 1 / ways[1]).id(), draw);
     EXPECT_EQ(std::get<std::string>(tab().convert_options.at("direction")), "text-to-json");
     frame(draw);
-    EXPECT_TRUE(shows(app->tr("convert.direction.textToJson")));
+    EXPECT_TRUE(shows(app->texts.tr("convert.direction.textToJson")));
 }
 
 TEST_F(ConvertPage, ConvertButtonSubmitsOnlyWithInput) {
     const ImGuiID button = id(theme::icon_label_text(theme::Icon::Convert, "Convert"));
     click(page_window(), button, draw);
-    EXPECT_EQ(app->jobs_in_flight(), 0u);
+    EXPECT_EQ(app->jobs.in_flight(), 0u);
 
     app->set_tab_input(tab(), "{\"a\":1}");
     click(page_window(), button, draw);
-    EXPECT_EQ(app->jobs_in_flight(), 1u);
+    EXPECT_EQ(app->jobs.in_flight(), 1u);
     settle();
     EXPECT_EQ(tab().output, "a: 1\n");
 }

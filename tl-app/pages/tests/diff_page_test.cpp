@@ -26,10 +26,10 @@ protected:
         set_diff_right_text(tab().diff, std::move(right));
     }
     ImGuiID button(Icon icon, std::string_view key) const {
-        return (IdPath(page_window()) / theme::icon_label_text(icon, app->tr(key))).id();
+        return (IdPath(page_window()) / theme::icon_label_text(icon, app->texts.tr(key))).id();
     }
     void press(Icon icon, std::string_view key) { click(page_window(), button(icon, key), draw); }
-    bool shows_button(Icon icon, std::string_view key) { return shows(theme::icon_label_text(icon, app->tr(key))); }
+    bool shows_button(Icon icon, std::string_view key) { return shows(theme::icon_label_text(icon, app->texts.tr(key))); }
     ImGuiWindow* list_window() const {
         for (ImGuiWindow* window : ImGui::GetCurrentContext()->Windows) {
             if (std::string_view(window->Name).find("/tl-diff-list-") != std::string_view::npos) return window;
@@ -42,8 +42,8 @@ protected:
 
 TEST_F(DiffPage, ToolbarControlsOnlyWithDifferences) {
     // Before the first compare: the hint and the empty list, no stepping.
-    EXPECT_TRUE(shows(app->tr("desktop.diff.hint")));
-    EXPECT_TRUE(shows(app->tr("desktop.diff.noSelection")));
+    EXPECT_TRUE(shows(app->texts.tr("desktop.diff.hint")));
+    EXPECT_TRUE(shows(app->texts.tr("desktop.diff.noSelection")));
     EXPECT_TRUE(shows_button(Icon::Run, "actions.compare"));
     EXPECT_FALSE(shows_button(Icon::Previous, "actions.previous"));
     EXPECT_FALSE(shows_button(Icon::Copy, "actions.copyResult"));
@@ -51,7 +51,7 @@ TEST_F(DiffPage, ToolbarControlsOnlyWithDifferences) {
     texts(R"({"a":1,"b":[1,2]})", R"({"a":2,"b":[1],"c":null})");
     press(Icon::Run, "actions.compare");
     // The list and the detail show the compare in the frame of the click.
-    EXPECT_FALSE(shows(app->tr("desktop.diff.hint")));
+    EXPECT_FALSE(shows(app->texts.tr("desktop.diff.hint")));
     EXPECT_TRUE(shows("Changed \u00b7 a"));
     EXPECT_TRUE(shows("Removed \u00b7 b.1"));
     EXPECT_TRUE(shows("Added \u00b7 c"));
@@ -74,8 +74,8 @@ TEST_F(DiffPage, ToolbarControlsOnlyWithDifferences) {
     texts("[1]", "[1.0]");
     press(Icon::Run, "actions.compare");
     frame(draw);
-    EXPECT_TRUE(shows(app->tr("desktop.diff.identical")));
-    EXPECT_TRUE(shows(app->tr("desktop.diff.noSelection")));
+    EXPECT_TRUE(shows(app->texts.tr("desktop.diff.identical")));
+    EXPECT_TRUE(shows(app->texts.tr("desktop.diff.noSelection")));
     EXPECT_FALSE(shows_button(Icon::Previous, "actions.previous"));
     EXPECT_FALSE(shows_button(Icon::Next, "actions.next"));
     EXPECT_FALSE(shows("1/"));
@@ -85,9 +85,9 @@ TEST_F(DiffPage, ToolbarControlsOnlyWithDifferences) {
     texts("[1", "[1]");
     press(Icon::Run, "actions.compare");
     EXPECT_EQ(last_toast(), tab().diff.error->display_text());
-    EXPECT_FALSE(shows(app->tr("desktop.diff.identical")));
-    EXPECT_FALSE(shows(app->tr("desktop.diff.hint")));
-    EXPECT_TRUE(shows(app->tr("desktop.diff.noSelection")));
+    EXPECT_FALSE(shows(app->texts.tr("desktop.diff.identical")));
+    EXPECT_FALSE(shows(app->texts.tr("desktop.diff.hint")));
+    EXPECT_TRUE(shows(app->texts.tr("desktop.diff.noSelection")));
 }
 
 TEST_F(DiffPage, IdenticalTextKeepsItsGreenInTheDarkTheme) {
@@ -97,7 +97,7 @@ TEST_F(DiffPage, IdenticalTextKeepsItsGreenInTheDarkTheme) {
         ImGui::GetStyle() = theme::make_style(dark);
         texts("{}", "{}");
         press(Icon::Run, "actions.compare");
-        EXPECT_TRUE(shows(app->tr("desktop.diff.identical")));
+        EXPECT_TRUE(shows(app->texts.tr("desktop.diff.identical")));
         EXPECT_TRUE(drew_color(green));
         EXPECT_FALSE(drew_color(IM_COL32(53, 196, 138, 255)));
     }

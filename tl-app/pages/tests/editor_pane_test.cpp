@@ -8,14 +8,14 @@
 #include "app_fakes.hpp"
 #include "theme/theme.hpp"
 #include "tl/app/search_actions.hpp"
-#include "widgets/tests/headless_ui.hpp"
+#include "widgets/tests/headless.hpp"
 #include "tl/base/unicode.hpp"
 #include "widgets/text_field.hpp"
 
 namespace tl::app::pages {
 namespace {
 
-class EditorPane : public AppFixture, public widgets::testing::HeadlessContext {
+class EditorPane : public AppFixture, public widgets::testing::Headless {
 protected:
     void SetUp() override { start(); }
     std::function<void()> pane() {
@@ -58,10 +58,10 @@ TEST_F(EditorPane, OversizedTextShowsItsSizeInTheErrorColour) {
     tab().search.open = true;
     tab().search.search_text = "x";
     const std::string text = frame_text(pane());
-    EXPECT_NE(text.find(app->tr("desktop.editor.oversized", {{"size", "64.00 MB"}})), std::string::npos);
-    EXPECT_NE(text.find(app->tr("desktop.editor.noMatch")), std::string::npos);
+    EXPECT_NE(text.find(app->texts.tr("desktop.editor.oversized", {{"size", "64.00 MB"}})), std::string::npos);
+    EXPECT_NE(text.find(app->texts.tr("desktop.editor.noMatch")), std::string::npos);
     const theme::Rgb red = theme::palette::error.pick(theme::dark_style_in_use());
-    EXPECT_GT(vertices_of_color(frame(pane()), IM_COL32(red.r, red.g, red.b, 255)), 40);
+    EXPECT_GT(widgets::testing::vertices_of_color(frame(pane()), IM_COL32(red.r, red.g, red.b, 255)), 40);
     // No editor: nothing along the notice's line takes a click.
     tab().search.open = false;
     EXPECT_TRUE(items_along(6, pane()).empty());
@@ -73,8 +73,8 @@ TEST_F(EditorPane, LargeTextIsReadOnlyWithItsBanner) {
     app->set_tab_input(tab(), text);
     ASSERT_EQ(tab().size_mode, TextSizeMode::Large);
     const std::string drawn = frame_text(pane());
-    EXPECT_NE(drawn.find(app->tr("desktop.editor.readOnly")), std::string::npos);
-    EXPECT_NE(drawn.find(app->tr("desktop.editor.virtualized")), std::string::npos);
+    EXPECT_NE(drawn.find(app->texts.tr("desktop.editor.readOnly")), std::string::npos);
+    EXPECT_NE(drawn.find(app->texts.tr("desktop.editor.virtualized")), std::string::npos);
     // The rows are the large-text view's, indexed for this text.
     EXPECT_NE(window_named("tl-large-text"), nullptr);
     EXPECT_EQ(tab().input_lines.version, tab().generation);
@@ -125,7 +125,7 @@ TEST_F(EditorPane, FindAndReplacePutTheKeyboardIntoTheSearchFieldWithItsTextSele
         tab().search.search_text = "old";
         tab().search.replace_text = "with";
         frame(pane());
-        app->execute_command(command);
+        execute_command(*app, command);
         frame(pane());
         type("xb");  // replaces the selected "old"
         EXPECT_EQ(tab().search.search_text, "xb");
@@ -154,7 +154,7 @@ TEST_F(EditorPane, ReplaceButtonsNeedAMatch) {
     tab().search.search_text = "(";
     tab().search.regex = true;
     const std::string text = frame_text(pane());
-    EXPECT_NE(text.find(app->tr("desktop.editor.noMatch")), std::string::npos);
+    EXPECT_NE(text.find(app->texts.tr("desktop.editor.noMatch")), std::string::npos);
     const float without_counter = first + frame_height + spacing + ImGui::GetTextLineHeight() + spacing + frame_height / 2;
     click(ImVec2(replace_row[2].x, without_counter));
     EXPECT_EQ(tab().input.str(), "one two");
@@ -251,7 +251,7 @@ TEST_F(EditorPane, APastePastTheLargeThresholdMovesToTheReadOnlyView) {
     EXPECT_EQ(tab().size_mode, TextSizeMode::Large);
     EXPECT_FALSE(fields.store().contains(code_editor_id(tab().id)));
     const std::string drawn = frame_text(pane());
-    EXPECT_NE(drawn.find(app->tr("desktop.editor.readOnly")), std::string::npos);
+    EXPECT_NE(drawn.find(app->texts.tr("desktop.editor.readOnly")), std::string::npos);
 }
 
 TEST_F(EditorPane, APastePastWhatATabKeepsIsRefused) {
@@ -263,7 +263,7 @@ TEST_F(EditorPane, APastePastWhatATabKeepsIsRefused) {
     keys({widgets::TextInput::press(ImGuiKey_V, true)});
     EXPECT_EQ(tab().input.size(), kLargeTextBytes - 10);
     EXPECT_EQ(tab().size_mode, TextSizeMode::Normal);
-    EXPECT_EQ(last_toast(), app->tr("desktop.messages.oversizedRejected"));
+    EXPECT_EQ(last_toast(), app->texts.tr("desktop.messages.oversizedRejected"));
 }
 
 TEST_F(EditorPane, TheSearchBarAsksForFramesUntilItsListIsDone) {

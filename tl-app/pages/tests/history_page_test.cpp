@@ -45,7 +45,7 @@ protected:
         ImGuiTable* table = ImGui::TableFindByID(page_id("tl-history-table"));
         ASSERT_TRUE(table);
         click(table->InnerWindow,
-              (IdPath(table->ID) / std::to_string(record) / icon_label_text(icon, app->tr(key))).id(), draw);
+              (IdPath(table->ID) / std::to_string(record) / icon_label_text(icon, app->texts.tr(key))).id(), draw);
     }
     ImGuiWindow* confirmation() const { return ImGui::FindWindowByName("Clear all"); }
 
@@ -57,7 +57,7 @@ TEST_F(HistoryPage, FirstShowingListsTheRows) {
     store_entry("editor", "50% ##x", "[1]", 0);
     store_entry("nonsense", "", "[12]", 253'402'300'800);
     frame(draw);
-    ASSERT_EQ(app->history_rows().size(), 2u);
+    ASSERT_EQ(app->history.rows().size(), 2u);
     for (const char* text : {"History", "Online Editor", "50% ##x", "1970-01-01 08:00", "3.00 B", "JSON Parse",
                              "\u2014", "4.00 B"}) {
         EXPECT_TRUE(shows(text)) << text << " in\n" << drawn;
@@ -77,11 +77,11 @@ TEST_F(HistoryPage, RecordingFirstLeavesTheListToTheQueryButton) {
     frame(draw);
     EXPECT_TRUE(shows("No history yet"));
     // Typing a search text does not search.
-    app->history_query = "1";
+    app->history.query = "1";
     frame(draw);
     EXPECT_TRUE(shows("No history yet"));
     click(page_window(), page_id(icon_label_text(Icon::Query, "Query")), draw);
-    EXPECT_EQ(app->history_rows().size(), 1u);
+    EXPECT_EQ(app->history.rows().size(), 1u);
     frame(draw);
     EXPECT_TRUE(shows("JSON Parse"));
 }
@@ -90,19 +90,19 @@ TEST_F(HistoryPage, RestoreAndDeleteRows) {
     const auto first = store_entry("json5", "first", "{a:1}", 0);
     const auto second = store_entry("parse", "second", "[2]", 0);
     frame(draw);
-    const std::size_t tabs = app->tabs().size();
+    const std::size_t tabs = app->tabs.all().size();
     click_row(first, Icon::Restore, "actions.restore");
-    EXPECT_EQ(app->tabs().size(), tabs + 1);
+    EXPECT_EQ(app->tabs.all().size(), tabs + 1);
     EXPECT_EQ(tab().tool, ToolKind::Json5);
     EXPECT_EQ(tab().input.str(), "{a:1}");
-    EXPECT_EQ(app->history_rows().size(), 2u);  // restoring does not reload
+    EXPECT_EQ(app->history.rows().size(), 2u);  // restoring does not reload
 
     app->open_tool(ToolKind::History);
     frame(draw);
     click_row(second, Icon::Delete, "actions.delete");
-    ASSERT_EQ(app->history_rows().size(), 1u);
-    EXPECT_EQ(app->history_rows()[0].id, first);
-    EXPECT_EQ(last_toast(), app->tr("desktop.history.deleted"));
+    ASSERT_EQ(app->history.rows().size(), 1u);
+    EXPECT_EQ(app->history.rows()[0].id, first);
+    EXPECT_EQ(last_toast(), app->texts.tr("desktop.history.deleted"));
 }
 
 TEST_F(HistoryPage, ClearAllAsksFirst) {
@@ -112,20 +112,20 @@ TEST_F(HistoryPage, ClearAllAsksFirst) {
 
     // Closed by its button, then by its close control: nothing is cleared.
     click(page_window(), clear_all, draw);
-    EXPECT_TRUE(app->clear_confirmation_open);
+    EXPECT_TRUE(app->history.clear_confirmation_open);
     ASSERT_TRUE(confirmation());
     click(confirmation(), (IdPath(confirmation()) / icon_label_text(Icon::Close, "Close")).id(), draw);
-    EXPECT_FALSE(app->clear_confirmation_open);
+    EXPECT_FALSE(app->history.clear_confirmation_open);
     click(page_window(), clear_all, draw);
     click(confirmation(), (IdPath(confirmation()) / "#CLOSE").id(), draw);
-    EXPECT_FALSE(app->clear_confirmation_open);
-    EXPECT_EQ(app->history_rows().size(), 1u);
+    EXPECT_FALSE(app->history.clear_confirmation_open);
+    EXPECT_EQ(app->history.rows().size(), 1u);
 
     click(page_window(), clear_all, draw);
-    click(confirmation(), (IdPath(confirmation()) / app->tr("desktop.history.confirm")).id(), draw);
-    EXPECT_FALSE(app->clear_confirmation_open);
-    EXPECT_TRUE(app->history_rows().empty());
-    EXPECT_EQ(last_toast(), app->tr("desktop.messages.cleared"));
+    click(confirmation(), (IdPath(confirmation()) / app->texts.tr("desktop.history.confirm")).id(), draw);
+    EXPECT_FALSE(app->history.clear_confirmation_open);
+    EXPECT_TRUE(app->history.rows().empty());
+    EXPECT_EQ(last_toast(), app->texts.tr("desktop.messages.cleared"));
     frame(draw);
     EXPECT_TRUE(shows("No history yet"));
 }

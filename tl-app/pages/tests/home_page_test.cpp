@@ -4,10 +4,24 @@
 #include "page_harness.hpp"
 
 #include "pages/home/home_page.hpp"
+#include "pages/dispatch.hpp"
 #include "theme/icons.hpp"
 
 namespace tl::app {
 namespace {
+
+TEST(ToolIcons, EachToolHasItsIcon) {
+    using theme::Icon;
+    const std::pair<ToolKind, Icon> tools[] = {
+        {ToolKind::Home, Icon::Home},           {ToolKind::Parse, Icon::ParseTool},
+        {ToolKind::Minify, Icon::Minify},       {ToolKind::Editor, Icon::EditorTool},
+        {ToolKind::Json5, Icon::Json5Tool},     {ToolKind::Convert, Icon::ConvertTool},
+        {ToolKind::Diff, Icon::DiffTool},       {ToolKind::JsonPath, Icon::Query},
+        {ToolKind::History, Icon::HistoryTool}, {ToolKind::Utilities, Icon::UtilitiesTool},
+    };
+    for (const auto& [tool, icon] : tools) EXPECT_EQ(pages::tool_icon(tool), icon);
+    EXPECT_EQ(static_cast<int>(pages::tool_icon(ToolKind::Utilities)), 37);
+}
 
 class HomePage : public PageTest {
 protected:
@@ -16,7 +30,7 @@ protected:
         app->open_tool(ToolKind::Home);
     }
     ImGuiID button_id(ToolKind tool) const {
-        const std::string label = theme::icon_label_text(theme::tool_icon(tool), app->tr(tool_title_key(tool)));
+        const std::string label = theme::icon_label_text(pages::tool_icon(tool), app->texts.tr(tool_title_key(tool)));
         return (IdPath(page_window()) / static_cast<int>(tool) / label).id();
     }
     // The bounds of the glyphs drawn inside a rectangle (the button's label).
@@ -38,9 +52,9 @@ protected:
 TEST_F(HomePage, HeadingSubtitleAndOneButtonPerTool) {
     frame(draw);
     EXPECT_TRUE(shows("Travlo"));
-    EXPECT_TRUE(shows(app->tr("home.subtitle")));
+    EXPECT_TRUE(shows(app->texts.tr("home.subtitle")));
     for (ToolKind tool : kTools) {
-        EXPECT_TRUE(shows(theme::icon_label_text(theme::tool_icon(tool), app->tr(tool_title_key(tool))))) << drawn;
+        EXPECT_TRUE(shows(theme::icon_label_text(pages::tool_icon(tool), app->texts.tr(tool_title_key(tool))))) << drawn;
     }
 }
 
@@ -93,15 +107,15 @@ TEST_F(HomePage, NarrowAreaWrapsTheButtons) {
 
 TEST_F(HomePage, ClickOpensOrShowsTheTool) {
     frame(draw);
-    const std::size_t tabs = app->tabs().size();  // the start-up parse tab and home
+    const std::size_t tabs = app->tabs.all().size();  // the start-up parse tab and home
     click(page_window(), button_id(ToolKind::Parse), draw);
-    EXPECT_EQ(app->tabs().size(), tabs);
+    EXPECT_EQ(app->tabs.all().size(), tabs);
     EXPECT_EQ(tab().tool, ToolKind::Parse);
 
     app->open_tool(ToolKind::Home);
     frame(draw);
     click(page_window(), button_id(ToolKind::Diff), draw);
-    EXPECT_EQ(app->tabs().size(), tabs + 1);
+    EXPECT_EQ(app->tabs.all().size(), tabs + 1);
     EXPECT_EQ(tab().tool, ToolKind::Diff);
     EXPECT_EQ(tab().title, "JSON Diff");
 }

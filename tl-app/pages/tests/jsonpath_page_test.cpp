@@ -25,9 +25,9 @@ protected:
     void run(std::string query) {
         tab().jsonpath.query = std::move(query);
         click(page_window(),
-              (IdPath(page_window()) / theme::icon_label_text(theme::Icon::Run, app->tr("actions.execute"))).id(), draw);
+              (IdPath(page_window()) / theme::icon_label_text(theme::Icon::Run, app->texts.tr("actions.execute"))).id(), draw);
     }
-    std::string count(std::size_t n) const { return app->tr("desktop.jsonpath.count", {{"count", std::to_string(n)}}); }
+    std::string count(std::size_t n) const { return app->texts.tr("desktop.jsonpath.count", {{"count", std::to_string(n)}}); }
     ImGuiWindow* results_window() const {
         for (ImGuiWindow* window : ImGui::GetCurrentContext()->Windows) {
             if (std::string_view(window->Name).find("/tl-jsonpath-results-") != std::string_view::npos) return window;
@@ -53,7 +53,7 @@ protected:
 };
 
 TEST_F(JsonPathPage, RunsShowTheirOutcome) {
-    const std::string no_match = app->tr("desktop.jsonpath.noMatch");
+    const std::string no_match = app->texts.tr("desktop.jsonpath.noMatch");
     EXPECT_TRUE(shows(no_match));
     EXPECT_FALSE(shows(count(0)));
 
@@ -75,7 +75,7 @@ TEST_F(JsonPathPage, RunsShowTheirOutcome) {
     // A blank query: the required text in red, earlier results kept.
     run("$.a[0]");
     run("   ");
-    EXPECT_TRUE(shows(app->tr("desktop.jsonpath.required")));
+    EXPECT_TRUE(shows(app->texts.tr("desktop.jsonpath.required")));
     EXPECT_TRUE(drew_color(IM_COL32(255, 0, 0, 255)));
     EXPECT_TRUE(shows(R"("%s##x")"));
 
@@ -84,7 +84,7 @@ TEST_F(JsonPathPage, RunsShowTheirOutcome) {
     run("$[0]");
     EXPECT_TRUE(shows("no parsed value"));
     EXPECT_TRUE(shows(no_match));
-    EXPECT_EQ(last_toast(), app->tr("desktop.jsonpath.required"));
+    EXPECT_EQ(last_toast(), app->texts.tr("desktop.jsonpath.required"));
 }
 
 TEST_F(JsonPathPage, ClickCopiesTheWholeMatch) {
@@ -95,7 +95,7 @@ TEST_F(JsonPathPage, ClickCopiesTheWholeMatch) {
     ASSERT_TRUE(results);
     click_row(results, 0);
     EXPECT_TRUE(clipboard.copied == long_string) << clipboard.copied.size();
-    EXPECT_EQ(last_toast(), app->tr("desktop.jsonpath.copyValue"));
+    EXPECT_EQ(last_toast(), app->texts.tr("desktop.jsonpath.copyValue"));
     click_row(results, 1);
     EXPECT_EQ(clipboard.copied, "2");
 }

@@ -20,6 +20,7 @@
 
 namespace tl::app {
 
+using widgets::testing::drew_color;
 using widgets::testing::IdPath;
 
 class PageTest : public AppFixture {
@@ -82,17 +83,6 @@ protected:
         io.MouseDown[0] = false;
         frame(draw);
         io.KeyCtrl = false;
-    }
-
-    // Whether any vertex of the last frame has this colour.
-    static bool drew_color(ImU32 color) {
-        const ImDrawData* data = ImGui::GetDrawData();
-        for (int l = 0; l < data->CmdListsCount; ++l) {
-            for (const ImDrawVert& v : data->CmdLists[l]->VtxBuffer) {
-                if (v.col == color) return true;
-            }
-        }
-        return false;
     }
 
     // A list drawn through a clipper lays out only the rows in view: at its

@@ -3,13 +3,13 @@
 #include "pages/tool_frame/tool_frame.hpp"
 
 #include "app_fakes.hpp"
-#include "widgets/tests/headless_ui.hpp"
+#include "widgets/tests/headless.hpp"
 #include "widgets/text_field.hpp"
 
 namespace tl::app::pages {
 namespace {
 
-class ToolFrame : public AppFixture, public widgets::testing::HeadlessContext {
+class ToolFrame : public AppFixture, public widgets::testing::Headless {
 protected:
     void SetUp() override {
         start();
@@ -61,7 +61,7 @@ TEST_F(ToolFrame, CopyResultIsTheRightmostButton) {
     press(buttons.back(), page());
     release(page());
     EXPECT_EQ(clipboard.copied, "[1]");
-    EXPECT_EQ(last_toast(), app->tr("messages.copied"));
+    EXPECT_EQ(last_toast(), app->texts.tr("messages.copied"));
 }
 
 TEST_F(ToolFrame, SwitchingTheViewStartsNoJob) {
@@ -81,8 +81,8 @@ TEST_F(ToolFrame, SwitchingTheViewStartsNoJob) {
         release(page());
         EXPECT_EQ(tab().result_view, order[i]);
         app->frame_logic();
-        EXPECT_EQ(app->jobs_in_flight(), 0u);
-        EXPECT_FALSE(app->any_running());
+        EXPECT_EQ(app->jobs.in_flight(), 0u);
+        EXPECT_FALSE(app->tabs.any_running());
         EXPECT_EQ(tab().document, document);
         EXPECT_EQ(tab().output, "{\n  \"a\": [1, 2]\n}");
     }
@@ -96,7 +96,7 @@ TEST_F(ToolFrame, ResultPanelShowsTheSummaryAndTheChosenView) {
 
     tab().byte_stats = ByteStats{2048, 2766, -35.24};
     text = frame_text(page());
-    EXPECT_NE(text.find(app->tr("status.bytesSummary",
+    EXPECT_NE(text.find(app->texts.tr("status.bytesSummary",
                                 {{"source", "2.00 KB"}, {"result", "2.70 KB"}, {"rate", "-35.2"}})),
               std::string::npos);
 
@@ -109,7 +109,7 @@ TEST_F(ToolFrame, ResultPanelShowsTheSummaryAndTheChosenView) {
     tab().result_view = ResultView::Tree;
     text = frame_text(page());
     EXPECT_NE(text.find("key"), std::string::npos);
-    EXPECT_NE(text.find(app->tr("parse.expandAll")), std::string::npos);
+    EXPECT_NE(text.find(app->texts.tr("parse.expandAll")), std::string::npos);
 }
 
 TEST(ColumnWidth, HalfOfTheRestAtLeast80) {

@@ -21,7 +21,7 @@ protected:
         frame(draw);
     }
     void press(std::string_view section, Icon icon, std::string_view key) {
-        click(page_window(), (IdPath(page_window()) / section / theme::icon_label_text(icon, app->tr(key))).id(), draw);
+        click(page_window(), (IdPath(page_window()) / section / theme::icon_label_text(icon, app->texts.tr(key))).id(), draw);
     }
     UtilitiesFields& fields() { return app->utilities; }
 
@@ -32,7 +32,7 @@ protected:
 TEST_F(UtilitiesPage, SectionsInOrder) {
     const std::string texts[] = {
         "Encoding Tools",
-        app->tr("tools.utilities.description"),
+        app->texts.tr("tools.utilities.description"),
         "URL encode / decode",
         theme::icon_label_text(Icon::Encode, "Encode"),
         theme::icon_label_text(Icon::Decode, "Decode"),
@@ -72,7 +72,7 @@ TEST_F(UtilitiesPage, EachSectionOpensWithAStrongLabel) {
     std::size_t letters = 0;
     for (std::string_view key : {"desktop.utilities.url", "desktop.utilities.base64", "desktop.utilities.timestamp",
                                  "desktop.utilities.uuid"}) {
-        for (char c : app->tr(key)) letters += c != ' ';
+        for (char c : app->texts.tr(key)) letters += c != ' ';
     }
     EXPECT_EQ(static_cast<std::size_t>(twins), letters);
 }
@@ -102,7 +102,7 @@ TEST_F(UtilitiesPage, EachButtonDoesItsJob) {
     fields().timestamp_input = "0";
     press("tl-utilities-timestamp", Icon::Convert, "actions.convert");
     EXPECT_EQ(fields().timestamp_output, "Local time: 1970-01-01T08:00:00+08:00\nUTC time: 1970-01-01T00:00:00Z");
-    EXPECT_TRUE(app->toasts().empty());
+    EXPECT_TRUE(app->toasts.empty());
     fields().timestamp_input = "soon";
     press("tl-utilities-timestamp", Icon::Convert, "actions.convert");
     EXPECT_EQ(last_toast(), "Operation failed: invalid digit found in string");
@@ -117,7 +117,7 @@ TEST_F(UtilitiesPage, UuidsAppearWithTheirCountAndCopyAll) {
     for (const std::string& uuid : fields().uuids) EXPECT_TRUE(shows(uuid)) << uuid;
     clipboard.failure = "no clipboard";
     press("tl-utilities-uuid", Icon::Copy, "actions.copyAllResults");
-    EXPECT_TRUE(app->toasts().empty());  // failures pass silently
+    EXPECT_TRUE(app->toasts.empty());  // failures pass silently
     clipboard.failure.reset();
     press("tl-utilities-uuid", Icon::Copy, "actions.copyAllResults");
     EXPECT_EQ(clipboard.copied.size(), 5u * 36u + 4u);

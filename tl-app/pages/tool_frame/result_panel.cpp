@@ -16,9 +16,9 @@ namespace {
 
 void tree_panel_ui(AppState& app, Tab& tab) {
     refresh_tree_rows(tab);
-    const std::string expand_all = theme::icon_label_text(theme::Icon::ExpandAll, app.tr("parse.expandAll"));
-    const std::string collapse_all = theme::icon_label_text(theme::Icon::CollapseAll, app.tr("parse.collapseAll"));
-    const std::string copy_path = theme::icon_label_text(theme::Icon::Copy, app.tr("tree.copyPath"));
+    const std::string expand_all = theme::icon_label_text(theme::Icon::ExpandAll, app.texts.tr("parse.expandAll"));
+    const std::string collapse_all = theme::icon_label_text(theme::Icon::CollapseAll, app.texts.tr("parse.collapseAll"));
+    const std::string copy_path = theme::icon_label_text(theme::Icon::Copy, app.texts.tr("tree.copyPath"));
     const widgets::TreeViewAction action =
         widgets::tree_view("tl-tree", tab.id, tab.tree.rows, {expand_all, collapse_all, copy_path});
     if (action.expand_all) expand_all_tree_rows(tab);

@@ -4,7 +4,7 @@ namespace tl::app::pages {
 
 std::vector<ToolAction> tool_actions(ToolKind tool) {
     std::vector<ToolAction> actions = {
-        {theme::Icon::Copy, "actions.copyResult", [](AppState& app) { app.execute_command(Command::CopyResult); }},
+        {theme::Icon::Copy, "actions.copyResult", [](AppState& app) { execute_command(app, Command::CopyResult); }},
         {theme::Icon::Minify, "actions.minify", [](AppState& app) { app.submit_minify(); }},
     };
     if (tool == ToolKind::Json5) {

@@ -42,7 +42,7 @@ void title_row_ui(AppState& app, std::string_view title, std::string_view descri
     std::vector<std::string> labels;
     float total = 0;
     for (const ToolAction& action : actions) {
-        labels.push_back(theme::icon_label_text(action.icon, app.tr(action.label_key)));
+        labels.push_back(theme::icon_label_text(action.icon, app.texts.tr(action.label_key)));
         total += widgets::button_width(labels.back());
     }
     const float spacing = ImGui::GetStyle().ItemSpacing.x;
@@ -73,7 +73,7 @@ void view_switcher_ui(AppState& app, Tab& tab) {
     for (std::size_t i = 0; i < std::size(kViews); ++i) {
         const ResultView view = kViews[i];
         if (i > 0) ImGui::SameLine();
-        const std::string text = theme::icon_label_text(theme::result_view_icon(view), app.tr(view_label_key(view)));
+        const std::string text = theme::icon_label_text(theme::result_view_icon(view), app.texts.tr(view_label_key(view)));
         ImGui::PushID(static_cast<int>(i));
         const ImVec2 size = ImGui::CalcTextSize(text.c_str());
         if (widgets::selectable(text.c_str(), tab.result_view == view, ImGuiSelectableFlags_None, size)) {
@@ -101,27 +101,27 @@ void tool_columns_ui(AppState& app, widgets::UiContext& ui) {
     const ImVec2 available = ImGui::GetContentRegionAvail();
     const float width = column_width(available.x);
     if (ImGui::BeginChild("tl-input-pane", ImVec2(width, available.y), false)) {
-        if (Tab* tab = app.active_tab()) editor_ui(app, *tab, ui);
+        if (Tab* tab = app.tabs.active()) editor_ui(app, *tab, ui);
     }
     ImGui::EndChild();
     // The 12 points between the columns: the separator line in the middle.
     widgets::vertical_separator(kColumnGap / 2, kColumnGap / 2 - 1);
     if (ImGui::BeginChild("tl-result-panel", ImVec2(width, available.y), false)) {
-        if (Tab* tab = app.active_tab()) result_panel_ui(app, *tab);
+        if (Tab* tab = app.tabs.active()) result_panel_ui(app, *tab);
     }
     ImGui::EndChild();
 }
 
 void tool_frame_ui(AppState& app, widgets::UiContext& ui) {
-    Tab* tab = app.active_tab();
+    Tab* tab = app.tabs.active();
     if (!tab) return;
     // The heading is a copy as shown (cut past 2,000 characters): an action
     // below may change the tab's title.
     const std::string title = cut_chars_text(tab->title, kMaxLabelChars);
-    const std::string description = app.tr(tool_description_key(tab->tool));
+    const std::string description = app.texts.tr(tool_description_key(tab->tool));
     title_row_ui(app, title, description, tab->tool);
     // An action may have changed the tabs: look the active one up again.
-    tab = app.active_tab();
+    tab = app.tabs.active();
     if (!tab) return;
     view_switcher_ui(app, *tab);
     ImGui::Separator();

@@ -29,7 +29,7 @@ public:
     Clicks(AppState& app, const SystemTime& time) : app_(app), time_(time) {}
 
     void button(Icon icon, std::string_view label_key, UtilitiesAction action) {
-        const std::string label = theme::icon_label_text(icon, app_.tr(label_key));
+        const std::string label = theme::icon_label_text(icon, app_.texts.tr(label_key));
         if (widgets::button(label.c_str())) run_utilities_action(app_, action, time_);
     }
 
@@ -39,7 +39,7 @@ private:
 };
 
 // Each section opens with its name in strong text.
-void section_label(const AppState& app, std::string_view key) { widgets::label_strong(app.tr(key)); }
+void section_label(const AppState& app, std::string_view key) { widgets::label_strong(app.texts.tr(key)); }
 
 void multi_line(widgets::UiContext& ui, std::string_view id, std::string& text, std::string_view hint = {}) {
     widgets::FieldOptions options;
@@ -51,7 +51,7 @@ void multi_line(widgets::UiContext& ui, std::string_view id, std::string& text, 
 void url_section(AppState& app, widgets::UiContext& ui, Clicks& clicks) {
     UtilitiesFields& fields = app.utilities;
     section_label(app, "desktop.utilities.url");
-    multi_line(ui, "tl-utilities-url-input", fields.url_input, app.tr("desktop.utilities.urlPlaceholder"));
+    multi_line(ui, "tl-utilities-url-input", fields.url_input, app.texts.tr("desktop.utilities.urlPlaceholder"));
     clicks.button(Icon::Encode, "actions.encode", UtilitiesAction::EncodeUrl);
     ImGui::SameLine();
     clicks.button(Icon::Decode, "actions.decode", UtilitiesAction::DecodeUrl);
@@ -64,7 +64,7 @@ void url_section(AppState& app, widgets::UiContext& ui, Clicks& clicks) {
 void base64_section(AppState& app, widgets::UiContext& ui, Clicks& clicks) {
     UtilitiesFields& fields = app.utilities;
     section_label(app, "desktop.utilities.base64");
-    multi_line(ui, "tl-utilities-base64-input", fields.base64_input, app.tr("desktop.utilities.base64Placeholder"));
+    multi_line(ui, "tl-utilities-base64-input", fields.base64_input, app.texts.tr("desktop.utilities.base64Placeholder"));
     clicks.button(Icon::Encode, "actions.encode", UtilitiesAction::EncodeBase64);
     ImGui::SameLine();
     clicks.button(Icon::Decode, "actions.decode", UtilitiesAction::DecodeBase64);
@@ -77,7 +77,7 @@ void base64_section(AppState& app, widgets::UiContext& ui, Clicks& clicks) {
 void timestamp_section(AppState& app, widgets::UiContext& ui, Clicks& clicks) {
     UtilitiesFields& fields = app.utilities;
     section_label(app, "desktop.utilities.timestamp");
-    const std::string hint = app.tr("desktop.utilities.timestampPlaceholder");
+    const std::string hint = app.texts.tr("desktop.utilities.timestampPlaceholder");
     widgets::FieldOptions options;
     options.width = kTimestampFieldWidth;
     options.hint = hint;
@@ -101,7 +101,7 @@ void uuid_section(AppState& app, Clicks& clicks) {
             const float row = ImGui::GetFrameHeight();
             widgets::ScopedTextStyle small(theme::TextStyle::Small);
             ImGui::SetCursorPosY(ImGui::GetCursorPosY() + (row - ImGui::GetTextLineHeight()) * 0.5f);
-            widgets::label(app.tr("desktop.utilities.uuidCount", {{"count", std::to_string(uuids.size())}}));
+            widgets::label(app.texts.tr("desktop.utilities.uuidCount", {{"count", std::to_string(uuids.size())}}));
         }
         ImGui::SameLine();
         clicks.button(Icon::Copy, "actions.copyAllResults", UtilitiesAction::CopyUuids);
@@ -114,8 +114,8 @@ void uuid_section(AppState& app, Clicks& clicks) {
 void utilities_page_ui(AppState& app, widgets::UiContext& ui) { utilities_page_ui(app, ui, LocalSystemTime()); }
 
 void utilities_page_ui(AppState& app, widgets::UiContext& ui, const SystemTime& time) {
-    widgets::label_styled(app.tr("titles.utilities"), theme::TextStyle::Heading);
-    widgets::label(app.tr("tools.utilities.description"));
+    widgets::label_styled(app.texts.tr("titles.utilities"), theme::TextStyle::Heading);
+    widgets::label(app.texts.tr("tools.utilities.description"));
     ImGui::Separator();
     Clicks clicks(app, time);
     // The URL and Base64 rows have buttons of the same labels.

@@ -33,7 +33,7 @@ TEST_F(ShellFixture, PanelsFollowTheWidthAndFocusMode) {
         SCOPED_TRACE(testing::Message() << c.width << (c.focus ? " focus" : ""));
         set_size(c.width, 700);
         start();
-        app->focus_mode = c.focus;
+        app->shell.focus_mode = c.focus;
         settle_layout();
         EXPECT_EQ(shown(kTopBarWindow), c.top_bar);
         EXPECT_EQ(shown(kSideBarWindow), c.side_bar);
@@ -86,15 +86,15 @@ TEST_F(ShellFixture, MainMenuStaysInsideTheWindow) {
 
 TEST_F(ShellFixture, FocusModeButtonLeavesFocusModeOnlyWithATab) {
     start();
-    app->focus_mode = true;
+    app->shell.focus_mode = true;
     settle_layout();
     EXPECT_TRUE(contains(drawn_text(kStatusBarWindow), "Focusmode"));
     click(find_text(kStatusBarWindow, "Focusmode"));
-    EXPECT_FALSE(app->focus_mode);
+    EXPECT_FALSE(app->shell.focus_mode);
     frame();
     EXPECT_TRUE(shown(kTopBarWindow));
 
-    app->focus_mode = true;
+    app->shell.focus_mode = true;
     app->close_tab(0);
     settle_layout();
     EXPECT_EQ(drawn_text(kStatusBarWindow), "Notabisopen");
@@ -102,7 +102,7 @@ TEST_F(ShellFixture, FocusModeButtonLeavesFocusModeOnlyWithATab) {
 
 TEST_F(ShellFixture, WindowsDrawInOrderWithTranslatedTitlesAndCloseControls) {
     start();
-    app->shortcuts_open = app->settings_open = app->about_open = true;
+    app->shell.shortcuts_open = app->shell.settings_open = app->shell.about_open = true;
     settle_layout();
     ImGuiWindow* shortcuts = window("Shortcuts");
     ImGuiWindow* settings = window("Settings");
@@ -118,8 +118,8 @@ TEST_F(ShellFixture, WindowsDrawInOrderWithTranslatedTitlesAndCloseControls) {
     const ImRect title = about->TitleBarRect();
     const float button = ImGui::GetFontSize();
     click(ImVec2(title.Max.x - ImGui::GetStyle().FramePadding.x - button * 0.5f, title.GetCenter().y));
-    EXPECT_FALSE(app->about_open);
-    EXPECT_TRUE(app->shortcuts_open && app->settings_open);
+    EXPECT_FALSE(app->shell.about_open);
+    EXPECT_TRUE(app->shell.shortcuts_open && app->shell.settings_open);
     EXPECT_FALSE(shown("About"));
     EXPECT_TRUE(shown("Settings"));
 
@@ -133,25 +133,25 @@ TEST_F(ShellFixture, WindowsDrawInOrderWithTranslatedTitlesAndCloseControls) {
 
 TEST_F(ShellFixture, WindowBodies) {
     start();
-    app->settings_open = true;
+    app->shell.settings_open = true;
     settle_layout();
     const std::string settings = drawn_text("Settings");
     EXPECT_TRUE(contains(settings, "Theme?SystemLanguage?EnglishFontsize85%100%115%130%Settingsaresaved")) << settings;
     click(find_text("Settings", "130%"));
-    EXPECT_EQ(app->font_scale(), 1.3f);
+    EXPECT_EQ(app->prefs.font_scale(), 1.3f);
     EXPECT_EQ(platform::load_settings(platform::settings_file(dirs)).font_scale, 1.3f);
-    EXPECT_EQ(host.themes.back(), (std::pair<std::uint8_t, float>{2, 1.3f}));
+    EXPECT_EQ(host.themes.back(), (std::pair<ThemeChoice, float>{ThemeChoice::System, 1.3f}));
     click(find_text("Settings", "System"));
     click(find_text(popup(), "Dark"));
-    EXPECT_EQ(app->theme_choice(), 1);
+    EXPECT_EQ(app->prefs.theme(), ThemeChoice::Dark);
     EXPECT_EQ(platform::load_settings(platform::settings_file(dirs)).theme, "dark");
     click(find_text("Settings", "English"));
     EXPECT_EQ(drawn_text(popup()), "????????English");  // the default font has no Chinese glyphs
     click(find_text(popup(), "English"));
     EXPECT_EQ(platform::load_settings(platform::settings_file(dirs)).locale, "en-US");
 
-    app->settings_open = false;
-    app->shortcuts_open = true;
+    app->shell.settings_open = false;
+    app->shell.shortcuts_open = true;
     settle_layout();
     const std::string rows = drawn_text("Shortcuts");
     for (std::string_view part : {"NewtabCtrl+T", "FindCtrl+F", "SaveasCtrl+Shift+S", "Settings?", "About?",
@@ -159,8 +159,8 @@ TEST_F(ShellFixture, WindowBodies) {
         EXPECT_TRUE(contains(rows, part)) << part << " in " << rows;
     }
 
-    app->shortcuts_open = false;
-    app->about_open = true;
+    app->shell.shortcuts_open = false;
+    app->shell.about_open = true;
     settle_layout();
     const std::string about = drawn_text("About");
     EXPECT_TRUE(contains(about, "TravloVersion1.1.1Desktopruntime:")) << about;
@@ -171,9 +171,9 @@ TEST_F(ShellFixture, TabStripShowsTitlesAsTypedAndAppliesClicks) {
     set_size(899.5f, 700);
     start();
     tab().title = "%s##x";
-    app->open_tab(ToolKind::Parse, "B", IndentStyle::TwoSpaces, false);
-    app->open_tab(ToolKind::Parse, "C", IndentStyle::TwoSpaces, false);
-    app->activate_tab(0);
+    app->tabs.open(ToolKind::Parse, "B", IndentStyle::TwoSpaces, false);
+    app->tabs.open(ToolKind::Parse, "C", IndentStyle::TwoSpaces, false);
+    app->tabs.activate(0);
     settle_layout();
     // Neither a format nor an identifier: the title shows whole everywhere.
     // (The bar's own new-tab button is read first, then the row of tabs.)
@@ -183,14 +183,14 @@ TEST_F(ShellFixture, TabStripShowsTitlesAsTypedAndAppliesClicks) {
 
     // C's close button: C goes and position min(2, 3 - 2) = 1 becomes active.
     click(find_text(kTabStripWindow, "?", 3));
-    ASSERT_EQ(app->tabs().size(), 2u);
-    EXPECT_EQ(app->active_tab()->title, "B");
+    ASSERT_EQ(app->tabs.all().size(), 2u);
+    EXPECT_EQ(app->tabs.active()->title, "B");
     click(find_text(kTabStripWindow, "%s##x"));
-    EXPECT_EQ(app->active_index(), 0u);
+    EXPECT_EQ(app->tabs.active_index(), 0u);
     // The new-tab button, after the row.
     click(find_text(kTabStripWindow, "?", 0));
-    EXPECT_EQ(app->tabs().size(), 3u);
-    EXPECT_EQ(app->active_index(), 2u);
+    EXPECT_EQ(app->tabs.all().size(), 3u);
+    EXPECT_EQ(app->tabs.active_index(), 2u);
 
     tab().changed = true;
     frame();
@@ -201,7 +201,7 @@ TEST_F(ShellFixture, SideBarNarrowsWithTheSearchTextInTheSameFrame) {
     start();
     settle_layout();
     EXPECT_TRUE(contains(drawn_text(kSideBarWindow), "JSONDiff"));
-    app->tool_filter = "  YAML ";
+    app->shell.tool_filter = "  YAML ";
     frame();
     frame();
     const std::string side = drawn_text(kSideBarWindow);
@@ -210,8 +210,8 @@ TEST_F(ShellFixture, SideBarNarrowsWithTheSearchTextInTheSameFrame) {
     EXPECT_FALSE(contains(side, "JSONDiff")) << side;
     EXPECT_FALSE(contains(side, "Coretools")) << side;
     click(find_text(kSideBarWindow, "FormatConverter"));
-    EXPECT_EQ(app->active_tab()->tool, ToolKind::Convert);
-    EXPECT_EQ(app->tool_filter, "  YAML ");
+    EXPECT_EQ(app->tabs.active()->tool, ToolKind::Convert);
+    EXPECT_EQ(app->shell.tool_filter, "  YAML ");
 }
 
 TEST_F(ShellFixture, TopBarMenusShowNamesAsTypedAndActAfterDrawing) {
@@ -224,15 +224,15 @@ TEST_F(ShellFixture, TopBarMenusShowNamesAsTypedAndActAfterDrawing) {
     const auto one = write_file("one/a.json", "[1]");
     const auto two = write_file("two/a.json", "[2]");
     const auto odd = write_file("%d##y.json", "[3]");
-    app->settings_mut().recent_files = {path_text(one), path_text(two), path_text(odd)};
+    app->prefs.settings_mut().recent_files = {path_text(one), path_text(two), path_text(odd)};
     // The open popup grows to its new entries at the next frame.
     frame();
     frame();
     EXPECT_EQ(drawn_text(popup()), "a.jsona.json%d##y.json");
     // The second entry of the same name opens its own path.
     click(find_text(popup(), "a.json", 1));
-    EXPECT_EQ(app->active_tab()->file_path, two);
-    EXPECT_EQ(app->settings().recent_files.front(), path_text(two));
+    EXPECT_EQ(app->tabs.active()->file_path, two);
+    EXPECT_EQ(app->prefs.settings().recent_files.front(), path_text(two));
 
     // The compact tool menu lists the nine tools, not the home page.
     click(find_text(kTopBarWindow, "a.json"));
@@ -241,7 +241,7 @@ TEST_F(ShellFixture, TopBarMenusShowNamesAsTypedAndActAfterDrawing) {
     EXPECT_TRUE(contains(tools, "EncodingTools")) << tools;
     EXPECT_FALSE(contains(tools, "Travlo")) << tools;
     click(find_text(popup(), "JSONDiff"));
-    EXPECT_EQ(app->active_tab()->tool, ToolKind::Diff);
+    EXPECT_EQ(app->tabs.active()->tool, ToolKind::Diff);
 }
 
 TEST_F(ShellFixture, IndentChoiceWritesTheSettingsAndFormatsAgain) {
@@ -276,7 +276,7 @@ TEST_F(ShellFixture, TheTabStripScrollsSidewaysAndKeepsTheActiveTabInView) {
     ImGui::GetIO().FontGlobalScale = 1.3f;
     start();
     for (int i = 1; i <= 24; ++i) {
-        app->open_tab(ToolKind::Parse, "Tab" + std::to_string(i), IndentStyle::TwoSpaces, false);
+        app->tabs.open(ToolKind::Parse, "Tab" + std::to_string(i), IndentStyle::TwoSpaces, false);
     }
     settle_layout();
     // The newest tab, active, is in view, and so is the new-tab button.
@@ -291,7 +291,7 @@ TEST_F(ShellFixture, TheTabStripScrollsSidewaysAndKeepsTheActiveTabInView) {
     ASSERT_TRUE(plus.has_value());
     EXPECT_LT(plus->x, 900.0f - 8.0f);
     // Another active tab is brought into view.
-    app->activate_tab(2);
+    app->tabs.activate(2);
     settle_layout();
     EXPECT_TRUE(in_view("Tab2?"));
     EXPECT_FALSE(in_view("Tab24"));
@@ -307,7 +307,7 @@ TEST_F(ShellFixture, TheTabStripScrollsSidewaysAndKeepsTheActiveTabInView) {
     EXPECT_TRUE(in_view("Tab24"));
     // A click on the new-tab button adds a tab, active and in view.
     click(plus);
-    EXPECT_EQ(app->tabs().size(), 26u);
+    EXPECT_EQ(app->tabs.all().size(), 26u);
     settle_layout();
     EXPECT_TRUE(in_view("JSONParse"));
 }
@@ -328,13 +328,13 @@ TEST_F(ShellFixture, AHugeTitleIsCutWhereverItIsShownAndKeptWhole) {
     }
     app->open_tool(ToolKind::History);
     settle_layout();
-    ASSERT_EQ(app->history_rows().size(), 1u);
+    ASSERT_EQ(app->history.rows().size(), 1u);
     EXPECT_LT(drawn_text(kCentralWindow).size(), kMaxLabelChars);
     EXPECT_TRUE(contains(drawn_text(kCentralWindow), "WWW"));
 
-    app->restore_history_record(app->history_rows()[0]);
+    app->restore_history_record(app->history.rows()[0]);
     EXPECT_EQ(tab().title.size(), huge.size());  // kept whole
-    app->focus_mode = true;
+    app->shell.focus_mode = true;
     settle_layout();
     EXPECT_LT(drawn_text(kTabStripWindow).size(), kMaxLabelChars + 16);
     EXPECT_LT(drawn_text(kStatusBarWindow).size(), 400u);
@@ -352,7 +352,7 @@ TEST_F(ShellFixture, AHugeTitleIsCutWhereverItIsShownAndKeptWhole) {
 
 TEST_F(ShellFixture, TheSettingsWindowStaysOnScreenAfterItsLanguageMenu) {
     start();
-    app->settings_open = true;
+    app->shell.settings_open = true;
     settle_layout();
     click(find_text("Settings", "English"));
     ASSERT_STRNE(popup(), "");
@@ -365,7 +365,7 @@ TEST_F(ShellFixture, TheSettingsWindowStaysOnScreenAfterItsLanguageMenu) {
     frame();
     io.MouseDown[0] = false;
     frame();
-    ASSERT_EQ(app->locale(), Locale::ZhCn);
+    ASSERT_EQ(app->texts.locale(), Locale::ZhCn);
     bool again = frame();
     for (int i = 0; again && i < 10; ++i) again = frame();
     ImGuiWindow* settings = window("设置");
@@ -411,7 +411,7 @@ TEST_F(ShellFixture, OpenedWindowsHideNoneOfTheOthersCompletely) {
         if (c.scale > 0.0f) use_program_fonts(c.scale);
         start();
         // Each opens on top of those open before it.
-        for (bool* flag : {&app->settings_open, &app->about_open, &app->shortcuts_open}) {
+        for (bool* flag : {&app->shell.settings_open, &app->shell.about_open, &app->shell.shortcuts_open}) {
             *flag = true;
             settle_layout();
         }
@@ -454,7 +454,7 @@ TEST_F(ShellFixture, ShortcutTextsAreDrawnWhole) {
         widgets::testing::start_test_context(ImVec2(1280, 800));
         state = ShellState{};
         use_program_fonts(scale);
-        app->shortcuts_open = true;
+        app->shell.shortcuts_open = true;
         settle_layout();
         const std::vector<DrawnGlyph> drawn = glyphs("Shortcuts");
         ASSERT_TRUE(contains(drawn_text("Shortcuts"), "Ctrl+Shift+C"));
@@ -474,7 +474,7 @@ TEST_F(ShellFixture, ShortcutTextsAreDrawnWhole) {
 TEST_F(ShellFixture, NothingLeavesTheNarrowestWindowAtAnyTextSizeOrLanguage) {
     set_size(900, 600);
     start();
-    app->open_tab(ToolKind::Parse, std::string(100, 'n') + ".json", IndentStyle::TwoSpaces, false);
+    app->tabs.open(ToolKind::Parse, std::string(100, 'n') + ".json", IndentStyle::TwoSpaces, false);
     const auto inside = [&](const char* panel, bool whole) {
         for (const DrawnGlyph& g : glyphs(panel)) {
             EXPECT_LE(g.max.x, 900.0f) << panel;
@@ -489,7 +489,7 @@ TEST_F(ShellFixture, NothingLeavesTheNarrowestWindowAtAnyTextSizeOrLanguage) {
             SCOPED_TRACE(testing::Message() << static_cast<int>(locale) << " " << scale);
             use_program_fonts(scale);
             for (bool focus : {false, true}) {
-                app->focus_mode = focus;
+                app->shell.focus_mode = focus;
                 settle_layout();
                 inside(kTopBarWindow, false);
                 inside(kTabStripWindow, false);
@@ -497,25 +497,25 @@ TEST_F(ShellFixture, NothingLeavesTheNarrowestWindowAtAnyTextSizeOrLanguage) {
                 inside(kSideBarWindow, true);
                 inside(kCentralWindow, false);
             }
-            app->focus_mode = false;
+            app->shell.focus_mode = false;
             // The home page's buttons and the convert page's option rows.
             for (ToolKind tool : {ToolKind::Home, ToolKind::Convert}) {
                 app->open_tool(tool);
                 settle_layout();
                 inside(kCentralWindow, true);
             }
-            app->activate_tab(1);
+            app->tabs.activate(1);
             // The three windows, each within the window.
-            app->shortcuts_open = app->settings_open = app->about_open = true;
+            app->shell.shortcuts_open = app->shell.settings_open = app->shell.about_open = true;
             settle_layout();
             for (std::string_view key : {"desktop.commands.shortcuts", "desktop.settings.title", "desktop.about.title"}) {
-                const ImGuiWindow* w = window(app->tr(key).c_str());
+                const ImGuiWindow* w = window(app->texts.tr(key).c_str());
                 ASSERT_TRUE(w != nullptr && w->Active && !w->Hidden) << key;
                 EXPECT_GE(w->Pos.x, 0.0f) << key;
                 EXPECT_GE(w->Pos.y, 0.0f) << key;
                 EXPECT_LE(w->Pos.x + w->Size.x, 900.0f) << key;
             }
-            app->shortcuts_open = app->settings_open = app->about_open = false;
+            app->shell.shortcuts_open = app->shell.settings_open = app->shell.about_open = false;
         }
     }
 }
@@ -581,7 +581,7 @@ TEST_F(ShellFixture, SelectedItemsKeepTheirFillUnderThePointerAndTakeTheSelectio
     const ImU32 hovered_fill = ImGui::GetColorU32(ImGuiCol_HeaderHovered);
     const ImU32 stroke = packed(theme::palette::selection_stroke.dark);
     start();
-    app->open_tab(ToolKind::Parse, "Second", IndentStyle::TwoSpaces, false);
+    app->tabs.open(ToolKind::Parse, "Second", IndentStyle::TwoSpaces, false);
     settle_layout();
     // The active tab and the side bar's entry of its tool.
     for (const auto& [panel, text] : {std::pair{kTabStripWindow, "Second"}, std::pair{kSideBarWindow, "JSONParse"}}) {
@@ -629,10 +629,10 @@ TEST_F(ShellFixture, EscapeClosesTheOpenMenuAndAClickOutsideActsOnNothingElse) {
     // A click outside a menu closes it; the button beneath does nothing.
     click(find_text(kTopBarWindow, "System"));
     ASSERT_STRNE(popup(), "");
-    const std::size_t tabs = app->tabs().size();
+    const std::size_t tabs = app->tabs.all().size();
     click(find_text(kTabStripWindow, "?", 0));  // the new-tab button
     EXPECT_STREQ(popup(), "");
-    EXPECT_EQ(app->tabs().size(), tabs);
+    EXPECT_EQ(app->tabs.all().size(), tabs);
 }
 
 }  // namespace

@@ -34,20 +34,11 @@ TEST(Icons, LabelTexts) {
     EXPECT_EQ(icon_label_text(Icon::Save, "保存"), icon_text(Icon::Save) + " 保存");
 }
 
-TEST(Icons, ToolThemeAndViewIcons) {
-    const std::pair<ToolKind, Icon> tools[] = {
-        {ToolKind::Home, Icon::Home},           {ToolKind::Parse, Icon::ParseTool},
-        {ToolKind::Minify, Icon::Minify},       {ToolKind::Editor, Icon::EditorTool},
-        {ToolKind::Json5, Icon::Json5Tool},     {ToolKind::Convert, Icon::ConvertTool},
-        {ToolKind::Diff, Icon::DiffTool},       {ToolKind::JsonPath, Icon::Query},
-        {ToolKind::History, Icon::HistoryTool}, {ToolKind::Utilities, Icon::UtilitiesTool},
-    };
-    for (const auto& [tool, icon] : tools) EXPECT_EQ(tool_icon(tool), icon);
-    EXPECT_EQ(static_cast<int>(tool_icon(ToolKind::Utilities)), 37);
-    EXPECT_EQ(theme_icon(0), Icon::ThemeLight);
-    EXPECT_EQ(theme_icon(1), Icon::ThemeDark);
-    EXPECT_EQ(theme_icon(2), Icon::ThemeSystem);
-    EXPECT_EQ(theme_icon(9), Icon::ThemeSystem);
+TEST(Icons, ThemeAndViewIcons) {
+    EXPECT_EQ(theme_icon(ThemeChoice::Light), Icon::ThemeLight);
+    EXPECT_EQ(theme_icon(ThemeChoice::Dark), Icon::ThemeDark);
+    EXPECT_EQ(theme_icon(ThemeChoice::System), Icon::ThemeSystem);
+    EXPECT_EQ(theme_icon(static_cast<ThemeChoice>(9)), Icon::ThemeSystem);
     EXPECT_EQ(result_view_icon(ResultView::Text), Icon::TextView);
     EXPECT_EQ(result_view_icon(ResultView::Tree), Icon::TreeView);
     EXPECT_EQ(result_view_icon(ResultView::Table), Icon::TableView);

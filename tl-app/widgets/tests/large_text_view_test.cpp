@@ -2,9 +2,11 @@
 // a 60 MiB text or a 10 MB line stays as small as a frame of a short one.
 #include "widgets/large_text_view.hpp"
 
+#include <gtest/gtest.h>
+
 #include <string>
 
-#include "headless_ui.hpp"
+#include "widgets/tests/headless.hpp"
 #include "theme/theme.hpp"
 #include "widgets/selection_box.hpp"
 
@@ -110,7 +112,7 @@ TEST(LargeTextPieces, AViewMovesOnlyToShowWhatIsOutOfSight) {
     EXPECT_EQ(shown.top, 1000 * 10 - 45);
 }
 
-class LargeTextView : public testing::HeadlessUi {
+class LargeTextView : public ::testing::Test, public testing::Headless {
 protected:
     ImDrawData* draw(std::string_view text, std::optional<std::size_t> error = {}) {
         return frame([&] { large_text_view("view", 1, LargeText{text, &lines, 1, error, {}, false}); });
@@ -131,7 +133,7 @@ TEST_F(LargeTextView, ErrorRowInTheErrorColour) {
         ImGui::GetStyle().WindowPadding = ImVec2(0, 0);
         const theme::Rgb red = theme::palette::error.pick(dark);
         const ImDrawData* data = draw("ok\nbad\nok", 2);
-        EXPECT_EQ(vertices_of_color(data, IM_COL32(red.r, red.g, red.b, 255)), 3 * 4) << dark;
+        EXPECT_EQ(testing::vertices_of_color(data, IM_COL32(red.r, red.g, red.b, 255)), 3 * 4) << dark;
     }
 }
 
@@ -146,7 +148,7 @@ TEST_F(LargeTextView, AMarkIsScrolledToAndDrawnAsSelected) {
         });
     };
     // Out of sight: not drawn, and the view stays where it is.
-    EXPECT_EQ(vertices_of_color(draw_marked(false), colors.fill), 0);
+    EXPECT_EQ(testing::vertices_of_color(draw_marked(false), colors.fill), 0);
     ImGuiWindow* view = window_named("tl-large-text");
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->Scroll.y, 0);
@@ -155,8 +157,8 @@ TEST_F(LargeTextView, AMarkIsScrolledToAndDrawnAsSelected) {
     draw_marked(true);
     const ImDrawData* data = draw_marked(false);
     EXPECT_GT(view->Scroll.y, 0);
-    EXPECT_EQ(vertices_of_color(data, colors.fill), 4);
-    EXPECT_GT(vertices_of_color(data, colors.stroke), 0);
+    EXPECT_EQ(testing::vertices_of_color(data, colors.fill), 4);
+    EXPECT_GT(testing::vertices_of_color(data, colors.stroke), 0);
 }
 
 TEST_F(LargeTextView, CharactersBeyondTheBasicPlaneAreBoxes) {
@@ -170,7 +172,7 @@ TEST_F(LargeTextView, CharactersBeyondTheBasicPlaneAreBoxes) {
     }
     EXPECT_EQ(questions, 0);
     // Two glyph quads and the box's four stroked sides.
-    EXPECT_GT(vertices_of_color(data, ImGui::GetColorU32(ImGuiCol_Text)), 2 * 4);
+    EXPECT_GT(testing::vertices_of_color(data, ImGui::GetColorU32(ImGuiCol_Text)), 2 * 4);
 }
 
 TEST_F(LargeTextView, SixtyMebibytesDrawOnlyAScreenful) {

@@ -2,15 +2,17 @@
 // there are none.
 #include "widgets/table_view.hpp"
 
+#include <gtest/gtest.h>
+
 #include <set>
 #include <string>
 
-#include "headless_ui.hpp"
+#include "widgets/tests/headless.hpp"
 
 namespace tl::app::widgets {
 namespace {
 
-class TableView : public testing::HeadlessUi {
+class TableView : public ::testing::Test, public testing::Headless {
 protected:
     ImDrawData* draw(std::size_t count) {
         return frame([&] {

@@ -22,7 +22,7 @@ public:
     void request_repaint_after(Millis delay) override { delays.push_back(delay); }
     std::optional<InnerSize> inner_size() const override { return std::nullopt; }
     std::vector<std::filesystem::path> take_dropped_files() override { return {}; }
-    void apply_theme(std::uint8_t, float) override {}
+    void apply_theme(ThemeChoice, float) override {}
     int immediate = 0;
     std::vector<Millis> delays;
 };

@@ -2,17 +2,19 @@
 // shows a dash when there are none.
 #include "widgets/tree_view.hpp"
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
-#include "headless_ui.hpp"
+#include "widgets/tests/headless.hpp"
 
 namespace tl::app::widgets {
 namespace {
 
 const TreeViewLabels kLabels{"Expand", "Collapse", "Copy"};
 
-class TreeView : public testing::HeadlessUi {
+class TreeView : public ::testing::Test, public testing::Headless {
 protected:
     void body() { last = tree_view("tree", 7, rows, kLabels); actions.push_back(last); }
     std::function<void()> drawer() {

@@ -88,6 +88,17 @@ inline ImRect item_rect(ImGuiWindow* window, ImGuiID id, const std::function<voi
 // Scrolls a window to the end of its content, as far down as it goes.
 inline void scroll_to_bottom(ImGuiWindow* window) { ImGui::SetScrollY(window, window->ScrollMax.y); }
 
+// Vertices of a colour in every draw list of a frame's draw data.
+inline int vertices_of_color(const ImDrawData* data, ImU32 color) {
+    int total = 0;
+    for (int i = 0; data != nullptr && i < data->CmdListsCount; ++i) {
+        for (const ImDrawVert& v : data->CmdLists[i]->VtxBuffer) total += v.col == color;
+    }
+    return total;
+}
+// Whether the last frame drew anything in this colour.
+inline bool drew_color(ImU32 color) { return vertices_of_color(ImGui::GetDrawData(), color) > 0; }
+
 // Vertices of a colour that a window and its active child windows drew.
 inline int window_vertices_of_color(const ImGuiWindow* w, ImU32 color) {
     int n = 0;

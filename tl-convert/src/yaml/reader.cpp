@@ -61,16 +61,9 @@ bool resolve_radix_int(std::string_view s, std::string& out) {
     double approx = 0;
     bool overflow = false;
     for (char c : s.substr(2)) {
-        unsigned d;
-        if (ascii::is_digit(c))
-            d = static_cast<unsigned>(c - '0');
-        else if (base == 16 && c >= 'a' && c <= 'f')
-            d = static_cast<unsigned>(c - 'a' + 10);
-        else if (base == 16 && c >= 'A' && c <= 'F')
-            d = static_cast<unsigned>(c - 'A' + 10);
-        else
-            return false;
-        if (d >= base) return false;
+        const int value = ascii::hex_value(c);
+        if (value < 0 || static_cast<unsigned>(value) >= base) return false;
+        const auto d = static_cast<unsigned>(value);
         if (!overflow && exact > (UINT64_MAX - d) / base) {
             overflow = true;
             approx = static_cast<double>(exact);

@@ -83,7 +83,6 @@ bool is_plain_yaml_safe(std::string_view s) {
 }
 
 void escape_yaml_double_quoted(std::string_view s, std::string& out) {
-    static constexpr char kHex[] = "0123456789abcdef";
     std::size_t run = 0;
     std::size_t i = 0;
     while (i < s.size()) {
@@ -114,11 +113,11 @@ void escape_yaml_double_quoted(std::string_view s, std::string& out) {
                     out += "\\x";
                 } else {
                     out += "\\u";
-                    out += kHex[(c >> 12) & 0xF];
-                    out += kHex[(c >> 8) & 0xF];
+                    out += ascii::hex_digit_lower(c >> 12);
+                    out += ascii::hex_digit_lower(c >> 8);
                 }
-                out += kHex[(c >> 4) & 0xF];
-                out += kHex[c & 0xF];
+                out += ascii::hex_digit_lower(c >> 4);
+                out += ascii::hex_digit_lower(c);
         }
     }
     out.append(s.data() + run, s.size() - run);

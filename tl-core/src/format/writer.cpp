@@ -9,13 +9,12 @@
 
 #include "text/bounded_text.hpp"
 #include "text/scan.hpp"
+#include "tl/base/ascii.hpp"
 #include "tl/base/memory.hpp"
 
 namespace tl::core {
 
 namespace {
-
-constexpr char kHex[] = "0123456789abcdef";
 
 // The escape of a byte that find_escape_needed stopped at; returns its length.
 inline std::size_t escape_of(unsigned char c, char (&buf)[6]) {
@@ -32,8 +31,8 @@ inline std::size_t escape_of(unsigned char c, char (&buf)[6]) {
             buf[1] = 'u';
             buf[2] = '0';
             buf[3] = '0';
-            buf[4] = kHex[c >> 4];
-            buf[5] = kHex[c & 0xF];
+            buf[4] = ascii::hex_digit_lower(c >> 4);
+            buf[5] = ascii::hex_digit_lower(c);
             return 6;
     }
 }

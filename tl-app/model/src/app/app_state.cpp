@@ -1,58 +1,36 @@
 #include "tl/app/app_state.hpp"
 
-#include <algorithm>
-#include <cmath>
+#include <chrono>
+#include <utility>
 
+#include "tl/app/font_scale.hpp"
 #include "tl/base/log.hpp"
 
 namespace tl::app {
 
-std::uint8_t theme_choice_from_text(std::string_view text) {
-    if (text == "light") return 0;
-    if (text == "dark") return 1;
-    return 2;
-}
-
-std::string_view theme_text(std::uint8_t choice) {
-    switch (choice) {
-        case 0: return "light";
-        case 1: return "dark";
-        default: return "system";
-    }
-}
-
 AppState::AppState(AppInit init, Services services, std::uint64_t worker_count)
-    : services_(services),
-      dirs_(std::move(init.dirs)),
-      pool_(worker_count),
-      settings_(std::move(init.settings)),
-      catalogue_(std::move(init.catalogue)),
-      window_(init.window) {
-    theme_choice_ = theme_choice_from_text(settings_.theme);
-    font_scale_ = snap_font_scale(settings_.font_scale);
-    open_tab(ToolKind::Parse, tool_title(ToolKind::Parse), indent_from_size(settings_.indent_size),
-             settings_.sort_keys);
-    last_window_save_ = now();
+    : texts(std::move(init.catalogue)),
+      prefs(std::move(init.settings)),
+      jobs(worker_count),
+      window(init.window, services.clock->now()),
+      services_(services),
+      dirs_(std::move(init.dirs)) {
+    open_new_parse_tab();
 }
 
 // Releasing the pool closes the job channel, so idle workers return; the
 // history store closes its database and the instance lock frees its name.
 AppState::~AppState() = default;
 
-std::string AppState::tr(std::string_view key, const TrArgs& args) const {
-    std::vector<i18n::TranslationArg> list;
-    list.reserve(args.size());
-    for (const auto& [name, value] : args) list.push_back({name, value});
-    return i18n::translate_args(catalogue_, key, list);
-}
-
-Locale AppState::locale() const { return catalogue_.current; }
-
-std::string AppState::tool_title(ToolKind tool) const { return tr(tool_title_key(tool)); }
+std::string AppState::tool_title(ToolKind tool) const { return texts.tr(tool_title_key(tool)); }
 
 void AppState::push_toast(ToastKind kind, std::string message) {
-    toasts_.push(kind, std::move(message), now());
+    toasts.push(kind, std::move(message), now());
     services_.host->request_repaint();
+}
+
+std::optional<std::string> AppState::copy_to_clipboard(std::string_view text) {
+    return services_.clipboard->copy_text(text);
 }
 
 void AppState::set_instance_lock(std::optional<InstanceLock> lock) { instance_lock_ = std::move(lock); }
@@ -72,22 +50,17 @@ void AppState::request_repaint() { services_.host->request_repaint(); }
 void AppState::frame_logic() {
     std::vector<Command> commands;
     commands.swap(pending_commands_);
-    for (Command command : commands) execute_command(command);
+    for (Command command : commands) execute_command(*this, command);
     open_forwarded_paths();
     open_dropped_files();
     poll_jobs();
     track_window_size();
 }
 
-bool AppState::any_running() const {
-    return std::any_of(tabs_.begin(), tabs_.end(),
-                       [](const Tab& tab) { return tab.status.kind == JobStatus::Kind::Running; });
-}
-
 std::optional<Instant> AppState::next_wakeup() const {
     if (awaiting_results()) return now() + Millis(30);
     std::optional<Instant> earliest;
-    for (const Tab& tab : tabs_) {
+    for (const Tab& tab : tabs.all()) {
         if (tab.validation_deadline && (!earliest || *tab.validation_deadline < *earliest)) {
             earliest = tab.validation_deadline;
         }
@@ -112,129 +85,46 @@ void AppState::request_next_repaint() {
 void AppState::save_hook() { persist_window_state(); }
 
 void AppState::track_window_size() {
-    std::optional<InnerSize> size = services_.host->inner_size();
-    if (size) {
-        if (std::fabs(size->width - window_.width) > 0.5f ||
-            std::fabs(size->height - window_.height) > 0.5f) {
-            window_.width = size->width;
-            window_.height = size->height;
-            window_dirty_ = true;
-        }
-    }
-    if (window_dirty_ && now() - last_window_save_ >= std::chrono::seconds(2)) persist_window_state();
+    window.track(services_.host->inner_size());
+    if (window.save_due(now())) persist_window_state();
 }
 
 void AppState::persist_window_state() {
-    window_dirty_ = false;
-    last_window_save_ = now();
-    auto written = platform::save_window_state(dirs_, window_);
-    if (!written) {
-        TL_LOG(Warn, "tl_app::state", "窗口状态保存失败", {{"error", written.error().display_text()}});
+    if (auto failure = window.save(dirs_, now())) {
+        TL_LOG(Warn, "tl_app::state", "窗口状态保存失败", {{"error", failure->display_text()}});
     }
 }
 
-// ---- commands --------------------------------------------------------------
-
-void AppState::execute_command(Command command) {
-    switch (command) {
-        case Command::NewTab:
-            open_new_parse_tab();
-            break;
-        case Command::CloseTab:
-            if (active_) close_tab(*active_);
-            break;
-        case Command::NextTab:
-            if (active_) active_ = (*active_ + 1) % tabs_.size();
-            break;
-        case Command::Find:
-            if (Tab* tab = active_tab()) {
-                tab->search.open = true;
-                tab->search.replace_mode = false;
-                tab->search.replace_text.clear();
-                tab->search.focus_search = true;
-            }
-            break;
-        case Command::Replace:
-            if (Tab* tab = active_tab()) {
-                tab->search.open = true;
-                tab->search.replace_mode = true;
-                tab->search.focus_search = true;
-            }
-            break;
-        case Command::Format:
-            submit_format();
-            break;
-        case Command::Minify:
-            submit_minify();
-            break;
-        case Command::CopyResult: {
-            const Tab* tab = active_tab();
-            if (!tab) {
-                push_toast(ToastKind::Info, tr("desktop.messages.noActiveTab"));
-            } else if (tab->output.empty()) {
-                push_toast(ToastKind::Info, tr("messages.nothingToCopy"));
-            } else if (auto failure = services_.clipboard->copy_text(tab->output)) {
-                push_toast(ToastKind::Error, tr("messages.copyFailed", {{"message", *failure}}));
-            } else {
-                push_toast(ToastKind::Success, tr("messages.copied"));
-            }
-            break;
-        }
-        case Command::ZoomIn:
-            zoom_in();
-            break;
-        case Command::ZoomOut:
-            zoom_out();
-            break;
-        case Command::ZoomReset:
-            set_font_scale(1.0f);
-            break;
-        case Command::FocusMode:
-            focus_mode = !focus_mode;
-            break;
-        case Command::Shortcuts:
-            shortcuts_open = !shortcuts_open;
-            break;
-        case Command::Settings:
-            settings_open = !settings_open;
-            break;
-        case Command::Open:
-            open_file_dialog();
-            break;
-        case Command::Save: {
-            const Tab* tab = active_tab();
-            if (tab && tab->file_path) {
-                std::filesystem::path path = *tab->file_path;
-                save_to_path(path);
-            } else {
-                save_as();
-            }
-            break;
-        }
-        case Command::SaveAs:
-            save_as();
-            break;
-        case Command::About:
-            about_open = !about_open;
-            break;
-    }
-}
+// ---- preferences -----------------------------------------------------------
 
 void AppState::set_font_scale(float scale) {
-    font_scale_ = snap_font_scale(scale);
-    settings_.font_scale = font_scale_;
-    services_.host->apply_theme(theme_choice_, font_scale_);
+    prefs.set_font_scale(scale);
+    services_.host->apply_theme(prefs.theme(), prefs.font_scale());
     persist_settings();
 }
 
-void AppState::zoom_in() { set_font_scale(zoom_step_up(font_scale_)); }
-void AppState::zoom_out() { set_font_scale(zoom_step_down(font_scale_)); }
+void AppState::zoom_in() { set_font_scale(zoom_step_up(prefs.font_scale())); }
+void AppState::zoom_out() { set_font_scale(zoom_step_down(prefs.font_scale())); }
 
-void AppState::set_theme_choice(std::uint8_t choice) {
-    theme_choice_ = choice > 2 ? 2 : choice;
-    settings_.theme = std::string(theme_text(theme_choice_));
-    services_.host->apply_theme(theme_choice_, font_scale_);
+void AppState::set_theme_choice(ThemeChoice choice) {
+    prefs.set_theme(choice);
+    services_.host->apply_theme(prefs.theme(), prefs.font_scale());
     persist_settings();
+}
+
+void AppState::persist_settings() {
+    auto written = platform::save_settings(platform::settings_file(dirs_), prefs.settings());
+    if (!written) push_toast(ToastKind::Error, written.error().display_text());
+}
+
+void AppState::set_locale(Locale locale) {
+    texts.set_locale(locale);
+    prefs.settings_mut().locale = std::string(i18n::locale_code(locale));
+    for (Tab& tab : tabs.all()) {
+        if (!tab.file_path) tab.title = tool_title(tab.tool);
+    }
+    persist_settings();
+    services_.host->request_repaint();
 }
 
 }  // namespace tl::app

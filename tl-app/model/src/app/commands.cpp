@@ -1,75 +1,157 @@
 #include "tl/app/commands.hpp"
 
-#include <cmath>
+#include <filesystem>
+
+#include "tl/app/app_state.hpp"
 
 namespace tl::app {
 
-const std::array<Shortcut, 16> kShortcuts = {{
-    {"Ctrl+O", Key::O, Command::Open, false, true, false},
-    {"Ctrl+Shift+S", Key::S, Command::SaveAs, false, true, true},
-    {"Ctrl+S", Key::S, Command::Save, false, true, false},
-    {"Ctrl+Tab", Key::Tab, Command::NextTab, false, true, false},
-    {"Ctrl+Shift+C", Key::C, Command::CopyResult, false, true, true},
-    {"Shift+Alt+F", Key::F, Command::Format, true, false, true},
-    {"Shift+Alt+M", Key::M, Command::Minify, true, false, true},
-    {"Ctrl+T", Key::T, Command::NewTab, false, true, false},
-    {"Ctrl+W", Key::W, Command::CloseTab, false, true, false},
-    {"Ctrl+F", Key::F, Command::Find, false, true, false},
-    {"Ctrl+H", Key::H, Command::Replace, false, true, false},
-    {"Ctrl+=", Key::Equals, Command::ZoomIn, false, true, false},
-    {"Ctrl+-", Key::Minus, Command::ZoomOut, false, true, false},
-    {"Ctrl+0", Key::Digit0, Command::ZoomReset, false, true, false},
-    {"Ctrl+/", Key::Slash, Command::Shortcuts, false, true, false},
-    {"F11", Key::F11, Command::FocusMode, false, false, false},
+namespace {
+
+// The name each key has in a shortcut text, by Key value.
+constexpr std::array<std::string_view, 15> kKeyNames = {
+    "", "O", "S", "Tab", "C", "F", "M", "T", "W", "H", "=", "-", "0", "/", "F11"};
+static_assert(kKeyNames.size() == static_cast<std::size_t>(Key::F11) + 1, "one name per key");
+static_assert(static_cast<std::size_t>(Command::About) + 1 == kCommandCount, "one row per command");
+
+constexpr Shortcut ctrl(Key key) { return {.key = key, .ctrl = true}; }
+constexpr Shortcut ctrl_shift(Key key) { return {.key = key, .ctrl = true, .shift = true}; }
+constexpr Shortcut shift_alt(Key key) { return {.key = key, .shift = true, .alt = true}; }
+
+void open_search(AppState& app, bool replace) {
+    Tab* tab = app.tabs.active();
+    if (!tab) return;
+    tab->search.open = true;
+    tab->search.replace_mode = replace;
+    // Find starts without a replacement; Replace keeps both texts.
+    if (!replace) tab->search.replace_text.clear();
+    tab->search.focus_search = true;
+}
+
+void copy_result(AppState& app) {
+    const Tab* tab = app.tabs.active();
+    if (!tab) {
+        app.push_toast(ToastKind::Info, app.texts.tr("desktop.messages.noActiveTab"));
+    } else if (tab->output.empty()) {
+        app.push_toast(ToastKind::Info, app.texts.tr("messages.nothingToCopy"));
+    } else if (auto failure = app.copy_to_clipboard(tab->output)) {
+        app.push_toast(ToastKind::Error, app.texts.tr("messages.copyFailed", {{"message", *failure}}));
+    } else {
+        app.push_toast(ToastKind::Success, app.texts.tr("messages.copied"));
+    }
+}
+
+// A tab with a path is written in place; anything else asks for a path.
+void save(AppState& app) {
+    const Tab* tab = app.tabs.active();
+    if (tab && tab->file_path) {
+        std::filesystem::path path = *tab->file_path;
+        app.save_to_path(path);
+    } else {
+        app.save_as();
+    }
+}
+
+}  // namespace
+
+constexpr std::array<CommandRow, kCommandCount> kCommandTable = {{
+    {.command = Command::Open, .label_key = "desktop.commands.open", .shortcut = ctrl(Key::O),
+     .run = [](AppState& app) { app.open_file_dialog(); }},
+    {.command = Command::SaveAs, .label_key = "desktop.commands.saveAs", .shortcut = ctrl_shift(Key::S),
+     .run = [](AppState& app) { app.save_as(); }},
+    {.command = Command::Save, .label_key = "desktop.commands.save", .shortcut = ctrl(Key::S), .run = save},
+    {.command = Command::NextTab, .label_key = "desktop.tabs.next", .shortcut = ctrl(Key::Tab),
+     .run = [](AppState& app) { app.tabs.activate_next(); }},
+    {.command = Command::CopyResult, .label_key = "actions.copyResult", .shortcut = ctrl_shift(Key::C),
+     .run = copy_result},
+    {.command = Command::Format, .label_key = "actions.format", .shortcut = shift_alt(Key::F),
+     .run = [](AppState& app) { app.submit_format(); }},
+    {.command = Command::Minify, .label_key = "actions.minify", .shortcut = shift_alt(Key::M),
+     .run = [](AppState& app) { app.submit_minify(); }},
+    {.command = Command::NewTab, .label_key = "desktop.tabs.new", .shortcut = ctrl(Key::T),
+     .run = [](AppState& app) { app.open_new_parse_tab(); }},
+    {.command = Command::CloseTab, .label_key = "desktop.tabs.close", .shortcut = ctrl(Key::W),
+     .run = [](AppState& app) {
+         if (auto index = app.tabs.active_index()) app.close_tab(*index);
+     }},
+    {.command = Command::Find, .label_key = "desktop.commands.find", .shortcut = ctrl(Key::F),
+     .run = [](AppState& app) { open_search(app, false); }},
+    {.command = Command::Replace, .label_key = "desktop.commands.replace", .shortcut = ctrl(Key::H),
+     .run = [](AppState& app) { open_search(app, true); }},
+    {.command = Command::ZoomIn, .label_key = "desktop.commands.zoomIn", .shortcut = ctrl(Key::Equals),
+     .run = [](AppState& app) { app.zoom_in(); }},
+    {.command = Command::ZoomOut, .label_key = "desktop.commands.zoomOut", .shortcut = ctrl(Key::Minus),
+     .run = [](AppState& app) { app.zoom_out(); }},
+    {.command = Command::ZoomReset, .label_key = "desktop.commands.zoomReset", .shortcut = ctrl(Key::Digit0),
+     .run = [](AppState& app) { app.set_font_scale(1.0f); }},
+    {.command = Command::Shortcuts, .label_key = "desktop.commands.shortcuts", .shortcut = ctrl(Key::Slash),
+     .run = [](AppState& app) { app.shell.shortcuts_open = !app.shell.shortcuts_open; }},
+    {.command = Command::FocusMode, .label_key = "desktop.commands.focusMode", .shortcut = {.key = Key::F11},
+     .run = [](AppState& app) { app.shell.focus_mode = !app.shell.focus_mode; }},
+    {.command = Command::Settings, .label_key = "desktop.commands.settings", .shortcut = {},
+     .run = [](AppState& app) { app.shell.settings_open = !app.shell.settings_open; }},
+    {.command = Command::About, .label_key = "desktop.commands.about", .shortcut = {},
+     .run = [](AppState& app) { app.shell.about_open = !app.shell.about_open; }},
 }};
+
+namespace {
+
+constexpr bool each_command_once() {
+    std::array<int, kCommandCount> seen{};
+    for (const CommandRow& row : kCommandTable) {
+        const auto index = static_cast<std::size_t>(row.command);
+        if (index >= kCommandCount || seen[index]++ != 0) return false;
+    }
+    return true;
+}
+static_assert(each_command_once(), "the table holds every command exactly once");
+
+// Rows that one press can satisfy both: the one naming more modifiers must
+// come first, or it could never match.
+constexpr bool shadowed_row() {
+    for (std::size_t i = 0; i < kCommandTable.size(); ++i) {
+        for (std::size_t j = i + 1; j < kCommandTable.size(); ++j) {
+            const Shortcut& a = kCommandTable[i].shortcut;
+            const Shortcut& b = kCommandTable[j].shortcut;
+            if (a.key == Key::Other || a.key != b.key || a.ctrl != b.ctrl) continue;
+            if ((!a.shift || b.shift) && (!a.alt || b.alt)) return true;
+        }
+    }
+    return false;
+}
+static_assert(!shadowed_row(), "a row that a later row's press also satisfies stands after it");
+
+}  // namespace
+
+const CommandRow& command_row(Command command) {
+    for (const CommandRow& row : kCommandTable) {
+        if (row.command == command) return row;
+    }
+    return kCommandTable.front();
+}
 
 std::optional<Command> match_shortcut(const KeyEvent& event) {
     if (event.key == Key::Other) return std::nullopt;
-    for (const Shortcut& row : kShortcuts) {
-        if (row.key != event.key || row.ctrl != event.ctrl) continue;
-        if (row.shift && !event.shift) continue;
-        if (row.alt && !event.alt) continue;
+    for (const CommandRow& row : kCommandTable) {
+        const Shortcut& shortcut = row.shortcut;
+        if (shortcut.key != event.key || shortcut.ctrl != event.ctrl) continue;
+        if (shortcut.shift && !event.shift) continue;
+        if (shortcut.alt && !event.alt) continue;
         return row.command;
     }
     return std::nullopt;
 }
 
-namespace {
-
-// Midpoints between neighbouring steps, as the 32-bit values a stored
-// decimal midpoint (0.925, 1.075, 1.225) reads back as. A value at or below
-// one of them belongs to the smaller step, so a stored midpoint is a tie even
-// though its float lies a hair above the exact midpoint.
-constexpr std::array<float, 3> kMidpoints = {0.925f, 1.075f, 1.225f};
-
-std::size_t nearest_step(float value) {
-    std::size_t index = 0;
-    while (index < kMidpoints.size() && value > kMidpoints[index]) ++index;
-    return index;
+std::string shortcut_text(const Shortcut& shortcut) {
+    if (shortcut.key == Key::Other) return {};
+    std::string text;
+    if (shortcut.ctrl) text += "Ctrl+";
+    if (shortcut.shift) text += "Shift+";
+    if (shortcut.alt) text += "Alt+";
+    text += kKeyNames[static_cast<std::size_t>(shortcut.key)];
+    return text;
 }
 
-std::size_t current_step(float scale) {
-    for (std::size_t i = 0; i < kFontScaleSteps.size(); ++i) {
-        if (std::fabs(kFontScaleSteps[i] - scale) <= 0.001f) return i;
-    }
-    return nearest_step(snap_font_scale(scale));
-}
-
-}  // namespace
-
-float snap_font_scale(float value) {
-    if (!(value > 0.0f) || !std::isfinite(value)) return 1.0f;
-    return kFontScaleSteps[nearest_step(value)];
-}
-
-float zoom_step_up(float scale) {
-    std::size_t i = current_step(scale);
-    return kFontScaleSteps[i + 1 < kFontScaleSteps.size() ? i + 1 : i];
-}
-
-float zoom_step_down(float scale) {
-    std::size_t i = current_step(scale);
-    return kFontScaleSteps[i > 0 ? i - 1 : 0];
-}
+void execute_command(AppState& app, Command command) { command_row(command).run(app); }
 
 }  // namespace tl::app

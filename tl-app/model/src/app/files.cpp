@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <system_error>
 
 #include "tl/app/app_state.hpp"
@@ -25,7 +24,7 @@ void AppState::open_path(const std::filesystem::path& path) {
         const PlatformError& error = text.error();
         const char* key = error.kind == platform::PlatformErrorKind::FileTooLarge ? "desktop.files.tooLarge"
                                                                                   : "desktop.files.openFailed";
-        push_toast(ToastKind::Error, tr(key, {{"message", error.display_text()}}));
+        push_toast(ToastKind::Error, texts.tr(key, {{"message", error.display_text()}}));
         return;
     }
     ToolKind tool = has_json5_extension(path) ? ToolKind::Json5 : ToolKind::Parse;
@@ -33,35 +32,35 @@ void AppState::open_path(const std::filesystem::path& path) {
     IndentStyle indent = opening_indent();
 
     std::optional<std::size_t> target;
-    for (std::size_t i = 0; i < tabs_.size(); ++i) {
-        const Tab& tab = tabs_[i];
+    for (std::size_t i = 0; i < tabs.size(); ++i) {
+        const Tab& tab = tabs.all()[i];
         if (!tab.file_path && tab.input.empty() && !tab.changed && tab.title == fresh_title) {
             target = i;
             break;
         }
     }
     if (!target) {
-        open_tab(tool, fresh_title, indent, settings_.sort_keys);
-        target = tabs_.size() - 1;
+        tabs.open(tool, fresh_title, indent, prefs.settings().sort_keys);
+        target = tabs.size() - 1;
     }
-    Tab& tab = tabs_[*target];
+    Tab& tab = tabs.all()[*target];
     tab.tool = tool;
     tab.title = display_file_name(path);
     tab.file_path = path;
     set_tab_text(tab, std::move(*text), now());
     tab.changed = false;
-    active_ = *target;
+    tabs.activate(*target);
     remember_recent_file(path);
     services_.host->request_repaint();
 }
 
 void AppState::open_file_dialog() {
-    if (auto path = services_.dialogs->pick_open_file(tr("desktop.files.openTitle"))) open_path(*path);
+    if (auto path = services_.dialogs->pick_open_file(texts.tr("desktop.files.openTitle"))) open_path(*path);
 }
 
 void AppState::save_as() {
     std::string name;
-    if (const Tab* tab = active_tab()) {
+    if (const Tab* tab = tabs.active()) {
         if (tab->file_path) {
             std::filesystem::path file = tab->file_path->filename();
             if (!file.empty() && file != "." && file != "..") name = display_file_name(*tab->file_path);
@@ -72,11 +71,11 @@ void AppState::save_as() {
         }
     }
     if (name.empty()) name = "result.json";
-    if (auto path = services_.dialogs->pick_save_file(tr("desktop.files.saveTitle"), name)) save_to_path(*path);
+    if (auto path = services_.dialogs->pick_save_file(texts.tr("desktop.files.saveTitle"), name)) save_to_path(*path);
 }
 
 void AppState::save_to_path(const std::filesystem::path& path) {
-    Tab* tab = active_tab();
+    Tab* tab = tabs.active();
     if (!tab) return;
     // The output only when it is still the result of the current input: an
     // input edited after the output was produced is the newer text.
@@ -85,39 +84,19 @@ void AppState::save_to_path(const std::filesystem::path& path) {
     if (text.empty()) return;
     auto written = platform::write_text_file(path, text);
     if (!written) {
-        push_toast(ToastKind::Error, tr("desktop.files.saveFailed", {{"message", written.error().display_text()}}));
+        push_toast(ToastKind::Error, texts.tr("desktop.files.saveFailed", {{"message", written.error().display_text()}}));
         return;
     }
     tab->file_path = path;
     tab->title = display_file_name(path);
     tab->changed = false;
-    push_toast(ToastKind::Success, tr("desktop.files.saved", {{"path", path_text(path)}}));
+    push_toast(ToastKind::Success, texts.tr("desktop.files.saved", {{"path", path_text(path)}}));
     remember_recent_file(path);
 }
 
 void AppState::remember_recent_file(const std::filesystem::path& path) {
-    std::string text = path_text(absolute_path(path));
-    auto& recent = settings_.recent_files;
-    std::erase(recent, text);
-    recent.insert(recent.begin(), std::move(text));
-    std::size_t limit = static_cast<std::size_t>(std::max<std::uint64_t>(settings_.max_recent_files, 1));
-    if (recent.size() > limit) recent.resize(limit);
+    prefs.remember_recent_file(path_text(absolute_path(path)));
     persist_settings();
-}
-
-void AppState::persist_settings() {
-    auto written = platform::save_settings(platform::settings_file(dirs_), settings_);
-    if (!written) push_toast(ToastKind::Error, written.error().display_text());
-}
-
-void AppState::set_locale(Locale locale) {
-    catalogue_.current = locale;
-    settings_.locale = std::string(i18n::locale_code(locale));
-    for (Tab& tab : tabs_) {
-        if (!tab.file_path) tab.title = tool_title(tab.tool);
-    }
-    persist_settings();
-    services_.host->request_repaint();
 }
 
 void AppState::open_forwarded_paths() {
@@ -140,13 +119,13 @@ void AppState::open_dropped_files() {
             // The reader's own text (the system's or the UTF-8 decoder's).
             const PlatformError& failure = text.error();
             std::string message = failure.message.empty() ? failure.display_text() : failure.message;
-            push_toast(ToastKind::Error, tr("desktop.files.readFailed", {{"message", message}}));
+            push_toast(ToastKind::Error, texts.tr("desktop.files.readFailed", {{"message", message}}));
             continue;
         }
-        Tab* tab = active_tab();
+        Tab* tab = tabs.active();
         if (!tab) {
             open_new_parse_tab();
-            tab = active_tab();
+            tab = tabs.active();
         }
         set_tab_text(*tab, std::move(*text), now());
     }

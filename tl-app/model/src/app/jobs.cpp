@@ -1,8 +1,10 @@
 #include <cstdint>
 
-#include "jobs/job_glue.hpp"
+#include <utility>
+#include <vector>
+
 #include "tl/app/app_state.hpp"
-#include "tl/base/log.hpp"
+#include "tl/app/job_results.hpp"
 
 namespace tl::app {
 
@@ -10,7 +12,7 @@ namespace {
 
 // The active tab when a manual request may be sent for it, marked Running.
 Tab* manual_target(AppState& app) {
-    Tab* tab = app.active_tab();
+    Tab* tab = app.tabs.active();
     if (!tab || tab->input.empty() || tab->size_mode == TextSizeMode::Oversized) return nullptr;
     tab->status = JobStatus::running();
     return tab;
@@ -51,80 +53,13 @@ void AppState::submit_convert() {
     record_history("convert");
 }
 
-void AppState::register_cancel_flag(std::uint64_t tab_id, CancelFlag flag) {
-    auto [it, inserted] = cancel_flags_.try_emplace(tab_id, flag);
-    if (!inserted) {
-        it->second.set();
-        it->second = std::move(flag);
-    }
-}
-
-void AppState::cancel_tab_job(std::uint64_t tab_id) {
-    auto it = cancel_flags_.find(tab_id);
-    if (it == cancel_flags_.end()) return;
-    it->second.set();
-    cancel_flags_.erase(it);
-}
-
 namespace {
 
-void apply_job_failure(Tab& tab, const JobError& error, Elapsed elapsed) {
-    tab.parse_error = job_error_position(error);
-    tab.status = JobStatus::failed(format_job_error(error));
-    TL_LOG(Debug, "tl_app::state", "后台任务失败", {{"elapsed_ms", std::to_string(elapsed_millis(elapsed))}});
-}
-
-struct ResultApplier {
-    Tab& tab;
-
-    void operator()(job::Validated& r) const {
-        tab.document = std::move(r.document);
-        tab.parse_error = std::move(r.error);
-        tab.status = JobStatus::done(elapsed_millis(r.elapsed));
-        tab.tree.dirty = true;
-    }
-    void set_output(std::string& output, std::uint64_t generation) const {
-        tab.output = std::move(output);
-        tab.output_generation = generation;
-        ++tab.output_version;
-    }
-    void operator()(job::Formatted& r) const {
-        set_output(r.output, r.ticket.generation);
-        tab.byte_stats = ByteStats{r.input_bytes, r.output_bytes, r.change_percent};
-        tab.status = JobStatus::done(elapsed_millis(r.elapsed));
-    }
-    void operator()(job::Minified& r) const { (*this)(static_cast<job::Formatted&>(r)); }
-    void operator()(job::Converted& r) const {
-        set_output(r.output, r.ticket.generation);
-        tab.status = JobStatus::done(elapsed_millis(r.elapsed));
-    }
-    void operator()(job::Failed& r) const { apply_job_failure(tab, r.error, r.elapsed); }
-    void operator()(job::Cancelled&) const {}
-};
-
-}  // namespace
-
-void AppState::apply_result(JobResult result) {
-    const JobTicket& ticket = result_ticket(result);
-    Tab* tab = find_tab(ticket.tab_id);
-    if (!tab || tab->generation != ticket.generation) return;
-    // A validation by a reader the tab no longer uses (its converter's
-    // direction changed meanwhile) says nothing about it.
-    if (const auto* validated = std::get_if<job::Validated>(&result);
-        validated && tab->validation_reader != validated->reader) {
-        return;
-    }
-    if (ticket.sequence != 0) {
-        // A manual result older than one already shown (the user changed an
-        // option and asked again) would bring back the earlier choice.
-        if (ticket.sequence <= tab->manual_applied) return;
-        tab->manual_applied = ticket.sequence;
-    }
-    std::visit(ResultApplier{*tab}, result);
-}
-
-void AppState::follow_validation_readers(Instant current) {
-    for (Tab& tab : tabs_) {
+// A tab's tool or converter direction may change without an edit: what
+// another reader found is dropped and the input validated again (or left
+// alone when the tab is no longer validated automatically).
+void follow_validation_readers(TabList& tabs, Instant current) {
+    for (Tab& tab : tabs.all()) {
         const std::optional<ValidationReader> wanted = automatic_validation(tab);
         if (wanted == tab.validation_reader) continue;
         tab.validation_reader = wanted;
@@ -145,13 +80,13 @@ void AppState::follow_validation_readers(Instant current) {
     }
 }
 
-void AppState::send_due_validations(Instant current) {
+void send_due_validations(TabList& tabs, JobClient& jobs, Instant current) {
     std::vector<std::uint64_t> due;
-    for (const Tab& tab : tabs_) {
+    for (const Tab& tab : tabs.all()) {
         if (tab.validation_deadline && *tab.validation_deadline <= current) due.push_back(tab.id);
     }
     for (std::uint64_t id : due) {
-        Tab* tab = find_tab(id);
+        Tab* tab = tabs.find(id);
         if (!tab) continue;
         tab->validation_deadline.reset();
         if (tab->input.empty()) {
@@ -165,26 +100,18 @@ void AppState::send_due_validations(Instant current) {
         }
         tab->status = JobStatus::running();
         CancelFlag flag;
-        register_cancel_flag(tab->id, flag);
-        send_job(job::Validate{JobTicket{tab->input.share(), flag, tab->id, tab->generation},
+        jobs.register_cancel_flag(tab->id, flag);
+        jobs.send(job::Validate{JobTicket{tab->input.share(), flag, tab->id, tab->generation},
                                tab->allow_trailing_commas, tab->allow_comments, *tab->validation_reader});
     }
 }
 
-// A tab's status alone does not say whether results are still coming: a
-// validation that finishes first marks the tab done while its format still
-// runs, and that format's result must still be drawn when it arrives.
-void AppState::send_job(JobRequest request) {
-    if (pool_.send(std::move(request))) ++jobs_in_flight_;
-}
+}  // namespace
 
 void AppState::poll_jobs() {
-    while (std::optional<JobResult> result = pool_.try_recv()) {
-        if (jobs_in_flight_ > 0) --jobs_in_flight_;
-        apply_result(std::move(*result));
-    }
-    follow_validation_readers(now());
-    send_due_validations(now());
+    while (std::optional<JobResult> result = jobs.take_result()) apply_job_result(tabs, std::move(*result));
+    follow_validation_readers(tabs, now());
+    send_due_validations(tabs, jobs, now());
     request_next_repaint();
 }
 

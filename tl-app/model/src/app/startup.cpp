@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "tl/app/font_scale.hpp"
 #include "tl/app/text.hpp"
 #include "tl/base/log.hpp"
 #include "tl/base/unicode.hpp"
@@ -110,7 +111,7 @@ std::unique_ptr<AppState> create_app(Services services) {
     AppInit init;
     init.dirs = platform::user_dirs_from_env();
     init.settings = platform::load_settings(platform::settings_file(init.dirs));
-    init.catalogue = Catalog::load();
+    init.catalogue = i18n::Catalog::load();
     Locale locale = resolve_locale(init.settings.locale);
     init.catalogue.current = locale;
     std::string stored_theme = init.settings.theme;

@@ -6,6 +6,8 @@
 #include <array>
 #include <cerrno>
 
+#include "tl/base/ascii.hpp"
+
 namespace tl::app {
 
 namespace {
@@ -27,7 +29,6 @@ Result<void, platform::IoError> fill_random(std::span<std::uint8_t> out) {
 }  // namespace
 
 std::string uuid_v4_text(std::span<const std::uint8_t, 16> random) {
-    constexpr char kHex[] = "0123456789abcdef";
     std::array<std::uint8_t, 16> bytes;
     std::copy(random.begin(), random.end(), bytes.begin());
     bytes[6] = static_cast<std::uint8_t>((bytes[6] & 0x0F) | 0x40);  // version 4
@@ -36,8 +37,8 @@ std::string uuid_v4_text(std::span<const std::uint8_t, 16> random) {
     text.reserve(36);
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         if (i == 4 || i == 6 || i == 8 || i == 10) text.push_back('-');
-        text.push_back(kHex[bytes[i] >> 4]);
-        text.push_back(kHex[bytes[i] & 0x0F]);
+        text.push_back(ascii::hex_digit_lower(bytes[i] >> 4));
+        text.push_back(ascii::hex_digit_lower(bytes[i]));
     }
     return text;
 }

@@ -70,7 +70,7 @@ std::string diff_copy_text(const core::DiffEntry& entry) {
 
 std::string diff_position_text(const AppState& app, const DiffPageState& state) {
     if (state.differences.empty()) return {};
-    return app.tr("desktop.diff.position", {{"current", std::to_string(state.selected + 1)},
+    return app.texts.tr("desktop.diff.position", {{"current", std::to_string(state.selected + 1)},
                                             {"total", std::to_string(state.differences.size())}});
 }
 
@@ -86,7 +86,7 @@ void run_diff_clicks(AppState& app, Tab& tab, DiffClicks clicks) {
         if (std::optional<std::string> failure = app.copy_to_clipboard(text)) {
             app.push_toast(ToastKind::Error, std::move(*failure));
         } else {
-            app.push_toast(ToastKind::Success, app.tr("actions.copyResult"));
+            app.push_toast(ToastKind::Success, app.texts.tr("actions.copyResult"));
         }
     }
 }

@@ -14,7 +14,7 @@ constexpr std::int64_t kDaySeconds = 86'400;
 }  // namespace
 
 void load_history_on_first_show(AppState& app) {
-    if (app.history_rows().empty() && !app.history_open_attempted()) app.reload_history();
+    if (app.history.rows().empty() && !app.history.open_attempted()) app.reload_history();
 }
 
 std::string history_time_text(std::int64_t created_at, const SystemTime& time) {
@@ -26,7 +26,7 @@ std::string history_time_text(std::int64_t created_at, const SystemTime& time) {
 }
 
 HistoryRowTexts history_row_texts(const AppState& app, const HistoryRecord& record, const SystemTime& time) {
-    return HistoryRowTexts{app.tr(tool_title_key(tool_kind_from_key(record.tool))),
+    return HistoryRowTexts{app.texts.tr(tool_title_key(tool_kind_from_key(record.tool))),
                            history_time_text(record.created_at, time), format_byte_size(record.byte_len)};
 }
 
@@ -36,7 +36,7 @@ void run_history_row_requests(AppState& app, HistoryRowRequests requests) {
 }
 
 void run_clear_confirmation(AppState& app, ClearConfirmation outcome) {
-    if (outcome.closed) app.clear_confirmation_open = false;
+    if (outcome.closed) app.history.clear_confirmation_open = false;
     if (outcome.confirmed) app.clear_history();
 }
 

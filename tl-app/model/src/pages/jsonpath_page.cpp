@@ -31,7 +31,7 @@ Result<std::size_t, std::string> run_jsonpath_query(JsonPathPageState& state,
 void run_jsonpath_request(AppState& app, Tab& tab) {
     JsonPathPageState& state = tab.jsonpath;
     if (trim_text(state.query).empty()) {
-        std::string required = app.tr("desktop.jsonpath.required");
+        std::string required = app.texts.tr("desktop.jsonpath.required");
         app.push_toast(ToastKind::Error, required);
         state.ran = true;
         state.error = std::move(required);
@@ -40,15 +40,15 @@ void run_jsonpath_request(AppState& app, Tab& tab) {
     auto outcome = run_jsonpath_query(state, tab.document);
     if (outcome) return;
     if (!tab.document) {
-        app.push_toast(ToastKind::Error, app.tr("desktop.jsonpath.required"));
+        app.push_toast(ToastKind::Error, app.texts.tr("desktop.jsonpath.required"));
     } else {
-        app.push_toast(ToastKind::Error, app.tr("desktop.jsonpath.invalid", {{"message", outcome.error()}}));
+        app.push_toast(ToastKind::Error, app.texts.tr("desktop.jsonpath.invalid", {{"message", outcome.error()}}));
     }
 }
 
 std::string jsonpath_count_text(const AppState& app, const JsonPathPageState& state) {
     if (!state.ran) return {};
-    return app.tr("desktop.jsonpath.count", {{"count", std::to_string(state.results.size())}});
+    return app.texts.tr("desktop.jsonpath.count", {{"count", std::to_string(state.results.size())}});
 }
 
 std::string jsonpath_row_text(const JsonValue& match) {
@@ -61,7 +61,7 @@ void copy_jsonpath_result(AppState& app, const JsonPathPageState& state, std::si
     if (std::optional<std::string> failure = app.copy_to_clipboard(text)) {
         app.push_toast(ToastKind::Error, std::move(*failure));
     } else {
-        app.push_toast(ToastKind::Success, app.tr("desktop.jsonpath.copyValue"));
+        app.push_toast(ToastKind::Success, app.texts.tr("desktop.jsonpath.copyValue"));
     }
 }
 

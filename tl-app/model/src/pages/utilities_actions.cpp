@@ -9,7 +9,7 @@ namespace tl::app {
 namespace {
 
 std::string failure_text(const AppState& app, const std::string& message) {
-    return app.tr("desktop.utilities.failed", {{"message", message}});
+    return app.texts.tr("desktop.utilities.failed", {{"message", message}});
 }
 
 // A decoder's result, or its failure shown in the output field itself.
@@ -27,8 +27,8 @@ void convert(AppState& app, const SystemTime& time) {
         app.push_toast(ToastKind::Error, failure_text(app, texts.error().display_text()));
         return;
     }
-    fields.timestamp_output = app.tr("desktop.utilities.localTime") + ": " + texts->local + "\n" +
-                              app.tr("desktop.utilities.utcTime") + ": " + texts->utc;
+    fields.timestamp_output = app.texts.tr("desktop.utilities.localTime") + ": " + texts->local + "\n" +
+                              app.texts.tr("desktop.utilities.utcTime") + ": " + texts->utc;
 }
 
 std::string joined_lines(const std::vector<std::string>& lines) {

@@ -162,7 +162,7 @@ void grow_list(Tab& tab, Clock::time_point deadline) {
 
 // A replacement that would make the text too large to keep is refused, and
 // the text stays as it is (setting it would empty the tab).
-void refuse_oversized(AppState& app) { app.push_toast(ToastKind::Error, app.tr("desktop.messages.oversizedRejected")); }
+void refuse_oversized(AppState& app) { app.push_toast(ToastKind::Error, app.texts.tr("desktop.messages.oversizedRejected")); }
 
 // The replacement is made: as an edit of the editor when a normal text
 // stays normal (its undo keeps the old text), else by setting the new text.

@@ -4,14 +4,6 @@
 
 namespace tl::app {
 
-std::string_view theme_label_key(std::uint8_t choice) {
-    switch (choice) {
-        case 0: return "layout.theme.light";
-        case 1: return "layout.theme.dark";
-        default: return "layout.theme.system";
-    }
-}
-
 std::string_view locale_name(Locale locale) {
     switch (locale) {
         case Locale::ZhCn: return "简体中文";

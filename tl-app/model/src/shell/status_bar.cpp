@@ -9,7 +9,7 @@ namespace tl::app {
 
 StatusSnapshot status_snapshot(const AppState& app) {
     StatusSnapshot snapshot;
-    const Tab* tab = app.active_tab();
+    const Tab* tab = app.tabs.active();
     if (tab == nullptr) return snapshot;
     snapshot.present = true;
     // As shown: a label past 2,000 characters is cut (the copy is made
@@ -30,10 +30,10 @@ StatusSnapshot status_snapshot(const AppState& app) {
 
 std::string status_text(const AppState& app, const JobStatus& status) {
     switch (status.kind) {
-        case JobStatus::Kind::Idle: return app.tr("desktop.status.ready");
+        case JobStatus::Kind::Idle: return app.texts.tr("desktop.status.ready");
         case JobStatus::Kind::Scheduled:
-        case JobStatus::Kind::Running: return app.tr("status.processing");
-        case JobStatus::Kind::Done: return app.tr("desktop.status.elapsed", {{"value", std::to_string(status.elapsed_ms)}});
+        case JobStatus::Kind::Running: return app.texts.tr("status.processing");
+        case JobStatus::Kind::Done: return app.texts.tr("desktop.status.elapsed", {{"value", std::to_string(status.elapsed_ms)}});
         case JobStatus::Kind::Failed: return status.failure;
     }
     return {};
@@ -41,7 +41,7 @@ std::string status_text(const AppState& app, const JobStatus& status) {
 
 std::string parse_error_text(const AppState& app, const StatusSnapshot& snapshot) {
     if (!snapshot.error_kind_name) return {};
-    return app.tr("desktop.status.parseError", {{"line", std::to_string(snapshot.error_line)},
+    return app.texts.tr("desktop.status.parseError", {{"line", std::to_string(snapshot.error_line)},
                                                 {"column", std::to_string(snapshot.error_column)},
                                                 {"message", *snapshot.error_kind_name}});
 }
@@ -59,15 +59,15 @@ void choose_indent(AppState& app, std::size_t choice) {
     static constexpr std::uint8_t kSizes[] = {2, 4, 0};
     static constexpr IndentStyle kStyles[] = {IndentStyle::TwoSpaces, IndentStyle::FourSpaces, IndentStyle::Tab};
     if (choice >= std::size(kSizes)) return;
-    app.settings_mut().indent_size = kSizes[choice];
-    if (Tab* tab = app.active_tab()) tab->indent = kStyles[choice];
+    app.prefs.settings_mut().indent_size = kSizes[choice];
+    if (Tab* tab = app.tabs.active()) tab->indent = kStyles[choice];
     app.persist_settings();
     app.submit_format();
 }
 
 void choose_sort_keys(AppState& app, bool sort_keys) {
-    app.settings_mut().sort_keys = sort_keys;
-    if (Tab* tab = app.active_tab()) tab->sort_keys = sort_keys;
+    app.prefs.settings_mut().sort_keys = sort_keys;
+    if (Tab* tab = app.tabs.active()) tab->sort_keys = sort_keys;
     app.persist_settings();
     app.submit_format();
 }

@@ -13,8 +13,8 @@ std::string tab_button_label(const Tab& tab) {
 }
 
 void apply_tab_strip_clicks(AppState& app, const TabStripClicks& clicks) {
-    if (clicks.select) app.activate_tab(*clicks.select);
-    if (clicks.close && *clicks.close < app.tabs().size()) app.close_tab(*clicks.close);
+    if (clicks.select) app.tabs.activate(*clicks.select);
+    if (clicks.close && *clicks.close < app.tabs.all().size()) app.close_tab(*clicks.close);
     if (clicks.new_tab) app.open_new_parse_tab();
 }
 

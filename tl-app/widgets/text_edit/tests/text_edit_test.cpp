@@ -69,6 +69,7 @@ protected:
         ui.mouse(at, true);
         ui.modifiers(false, shift);
         frame();
+        ui.modifiers(false, false);
         ui.mouse(at, false);
         frame();
     }
@@ -209,10 +210,10 @@ TEST_F(TextEdit, SelectedTextLiesInsideTheSelectionStroke) {
     field.options.colors.selection_stroke = IM_COL32(4, 5, 6, 255);
     field.text = "first line\nsecond";
     focus_field(field);
-    EXPECT_FALSE(ui.has_color(field.options.colors.selection_stroke));
+    EXPECT_FALSE(testing::drew_color(field.options.colors.selection_stroke));
     key(ImGuiKey_A, true);  // two rows selected: a box on each
-    EXPECT_TRUE(ui.has_color(field.options.colors.selection));
-    EXPECT_TRUE(ui.has_color(field.options.colors.selection_stroke));
+    EXPECT_TRUE(testing::drew_color(field.options.colors.selection));
+    EXPECT_TRUE(testing::drew_color(field.options.colors.selection_stroke));
     // A single line draws its selection the same way.
     Field line;
     line.id = text_edit_id("line", 1);
@@ -222,7 +223,7 @@ TEST_F(TextEdit, SelectedTextLiesInsideTheSelectionStroke) {
     fields = {&line};
     focus_field(line);
     key(ImGuiKey_A, true);
-    EXPECT_TRUE(ui.has_color(line.options.colors.selection_stroke));
+    EXPECT_TRUE(testing::drew_color(line.options.colors.selection_stroke));
 }
 
 TEST_F(TextEdit, ClipboardCopiesCutsAndPastesValidText) {
@@ -333,10 +334,10 @@ TEST_F(TextEdit, SingleLineShowsItsHintAndSubmitsOnEnter) {
     field.options.hint = "Search";
     field.options.colors.hint = IM_COL32(9, 8, 7, 255);
     frame();
-    EXPECT_TRUE(ui.has_color(field.options.colors.hint));
+    EXPECT_TRUE(testing::drew_color(field.options.colors.hint));
     focus_field(field);
     type(U"ab");
-    EXPECT_FALSE(ui.has_color(field.options.colors.hint));
+    EXPECT_FALSE(testing::drew_color(field.options.colors.hint));
     key(ImGuiKey_Enter);
     EXPECT_TRUE(field.last.submitted);
     EXPECT_EQ(field.text, "ab");
@@ -444,8 +445,8 @@ TEST_F(TextEdit, GutterUpToFourThousandLinesWithTheErrorLineMarked) {
         ++field.version;
         frame();
         EXPECT_EQ(field.last.line_count, c.lines);
-        EXPECT_EQ(ui.has_color(field.options.colors.line_number), c.numbers) << c.lines;
-        EXPECT_EQ(ui.has_color(field.options.colors.error), c.error) << c.error_line;
+        EXPECT_EQ(testing::drew_color(field.options.colors.line_number), c.numbers) << c.lines;
+        EXPECT_EQ(testing::drew_color(field.options.colors.error), c.error) << c.error_line;
     }
 }
 
@@ -455,9 +456,9 @@ TEST_F(TextEdit, CodeModeColoursJsonTokens) {
     frame();
     const JsonColors& json = field.options.json;
     for (ImU32 color : {json.key, json.string, json.number, json.keyword, json.punctuation}) {
-        EXPECT_TRUE(ui.has_color(color));
+        EXPECT_TRUE(testing::drew_color(color));
     }
-    EXPECT_FALSE(ui.has_color(json.invalid));
+    EXPECT_FALSE(testing::drew_color(json.invalid));
 }
 
 TEST_F(TextEdit, LongLinesDrawOnlyWhatIsVisible) {

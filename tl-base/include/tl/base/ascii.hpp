@@ -18,4 +18,9 @@ constexpr int hex_value(char c) {
 
 constexpr bool is_hex_digit(char c) { return hex_value(c) >= 0; }
 
+// The hexadecimal digit of the low four bits of `value`: "0"-"9", then
+// "a"-"f" (lower) or "A"-"F" (upper).
+constexpr char hex_digit_lower(unsigned value) { return "0123456789abcdef"[value & 0xF]; }
+constexpr char hex_digit_upper(unsigned value) { return "0123456789ABCDEF"[value & 0xF]; }
+
 }  // namespace tl::ascii

@@ -1,12 +1,16 @@
-// Global commands, the keyboard shortcut table and the zoom steps.
+// The global commands: one table row per command holding its catalogue
+// name, its shortcut and what it does, and the matching of key presses.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace tl::app {
+
+class AppState;
 
 enum class Command : std::uint8_t {
     NewTab = 0,
@@ -28,8 +32,10 @@ enum class Command : std::uint8_t {
     SaveAs = 16,
     About = 17,
 };
+inline constexpr std::size_t kCommandCount = 18;
 
 // The keys the shortcuts use; the window maps its key codes to these.
+// `Other` stands for every other key, and in a table row for no shortcut.
 enum class Key : std::uint8_t { Other, O, S, Tab, C, F, M, T, W, H, Equals, Minus, Digit0, Slash, F11 };
 
 // One key press (or repeat) with the modifiers held at that moment.
@@ -40,29 +46,36 @@ struct KeyEvent {
     bool alt = false;
 };
 
+// A shortcut: a key and the modifiers it names.
 struct Shortcut {
-    std::string_view label;
-    Key key;
-    Command command;
-    bool alt;
-    bool ctrl;
-    bool shift;
+    Key key = Key::Other;
+    bool ctrl = false;
+    bool shift = false;
+    bool alt = false;
 };
 
-// The sixteen rows, in matching order (Ctrl+Shift+S before Ctrl+S).
-extern const std::array<Shortcut, 16> kShortcuts;
+struct CommandRow {
+    Command command;
+    std::string_view label_key;  // the catalogue key of its name
+    Shortcut shortcut;           // key Other: the command has none
+    void (*run)(AppState& app);
+};
+
+// Every command once, in shortcut matching order: a row whose press also
+// satisfies a later row stands first (Ctrl+Shift+S before Ctrl+S).
+extern const std::array<CommandRow, kCommandCount> kCommandTable;
+
+// The command's row.
+const CommandRow& command_row(Command command);
 
 // The first row that the press satisfies: Ctrl exactly as the row says,
 // Shift and Alt held when the row names them (extra ones are allowed).
 std::optional<Command> match_shortcut(const KeyEvent& event);
 
-inline constexpr std::array<float, 4> kFontScaleSteps = {0.85f, 1.0f, 1.15f, 1.3f};
+// "Ctrl+Shift+S", "Shift+Alt+F", "F11"; empty for no shortcut.
+std::string shortcut_text(const Shortcut& shortcut);
 
-// The nearest step (ties to the smaller one); 1.0 for zero, negative,
-// infinite or NaN values.
-float snap_font_scale(float value);
-// One step up or down from the current scale (staying at the ends).
-float zoom_step_up(float scale);
-float zoom_step_down(float scale);
+// Runs one command (shortcuts, the main menu, the copy button).
+void execute_command(AppState& app, Command command);
 
 }  // namespace tl::app

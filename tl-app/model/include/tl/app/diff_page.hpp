@@ -7,8 +7,11 @@
 #include <string_view>
 
 #include "tl/app/app_state.hpp"
+#include "tl/core/value.hpp"
 
 namespace tl::app {
+
+using core::JsonValue;
 
 // Characters of a path in the list and the detail: ImGui lays out every
 // byte of a text it draws, so a path through long keys is cut.

@@ -11,10 +11,21 @@
 #include <variant>
 
 #include "tl/app/channel.hpp"
-#include "tl/app/leaf_types.hpp"
 #include "tl/app/tab_text.hpp"
+#include "tl/convert/error.hpp"
+#include "tl/convert/options.hpp"
+#include "tl/core/format.hpp"
+#include "tl/core/parse.hpp"
+#include "tl/core/value.hpp"
 
 namespace tl::app {
+
+using convert::ConvertError;
+using convert::ConvertOptions;
+using core::CoreError;
+using core::IndentStyle;
+using core::JsonDocument;
+using core::ParseError;
 
 // Shared "no longer wanted" mark of one request. Starts cleared; once set it
 // stays set. Copies share the same mark.

@@ -10,8 +10,11 @@
 
 #include "tl/app/app_state.hpp"
 #include "tl/base/result.hpp"
+#include "tl/core/value.hpp"
 
 namespace tl::app {
+
+using core::JsonValue;
 
 // The run's own failure messages (the evaluator's are its display texts).
 inline constexpr std::string_view kNoParsedValue = "no parsed value";

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tl/app/theme_choice.hpp"
+
 namespace tl::app {
 
 using Clock = std::chrono::steady_clock;
@@ -48,9 +50,9 @@ public:
     virtual std::optional<InnerSize> inner_size() const = 0;
     // Paths dropped on the window since the last call (oldest first).
     virtual std::vector<std::filesystem::path> take_dropped_files() = 0;
-    // The theme choice (0 light, 1 dark, 2 system) or the font scale changed:
+    // The theme choice or the font scale changed:
     // restyle and rebuild the font atlas before the next frame.
-    virtual void apply_theme(std::uint8_t theme_choice, float font_scale) = 0;
+    virtual void apply_theme(ThemeChoice theme_choice, float font_scale) = 0;
 };
 
 class Dialogs {

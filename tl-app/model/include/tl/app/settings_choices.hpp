@@ -2,19 +2,15 @@
 // menus: their entries and how each entry reads.
 #pragma once
 
-#include <array>
-#include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "tl/app/leaf_types.hpp"
+#include "tl/app/theme_choice.hpp"
+#include "tl/i18n/locale.hpp"
 
 namespace tl::app {
 
-// Theme choices 0 light, 1 dark, 2 system, in menu order.
-inline constexpr std::array<std::uint8_t, 3> kThemeChoices = {0, 1, 2};
-// "layout.theme.light", "layout.theme.dark", "layout.theme.system".
-std::string_view theme_label_key(std::uint8_t choice);
+using i18n::Locale;
 
 // Each language's name in its own script, the same in every interface
 // language: "简体中文", "繁體中文", "English".

@@ -11,10 +11,14 @@
 #include <vector>
 
 #include "tl/app/app_state.hpp"
-#include "tl/app/leaf_types.hpp"
 #include "tl/app/services.hpp"
+#include "tl/i18n/locale.hpp"
+#include "tl/platform/single_instance.hpp"
 
 namespace tl::app {
+
+using i18n::Locale;
+using platform::InstanceLock;
 
 // The window title and the runner's application name, in every language.
 inline constexpr std::string_view kAppName = "Ordelle";

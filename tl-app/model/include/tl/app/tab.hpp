@@ -10,15 +10,23 @@
 #include "tl/app/diff_page_state.hpp"
 #include "tl/app/jobs.hpp"
 #include "tl/app/jsonpath_page_state.hpp"
-#include "tl/app/leaf_types.hpp"
 #include "tl/app/line_index.hpp"
 #include "tl/app/search.hpp"
 #include "tl/app/services.hpp"
 #include "tl/app/tab_text.hpp"
 #include "tl/app/tool_kind.hpp"
 #include "tl/app/tree_view_state.hpp"
+#include "tl/convert/options.hpp"
+#include "tl/core/format.hpp"
+#include "tl/core/parse.hpp"
+#include "tl/core/value.hpp"
 
 namespace tl::app {
+
+using convert::ConvertOptions;
+using core::IndentStyle;
+using core::JsonDocument;
+using core::ParseError;
 
 // Size summary of the last successful format or minify.
 struct ByteStats {

@@ -6,9 +6,11 @@
 #include <string>
 #include <string_view>
 
-#include "tl/app/leaf_types.hpp"
+#include "tl/core/value.hpp"
 
 namespace tl::app {
+
+using core::JsonValue;
 
 inline constexpr std::size_t kMaxTableRows = 2000;
 

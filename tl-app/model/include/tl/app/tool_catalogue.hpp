@@ -5,7 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "tl/app/app_state.hpp"
+#include "tl/app/texts.hpp"
+#include "tl/app/tool_kind.hpp"
 
 namespace tl::app {
 
@@ -13,13 +14,18 @@ namespace tl::app {
 // ends, then lower-cased.
 std::string tool_filter_query(std::string_view filter);
 
+// The tools of a group, in value order, whose lower-cased title or
+// description text contains `query` (already trimmed and lower-cased by the
+// caller); every tool of the group for an empty query.
+std::vector<ToolKind> matching_tools(const Texts& texts, ToolGroup group, std::string_view query);
+
 struct ToolSection {
     ToolGroup group;
     std::vector<ToolKind> tools;  // in value order, never empty
 };
 
 // The groups, in display order, that have at least one tool matching the
-// application's tool filter text, each with its matching tools.
-std::vector<ToolSection> tool_sections(const AppState& app);
+// tool search text, each with its matching tools.
+std::vector<ToolSection> tool_sections(const Texts& texts, std::string_view tool_filter);
 
 }  // namespace tl::app

@@ -19,6 +19,7 @@ enum class ToolKind : std::uint8_t {
     History = 8,
     Utilities = 9,
 };
+inline constexpr std::size_t kToolKindCount = 10;
 
 enum class ToolGroup : std::uint8_t { Core, Enhance, Convert, Utility };
 
@@ -26,7 +27,7 @@ enum class ToolGroup : std::uint8_t { Core, Enhance, Convert, Utility };
 inline constexpr std::array<ToolGroup, 4> kToolGroups = {ToolGroup::Core, ToolGroup::Enhance,
                                                          ToolGroup::Convert, ToolGroup::Utility};
 // Tools 1 to 9 in value order (what the side bar walks).
-inline constexpr std::array<ToolKind, 9> kTools = {
+inline constexpr std::array<ToolKind, kToolKindCount - 1> kTools = {
     ToolKind::Parse,   ToolKind::Minify, ToolKind::Editor,  ToolKind::Json5,    ToolKind::Convert,
     ToolKind::Diff,    ToolKind::JsonPath, ToolKind::History, ToolKind::Utilities};
 

@@ -8,10 +8,12 @@
 #include <string_view>
 #include <vector>
 
-#include "tl/app/leaf_types.hpp"
 #include "tl/app/tree_view_state.hpp"
+#include "tl/core/value.hpp"
 
 namespace tl::app {
+
+using core::JsonValue;
 
 struct Tab;
 

@@ -5,9 +5,11 @@
 #include <cstddef>
 #include <string>
 
-#include "tl/app/leaf_types.hpp"
+#include "tl/core/value.hpp"
 
 namespace tl::app {
+
+using core::JsonValue;
 
 inline constexpr std::size_t kPreviewChars = 120;  // table cells, diff values
 inline constexpr std::size_t kSummaryChars = 80;   // tree rows

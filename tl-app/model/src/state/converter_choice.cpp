@@ -1,4 +1,8 @@
-#include "tl/app/app_state.hpp"
+#include "tl/app/converter_choice.hpp"
+
+#include <string>
+
+#include "tl/app/tab.hpp"
 #include "tl/convert/registry.hpp"
 
 namespace tl::app {
