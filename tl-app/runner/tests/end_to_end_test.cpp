@@ -195,6 +195,11 @@ protected:
     fs::path config_home() const { return home() / ".config"; }
     fs::path data_home() const { return home() / ".local/share"; }
     fs::path cache_home() const { return home() / ".cache"; }
+    // The settings file a start reads, as a user's hand would leave it.
+    void write_settings(const std::string& json) const {
+        fs::create_directories(config_home() / "travlo");
+        std::ofstream(config_home() / "travlo/settings.json") << json;
+    }
 
     std::vector<std::string> env(bool with_display = true) const {
         std::vector<std::string> e = {
@@ -453,8 +458,7 @@ TEST_F(WindowTest, SecondLaunchOpensItsFileInTheIdleFirstWindow) {
 }
 
 TEST_F(WindowTest, TypedCharactersAndInstantKeyPressesAreSavedInTheirOrder) {
-    fs::create_directories(config_home() / "travlo");
-    std::ofstream(config_home() / "travlo/settings.json") << R"({"theme": "light"})";
+    write_settings(R"({"theme": "light"})");
     const fs::path doc = write_doc("typed.json", "[1]\n");
     Process app = launch({doc.string()});
     const std::string id = wait_window(app);
@@ -497,9 +501,7 @@ TEST_F(WindowTest, ThemesAndLanguagesLookRight) {
     };
     for (const Case& c : {Case{"light", "en-US", false}, Case{"dark", "zh-CN", true}}) {
         SCOPED_TRACE(c.theme + " " + c.locale);
-        fs::create_directories(config_home() / "travlo");
-        std::ofstream(config_home() / "travlo/settings.json")
-            << R"({"locale": ")" << c.locale << R"(", "theme": ")" << c.theme << R"("})";
+        write_settings(R"({"locale": ")" + c.locale + R"(", "theme": ")" + c.theme + R"("})");
         Process app = launch({});
         const std::string id = wait_window(app);
         ASSERT_FALSE(id.empty());
@@ -531,8 +533,7 @@ TEST_F(WindowTest, ThemesAndLanguagesLookRight) {
 }
 
 TEST_F(WindowTest, EveryPageDraws) {
-    fs::create_directories(config_home() / "travlo");
-    std::ofstream(config_home() / "travlo/settings.json") << R"({"locale": "en-US", "theme": "light"})";
+    write_settings(R"({"locale": "en-US", "theme": "light"})");
     Process app = launch({write_doc("page.json", "{\"a\": [1, 2, {\"b\": null}]}").string()});
     const std::string id = wait_window(app);
     ASSERT_FALSE(id.empty());
@@ -588,8 +589,7 @@ TEST_F(WindowTest, DroppedFilesOpen) {
 }
 
 TEST_F(WindowTest, DocumentCharactersAndZoomsKeepTheTextDrawn) {
-    fs::create_directories(config_home() / "travlo");
-    std::ofstream(config_home() / "travlo/settings.json") << R"({"locale": "en-US", "theme": "light"})";
+    write_settings(R"({"locale": "en-US", "theme": "light"})");
     // Cyrillic and kana: not rasterised at launch, the system's fonts have
     // them, so an atlas with them is swapped in after the first frames.
     Process app = launch({write_doc("letters.json", "{\"name\": \"Жук\", \"kana\": \"あいうえお\"}").string()});
