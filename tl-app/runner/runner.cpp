@@ -66,21 +66,16 @@ struct Runner::Callbacks {
         Runner* self = runner_of(window);
         self->input_seen_ = true;
         if (action == GLFW_PRESS || action == GLFW_REPEAT) {
-            const KeyEvent event = key_event_from_glfw(key, mods);
-            if (event.key != Key::Other && match_shortcut(event)) {
-                // The command runs in its place among the other presses and
-                // characters; the key reaches no widget, and the character
-                // the same press may produce is not typed.
-                self->input_.push_shortcut(event);
+            if (self->presses_) {
+                for (const SameTimePresses::Press& press : self->presses_->before(scancode)) {
+                    self->queue_press(press.key, press.mods);
+                }
+            }
+            if (self->queue_press(key, mods)) {
+                // The key reaches no widget, and the character the same
+                // press may produce is not typed.
                 self->swallow_chars_ = true;
                 return;
-            }
-            // Every press and repeat is queued, so one that is released
-            // before the next frame still reaches the text widgets.
-            if (const std::optional<ImGuiKey> edit = edit_key_from_glfw(key)) {
-                self->input_.push_text(widgets::TextInput::press(*edit, (mods & GLFW_MOD_CONTROL) != 0,
-                                                                 (mods & GLFW_MOD_SHIFT) != 0,
-                                                                 (mods & GLFW_MOD_ALT) != 0));
             }
         }
         if (action != GLFW_RELEASE) self->swallow_chars_ = false;
@@ -302,6 +297,7 @@ std::optional<std::string> Runner::start_toolkit(ImFontAtlas* atlas) {
 }
 
 void Runner::install_callbacks() {
+    presses_ = std::make_unique<SameTimePresses>(window_);
     glfwSetKeyCallback(window_, Callbacks::key);
     glfwSetCharCallback(window_, Callbacks::character);
     glfwSetMouseButtonCallback(window_, Callbacks::mouse_button);
@@ -373,7 +369,7 @@ void Runner::prepare_frame_resources() {
     // rasteriser.
     const bool resized = !atlas_scale_ || *atlas_scale_ != raster_scale;
     if ((resized || atlas_stale_) && !rebuild_.busy()) {
-        rebuild_.start(fonts_, raster_scale, font_texture_.pixels(), [] { glfwPostEmptyEvent(); });
+        rebuild_.start(fonts_, raster_scale, font_texture_.pixels(), waker());
         atlas_stale_ = false;
     }
     ImGui::GetIO().FontGlobalScale = 1.0f / pixels_per_point_;
@@ -456,6 +452,46 @@ void Runner::log_frame(Instant started, Instant client_started, Instant client_d
                {"gap_ms", std::move(gap)}});
 }
 
+// A key press or repeat into the input queue: a shortcut runs in its place
+// among the other presses and characters; every other press a text widget
+// uses is queued, so one released before the next frame still reaches it.
+// True for a shortcut.
+bool Runner::queue_press(int key, int mods) {
+    const KeyEvent event = key_event_from_glfw(key, mods);
+    if (event.key != Key::Other && match_shortcut(event)) {
+        input_.push_shortcut(event);
+        return true;
+    }
+    if (const std::optional<ImGuiKey> edit = edit_key_from_glfw(key)) {
+        input_.push_text(widgets::TextInput::press(*edit, (mods & GLFW_MOD_CONTROL) != 0, (mods & GLFW_MOD_SHIFT) != 0,
+                                                   (mods & GLFW_MOD_ALT) != 0));
+    }
+    return false;
+}
+
+// What another thread calls to wake the event wait.
+std::function<void()> Runner::waker() const {
+    return [wake = wake_] {
+        glfwPostEmptyEvent();
+        wake->wake();
+    };
+}
+
+// Reads the window system's events, waiting up to `seconds` for one (not at
+// all for 0), with the presses GLFW skips fed in their places.
+void Runner::read_events(double seconds) {
+    if (!presses_ || !presses_->active()) {
+        seconds > 0 ? glfwWaitEventsTimeout(seconds) : glfwPollEvents();
+        return;
+    }
+    seconds > 0 ? presses_->wait_and_scan(seconds, wake_->fd()) : presses_->scan();
+    glfwPollEvents();
+    for (const SameTimePresses::Press& press : presses_->rest()) {
+        queue_press(press.key, press.mods);
+        input_seen_ = true;
+    }
+}
+
 void Runner::event_loop() {
     Instant next_save = clock_.now() + kSaveInterval;
     while (!glfwWindowShouldClose(window_)) {
@@ -466,10 +502,9 @@ void Runner::event_loop() {
         deadline = std::min(deadline, wakeup);
         if (handover_) deadline = std::min(deadline, handover_->next_check().value_or(Instant::max()));
         if (frames_pending_ > 0 || input_seen_ || deadline <= now) {
-            glfwPollEvents();
+            read_events(0);
         } else {
-            const double seconds = std::chrono::duration<double>(deadline - now).count();
-            glfwWaitEventsTimeout(std::max(seconds, 0.001));
+            read_events(std::max(std::chrono::duration<double>(deadline - now).count(), 0.001));
         }
         if (glfwWindowShouldClose(window_)) break;
         now = clock_.now();
@@ -524,7 +559,7 @@ std::optional<std::string> Runner::run(const ClientFactory& factory) {
     }
     frame_log_ = log::enabled(log::Level::Debug, "tl_app::runner");
     if (options_.handover_file) {
-        handover_ = std::make_unique<HandoverWatch>(*options_.handover_file, [] { glfwPostEmptyEvent(); });
+        handover_ = std::make_unique<HandoverWatch>(*options_.handover_file, waker());
     }
     // The application object needs neither the toolkit nor the fonts: it is
     // built while the fonts are still being prepared.

@@ -14,6 +14,8 @@
 
 #include "runner/handover_watch.hpp"
 #include "runner/input_queue.hpp"
+#include "runner/same_time_presses.hpp"
+#include "runner/wake_fd.hpp"
 #include "runner/atlas_rebuild.hpp"
 #include "runner/font_texture.hpp"
 #include "runner/window_icon.hpp"
@@ -111,6 +113,9 @@ private:
     void log_frame(Instant started, Instant client_started, Instant client_done);
     void update_pixels_per_point();
     void event_loop();
+    void read_events(double seconds);
+    bool queue_press(int key, int mods);
+    std::function<void()> waker() const;
 
     std::string app_name_;
     WindowOptions options_;
@@ -137,6 +142,10 @@ private:
     std::vector<std::filesystem::path> dropped_;
     // Keyboard input not yet handed to a frame, and this frame's share.
     InputQueue input_;
+    std::unique_ptr<SameTimePresses> presses_;
+    // Shared with the threads that wake the event wait, which may outlive
+    // a member's destruction order.
+    std::shared_ptr<const WakeFd> wake_ = std::make_shared<const WakeFd>();
     std::vector<widgets::TextInput> text_input_;
     widgets::GlyphWishes glyph_wishes_;
 

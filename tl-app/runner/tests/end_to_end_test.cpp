@@ -479,8 +479,12 @@ TEST_F(WindowTest, TypedCharactersAndInstantKeyPressesAreSavedInTheirOrder) {
     const std::string typed = "\xF0\x9F\x98\x80\xF0\x9D\x84\x9E\xE4\xB8\xAD";  // 😀𝄞中
     ASSERT_EQ(tool({"xdotool", "key", "--delay", "0", "U1F600", "U1D11E", "U4E2D"}).first, 0);
     // Presses released at once, as automation and remote desktops send
-    // them: each counts, in its order, Ctrl+S among them after the rest.
-    ASSERT_EQ(tool({"xdotool", "key", "--delay", "0", "x", "y", "BackSpace", "z", "ctrl+s", "w"}).first, 0);
+    // them: each counts, in its order, Ctrl+S among them after the rest,
+    // and so does a key pressed again within the same millisecond.
+    ASSERT_EQ(tool({"xdotool", "key", "--delay", "0", "x", "y", "y", "BackSpace", "BackSpace", "z", "Left", "Left", "q",
+                    "ctrl+s", "w"})
+                  .first,
+              0);
     const auto deadline = std::chrono::steady_clock::now() + 10s;
     std::string saved;
     while (std::chrono::steady_clock::now() < deadline) {
@@ -489,7 +493,7 @@ TEST_F(WindowTest, TypedCharactersAndInstantKeyPressesAreSavedInTheirOrder) {
         tool({"xdotool", "mousemove", "--window", id, "420", "320"});
         std::this_thread::sleep_for(100ms);
     }
-    EXPECT_EQ(saved, "[1]\n" + typed + "xz");
+    EXPECT_EQ(saved, "[1]\n" + typed + "qxz");
     EXPECT_EQ(close_window(app, id), 0);
 }
 
