@@ -89,8 +89,6 @@ int run_core(std::span<char* const> args, Accepts accepts, const char* usage, Op
 
 using Texts = std::vector<std::string_view>;
 
-void write_text(const std::string& text) { write_out(text); }
-
 // One line per entry, written as it is spelt: paths can be long, and all of
 // them at once would hold every path's text.
 void write_diff(const std::vector<DiffEntry>& entries) {
@@ -121,19 +119,19 @@ int run_validate(std::span<char* const> args) {
 int run_format(std::span<char* const> args) {
     return run_core(
         args, {.indent = true, .sort = true}, "format FILE [--indent 2|4|tab] [--sort] [--repeat N]",
-        [](const Options& o, const Texts& t) { return format_json(t[0], o.sort, o.indent); }, write_text);
+        [](const Options& o, const Texts& t) { return format_json(t[0], o.sort, o.indent); }, write_out);
 }
 
 int run_minify(std::span<char* const> args) {
     return run_core(
         args, {.sort = true}, "minify FILE [--sort] [--repeat N]",
-        [](const Options& o, const Texts& t) { return minify_json(t[0], o.sort); }, write_text);
+        [](const Options& o, const Texts& t) { return minify_json(t[0], o.sort); }, write_out);
 }
 
 int run_json5(std::span<char* const> args) {
     return run_core(
         args, {.indent = true}, "json5 FILE [--indent 2|4|tab] [--repeat N]",
-        [](const Options& o, const Texts& t) { return json5_to_json(t[0], o.indent); }, write_text);
+        [](const Options& o, const Texts& t) { return json5_to_json(t[0], o.indent); }, write_out);
 }
 
 int run_diff(std::span<char* const> args) {

@@ -134,7 +134,7 @@ std::string_view trim_unicode_space(std::string_view text) {
         }
         // Step back to the start of the last character.
         std::size_t start = end - 1;
-        while (start > begin && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80 && end - start < 4) --start;
+        while (start > begin && is_utf8_continuation(text[start]) && end - start < 4) --start;
         std::size_t probe = start;
         char32_t last = next_char(text, probe);
         // A malformed last character is no white space.

@@ -23,7 +23,7 @@ bool utf16_less(std::string_view a, std::string_view b) {
     while (i < n && a[i] == b[i]) ++i;
     if (i == n) return a.size() < b.size();
     // Back up to the start of the character that differs.
-    while (i > 0 && (static_cast<unsigned char>(a[i]) & 0xC0) == 0x80) --i;
+    while (i > 0 && unicode::is_utf8_continuation(a[i])) --i;
     std::size_t la = 0, lb = 0;
     char32_t ca = unicode::utf8_decode(a.data() + i, a.data() + a.size(), la);
     char32_t cb = unicode::utf8_decode(b.data() + i, b.data() + b.size(), lb);

@@ -48,7 +48,7 @@ constexpr std::uint64_t kRegexLimitCost = kJsonPathMaxVisits / 50 * Budget::kVis
 // Code points of a UTF-8 text: every byte but continuation bytes.
 std::size_t code_points(std::string_view text) {
     std::size_t n = 0;
-    for (char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    for (char c : text) n += !unicode::is_utf8_continuation(c);
     return n;
 }
 

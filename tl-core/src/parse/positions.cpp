@@ -123,7 +123,7 @@ ParseError classify_parse_error(std::string_view text, const ReaderError& error)
     const bool at_eof = detail::contains(error.message, "EOF while parsing");
     if (!at_eof) {
         if (offset > 0) --offset;
-        while (offset > 0 && (static_cast<unsigned char>(text[offset]) & 0xC0) == 0x80) --offset;
+        while (offset > 0 && unicode::is_utf8_continuation(text[offset])) --offset;
     }
 
     // An error inside a string points at the string's opening quote.

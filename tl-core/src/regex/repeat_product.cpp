@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tl/base/ascii.hpp"
 #include "tl/core/regex.hpp"
 
 namespace tl::core {
@@ -18,8 +19,6 @@ constexpr std::uint64_t kSaturated = std::uint64_t{1} << 32;
 
 std::uint64_t times(std::uint64_t a, std::uint64_t b) { return std::min(kSaturated, a * std::min(b, kSaturated)); }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
 // "{n}", "{n,}", "{,m}" or "{n,m}" at `i`: its larger bound (n for "{n,}"),
 // and `i` moved past it; nothing when the brace is a plain character.
 std::uint64_t read_interval(std::string_view p, std::size_t& i) {
@@ -27,10 +26,10 @@ std::uint64_t read_interval(std::string_view p, std::size_t& i) {
     std::uint64_t low = 0;
     std::uint64_t high = 0;
     bool digits = false;
-    while (j < p.size() && is_digit(p[j])) low = std::min(kSaturated, low * 10 + static_cast<unsigned>(p[j++] - '0')), digits = true;
+    while (j < p.size() && ascii::is_digit(p[j])) low = std::min(kSaturated, low * 10 + static_cast<unsigned>(p[j++] - '0')), digits = true;
     if (j < p.size() && p[j] == ',') {
         ++j;
-        while (j < p.size() && is_digit(p[j])) high = std::min(kSaturated, high * 10 + static_cast<unsigned>(p[j++] - '0')), digits = true;
+        while (j < p.size() && ascii::is_digit(p[j])) high = std::min(kSaturated, high * 10 + static_cast<unsigned>(p[j++] - '0')), digits = true;
     }
     if (!digits || j >= p.size() || p[j] != '}') return 0;
     i = j + 1;

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "tl/base/unicode.hpp"
 #include "tl/core/writer.hpp"
 
 namespace tl::core::text {
@@ -21,7 +22,7 @@ public:
         if (full_) return;
         std::size_t i = 0;
         for (; i < piece.size(); ++i) {
-            if ((static_cast<unsigned char>(piece[i]) & 0xC0) == 0x80) continue;
+            if (unicode::is_utf8_continuation(piece[i])) continue;
             if (chars_ == max_chars_) {
                 full_ = true;
                 break;
