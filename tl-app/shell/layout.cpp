@@ -79,15 +79,15 @@ ImVec2 panel(const char* id, const Rect& rect, ImGuiWindowFlags flags, ImVec2 pa
 
 Rect to_rect(ImVec2 pos, ImVec2 size) { return Rect{pos.x, pos.y, size.x, size.y}; }
 
-// A floating window with a close control bound to `open`. `others` are the
-// titles of the other floating windows that are open. While `placing`, the
+// A floating window with a close control bound to `open`. `open_titles` are
+// the titles of the floating windows that are open. While `placing`, the
 // window has just opened: the first time it is drawn at its size it is
 // moved, when it would hide one of the others completely, and kept out of
 // sight for that frame. Returns whether it was moved (another frame shows
 // it at its place).
 template <class Body>
 bool floating_window(const std::string& title, bool& open, ImGuiWindowFlags flags, int place,
-                     const std::vector<std::string>& others, bool& placing, Body&& body) {
+                     const std::vector<std::string>& open_titles, bool& placing, Body&& body) {
     // Each window's first place: near the middle, a little apart from the others.
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     const float offset = 28.0f * static_cast<float>(place - 1);
@@ -104,7 +104,12 @@ bool floating_window(const std::string& title, bool& open, ImGuiWindowFlags flag
     // Measured and about to be drawn: its size is known.
     if (placing && !widgets::current_window_hidden()) {
         placing = false;
-        // The other open windows, back to front as the toolkit draws them.
+        // The other open windows, back to front as the toolkit draws them
+        // (looked up only now, not every frame the window is open).
+        std::vector<std::string> others;
+        for (const std::string& other : open_titles) {
+            if (other != title) others.push_back(other);
+        }
         std::vector<Rect> open_rects;
         for (const widgets::WindowPlace& place : widgets::shown_windows(others)) {
             open_rects.push_back(to_rect(place.pos, place.size));
@@ -198,25 +203,18 @@ bool layout_ui(AppState& app, widgets::UiContext& ui, ShellState& state) {
         state.windows_open[i] = windows[i].open;
         if (windows[i].open) open_titles.push_back(windows[i].title);
     }
-    const auto others = [&](std::size_t i) {
-        std::vector<std::string> out;
-        for (const std::string& title : open_titles) {
-            if (title != windows[i].title) out.push_back(title);
-        }
-        return out;
-    };
     if (app.shell.shortcuts_open) {
-        moved |= floating_window(windows[0].title, app.shell.shortcuts_open, 0, 0, others(0), state.placing[0],
+        moved |= floating_window(windows[0].title, app.shell.shortcuts_open, 0, 0, open_titles, state.placing[0],
                                  [&] { shortcuts_window_ui(app.texts); });
     }
     if (app.shell.settings_open) {
         moved |= floating_window(windows[1].title, app.shell.settings_open,
-                                 ImGuiWindowFlags_NoResize | ImGuiWindowFlags_AlwaysAutoResize, 1, others(1),
+                                 ImGuiWindowFlags_NoResize | ImGuiWindowFlags_AlwaysAutoResize, 1, open_titles,
                                  state.placing[1], [&] { settings_window_ui(app); });
     }
     if (app.shell.about_open) {
         ImGui::SetNextWindowSize(ImVec2(520.0f, 440.0f), ImGuiCond_FirstUseEver);
-        moved |= floating_window(windows[2].title, app.shell.about_open, 0, 2, others(2), state.placing[2],
+        moved |= floating_window(windows[2].title, app.shell.about_open, 0, 2, open_titles, state.placing[2],
                                  [&] { about_window_ui(app.texts); });
     }
 

@@ -10,16 +10,29 @@
 
 namespace tl::app::widgets {
 
+namespace {
+
+// The text as laid out: itself, or past the label limit its cut copy in
+// `storage`. Drawn every frame, and short texts (nearly all) are not copied.
+std::string_view shown_text(std::string_view text, std::string& storage) {
+    if (!cut_chars(text, kMaxLabelChars).cut) return text;
+    storage = cut_chars_text(text, kMaxLabelChars);
+    return storage;
+}
+
+}  // namespace
+
 float fitted_text_width(std::string_view text, theme::TextStyle style) {
     ScopedTextStyle font(style);
-    const std::string shown = cut_chars_text(text, kMaxLabelChars);
-    return text_width(shown);
+    std::string storage;
+    return text_width(shown_text(text, storage));
 }
 
 void label_fitted(std::string_view text, float width, theme::TextStyle style) {
     if (width <= 0) return;
     ScopedTextStyle font(style);
-    const std::string shown = cut_chars_text(text, kMaxLabelChars);
+    std::string storage;
+    const std::string_view shown = shown_text(text, storage);
     const char* begin = shown.data();
     const char* end = begin + shown.size();
     const ImVec2 size = ImGui::CalcTextSize(begin, end);

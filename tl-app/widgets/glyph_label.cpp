@@ -35,11 +35,15 @@ float glyph_label(std::string_view text, ImU32 color, float max_width) {
 }
 
 float glyph_label(std::string_view text, ImU32 color, float max_width, const FontMetrics& metrics) {
+    if (ImGui::GetCurrentWindow()->SkipItems) return 0.0f;
+    return glyph_label(text, text_width(text, metrics), color, max_width, metrics);
+}
+
+float glyph_label(std::string_view text, float width, ImU32 color, float max_width, const FontMetrics& metrics) {
     ImGuiWindow* window = ImGui::GetCurrentWindow();
     if (window->SkipItems) return 0.0f;
     std::string_view shown = text;
     bool cut = false;
-    float width = text_width(text, metrics);
     if (max_width >= 0.0f && width > max_width) {
         const float ellipsis = text_width(kEllipsis, metrics);
         shown = text.substr(0, fitting_prefix(text, std::max(0.0f, max_width - ellipsis), metrics));

@@ -25,5 +25,9 @@ float glyph_text_width(std::string_view text, const FontMetrics& metrics);
 // text is cut with "…" to fit. Returns the width taken.
 float glyph_label(std::string_view text, ImU32 color, float max_width = -1.0f);
 float glyph_label(std::string_view text, ImU32 color, float max_width, const FontMetrics& metrics);
+// The same for a text already measured: `width` is its glyph_text_width in
+// `metrics` (a row that measures its labels to share out its room does not
+// measure them again to draw them).
+float glyph_label(std::string_view text, float width, ImU32 color, float max_width, const FontMetrics& metrics);
 
 }  // namespace tl::app::widgets

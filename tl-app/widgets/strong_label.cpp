@@ -52,7 +52,7 @@ void label_strong(std::string_view text, float em) {
     ImGuiWindow* window = ImGui::GetCurrentWindow();
     if (window->SkipItems) return;
     const StrongFont f = strong_font(em);
-    const ImVec2 size(strong_text_width(text, em), f.size);
+    const ImVec2 size(walk(f, text, [](ImWchar, float) {}), f.size);
     const ImVec2 pos(window->DC.CursorPos.x, window->DC.CursorPos.y + window->DC.CurrLineTextBaseOffset);
     const ImRect bb(pos, ImVec2(pos.x + size.x, pos.y + size.y));
     ImGui::ItemSize(size, 0.0f);

@@ -3,6 +3,7 @@
 #include "theme/fonts.hpp"
 #include "theme/palette.hpp"
 #include "theme/theme.hpp"
+#include "widgets/selection_box.hpp"
 
 namespace tl::app::widgets {
 
@@ -19,9 +20,9 @@ void TextFields::changed_by_field(ImGuiID id, std::string_view text) { seen_[id]
 
 TextEditColors themed_text_edit_colors() {
     const bool dark = theme::dark_style_in_use();
-    auto rgb = [dark](const theme::ColorPair& pair, int alpha = 255) {
+    auto rgb = [dark](const theme::ColorPair& pair) {
         const theme::Rgb c = pair.pick(dark);
-        return IM_COL32(c.r, c.g, c.b, alpha);
+        return IM_COL32(c.r, c.g, c.b, 255);
     };
     TextEditColors colors;
     colors.text = rgb(theme::palette::text);
@@ -29,8 +30,10 @@ TextEditColors themed_text_edit_colors() {
     colors.background = rgb(theme::palette::panel);
     colors.frame = rgb(theme::palette::stroke);
     colors.frame_focused = rgb(theme::palette::accent);
-    colors.selection = rgb(theme::palette::accent, 80);
-    colors.selection_stroke = rgb(theme::palette::selection_stroke);
+    // Selected text looks the same in every view.
+    const SelectionColors selection = selection_colors();
+    colors.selection = selection.fill;
+    colors.selection_stroke = selection.stroke;
     colors.caret = rgb(theme::palette::text);
     colors.line_number = rgb(theme::palette::line_number);
     colors.error = rgb(theme::palette::error);

@@ -108,7 +108,8 @@ TreeViewAction tree_view(std::string_view id, std::uint64_t id_number, std::span
             const float gap = style.ItemSpacing.x;
             const float room = right - ImGui::GetCursorScreenPos().x - copy_width - gap;
             const CutText key = cut_chars(row.label, kMaxLabelChars);
-            const float key_width = glyph_text_width(key.head, mono) + (key.cut ? mono_ellipsis : 0.0f);
+            const float head_width = glyph_text_width(key.head, mono);
+            const float key_width = head_width + (key.cut ? mono_ellipsis : 0.0f);
             const float summary_width = glyph_text_width(row.summary, body);
             const bool whole = key_width + gap + summary_width <= room;
             const bool key_whole = whole || key_width + gap + body_ellipsis <= room;
@@ -116,7 +117,7 @@ TreeViewAction tree_view(std::string_view id, std::uint64_t id_number, std::span
                 ScopedTextStyle monospace(theme::TextStyle::Monospace);
                 // A key of thousands of characters is cut at its label limit
                 // first; the room may cut it further.
-                glyph_label(key.head, text_color, key_whole ? -1.0f : std::max(0.0f, room), mono);
+                glyph_label(key.head, head_width, text_color, key_whole ? -1.0f : std::max(0.0f, room), mono);
                 if (key.cut && key_whole) {
                     ImGui::SameLine(0, 0);
                     glyph_label(kEllipsis, text_color, -1.0f, mono);
@@ -124,7 +125,7 @@ TreeViewAction tree_view(std::string_view id, std::uint64_t id_number, std::span
             }
             if (key_whole) {
                 ImGui::SameLine();
-                glyph_label(row.summary, weak_color, whole ? -1.0f : std::max(0.0f, room - key_width - gap), body);
+                glyph_label(row.summary, summary_width, weak_color, whole ? -1.0f : std::max(0.0f, room - key_width - gap), body);
             }
             ImGui::SameLine();
             if (small_button(labels.copy_path, "copy")) action.copy = i;
