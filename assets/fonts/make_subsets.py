@@ -201,18 +201,21 @@ def main():
     print(f"tl-latin-punctuation.ttf: {count} characters")
     latin = font_characters(out / "tl-latin-punctuation.ttf")
 
-    wanted = (chinese_characters() | catalogue | sources | base) - latin
+    chinese = chinese_characters()
+    wanted = (chinese | catalogue | sources | base) - latin
     count, missing = run_subset(CJK_SOURCE, out / "tl-cjk-subset.ttf", sorted(wanted))
     print(f"tl-cjk-subset.ttf: {count} characters")
     # The base ranges and the encodings' symbols are taken as far as the
     # font has them. An interface character that neither face has would
     # show as a box: that stops the script. For the sources it is only
     # reported (it may sit in a comment).
-    if [c for c in missing if c in catalogue and visible(c)]:
-        sys.exit("the fonts lack " + " ".join(f"U+{c:04X}" for c in missing if c in catalogue and visible(c)))
-    if [c for c in missing if c in sources and visible(c)]:
-        print("  in no font (sources):", " ".join(f"U+{c:04X}" for c in missing if c in sources and visible(c)))
-    hanzi_missing = [c for c in chinese_characters() if c in missing and 0x4E00 <= c <= 0x9FFF]
+    catalogue_missing = [c for c in missing if c in catalogue and visible(c)]
+    if catalogue_missing:
+        sys.exit("the fonts lack " + " ".join(f"U+{c:04X}" for c in catalogue_missing))
+    sources_missing = [c for c in missing if c in sources and visible(c)]
+    if sources_missing:
+        print("  in no font (sources):", " ".join(f"U+{c:04X}" for c in sources_missing))
+    hanzi_missing = [c for c in chinese if c in missing and 0x4E00 <= c <= 0x9FFF]
     if hanzi_missing:
         sys.exit("the CJK font lacks " + " ".join(f"U+{c:04X}" for c in hanzi_missing))
 

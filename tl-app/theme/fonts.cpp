@@ -401,13 +401,17 @@ std::vector<std::string> contributing(const FontSet& set, const std::vector<std:
 // The rasteriser takes whole pixels: the size whose em is nearest `em`.
 float face_size(float em, float factor) { return std::max(std::round(em * factor), 1.0f); }
 
-// `em` is the text style's size in pixels; each face is added at the size
-// that gives it that em, so the faces of a family agree.
-ImFont* add_family(ImFontAtlas& atlas, const FontSet& set, const std::vector<std::string>& family, float em,
-                   const std::vector<ImWchar>& ranges) {
+// `faces` are the family's contributing faces, in order; `em` is the text
+// style's size in pixels. Each face is added at the size that gives it that
+// em, so the faces of a family agree. `factors` holds the
+// line factors read so far: opening a face to read it costs tens of
+// microseconds (far more for a system collection), once per face and build
+// is enough.
+ImFont* add_family(ImFontAtlas& atlas, const FontSet& set, const std::vector<std::string>& faces, float em,
+                   const std::vector<ImWchar>& ranges, std::map<std::string, float>& factors) {
     ImFont* font = nullptr;
     bool merge = false;
-    for (const auto& key : contributing(set, family, ranges)) {
+    for (const auto& key : faces) {
         ImFontConfig cfg;
         cfg.MergeMode = merge;
         cfg.GlyphRanges = ranges.data();
@@ -425,7 +429,9 @@ ImFont* add_family(ImFontAtlas& atlas, const FontSet& set, const std::vector<std
         }
         const auto it = set.fonts.find(key);
         if (it == set.fonts.end() || it->second.bytes.empty()) continue;
-        const float size = face_size(em, line_factor(it->second.bytes, it->second.index));
+        const auto [factor, fresh] = factors.try_emplace(key, 1.0f);
+        if (fresh) factor->second = line_factor(it->second.bytes, it->second.index);
+        const float size = face_size(em, factor->second);
         cfg.SizePixels = size;
         cfg.FontNo = static_cast<int>(it->second.index);
         // The embedded faces carry no hinting of their own: FreeType's
@@ -467,9 +473,14 @@ bool build_font_atlas(ImFontAtlas& atlas, const FontSet& set, float font_scale, 
     // two, a handful of a document's characters that spill past a boundary
     // would double the texture that the swapping frame uploads.
     atlas.Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
+    // Three styles share the proportional family: its faces are sorted out
+    // once.
+    const std::vector<std::string> proportional = contributing(set, set.proportional, ranges);
+    const std::vector<std::string> monospace = contributing(set, set.monospace, ranges);
+    std::map<std::string, float> factors;
     for (TextStyle style : kAtlasOrder) {
-        const auto& family = style == TextStyle::Monospace ? set.monospace : set.proportional;
-        add_family(atlas, set, family, text_size(style, font_scale), ranges);
+        const auto& faces = style == TextStyle::Monospace ? monospace : proportional;
+        add_family(atlas, set, faces, text_size(style, font_scale), ranges, factors);
     }
     return atlas.Build();
 }
