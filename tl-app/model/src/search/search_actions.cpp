@@ -160,10 +160,6 @@ void grow_list(Tab& tab, Clock::time_point deadline) {
     }
 }
 
-// A replacement that would make the text too large to keep is refused, and
-// the text stays as it is (setting it would empty the tab).
-void refuse_oversized(AppState& app) { app.push_toast(ToastKind::Error, app.texts.tr("desktop.messages.oversizedRejected")); }
-
 // The replacement is made: as an edit of the editor when a normal text
 // stays normal (its undo keeps the old text), else by setting the new text.
 std::optional<TextSplice> make_edit(AppState& app, Tab& tab, TextSplice splice) {
@@ -211,7 +207,7 @@ std::optional<TextSplice> advance_replace(AppState& app, Tab& tab, Clock::time_p
             case core::RegexStatus::Found:
                 if (!run->built.add(input, step.begin, step.end, run->replacement)) {
                     tab.search.replacing.reset();
-                    refuse_oversized(app);
+                    app.refuse_oversized_edit();
                     return std::nullopt;
                 }
                 if (found % kMatchesPerClockRead == 0 && Clock::now() >= deadline) {
@@ -223,7 +219,7 @@ std::optional<TextSplice> advance_replace(AppState& app, Tab& tab, Clock::time_p
             case core::RegexStatus::NotFound: {
                 tab.search.replacing.reset();
                 if (!run->built.finish(input)) {
-                    refuse_oversized(app);
+                    app.refuse_oversized_edit();
                     return std::nullopt;
                 }
                 return finish_replace_all(app, tab, std::move(run->built));
@@ -298,7 +294,7 @@ std::optional<TextSplice> replace_current_match(AppState& app, Tab& tab) {
     const MatchRange match = s.matches.ranges[s.current_match];
     const std::uint64_t new_size = std::uint64_t{tab.input.size()} - (match.end - match.start) + s.replace_text.size();
     if (new_size > kMaxStoredTextBytes) {
-        refuse_oversized(app);
+        app.refuse_oversized_edit();
         return std::nullopt;
     }
     // The same index designates the next match once the list is redone.
@@ -318,7 +314,7 @@ std::optional<TextSplice> replace_all_matches(AppState& app, Tab& tab) {
         std::uint64_t size = input.size();
         for (const MatchRange& r : m.ranges) size = size - (r.end - r.start) + s.replace_text.size();
         if (size > kMaxStoredTextBytes) {
-            refuse_oversized(app);
+            app.refuse_oversized_edit();
             return std::nullopt;
         }
         built.text.reserve(size);
