@@ -182,9 +182,11 @@ std::optional<TextSplice> finish_replace_all(AppState& app, Tab& tab, NewText bu
     TextSplice splice;
     splice.pos = *built.first;
     splice.len = built.last_end - *built.first;
+    // A normal text that stays normal: the editor makes the edit, one step
+    // of its undo.
     if (tab.size_mode == TextSizeMode::Normal && built.text.size() <= kLargeTextBytes) {
         splice.inserted = built.text.substr(splice.pos, built.text.size() - splice.pos - suffix);
-        return make_edit(app, tab, std::move(splice));
+        return splice;
     }
     // The whole new text is at hand: set as it is (the old one and the new
     // one are all the memory this takes).
