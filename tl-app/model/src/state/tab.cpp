@@ -58,10 +58,6 @@ void set_tab_text(Tab& tab, std::string text, Instant now) {
     }
 }
 
-}  // namespace tl::app
-
-namespace tl::app {
-
 void classify_edited_text(Tab& tab) {
     if (tab.size_mode != TextSizeMode::Normal || tab.input.size() <= kLargeTextBytes) return;
     tab.size_mode = TextSizeMode::Large;
