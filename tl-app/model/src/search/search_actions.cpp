@@ -11,10 +11,10 @@ namespace tl::app {
 
 // The match list's search: the compiled pattern and where the engine stands.
 struct SearchRun {
-    SearchRun(core::Regex compiled, std::string_view text)
-        : regex(std::move(compiled)), search(regex, text, 0, search_limits(text.size())) {}
-    core::Regex regex;
-    core::RegexSearch search;  // reads `regex`: the run never moves
+    SearchRun(std::shared_ptr<const core::Regex> compiled, std::string_view text)
+        : regex(std::move(compiled)), search(*regex, text, 0, search_limits(text.size())) {}
+    std::shared_ptr<const core::Regex> regex;
+    core::RegexSearch search;  // reads `*regex`, which the run keeps alive
 };
 
 namespace {
@@ -77,6 +77,9 @@ bool key_is_current(const Tab& tab) {
 void restart(Tab& tab) {
     SearchState& s = tab.search;
     SearchMatches& m = s.matches;
+    // Only the input changed: the pattern compiled for the list stands.
+    const bool same_pattern =
+        m.version && m.search_text == s.search_text && m.match_case == s.match_case && m.regex == s.regex;
     m.search_text = s.search_text;
     m.match_case = s.match_case;
     m.regex = s.regex;
@@ -85,9 +88,12 @@ void restart(Tab& tab) {
     m.failure.reset();
     m.full = false;
     m.run.reset();
-    std::optional<core::Regex> regex = compile_search(s.search_text, options_of(s));
-    m.complete = !regex;
-    if (regex) m.run = std::make_shared<SearchRun>(std::move(*regex), tab.input.view());
+    if (!same_pattern) {
+        std::optional<core::Regex> regex = compile_search(s.search_text, options_of(s));
+        m.pattern = regex ? std::make_shared<const core::Regex>(std::move(*regex)) : nullptr;
+    }
+    m.complete = !m.pattern;
+    if (m.pattern) m.run = std::make_shared<SearchRun>(m.pattern, tab.input.view());
 }
 
 // Selects the current match in the editor (or marks it in the read-only
