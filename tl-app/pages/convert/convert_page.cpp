@@ -14,7 +14,6 @@
 #include "widgets/layout.hpp"
 #include "widgets/text_field.hpp"
 #include "widgets/framed_items.hpp"
-#include "tl/app/text_cut.hpp"
 
 namespace tl::app::pages {
 
@@ -161,8 +160,8 @@ void convert_options_ui(const AppState& app, widgets::UiContext& ui, const Conve
 void convert_page_ui(AppState& app, widgets::UiContext& ui) {
     Tab* tab = app.tabs.active();
     if (!tab) return;
-    // A copy as shown (cut past 2,000 characters): an action may change the tab.
-    const std::string title = cut_chars_text(tab->title, kMaxLabelChars);
+    // A copy as shown: an action may change the tab.
+    const std::string title = tab_title_label(*tab);
     tool_header_ui(title, app.texts.tr("tools.convert.description"));
     fill_default_options(*tab);
 

@@ -19,7 +19,6 @@
 #include "widgets/layout.hpp"
 #include "widgets/text_field.hpp"
 #include "widgets/framed_items.hpp"
-#include "tl/app/text_cut.hpp"
 
 namespace tl::app::pages {
 
@@ -201,8 +200,8 @@ void diff_columns_ui(AppState& app, widgets::UiContext& ui, Tab& tab, const Diff
 void diff_page_ui(AppState& app, widgets::UiContext& ui) {
     Tab* tab = app.tabs.active();
     if (!tab) return;
-    // A copy as shown (cut past 2,000 characters): an action may change the tab.
-    const std::string title = cut_chars_text(tab->title, kMaxLabelChars);
+    // A copy as shown: an action may change the tab.
+    const std::string title = tab_title_label(*tab);
     DiffPageState& state = tab->diff;
     const DiffTexts texts = diff_texts(app, state);
 

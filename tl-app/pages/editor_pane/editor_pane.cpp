@@ -73,7 +73,7 @@ void editor_ui(AppState& app, Tab& tab, widgets::UiContext& ui) {
             // copies it first, so the job never sees it change.
             input.text = &tab.input.edit();
             const CodeEditorResult edited = draw_code_editor(ui, input);
-            if (edited.refused) app.push_toast(ToastKind::Error, app.texts.tr("desktop.messages.oversizedRejected"));
+            if (edited.refused) app.refuse_oversized_edit();
             if (edited.changed) {
                 app.input_edited(tab);
                 // A paste took it past the large threshold: the read-only view

@@ -16,7 +16,6 @@
 #include "widgets/layout.hpp"
 #include "widgets/text_field.hpp"
 #include "widgets/framed_items.hpp"
-#include "tl/app/text_cut.hpp"
 
 namespace tl::app::pages {
 
@@ -144,8 +143,8 @@ std::optional<std::size_t> jsonpath_body_ui(AppState& app, widgets::UiContext& u
 void jsonpath_page_ui(AppState& app, widgets::UiContext& ui) {
     Tab* tab = app.tabs.active();
     if (!tab) return;
-    // A copy as shown (cut past 2,000 characters): an action may change the tab.
-    const std::string title = cut_chars_text(tab->title, kMaxLabelChars);
+    // A copy as shown: an action may change the tab.
+    const std::string title = tab_title_label(*tab);
     const JsonPathTexts texts = jsonpath_texts(app, tab->jsonpath);
 
     const bool run = jsonpath_query_bar_ui(ui, title, texts, *tab);

@@ -13,7 +13,6 @@
 #include "widgets/fitted_label.hpp"
 #include "widgets/layout.hpp"
 #include "widgets/framed_items.hpp"
-#include "tl/app/text_cut.hpp"
 
 namespace tl::app::pages {
 
@@ -115,9 +114,9 @@ void tool_columns_ui(AppState& app, widgets::UiContext& ui) {
 void tool_frame_ui(AppState& app, widgets::UiContext& ui) {
     Tab* tab = app.tabs.active();
     if (!tab) return;
-    // The heading is a copy as shown (cut past 2,000 characters): an action
-    // below may change the tab's title.
-    const std::string title = cut_chars_text(tab->title, kMaxLabelChars);
+    // The heading is a copy as shown: an action below may change the tab's
+    // title.
+    const std::string title = tab_title_label(*tab);
     const std::string description = app.texts.tr(tool_description_key(tab->tool));
     title_row_ui(app, title, description, tab->tool);
     // An action may have changed the tabs: look the active one up again.

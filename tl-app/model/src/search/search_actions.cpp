@@ -11,10 +11,10 @@ namespace tl::app {
 
 // The match list's search: the compiled pattern and where the engine stands.
 struct SearchRun {
-    SearchRun(core::Regex compiled, std::string_view text)
-        : regex(std::move(compiled)), search(regex, text, 0, search_limits(text.size())) {}
-    core::Regex regex;
-    core::RegexSearch search;  // reads `regex`: the run never moves
+    SearchRun(std::shared_ptr<const core::Regex> compiled, std::string_view text)
+        : regex(std::move(compiled)), search(*regex, text, 0, search_limits(text.size())) {}
+    std::shared_ptr<const core::Regex> regex;
+    core::RegexSearch search;  // reads `*regex`, which the run keeps alive
 };
 
 namespace {
@@ -77,6 +77,9 @@ bool key_is_current(const Tab& tab) {
 void restart(Tab& tab) {
     SearchState& s = tab.search;
     SearchMatches& m = s.matches;
+    // Only the input changed: the pattern compiled for the list stands.
+    const bool same_pattern =
+        m.version && m.search_text == s.search_text && m.match_case == s.match_case && m.regex == s.regex;
     m.search_text = s.search_text;
     m.match_case = s.match_case;
     m.regex = s.regex;
@@ -85,9 +88,12 @@ void restart(Tab& tab) {
     m.failure.reset();
     m.full = false;
     m.run.reset();
-    std::optional<core::Regex> regex = compile_search(s.search_text, options_of(s));
-    m.complete = !regex;
-    if (regex) m.run = std::make_shared<SearchRun>(std::move(*regex), tab.input.view());
+    if (!same_pattern) {
+        std::optional<core::Regex> regex = compile_search(s.search_text, options_of(s));
+        m.pattern = regex ? std::make_shared<const core::Regex>(std::move(*regex)) : nullptr;
+    }
+    m.complete = !m.pattern;
+    if (m.pattern) m.run = std::make_shared<SearchRun>(m.pattern, tab.input.view());
 }
 
 // Selects the current match in the editor (or marks it in the read-only
@@ -160,10 +166,6 @@ void grow_list(Tab& tab, Clock::time_point deadline) {
     }
 }
 
-// A replacement that would make the text too large to keep is refused, and
-// the text stays as it is (setting it would empty the tab).
-void refuse_oversized(AppState& app) { app.push_toast(ToastKind::Error, app.texts.tr("desktop.messages.oversizedRejected")); }
-
 // The replacement is made: as an edit of the editor when a normal text
 // stays normal (its undo keeps the old text), else by setting the new text.
 std::optional<TextSplice> make_edit(AppState& app, Tab& tab, TextSplice splice) {
@@ -186,9 +188,11 @@ std::optional<TextSplice> finish_replace_all(AppState& app, Tab& tab, NewText bu
     TextSplice splice;
     splice.pos = *built.first;
     splice.len = built.last_end - *built.first;
+    // A normal text that stays normal: the editor makes the edit, one step
+    // of its undo.
     if (tab.size_mode == TextSizeMode::Normal && built.text.size() <= kLargeTextBytes) {
         splice.inserted = built.text.substr(splice.pos, built.text.size() - splice.pos - suffix);
-        return make_edit(app, tab, std::move(splice));
+        return splice;
     }
     // The whole new text is at hand: set as it is (the old one and the new
     // one are all the memory this takes).
@@ -211,7 +215,7 @@ std::optional<TextSplice> advance_replace(AppState& app, Tab& tab, Clock::time_p
             case core::RegexStatus::Found:
                 if (!run->built.add(input, step.begin, step.end, run->replacement)) {
                     tab.search.replacing.reset();
-                    refuse_oversized(app);
+                    app.refuse_oversized_edit();
                     return std::nullopt;
                 }
                 if (found % kMatchesPerClockRead == 0 && Clock::now() >= deadline) {
@@ -223,7 +227,7 @@ std::optional<TextSplice> advance_replace(AppState& app, Tab& tab, Clock::time_p
             case core::RegexStatus::NotFound: {
                 tab.search.replacing.reset();
                 if (!run->built.finish(input)) {
-                    refuse_oversized(app);
+                    app.refuse_oversized_edit();
                     return std::nullopt;
                 }
                 return finish_replace_all(app, tab, std::move(run->built));
@@ -298,7 +302,7 @@ std::optional<TextSplice> replace_current_match(AppState& app, Tab& tab) {
     const MatchRange match = s.matches.ranges[s.current_match];
     const std::uint64_t new_size = std::uint64_t{tab.input.size()} - (match.end - match.start) + s.replace_text.size();
     if (new_size > kMaxStoredTextBytes) {
-        refuse_oversized(app);
+        app.refuse_oversized_edit();
         return std::nullopt;
     }
     // The same index designates the next match once the list is redone.
@@ -318,7 +322,7 @@ std::optional<TextSplice> replace_all_matches(AppState& app, Tab& tab) {
         std::uint64_t size = input.size();
         for (const MatchRange& r : m.ranges) size = size - (r.end - r.start) + s.replace_text.size();
         if (size > kMaxStoredTextBytes) {
-            refuse_oversized(app);
+            app.refuse_oversized_edit();
             return std::nullopt;
         }
         built.text.reserve(size);

@@ -3,8 +3,6 @@
 #include <iterator>
 #include <string>
 
-#include "tl/app/text_cut.hpp"
-
 namespace tl::app {
 
 StatusSnapshot status_snapshot(const AppState& app) {
@@ -12,9 +10,8 @@ StatusSnapshot status_snapshot(const AppState& app) {
     const Tab* tab = app.tabs.active();
     if (tab == nullptr) return snapshot;
     snapshot.present = true;
-    // As shown: a label past 2,000 characters is cut (the copy is made
-    // every frame).
-    snapshot.title = cut_chars_text(tab->title, kMaxLabelChars);
+    // As shown (the copy is made every frame).
+    snapshot.title = tab_title_label(*tab);
     if (tab->parse_error) {
         snapshot.error_line = tab->parse_error->line;
         snapshot.error_column = tab->parse_error->column;

@@ -1,10 +1,6 @@
 #include "tl/app/tab_strip.hpp"
 
-#include "tl/app/text_cut.hpp"
-
 namespace tl::app {
-
-std::string tab_title_label(const Tab& tab) { return cut_chars_text(tab.title, kMaxLabelChars); }
 
 std::string tab_button_label(const Tab& tab) {
     std::string label = tab_title_label(tab);

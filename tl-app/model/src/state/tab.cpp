@@ -1,5 +1,6 @@
 #include "tl/app/tab.hpp"
 
+#include "tl/app/text_cut.hpp"
 #include "tl/base/unicode.hpp"
 
 namespace tl::app {
@@ -12,6 +13,8 @@ std::string display_file_name(const std::filesystem::path& path) {
     if (text.empty() || text == "." || text == "..") return path_text(path);
     return unicode::to_valid_utf8(text);
 }
+
+std::string tab_title_label(const Tab& tab) { return cut_chars_text(tab.title, kMaxLabelChars); }
 
 void schedule_validation(Tab& tab, Instant now) {
     ++tab.generation;
@@ -54,10 +57,6 @@ void set_tab_text(Tab& tab, std::string text, Instant now) {
         std::string().swap(text);
     }
 }
-
-}  // namespace tl::app
-
-namespace tl::app {
 
 void classify_edited_text(Tab& tab) {
     if (tab.size_mode != TextSizeMode::Normal || tab.input.size() <= kLargeTextBytes) return;

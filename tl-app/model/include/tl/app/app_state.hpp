@@ -98,6 +98,9 @@ public:
     // After an in-place edit of tab.input (the editor): schedules validation,
     // and moves a text grown past the large threshold to the read-only view.
     void input_edited(Tab& tab);
+    // An edit (a paste, a replacement) that would take a text past what a
+    // tab keeps is refused: the text stays as it is, an error toast says so.
+    void refuse_oversized_edit();
     // The indent of the active tab when there is one, else from the settings.
     IndentStyle opening_indent() const;
 

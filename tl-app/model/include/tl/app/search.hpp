@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+namespace tl::core {
+class Regex;
+}  // namespace tl::core
+
 namespace tl::app {
 
 // One match: bytes start..end of the searched text.
@@ -37,6 +41,10 @@ struct SearchMatches {
     // A limit of the engine ended the search: the pattern counts as one
     // without matches, and this is the engine's message.
     std::optional<std::string> failure;
+    // The search text compiled with these options (none when it does not
+    // compile): an edit of the input starts the list afresh without
+    // compiling again, which a long pattern would pay on every keystroke.
+    std::shared_ptr<const core::Regex> pattern;
     std::shared_ptr<SearchRun> run;
 };
 

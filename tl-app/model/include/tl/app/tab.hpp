@@ -94,6 +94,9 @@ struct Tab {
 std::string display_file_name(const std::filesystem::path& path);
 // A path as text, invalid UTF-8 replaced by U+FFFD.
 std::string path_text(const std::filesystem::path& path);
+// A tab's title as a label shows it: cut with "…" past 2,000 characters
+// (the toolkit lays out every byte of a text; the tab keeps it whole).
+std::string tab_title_label(const Tab& tab);
 
 // Validation debounce after an edit.
 inline constexpr Millis kValidationDelay{250};

@@ -9,9 +9,6 @@
 
 namespace tl::app {
 
-// A tab's title as the strip shows it: cut with "…" past 2,000 characters
-// (the toolkit lays out every byte of a text; the tab keeps it whole).
-std::string tab_title_label(const Tab& tab);
 // The text on a tab's button: its title as shown, followed by " •" when the
 // input was edited since it was opened or saved.
 std::string tab_button_label(const Tab& tab);
