@@ -36,13 +36,11 @@ public:
     SameTimePresses(const SameTimePresses&) = delete;
     SameTimePresses& operator=(const SameTimePresses&) = delete;
 
-    bool active() const { return display_ != nullptr; }
-
 private:
     struct Conversion;
     using AnyFunction = void (*)();
 
-    void* display_ = nullptr;  // Display*, kept opaque to callers
+    void* display_ = nullptr;  // Display*, kept opaque to callers; none: inactive
     unsigned long window_ = 0;
     AnyFunction previous_ = nullptr;  // Xlib's own conversion of a key press
     // Per key code, the time stamp of its last press as GLFW will see it.
