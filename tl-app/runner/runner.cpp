@@ -66,11 +66,6 @@ struct Runner::Callbacks {
         Runner* self = runner_of(window);
         self->input_seen_ = true;
         if (action == GLFW_PRESS || action == GLFW_REPEAT) {
-            if (self->presses_) {
-                for (const SameTimePresses::Press& press : self->presses_->before(scancode)) {
-                    self->queue_press(press.key, press.mods);
-                }
-            }
             if (self->queue_press(key, mods)) {
                 // The key reaches no widget, and the character the same
                 // press may produce is not typed.
@@ -158,6 +153,8 @@ Runner::~Runner() {
     if (backend_glfw_ready_) ImGui_ImplGlfw_Shutdown();
     if (imgui_ready_) ImGui::DestroyContext();
     atlas_.reset();
+    // It hooks into the window system's connection, which ends below.
+    presses_.reset();
     if (window_ != nullptr) glfwDestroyWindow(window_);
     if (glfw_ready_) glfwTerminate();
 }
@@ -471,26 +468,12 @@ bool Runner::queue_press(int key, int mods) {
 
 // What another thread calls to wake the event wait.
 std::function<void()> Runner::waker() const {
-    return [wake = wake_] {
-        glfwPostEmptyEvent();
-        wake->wake();
-    };
+    return [] { glfwPostEmptyEvent(); };
 }
 
 // Reads the window system's events, waiting up to `seconds` for one (not at
-// all for 0), with the presses GLFW skips fed in their places.
-void Runner::read_events(double seconds) {
-    if (!presses_ || !presses_->active()) {
-        seconds > 0 ? glfwWaitEventsTimeout(seconds) : glfwPollEvents();
-        return;
-    }
-    seconds > 0 ? presses_->wait_and_scan(seconds, wake_->fd()) : presses_->scan();
-    glfwPollEvents();
-    for (const SameTimePresses::Press& press : presses_->rest()) {
-        queue_press(press.key, press.mods);
-        input_seen_ = true;
-    }
-}
+// all for 0).
+void Runner::read_events(double seconds) { seconds > 0 ? glfwWaitEventsTimeout(seconds) : glfwPollEvents(); }
 
 void Runner::event_loop() {
     Instant next_save = clock_.now() + kSaveInterval;

@@ -15,7 +15,6 @@
 #include "runner/handover_watch.hpp"
 #include "runner/input_queue.hpp"
 #include "runner/same_time_presses.hpp"
-#include "runner/wake_fd.hpp"
 #include "runner/atlas_rebuild.hpp"
 #include "runner/font_texture.hpp"
 #include "runner/window_icon.hpp"
@@ -142,10 +141,8 @@ private:
     std::vector<std::filesystem::path> dropped_;
     // Keyboard input not yet handed to a frame, and this frame's share.
     InputQueue input_;
+    // Key presses within one millisecond keep distinct time stamps.
     std::unique_ptr<SameTimePresses> presses_;
-    // Shared with the threads that wake the event wait, which may outlive
-    // a member's destruction order.
-    std::shared_ptr<const WakeFd> wake_ = std::make_shared<const WakeFd>();
     std::vector<widgets::TextInput> text_input_;
     widgets::GlyphWishes glyph_wishes_;
 

@@ -1,65 +1,51 @@
-// Key presses that GLFW drops on X11. With an input context, GLFW skips a
-// press whose time stamp equals the previous press of the same key, to hide
-// presses an input-method server hands back twice. Automation tools and
-// remote desktops send keys within one millisecond, so "BackSpace
-// BackSpace" would erase one character. Before GLFW reads the queue, this
-// looks at the presses waiting there (without taking them) and remembers
-// the ones GLFW will skip; the runner then feeds each in its place: before
-// the next press GLFW reports, or after the events are read.
+// Key presses that GLFW would drop on X11. With an input context, GLFW skips
+// a press whose time stamp is not after the previous press of the same key,
+// to hide presses an input-method server hands back twice. Automation tools
+// and remote desktops send keys within one millisecond, and events sent to a
+// window carry no time at all, so "BackSpace BackSpace" would erase one
+// character.
+//
+// Each press of the window is seen as Xlib takes it off the connection, in
+// the order GLFW later reads it, and one that GLFW would take for a
+// duplicate gets the next time stamp after its key's last press. GLFW then
+// reports it like any other press, in its place and with its character.
+// Watching the queue before GLFW reads it instead misses the presses that
+// arrive while GLFW reads.
 //
 // Only where no input-method server is named (XMODIFIERS): a server's own
 // duplicates carry the same time stamps and must stay skipped.
 #pragma once
 
 #include <array>
-#include <cstddef>
-#include <cstdint>
-#include <deque>
-#include <vector>
 
 struct GLFWwindow;
 
 namespace tl::app::runner {
 
+// The time stamp GLFW is to see for a press at `time` when the same key was
+// last pressed at `last` (0: not yet): `time` when GLFW takes it as a new
+// press (after `last`, within half the 32-bit clock), else `last` + 1.
+unsigned long distinct_press_time(unsigned long time, unsigned long last);
+
 class SameTimePresses {
 public:
-    // A press GLFW skipped: its GLFW key and modifier bits.
-    struct Press {
-        int key = 0;
-        int mods = 0;
-    };
-
-    // Inactive off X11 and where an input-method server is named.
+    // Inactive off X11 and where an input-method server is named. One
+    // window at a time: Xlib's event conversion has no place for our data.
     explicit SameTimePresses(GLFWwindow* window);
-    bool active() const { return display_ != nullptr; }
-
-    // Waits up to `seconds` for events (none when some are queued) or for
-    // `wake_fd` to become readable (then drains it), then notes the queued
-    // presses. Call, then glfwPollEvents().
-    void wait_and_scan(double seconds, int wake_fd);
-    // Notes the queued presses without waiting.
-    void scan();
-    // For a press GLFW reported (its scan code): the skipped presses queued
-    // before it.
-    std::vector<Press> before(int scancode);
-    // After glfwPollEvents(): the skipped presses not yet handed out.
-    std::vector<Press> rest();
+    ~SameTimePresses();
+    SameTimePresses(const SameTimePresses&) = delete;
+    SameTimePresses& operator=(const SameTimePresses&) = delete;
 
 private:
-    friend struct SameTimePressesScan;
-    struct Queued {
-        std::uint8_t keycode = 0;
-        unsigned int state = 0;
-        bool skipped = false;  // GLFW will not report it
-    };
-    void note(std::uint8_t keycode, unsigned long time, unsigned int state);
-    Press press_of(const Queued& queued) const;
+    struct Conversion;
+    using AnyFunction = void (*)();
 
-    void* display_ = nullptr;  // Display*, kept opaque to callers
+    void* display_ = nullptr;  // Display*, kept opaque to callers; none: inactive
     unsigned long window_ = 0;
-    std::deque<Queued> queued_;
+    AnyFunction previous_ = nullptr;  // Xlib's own conversion of a key press
+    // Per key code, the time stamp of its last press as GLFW will see it.
+    // Written while Xlib holds the display's lock.
     std::array<unsigned long, 256> last_time_{};
-    std::array<int, 256> key_of_code_{};
 };
 
 }  // namespace tl::app::runner

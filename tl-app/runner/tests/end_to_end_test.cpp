@@ -497,6 +497,40 @@ TEST_F(WindowTest, TypedCharactersAndInstantKeyPressesAreSavedInTheirOrder) {
     EXPECT_EQ(close_window(app, id), 0);
 }
 
+// The first keys a fresh window reads: looking up the first one asks the X
+// server about the keyboard, and on a loaded machine the rest of a burst
+// arrives while the window waits for that answer. The helper makes that
+// happen every time: it holds the server until all keys are sent, each
+// within the same millisecond.
+TEST_F(WindowTest, FirstBurstAfterTheStartKeepsEveryPress) {
+    write_settings(R"({"theme": "light"})");
+    const std::string original = "alpha\nbeta\ngamma\n";
+    const fs::path doc = write_doc("first.json", original);
+    Process app = launch({doc.string()});
+    const std::string id = wait_window(app);
+    ASSERT_FALSE(id.empty());
+    ASSERT_EQ(tool({"xdotool", "mousemove", "--window", id, "400", "300", "click", "1"}).first, 0);
+    ASSERT_TRUE(wait_editor_focused(id)) << "the editor did not take the keyboard";
+    const char* sender = std::getenv("TL_KEYS_WHILE_BUSY");
+    ASSERT_NE(sender, nullptr);
+    std::vector<std::string> keys = {sender, id, "ctrl+End"};
+    for (const char* key : {"Left", "Left", "Left", "Left", "Left", "Left", "Home", "Right", "Left", "BackSpace",
+                            "BackSpace", "BackSpace", "BackSpace", "BackSpace", "BackSpace", "End", "Left", "4",
+                            "ctrl+s"}) {
+        keys.emplace_back(key);
+    }
+    Process send = spawn(keys, env(), root_ / "send.out", root_ / "send.err", root_);
+    ASSERT_EQ(wait_exit(send, 20s), std::optional<int>(0)) << read_text(root_ / "send.err");
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    std::string saved = original;
+    while (saved == original && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(100ms);
+        saved = read_text(doc);
+    }
+    EXPECT_EQ(saved, "alphagamm4a\n");
+    EXPECT_EQ(close_window(app, id), 0);
+}
+
 TEST_F(WindowTest, ThemesAndLanguagesLookRight) {
     struct Case {
         std::string theme;

@@ -1,6 +1,7 @@
 // The runner's pieces that need no display: the window icon decoding, the
-// key mapping of the shortcuts, the font atlas rebuilt off the frame and the
-// "Error: " line of a start that the window system ends.
+// key mapping of the shortcuts, the time stamps of presses within one
+// millisecond, the font atlas rebuilt off the frame and the "Error: " line
+// of a start that the window system ends.
 #include <gtest/gtest.h>
 
 #include <GLFW/glfw3.h>
@@ -20,6 +21,7 @@
 #include "runner/embedded_assets.hpp"
 #include "runner/input_queue.hpp"
 #include "runner/key_map.hpp"
+#include "runner/same_time_presses.hpp"
 #include "runner/start_guard.hpp"
 #include "runner/window_icon.hpp"
 
@@ -136,6 +138,21 @@ TEST(KeyMap, EditingKeysOfTheTextWidgets) {
     for (const auto& [glfw_key, key] : keys) EXPECT_EQ(edit_key_from_glfw(glfw_key), key) << glfw_key;
     EXPECT_EQ(edit_key_from_glfw(GLFW_KEY_B), std::nullopt);
     EXPECT_EQ(edit_key_from_glfw(GLFW_KEY_LEFT_SHIFT), std::nullopt);
+}
+
+TEST(SameTimePresses, EveryPressGetsATimeAfterItsKeysLastPress) {
+    struct Case {
+        unsigned long time, last, seen;
+    };
+    const Case cases[] = {
+        {1000, 0, 1000},                   // the key's first press
+        {1001, 1000, 1001},                // a later millisecond
+        {1000, 1000, 1001},                // the same millisecond
+        {0, 1000, 1001},                   // sent to the window without a time
+        {999, 1000, 1001},                 // an earlier stamp
+        {5, 0xFFFFFFF0UL, 0xFFFFFFF1UL},   // the server's clock wrapped
+    };
+    for (const Case& c : cases) EXPECT_EQ(distinct_press_time(c.time, c.last), c.seen) << c.time << " after " << c.last;
 }
 
 TEST(InputQueue, ShortcutsKeepTheirPlaceAmongTheOtherInput) {
