@@ -6,6 +6,7 @@
 
 #include "theme/fonts.hpp"
 #include "widgets/glyph_wishes.hpp"
+#include "widgets/pixel_strokes.hpp"
 #include "widgets/text_wrap.hpp"
 
 namespace tl::app::widgets {
@@ -108,9 +109,34 @@ void tooltip_for_last_item(std::string_view text) {
     ImGui::EndTooltip();
 }
 
+void separator() {
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    if (window->SkipItems) return;
+    const float pixel = pixel_size();
+    const float y = pixel_floor(window->DC.CursorPos.y);
+    const float x1 = window->Pos.x;
+    const float x2 = window->Pos.x + window->Size.x;
+    ImGui::ItemSize(ImVec2(0.0f, pixel));
+    if (ImGui::ItemAdd(ImRect(x1, y, x2, y + pixel), 0)) {
+        pixel_hline(window->DrawList, x1, x2, y, ImGui::GetColorU32(ImGuiCol_Separator));
+    }
+}
+
 void vertical_separator(float before, float after) {
     ImGui::SameLine(0.0f, before);
-    ImGui::SeparatorEx(ImGuiSeparatorFlags_Vertical);
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    if (!window->SkipItems) {
+        // The line on whole pixels, one pixel wide, spanning the line so far;
+        // the next item starts on a pixel edge too.
+        const float x = pixel_round(window->DC.CursorPos.x);
+        const float pixel = pixel_size();
+        const float top = window->DC.CursorPos.y;
+        const float bottom = top + window->DC.CurrLineSize.y;
+        ImGui::ItemSize(ImVec2(x + pixel - window->DC.CursorPos.x, 0.0f));
+        if (ImGui::ItemAdd(ImRect(x, top, x + pixel, bottom), 0)) {
+            pixel_vline(window->DrawList, x, top, bottom, ImGui::GetColorU32(ImGuiCol_Separator));
+        }
+    }
     ImGui::SameLine(0.0f, after);
 }
 

@@ -57,6 +57,9 @@ void label_wrapped(std::string_view text);
 void label_centered(std::string_view text);
 // A tooltip holding any text, shown while the last item is hovered.
 void tooltip_for_last_item(std::string_view text);
+// A horizontal line across the window, on whole pixels, between the
+// previous line and the next.
+void separator();
 // A vertical line between the previous and the next item of a row, with
 // `before` and `after` points of space beside it (the item spacing when
 // negative).

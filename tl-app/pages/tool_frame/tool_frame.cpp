@@ -123,7 +123,7 @@ void tool_frame_ui(AppState& app, widgets::UiContext& ui) {
     tab = app.tabs.active();
     if (!tab) return;
     view_switcher_ui(app, *tab);
-    ImGui::Separator();
+    widgets::separator();
     tool_columns_ui(app, ui);
 }
 

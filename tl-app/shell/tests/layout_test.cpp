@@ -4,10 +4,15 @@
 // choices, with user texts shown exactly as typed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <set>
 
 #include "shell_fixture.hpp"
+#include "theme/icons.hpp"
 #include "theme/palette.hpp"
+#include "theme/text_styles.hpp"
 #include "theme/theme.hpp"
 #include "tl/app/text_cut.hpp"
 #include "tl/platform/history.hpp"
@@ -633,6 +638,95 @@ TEST_F(ShellFixture, EscapeClosesTheOpenMenuAndAClickOutsideActsOnNothingElse) {
     click(find_text(kTabStripWindow, "?", 0));  // the new-tab button
     EXPECT_STREQ(popup(), "");
     EXPECT_EQ(app->tabs.all().size(), tabs);
+}
+
+// The triangles a window and its active child windows drew whole in one
+// colour (a stroke's own, not the faded edges of a smoothed line).
+using Triangle = std::array<ImVec2, 3>;
+void triangles_of(const ImGuiWindow* w, ImU32 color, std::vector<Triangle>& out) {
+    const ImDrawList* list = w->DrawList;
+    for (const ImDrawCmd& cmd : list->CmdBuffer) {
+        for (unsigned k = cmd.IdxOffset; k + 2 < cmd.IdxOffset + cmd.ElemCount; k += 3) {
+            Triangle t;
+            bool whole = true;
+            for (unsigned j = 0; j < 3; ++j) {
+                const ImDrawVert& v = list->VtxBuffer[static_cast<int>(list->IdxBuffer[static_cast<int>(k + j)] + cmd.VtxOffset)];
+                whole = whole && v.col == color;
+                t[j] = v.pos;
+            }
+            if (whole) out.push_back(t);
+        }
+    }
+    for (const ImGuiWindow* child : w->DC.ChildWindows) {
+        if (child->Active) triangles_of(child, color, out);
+    }
+}
+
+ImRect bounds(const Triangle& t) {
+    ImRect r(t[0], t[0]);
+    r.Add(t[1]);
+    r.Add(t[2]);
+    return r;
+}
+
+TEST_F(ShellFixture, StrokesLieOnWholePixels) {
+    struct Case {
+        bool dark;
+        float scale;
+        Locale locale;
+        float width;
+    };
+    for (const Case& c : {Case{false, 1.0f, Locale::ZhCn, 1600.0f}, Case{true, 1.3f, Locale::EnUs, 899.0f},
+                          Case{false, 0.85f, Locale::ZhTw, 900.0f}, Case{true, 1.15f, Locale::ZhCn, 1280.0f}}) {
+        SCOPED_TRACE(testing::Message() << c.dark << " " << c.scale << " " << static_cast<int>(c.locale) << " "
+                                        << c.width);
+        set_size(c.width, 700);
+        ImGui::GetStyle() = theme::make_style(c.dark);
+        start();
+        app->set_locale(c.locale);
+        use_program_fonts(c.scale);
+        app->tabs.open(ToolKind::Parse, "second.json", IndentStyle::TwoSpaces, false);
+        tab().changed = true;
+        // A title of fractional width before the row's other items.
+        app->shell.focus_mode = false;
+        settle_layout();
+        const ImU32 stroke = packed(theme::palette::stroke.pick(c.dark));
+        std::vector<const char*> panels = {kTopBarWindow, kTabStripWindow, kStatusBarWindow, kCentralWindow};
+        if (is_wide_layout(c.width)) panels.push_back(kSideBarWindow);
+        for (const char* panel : panels) {
+            SCOPED_TRACE(panel);
+            std::vector<Triangle> strokes;
+            triangles_of(window(panel), stroke, strokes);
+            ASSERT_FALSE(strokes.empty());
+            // Every corner on a pixel's edge: no stroke is spread over two
+            // pixels at half strength.
+            for (const Triangle& t : strokes) {
+                for (const ImVec2& p : t) {
+                    EXPECT_NEAR(p.x, std::round(p.x), 0.01f) << p.x << "," << p.y;
+                    EXPECT_NEAR(p.y, std::round(p.y), 0.01f) << p.x << "," << p.y;
+                }
+            }
+            // The line on the edge that faces the page: the panel's outermost
+            // row (or column) of pixels.
+            const ImGuiWindow* w = window(panel);
+            std::optional<ImRect> edge;
+            if (panel == kTopBarWindow || panel == kTabStripWindow) {
+                edge = ImRect(w->Pos.x, w->Pos.y + w->Size.y - 1, w->Pos.x + w->Size.x, w->Pos.y + w->Size.y);
+            } else if (panel == kStatusBarWindow) {
+                edge = ImRect(w->Pos.x, w->Pos.y, w->Pos.x + w->Size.x, w->Pos.y + 1);
+            } else if (panel == kSideBarWindow) {
+                edge = ImRect(w->Pos.x + w->Size.x - 1, w->Pos.y, w->Pos.x + w->Size.x, w->Pos.y + w->Size.y);
+            }
+            if (edge) {
+                EXPECT_TRUE(std::any_of(strokes.begin(), strokes.end(), [&](const Triangle& t) {
+                    const ImRect b = bounds(t);
+                    return b.Min.x == edge->Min.x && b.Min.y == edge->Min.y && b.Max.x == edge->Max.x &&
+                           b.Max.y == edge->Max.y;
+                }));
+            }
+        }
+        app.reset();
+    }
 }
 
 }  // namespace
