@@ -146,6 +146,39 @@ void align_text_to_row(float row_height) {
         std::max(window->DC.CurrLineTextBaseOffset, (row_height - ImGui::GetFontSize()) * 0.5f);
 }
 
+CentredRow::CentredRow(float height) : top_(ImGui::GetCursorScreenPos().y), height_(height) {}
+
+void CentredRow::next(float item_height, float spacing) {
+    if (!first_) ImGui::SameLine(0.0f, spacing);
+    first_ = false;
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    window->DC.CursorPos.y = top_ + pixel_round(std::max(height_ - item_height, 0.0f) * 0.5f);
+    // Text is drawn at the cursor itself, not lowered to a baseline.
+    window->DC.CurrLineTextBaseOffset = 0.0f;
+}
+
+CentredRow::~CentredRow() {
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    const float bottom = top_ + height_;
+    window->DC.CursorPos.x = IM_FLOOR(window->Pos.x + window->DC.Indent.x + window->DC.ColumnsOffset.x);
+    window->DC.CursorPos.y = IM_FLOOR(bottom + ImGui::GetStyle().ItemSpacing.y);
+    window->DC.CursorMaxPos.y = std::max(window->DC.CursorMaxPos.y, bottom);
+    window->DC.PrevLineSize.y = height_;
+    window->DC.CurrLineSize.y = 0.0f;
+    window->DC.PrevLineTextBaseOffset = 0.0f;
+    window->DC.CurrLineTextBaseOffset = 0.0f;
+}
+
+float text_line_height(theme::TextStyle style) {
+    ScopedTextStyle font(style);
+    return ImGui::GetTextLineHeight();
+}
+
+float frame_height(theme::TextStyle style) {
+    ScopedTextStyle font(style);
+    return ImGui::GetFrameHeight();
+}
+
 ScopedTextStyle::ScopedTextStyle(theme::TextStyle style) {
     if (ImFont* font = theme::text_font(style)) {
         ImGui::PushFont(font);

@@ -729,5 +729,78 @@ TEST_F(ShellFixture, StrokesLieOnWholePixels) {
     }
 }
 
+// The text line a drawn glyph belongs to, found by the glyph's size among
+// the fonts of the text styles: its top and height, and the style.
+struct GlyphLine {
+    float top = 0;
+    float height = 0;
+    std::optional<theme::TextStyle> style;
+    float middle() const { return top + height * 0.5f; }
+};
+
+GlyphLine line_of(const DrawnGlyph& g) {
+    for (theme::TextStyle style : {theme::TextStyle::Small, theme::TextStyle::Heading, theme::TextStyle::Body}) {
+        const ImFont* font = theme::text_font(style);
+        const ImFontGlyph* glyph = font ? font->FindGlyphNoFallback(static_cast<ImWchar>(g.c)) : nullptr;
+        if (glyph == nullptr) continue;
+        const bool same = std::fabs((glyph->X1 - glyph->X0) - (g.max.x - g.pos.x)) < 0.01f &&
+                          std::fabs((glyph->Y1 - glyph->Y0) - (g.max.y - g.pos.y)) < 0.01f;
+        if (same) return {g.pos.y - glyph->Y0, font->FontSize, style};
+    }
+    return {};
+}
+
+TEST_F(ShellFixture, RowsOfMixedSizesShareTheirMiddle) {
+    for (Locale locale : {Locale::ZhCn, Locale::EnUs}) {
+        for (float scale : {0.85f, 1.0f, 1.3f}) {
+            SCOPED_TRACE(testing::Message() << static_cast<int>(locale) << " " << scale);
+            set_size(1600, 800);
+            start();
+            app->set_locale(locale);
+            use_program_fonts(scale);
+            app->shell.focus_mode = true;
+            // The heading rows of the tool frame and of the convert page: the
+            // description and the buttons on the heading's middle.
+            for (ToolKind tool : {ToolKind::Parse, ToolKind::Convert}) {
+                SCOPED_TRACE(static_cast<int>(tool));
+                app->open_tool(tool);
+                settle_layout();
+                std::vector<GlyphLine> lines;
+                for (const DrawnGlyph& g : glyphs(kCentralWindow)) lines.push_back(line_of(g));
+                const auto heading = std::find_if(lines.begin(), lines.end(), [](const GlyphLine& l) {
+                    return l.style == theme::TextStyle::Heading;
+                });
+                ASSERT_NE(heading, lines.end());
+                std::set<theme::TextStyle> styles;
+                for (const GlyphLine& line : lines) {
+                    if (!line.style || line.top > heading->top + heading->height) continue;
+                    styles.insert(*line.style);
+                    EXPECT_NEAR(line.middle(), heading->middle(), 1.0f) << static_cast<int>(*line.style);
+                }
+                EXPECT_TRUE(styles.contains(theme::TextStyle::Small));
+                if (tool == ToolKind::Parse) EXPECT_TRUE(styles.contains(theme::TextStyle::Body));
+            }
+            // The status bar: every text in the small style, the focus-mode
+            // button's too, on one line.
+            const std::vector<DrawnGlyph> status = glyphs(kStatusBarWindow);
+            ASSERT_FALSE(status.empty());
+            const GlyphLine first = line_of(status.front());
+            for (const DrawnGlyph& g : status) {
+                const GlyphLine line = line_of(g);
+                std::string c;
+                unicode::append_utf8(c, g.c);
+                EXPECT_EQ(line.style, theme::TextStyle::Small) << c;
+                EXPECT_NEAR(line.top, first.top, 0.5f) << c;
+            }
+            for (std::string_view key : {"parse.sortKeys", "desktop.commands.focusMode"}) {
+                std::string text = app->texts.tr(key);
+                std::erase(text, ' ');
+                EXPECT_TRUE(contains(drawn_text(kStatusBarWindow), text)) << key;
+            }
+            app.reset();
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tl::app::shell
