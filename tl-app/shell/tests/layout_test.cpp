@@ -802,5 +802,46 @@ TEST_F(ShellFixture, RowsOfMixedSizesShareTheirMiddle) {
     }
 }
 
+TEST_F(ShellFixture, TheTopBarKeepsEveryControlInTheWindow) {
+    std::vector<char32_t> icons;
+    for (theme::Icon icon : {theme::Icon::ThemeSystem, theme::Icon::Language, theme::Icon::Open, theme::Icon::Save,
+                             theme::Icon::SaveAs, theme::Icon::RecentFiles, theme::Icon::Settings, theme::Icon::Info,
+                             theme::Icon::Shortcuts}) {
+        icons.push_back(theme::icon_codepoint(icon));
+    }
+    for (Locale locale : {Locale::EnUs, Locale::ZhCn, Locale::ZhTw}) {
+        for (float scale : {0.85f, 1.0f, 1.3f}) {
+            for (float width : {850.0f, 899.0f, 900.0f, 1600.0f}) {
+                SCOPED_TRACE(testing::Message() << static_cast<int>(locale) << " " << scale << " " << width);
+                set_size(width, 700);
+                start();
+                app->set_locale(locale);
+                use_program_fonts(scale);
+                settle_layout();
+                // Nothing of the bar is drawn past the window's edges...
+                const ImGuiWindow* bar = window(kTopBarWindow);
+                for (const ImDrawVert& v : bar->DrawList->VtxBuffer) {
+                    ASSERT_GE(v.pos.x, 0.0f);
+                    ASSERT_LE(v.pos.x, width);
+                }
+                // ...and every control is drawn: the menu's nine controls,
+                // the search field and, below 900, the compact tool menu.
+                const std::vector<DrawnGlyph> drawn = glyphs(kTopBarWindow);
+                const auto has = [&](char32_t c) {
+                    return std::any_of(drawn.begin(), drawn.end(), [c](const DrawnGlyph& g) { return g.c == c; });
+                };
+                for (char32_t icon : icons) EXPECT_TRUE(has(icon)) << std::hex << static_cast<unsigned>(icon);
+                std::size_t pos = 0;
+                EXPECT_TRUE(has(unicode::next_char(app->texts.tr("layout.searchPlaceholder"), pos)));
+                EXPECT_EQ(has(U'J'), !is_wide_layout(width));  // "JSON Parse" on the tool menu's face
+                // Labels go only when they must.
+                if (width == 1600.0f) EXPECT_TRUE(contains(drawn_text(kTopBarWindow), "Shortcuts") ||
+                                                  locale != Locale::EnUs);
+                app.reset();
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tl::app::shell
