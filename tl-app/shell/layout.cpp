@@ -169,10 +169,13 @@ bool layout_ui(AppState& app, widgets::UiContext& ui, ShellState& state) {
                  ImGui::Dummy(ImVec2(0.0f, kTopBarSpace));
              }).y);
     }
+    // A click that changed the tabs shows in the next frame.
+    bool tabs_changed = false;
     keep(measured.tab_strip, layout.used.tab_strip,
          panel(kTabStripWindow, layout.tab_strip, kFixedWindow | kNoScroll, kBarPadding, Edge::Bottom,
-               [&] { tab_strip_ui(app, state.tabs); })
+               [&] { tabs_changed = tab_strip_ui(app, state.tabs); })
              .y);
+    moved = moved || tabs_changed;
     keep(measured.status_bar, layout.used.status_bar,
          panel(kStatusBarWindow, layout.status_bar, kFixedWindow | kNoScroll, kBarPadding, Edge::Top, [&] {
              const StatusSnapshot snapshot = status_snapshot(app);

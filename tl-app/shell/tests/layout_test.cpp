@@ -280,6 +280,7 @@ TEST_F(ShellFixture, TheTabStripScrollsSidewaysAndKeepsTheActiveTabInView) {
     set_size(900, 700);
     ImGui::GetIO().FontGlobalScale = 1.3f;
     start();
+    tab().title = "First";
     for (int i = 1; i <= 24; ++i) {
         app->tabs.open(ToolKind::Parse, "Tab" + std::to_string(i), IndentStyle::TwoSpaces, false);
     }
@@ -310,10 +311,21 @@ TEST_F(ShellFixture, TheTabStripScrollsSidewaysAndKeepsTheActiveTabInView) {
     io.MouseWheel = 0.0f;
     settle_layout();
     EXPECT_TRUE(in_view("Tab24"));
-    // A click on the new-tab button adds a tab, active and in view.
-    click(plus);
-    EXPECT_EQ(app->tabs.all().size(), 26u);
+    // A click on the new-tab button adds a tab, active and in view, with
+    // the first tab active before and no input after the click.
+    app->tabs.activate(0);
     settle_layout();
+    EXPECT_FALSE(in_view("JSONParse"));
+    click_once(find_text(kTabStripWindow, "?", 0));
+    EXPECT_EQ(app->tabs.all().size(), 26u);
+    EXPECT_TRUE(in_view("JSONParse"));
+    // The new-tab command, before the strip is drawn, too.
+    app->tabs.activate(0);
+    settle_layout();
+    execute_command(*app, Command::NewTab);
+    bool again = frame();
+    for (int i = 0; again && i < 10; ++i) again = frame();
+    EXPECT_EQ(app->tabs.active_index(), 26u);
     EXPECT_TRUE(in_view("JSONParse"));
 }
 
@@ -778,7 +790,9 @@ TEST_F(ShellFixture, RowsOfMixedSizesShareTheirMiddle) {
                     EXPECT_NEAR(line.middle(), heading->middle(), 1.0f) << static_cast<int>(*line.style);
                 }
                 EXPECT_TRUE(styles.contains(theme::TextStyle::Small));
-                if (tool == ToolKind::Parse) EXPECT_TRUE(styles.contains(theme::TextStyle::Body));
+                if (tool == ToolKind::Parse) {
+                    EXPECT_TRUE(styles.contains(theme::TextStyle::Body));
+                }
             }
             // The status bar: every text in the small style, the focus-mode
             // button's too, on one line.
@@ -809,14 +823,14 @@ TEST_F(ShellFixture, TheTopBarKeepsEveryControlInTheWindow) {
                              theme::Icon::Shortcuts}) {
         icons.push_back(theme::icon_codepoint(icon));
     }
-    for (Locale locale : {Locale::EnUs, Locale::ZhCn, Locale::ZhTw}) {
-        for (float scale : {0.85f, 1.0f, 1.3f}) {
+    for (float scale : {0.85f, 1.0f, 1.3f}) {
+        use_program_fonts(scale);
+        for (Locale locale : {Locale::EnUs, Locale::ZhCn, Locale::ZhTw}) {
             for (float width : {850.0f, 899.0f, 900.0f, 1600.0f}) {
                 SCOPED_TRACE(testing::Message() << static_cast<int>(locale) << " " << scale << " " << width);
                 set_size(width, 700);
                 start();
                 app->set_locale(locale);
-                use_program_fonts(scale);
                 settle_layout();
                 // Nothing of the bar is drawn past the window's edges...
                 const ImGuiWindow* bar = window(kTopBarWindow);
@@ -835,12 +849,42 @@ TEST_F(ShellFixture, TheTopBarKeepsEveryControlInTheWindow) {
                 EXPECT_TRUE(has(unicode::next_char(app->texts.tr("layout.searchPlaceholder"), pos)));
                 EXPECT_EQ(has(U'J'), !is_wide_layout(width));  // "JSON Parse" on the tool menu's face
                 // Labels go only when they must.
-                if (width == 1600.0f) EXPECT_TRUE(contains(drawn_text(kTopBarWindow), "Shortcuts") ||
-                                                  locale != Locale::EnUs);
+                if (width == 1600.0f && locale == Locale::EnUs) {
+                    EXPECT_TRUE(contains(drawn_text(kTopBarWindow), "Shortcuts"));
+                }
                 app.reset();
             }
         }
     }
+}
+
+TEST_F(ShellFixture, LongNamesAreCutWithAnEllipsis) {
+    set_size(900, 700);
+    start();
+    use_program_fonts(1.3f);
+    const std::string name = std::string(100, 'n') + ".json";
+    app->tabs.open(ToolKind::Parse, name, IndentStyle::TwoSpaces, false);
+    tab().changed = true;
+    settle_layout();
+    // The tab: its title cut, the mark of changes and the close button in
+    // the strip's visible part.
+    const std::vector<DrawnGlyph> strip = glyphs(kTabStripWindow);
+    const std::string text = drawn_text(kTabStripWindow);
+    const std::string close = theme::icon_text(theme::Icon::Close);
+    const std::size_t cut = text.find("n\xE2\x80\xA6\xE2\x80\xA2" + close);
+    ASSERT_NE(cut, std::string::npos) << text;
+    for (const DrawnGlyph& g : strip) {
+        EXPECT_GE(g.pos.x, g.clip.x);
+        EXPECT_LE(g.max.x, g.clip.z);
+    }
+    EXPECT_FALSE(contains(text, ".json"));
+    // The compact tool menu's face.
+    set_size(899, 700);
+    settle_layout();
+    const std::string top = drawn_text(kTopBarWindow);
+    EXPECT_TRUE(contains(top, "nnn\xE2\x80\xA6")) << top;
+    EXPECT_FALSE(contains(top, ".json"));
+    app.reset();
 }
 
 }  // namespace
