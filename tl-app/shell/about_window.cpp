@@ -13,7 +13,7 @@ void about_window_ui(const Texts& texts) {
     widgets::label_strong(texts.tr("app.title"));
     widgets::label(texts.tr("desktop.about.version", {{"version", std::string(kVersion)}}));
     widgets::label(texts.tr("desktop.about.runtime"));
-    ImGui::Separator();
+    widgets::separator();
     if (ImGui::BeginChild("tl-about-help", ImVec2(0.0f, 0.0f), false)) about_help_ui(texts);
     ImGui::EndChild();
 }

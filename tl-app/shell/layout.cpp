@@ -16,6 +16,7 @@
 #include "shell/tab_strip.hpp"
 #include "shell/top_bar.hpp"
 #include "tl/app/status_bar.hpp"
+#include "widgets/pixel_strokes.hpp"
 #include "widgets/toolkit_windows.hpp"
 
 namespace tl::app::shell {
@@ -34,22 +35,23 @@ const ImVec2 kBarPadding(8.0f, 2.0f);
 constexpr float kTopBarSpace = 6.0f;
 constexpr float kStatusBarSpace = 2.0f;
 
-// Draws the current window's separator line on `edge`.
+// Draws the current window's separator line on `edge`: its outermost row
+// or column of pixels.
 void draw_edge(Edge edge) {
     if (edge == Edge::None) return;
     const ImVec2 min = ImGui::GetWindowPos();
     const ImVec2 size = ImGui::GetWindowSize();
     const ImVec2 max(min.x + size.x, min.y + size.y);
-    ImVec2 a, b;
-    switch (edge) {
-        case Edge::Top: a = ImVec2(min.x, min.y + 0.5f), b = ImVec2(max.x, min.y + 0.5f); break;
-        case Edge::Bottom: a = ImVec2(min.x, max.y - 0.5f), b = ImVec2(max.x, max.y - 0.5f); break;
-        case Edge::Right: a = ImVec2(max.x - 0.5f, min.y), b = ImVec2(max.x - 0.5f, max.y); break;
-        case Edge::None: return;
-    }
+    const float pixel = widgets::pixel_size();
+    const ImU32 color = ImGui::GetColorU32(ImGuiCol_Separator);
     ImDrawList* list = ImGui::GetWindowDrawList();
     list->PushClipRect(min, max, false);
-    list->AddLine(a, b, ImGui::GetColorU32(ImGuiCol_Separator), 1.0f);
+    switch (edge) {
+        case Edge::Top: widgets::pixel_hline(list, min.x, max.x, min.y, color); break;
+        case Edge::Bottom: widgets::pixel_hline(list, min.x, max.x, max.y - pixel, color); break;
+        case Edge::Right: widgets::pixel_vline(list, max.x - pixel, min.y, max.y, color); break;
+        case Edge::None: break;
+    }
     list->PopClipRect();
 }
 
@@ -167,10 +169,13 @@ bool layout_ui(AppState& app, widgets::UiContext& ui, ShellState& state) {
                  ImGui::Dummy(ImVec2(0.0f, kTopBarSpace));
              }).y);
     }
+    // A click that changed the tabs shows in the next frame.
+    bool tabs_changed = false;
     keep(measured.tab_strip, layout.used.tab_strip,
          panel(kTabStripWindow, layout.tab_strip, kFixedWindow | kNoScroll, kBarPadding, Edge::Bottom,
-               [&] { tab_strip_ui(app, state.tabs); })
+               [&] { tabs_changed = tab_strip_ui(app, state.tabs); })
              .y);
+    moved = moved || tabs_changed;
     keep(measured.status_bar, layout.used.status_bar,
          panel(kStatusBarWindow, layout.status_bar, kFixedWindow | kNoScroll, kBarPadding, Edge::Top, [&] {
              const StatusSnapshot snapshot = status_snapshot(app);

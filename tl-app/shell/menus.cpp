@@ -7,6 +7,7 @@
 #include "theme/icons.hpp"
 #include "tl/app/settings_choices.hpp"
 #include "widgets/framed_items.hpp"
+#include "widgets/layout.hpp"
 
 namespace tl::app::shell {
 
@@ -17,19 +18,22 @@ constexpr const char* kLocaleMenuId = "tl-locale-menu";
 
 }  // namespace
 
-std::string theme_menu_button_text(const AppState& app) {
+std::string theme_menu_button_text(const AppState& app, bool icon_only) {
     const ThemeChoice choice = app.prefs.theme();
+    if (icon_only) return theme::icon_text(theme::theme_icon(choice));
     return theme::icon_label_text(theme::theme_icon(choice), app.texts.tr(theme_label_key(choice)));
 }
 
-std::string locale_menu_button_text(const AppState& app) {
+std::string locale_menu_button_text(const AppState& app, bool icon_only) {
+    if (icon_only) return theme::icon_text(theme::Icon::Language);
     return theme::icon_label_text(theme::Icon::Language, locale_name(app.texts.locale()));
 }
 
-void theme_menu_button(AppState& app) {
+void theme_menu_button(AppState& app, bool icon_only) {
     // The identifier stays while the face changes with the choice.
-    const std::string text = theme_menu_button_text(app) + "###tl-theme-button";
+    const std::string text = theme_menu_button_text(app, icon_only) + "###tl-theme-button";
     widgets::menu_button(text.c_str(), kThemeMenuId);
+    if (icon_only) widgets::tooltip_for_last_item(theme_menu_button_text(app));
     if (ImGui::BeginPopup(kThemeMenuId)) {
         theme_menu_ui(app);
         ImGui::EndPopup();
@@ -47,9 +51,10 @@ void theme_menu_ui(AppState& app) {
     if (chosen) app.set_theme_choice(*chosen);
 }
 
-void locale_menu_button(AppState& app) {
-    const std::string text = locale_menu_button_text(app) + "###tl-locale-button";
+void locale_menu_button(AppState& app, bool icon_only) {
+    const std::string text = locale_menu_button_text(app, icon_only) + "###tl-locale-button";
     widgets::menu_button(text.c_str(), kLocaleMenuId);
+    if (icon_only) widgets::tooltip_for_last_item(locale_menu_button_text(app));
     if (ImGui::BeginPopup(kLocaleMenuId)) {
         locale_menu_ui(app);
         ImGui::EndPopup();

@@ -8,19 +8,21 @@
 
 namespace tl::app::shell {
 
-// The buttons' texts (the top bar measures them before placing them).
-std::string theme_menu_button_text(const AppState& app);
-std::string locale_menu_button_text(const AppState& app);
+// The buttons' texts (the top bar measures them before placing them). With
+// `icon_only` (a cramped top bar) the face is the icon alone and the whole
+// text its tooltip.
+std::string theme_menu_button_text(const AppState& app, bool icon_only = false);
+std::string locale_menu_button_text(const AppState& app, bool icon_only = false);
 
 // A button showing the current theme; it opens a menu of the three choices.
 // Choosing one (the current one too) stores it, restyles and writes the
 // settings.
-void theme_menu_button(AppState& app);
+void theme_menu_button(AppState& app, bool icon_only = false);
 void theme_menu_ui(AppState& app);
 
 // A button showing the current language by its own name; its menu switches
 // the interface language (the current one too: the settings are written).
-void locale_menu_button(AppState& app);
+void locale_menu_button(AppState& app, bool icon_only = false);
 void locale_menu_ui(AppState& app);
 
 }  // namespace tl::app::shell

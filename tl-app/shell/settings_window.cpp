@@ -19,7 +19,7 @@ void settings_window_ui(AppState& app) {
     locale_menu_button(app);
     widgets::label(app.texts.tr("desktop.settings.fontScale"));
     font_scale_menu_ui(app);
-    ImGui::Separator();
+    widgets::separator();
     widgets::label_styled(app.texts.tr("desktop.settings.autoSave"), theme::TextStyle::Small);
 }
 

@@ -18,11 +18,9 @@ constexpr float kIndentWidth = 72.0f;
 constexpr const char* kIndentId = "##tl-indent";
 
 // Small text in `width` (cut with "…" when narrower than the text),
-// centred on the row of full-height controls.
+// centred on the row of controls.
 void small(std::string_view text, float width, std::optional<ImU32> color = std::nullopt) {
-    const float row = ImGui::GetFrameHeight();
-    widgets::ScopedTextStyle style(theme::TextStyle::Small);
-    widgets::align_text_to_row(row);
+    widgets::align_text_to_row(ImGui::GetFrameHeight());
     if (color) ImGui::PushStyleColor(ImGuiCol_Text, *color);
     widgets::label_fitted(text, width, theme::TextStyle::Small);
     if (color) ImGui::PopStyleColor();
@@ -40,6 +38,10 @@ float checkbox_width(std::string_view label) {
 }  // namespace
 
 void status_bar_ui(AppState& app, const StatusSnapshot& snapshot) {
+    // Every text of the bar in the small style, the controls' faces and
+    // labels too: the controls are as high as small text in a frame, and
+    // the labels and the focus-mode button sit on the same middle.
+    widgets::ScopedTextStyle style(theme::TextStyle::Small);
     ImGui::AlignTextToFramePadding();
     if (!snapshot.present) {
         // Not even the focus-mode button: only the command leaves focus mode then.
@@ -82,7 +84,11 @@ void status_bar_ui(AppState& app, const StatusSnapshot& snapshot) {
     ImGui::SetNextItemWidth(kIndentWidth);
     const std::string_view face = kIndentChoiceLabels[indent_choice_index(snapshot.indent)];
     if (widgets::begin_combo(kIndentId, face.data())) {
-        indent_menu_ui(snapshot.indent, chosen);
+        {
+            // The open list in the body style, like every menu.
+            widgets::ScopedTextStyle body(theme::TextStyle::Body);
+            indent_menu_ui(snapshot.indent, chosen);
+        }
         widgets::end_combo();
     }
     // Also the current entry: the settings are written and the tab formatted.

@@ -28,6 +28,11 @@ constexpr float kSearchWidth = 180.0f;
 constexpr float kRecentFilesWidth = 140.0f;
 // The compact tool menu's width: room for a tool title.
 constexpr float kToolMenuWidth = 120.0f;
+// How narrow the search field and the compact tool menu's face may get in a
+// cramped bar, in ems of the bar's text: a word of a query, a few
+// characters of a title.
+constexpr float kSearchMinEms = 7.0f;
+constexpr float kToolMenuMinEms = 3.0f;
 
 constexpr const char* kToolMenuId = "##tl-tool-menu";
 constexpr const char* kRecentFilesId = "##tl-recent-files";
@@ -35,14 +40,13 @@ constexpr const char* kRecentFilesId = "##tl-recent-files";
 struct MenuButton {
     theme::Icon icon;
     std::string label;
-    std::string face = {};
 };
 
-void compact_tool_menu(AppState& app) {
+void compact_tool_menu(AppState& app, float width) {
     const Tab* active = app.tabs.active();
     const std::string face = active ? tab_title_label(*active) : std::string();
     std::optional<ToolKind> chosen;
-    ImGui::SetNextItemWidth(kToolMenuWidth);
+    ImGui::SetNextItemWidth(width);
     if (widgets::begin_combo(kToolMenuId, "")) {
         tool_menu_ui(app, chosen);
         widgets::end_combo();
@@ -52,27 +56,10 @@ void compact_tool_menu(AppState& app) {
     if (chosen) app.open_tool(*chosen);
 }
 
-}  // namespace
-
-void top_bar_ui(AppState& app, widgets::UiContext& ui, float width) {
-    ImGui::AlignTextToFramePadding();
-    widgets::label_strong(app.texts.tr("app.title"), kTitleEm);
-    widgets::vertical_separator();
-    if (!is_wide_layout(width)) {
-        compact_tool_menu(app);
-        ImGui::SameLine();
-    }
-    const std::string hint = app.texts.tr("layout.searchPlaceholder");
-    widgets::single_line_field(ui, "tl-tool-search", app.shell.tool_filter, {.width = kSearchWidth, .hint = hint});
-    ImGui::SameLine();
-    main_menu_ui(app);
-}
-
-void main_menu_ui(AppState& app) {
-    const std::string theme_text = theme_menu_button_text(app);
-    const std::string locale_text = locale_menu_button_text(app);
-    const std::string recent = theme::icon_label_text(theme::Icon::RecentFiles, app.texts.tr("desktop.files.recent"));
-    MenuButton buttons[] = {
+// The main menu's controls, left to right after the theme and language
+// buttons: open, save, save as, recent files, settings, about, shortcuts.
+std::vector<MenuButton> command_buttons(const AppState& app) {
+    return {
         {theme::Icon::Open, app.texts.tr("desktop.commands.open")},
         {theme::Icon::Save, app.texts.tr("desktop.commands.save")},
         {theme::Icon::SaveAs, app.texts.tr("desktop.commands.saveAs")},
@@ -80,33 +67,107 @@ void main_menu_ui(AppState& app) {
         {theme::Icon::Info, app.texts.tr("desktop.about.title")},
         {theme::Icon::Shortcuts, app.texts.tr("desktop.commands.shortcuts")},
     };
-    const float recent_width =
-        std::max(kRecentFilesWidth, widgets::button_width(recent) + ImGui::GetFrameHeight());
-    // Measured first, then drawn left to right from where they must start.
-    // When the labelled row does not fit (a large font size in a narrow
-    // window), the command buttons show their icons alone, with the label as
-    // tooltip, rather than running off the window's edge.
-    auto row = [&](bool compact) {
-        float width = widgets::row_width({widgets::button_width(theme_text), widgets::button_width(locale_text),
-                                          recent_width});
-        for (MenuButton& button : buttons) {
-            button.face = compact ? theme::icon_text(button.icon) : theme::icon_label_text(button.icon, button.label);
-            width += ImGui::GetStyle().ItemSpacing.x + widgets::button_width(button.face);
-        }
-        return width;
-    };
-    float width = row(false);
-    const bool compact = width > ImGui::GetContentRegionAvail().x;
-    if (compact) width = row(true);
-    widgets::align_right(width);
+}
 
-    theme_menu_button(app);
+std::string command_face(const MenuButton& button, bool labels) {
+    return labels ? theme::icon_label_text(button.icon, button.label) : theme::icon_text(button.icon);
+}
+
+std::string recent_label(const AppState& app) { return app.texts.tr("desktop.files.recent"); }
+
+std::string recent_face(const AppState& app, bool label) {
+    return label ? theme::icon_label_text(theme::Icon::RecentFiles, recent_label(app))
+                 : theme::icon_text(theme::Icon::RecentFiles);
+}
+
+// The drop-down: its face and the arrow beside it; with the label at least
+// the usual width.
+float recent_width(const AppState& app, bool label) {
+    const float needed = widgets::button_width(recent_face(app, label)) + ImGui::GetFrameHeight();
+    return label ? std::max(kRecentFilesWidth, needed) : needed;
+}
+
+// The width of the main menu's row with these faces.
+float main_menu_width(const AppState& app, const TopBarFit& fit) {
+    std::vector<float> widths = {widgets::button_width(theme_menu_button_text(app, !fit.menu_labels)),
+                                 widgets::button_width(locale_menu_button_text(app, !fit.menu_labels)),
+                                 recent_width(app, fit.recent_label)};
+    for (const MenuButton& button : command_buttons(app)) {
+        widths.push_back(widgets::button_width(command_face(button, fit.command_labels)));
+    }
+    float total = 0;
+    for (float w : widths) total += w;
+    return total + ImGui::GetStyle().ItemSpacing.x * static_cast<float>(widths.size() - 1);
+}
+
+// The whole row with these faces: title and separator, compact tool menu,
+// search field, main menu, each an item spacing apart.
+float top_bar_width(const AppState& app, const TopBarFit& fit) {
+    const float spacing = ImGui::GetStyle().ItemSpacing.x;
+    float total = 0;
+    // The separator's line takes a pixel, give or take the half pixel it
+    // moves to lie on whole pixels.
+    if (fit.title) total += widgets::strong_text_width(app.texts.tr("app.title"), kTitleEm) + spacing + 2.0f + spacing;
+    if (fit.tool_menu > 0) total += fit.tool_menu + spacing;
+    return total + fit.search + spacing + main_menu_width(app, fit);
+}
+
+}  // namespace
+
+TopBarFit fit_top_bar(const AppState& app, float width, float available) {
+    TopBarFit fit;
+    fit.search = kSearchWidth;
+    if (!is_wide_layout(width)) fit.tool_menu = kToolMenuWidth;
+    const auto over = [&] { return top_bar_width(app, fit) - available; };
+    if (over() <= 0) return fit;
+    fit.command_labels = false;
+    if (over() <= 0) return fit;
+    fit.recent_label = false;
+    if (over() <= 0) return fit;
+    const float em = ImGui::GetFontSize();
+    fit.search = std::max(kSearchMinEms * em, fit.search - over());
+    if (over() <= 0) return fit;
+    if (fit.tool_menu > 0) {
+        fit.tool_menu = std::max(kToolMenuMinEms * em + ImGui::GetFrameHeight(), fit.tool_menu - over());
+        if (over() <= 0) return fit;
+    }
+    fit.title = false;
+    if (over() <= 0) return fit;
+    fit.menu_labels = false;
+    return fit;
+}
+
+void top_bar_ui(AppState& app, widgets::UiContext& ui, float width) {
+    const TopBarFit fit = fit_top_bar(app, width, ImGui::GetContentRegionAvail().x);
+    ImGui::AlignTextToFramePadding();
+    if (fit.title) {
+        widgets::label_strong(app.texts.tr("app.title"), kTitleEm);
+        widgets::vertical_separator();
+    }
+    if (fit.tool_menu > 0) {
+        compact_tool_menu(app, fit.tool_menu);
+        ImGui::SameLine();
+    }
+    const std::string hint = app.texts.tr("layout.searchPlaceholder");
+    widgets::single_line_field(ui, "tl-tool-search", app.shell.tool_filter, {.width = fit.search, .hint = hint});
     ImGui::SameLine();
-    locale_menu_button(app);
+    main_menu_ui(app, fit);
+}
+
+void main_menu_ui(AppState& app, const TopBarFit& fit) {
+    const std::vector<MenuButton> buttons = command_buttons(app);
+    // Measured first, then drawn left to right from where they must start.
+    widgets::align_right(main_menu_width(app, fit));
+
+    theme_menu_button(app, !fit.menu_labels);
     ImGui::SameLine();
+    locale_menu_button(app, !fit.menu_labels);
+    ImGui::SameLine();
+    // A button without its label shows the label as its tooltip.
     auto button = [&](const MenuButton& b) {
-        const bool clicked = widgets::button(b.face.c_str());
-        if (compact) widgets::tooltip_for_last_item(b.label);
+        const std::string face = command_face(b, fit.command_labels);
+        const bool clicked = widgets::button(face.c_str());
+        if (!fit.command_labels) widgets::tooltip_for_last_item(b.label);
         ImGui::SameLine();
         return clicked;
     };
@@ -119,10 +180,13 @@ void main_menu_ui(AppState& app) {
     // file opens after it.
     const std::vector<std::string> paths = app.prefs.settings().recent_files;
     std::optional<std::string> chosen;
-    ImGui::SetNextItemWidth(recent_width);
-    if (widgets::begin_combo(kRecentFilesId, recent.c_str())) {
+    const std::string face = recent_face(app, fit.recent_label);
+    ImGui::SetNextItemWidth(recent_width(app, fit.recent_label));
+    if (widgets::begin_combo(kRecentFilesId, face.c_str())) {
         recent_files_menu_ui(paths, app, chosen);
         widgets::end_combo();
+    } else if (!fit.recent_label) {
+        widgets::tooltip_for_last_item(recent_label(app));
     }
     if (chosen) app.open_path(std::filesystem::path(*chosen));
     ImGui::SameLine();

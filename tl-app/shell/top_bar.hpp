@@ -11,12 +11,30 @@
 
 namespace tl::app::shell {
 
+// What the top bar shows. In a wide window everything; in a narrow one, or
+// with large text, parts give way in this order until the row fits: the
+// six command buttons' labels (their icons stay, the label becomes the
+// tooltip), the recent-files label, the search field's width (down to a
+// floor), the compact tool menu's width, the product title, and last the
+// theme and language labels. Every control stays.
+struct TopBarFit {
+    bool title = true;
+    float tool_menu = 0;  // 0: no compact tool menu (a wide window)
+    float search = 0;
+    bool command_labels = true;
+    bool recent_label = true;
+    bool menu_labels = true;  // the theme and language buttons'
+};
+
+// The faces for a window `width` wide whose bar has `available` points.
+TopBarFit fit_top_bar(const AppState& app, float width, float available);
+
 // One row; `width` is the window width the layout measured this frame.
 void top_bar_ui(AppState& app, widgets::UiContext& ui, float width);
 
 // Right-aligned: theme, language, open, save, save as, recent files,
-// settings, about, shortcuts (left to right).
-void main_menu_ui(AppState& app);
+// settings, about, shortcuts (left to right), with the faces of `fit`.
+void main_menu_ui(AppState& app, const TopBarFit& fit);
 
 // The compact tool menu's popup: the nine tools (not the home page).
 void tool_menu_ui(const AppState& app, std::optional<ToolKind>& chosen);

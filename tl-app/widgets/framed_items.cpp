@@ -4,6 +4,7 @@
 
 #include "theme/palette.hpp"
 #include "theme/theme.hpp"
+#include "widgets/pixel_strokes.hpp"
 
 namespace tl::app::widgets {
 
@@ -11,7 +12,7 @@ namespace {
 
 void stroke(ImDrawList* draw, const ImRect& rect, bool selected, float rounding) {
     const ImU32 color = theme::color_u32(selected ? theme::palette::selection_stroke : theme::palette::accent);
-    draw->AddRect(rect.Min, rect.Max, color, rounding, 0, theme::kStrokeWidth);
+    pixel_frame(draw, rect.Min, rect.Max, color, rounding);
 }
 
 void frame_item(const ImRect& rect, bool selected, float rounding, bool open = false) {

@@ -6,6 +6,7 @@
 
 #include "theme/fonts.hpp"
 #include "widgets/glyph_wishes.hpp"
+#include "widgets/pixel_strokes.hpp"
 #include "widgets/text_wrap.hpp"
 
 namespace tl::app::widgets {
@@ -108,9 +109,34 @@ void tooltip_for_last_item(std::string_view text) {
     ImGui::EndTooltip();
 }
 
+void separator() {
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    if (window->SkipItems) return;
+    const float pixel = pixel_size();
+    const float y = pixel_floor(window->DC.CursorPos.y);
+    const float x1 = window->Pos.x;
+    const float x2 = window->Pos.x + window->Size.x;
+    ImGui::ItemSize(ImVec2(0.0f, pixel));
+    if (ImGui::ItemAdd(ImRect(x1, y, x2, y + pixel), 0)) {
+        pixel_hline(window->DrawList, x1, x2, y, ImGui::GetColorU32(ImGuiCol_Separator));
+    }
+}
+
 void vertical_separator(float before, float after) {
     ImGui::SameLine(0.0f, before);
-    ImGui::SeparatorEx(ImGuiSeparatorFlags_Vertical);
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    if (!window->SkipItems) {
+        // The line on whole pixels, one pixel wide, spanning the line so far;
+        // the next item starts on a pixel edge too.
+        const float x = pixel_round(window->DC.CursorPos.x);
+        const float pixel = pixel_size();
+        const float top = window->DC.CursorPos.y;
+        const float bottom = top + window->DC.CurrLineSize.y;
+        ImGui::ItemSize(ImVec2(x + pixel - window->DC.CursorPos.x, 0.0f));
+        if (ImGui::ItemAdd(ImRect(x, top, x + pixel, bottom), 0)) {
+            pixel_vline(window->DrawList, x, top, bottom, ImGui::GetColorU32(ImGuiCol_Separator));
+        }
+    }
     ImGui::SameLine(0.0f, after);
 }
 
@@ -118,6 +144,39 @@ void align_text_to_row(float row_height) {
     ImGuiWindow* window = ImGui::GetCurrentWindow();
     window->DC.CurrLineTextBaseOffset =
         std::max(window->DC.CurrLineTextBaseOffset, (row_height - ImGui::GetFontSize()) * 0.5f);
+}
+
+CentredRow::CentredRow(float height) : top_(ImGui::GetCursorScreenPos().y), height_(height) {}
+
+void CentredRow::next(float item_height, float spacing) {
+    if (!first_) ImGui::SameLine(0.0f, spacing);
+    first_ = false;
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    window->DC.CursorPos.y = top_ + pixel_round(std::max(height_ - item_height, 0.0f) * 0.5f);
+    // Text is drawn at the cursor itself, not lowered to a baseline.
+    window->DC.CurrLineTextBaseOffset = 0.0f;
+}
+
+CentredRow::~CentredRow() {
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    const float bottom = top_ + height_;
+    window->DC.CursorPos.x = IM_FLOOR(window->Pos.x + window->DC.Indent.x + window->DC.ColumnsOffset.x);
+    window->DC.CursorPos.y = IM_FLOOR(bottom + ImGui::GetStyle().ItemSpacing.y);
+    window->DC.CursorMaxPos.y = std::max(window->DC.CursorMaxPos.y, bottom);
+    window->DC.PrevLineSize.y = height_;
+    window->DC.CurrLineSize.y = 0.0f;
+    window->DC.PrevLineTextBaseOffset = 0.0f;
+    window->DC.CurrLineTextBaseOffset = 0.0f;
+}
+
+float text_line_height(theme::TextStyle style) {
+    ScopedTextStyle font(style);
+    return ImGui::GetTextLineHeight();
+}
+
+float frame_height(theme::TextStyle style) {
+    ScopedTextStyle font(style);
+    return ImGui::GetFrameHeight();
 }
 
 ScopedTextStyle::ScopedTextStyle(theme::TextStyle style) {

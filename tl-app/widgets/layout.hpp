@@ -57,6 +57,9 @@ void label_wrapped(std::string_view text);
 void label_centered(std::string_view text);
 // A tooltip holding any text, shown while the last item is hovered.
 void tooltip_for_last_item(std::string_view text);
+// A horizontal line across the window, on whole pixels, between the
+// previous line and the next.
+void separator();
 // A vertical line between the previous and the next item of a row, with
 // `before` and `after` points of space beside it (the item spacing when
 // negative).
@@ -65,6 +68,32 @@ void vertical_separator(float before = -1.0f, float after = -1.0f);
 // sits centred on a row `row_height` high (small text beside full-height
 // controls); text already lower stays.
 void align_text_to_row(float row_height);
+
+// A row of items of different heights (a heading beside small text and
+// buttons), each centred on the row on whole pixels. Starts at the cursor;
+// call next() before each item; the cursor goes below the row when the
+// row ends.
+class CentredRow {
+public:
+    explicit CentredRow(float height);
+    ~CentredRow();
+    CentredRow(const CentredRow&) = delete;
+    CentredRow& operator=(const CentredRow&) = delete;
+    // Before an item `item_height` high: on the row after the previous
+    // item (`spacing` apart; the item spacing when negative).
+    void next(float item_height, float spacing = -1.0f);
+
+private:
+    float top_ = 0;
+    float height_ = 0;
+    bool first_ = true;
+};
+
+// The height of a line of text in a style (the current font when the atlas
+// has no font for it).
+float text_line_height(theme::TextStyle style);
+// The height of a framed control (a button) in a style.
+float frame_height(theme::TextStyle style);
 
 // A font of a text style pushed for the scope (nothing when the atlas has
 // no font for it, as in tests without the program's fonts).

@@ -2,6 +2,7 @@
 
 #include "theme/palette.hpp"
 #include "theme/theme.hpp"
+#include "widgets/pixel_strokes.hpp"
 
 namespace tl::app::widgets {
 
@@ -15,7 +16,7 @@ SelectionColors selection_colors() {
 void draw_selection_box(ImDrawList* list, ImVec2 min, ImVec2 max, const SelectionColors& colors) {
     list->AddRectFilled(min, max, colors.fill);
     // The stroke lies inside the box, so neighbouring rows do not overlap.
-    list->AddRect(min, max, colors.stroke, 0.0f, 0, theme::kStrokeWidth);
+    pixel_frame(list, min, max, colors.stroke);
 }
 
 }  // namespace tl::app::widgets

@@ -12,6 +12,7 @@
 #include "theme/icons.hpp"
 #include "theme/palette.hpp"
 #include "theme/theme.hpp"
+#include "widgets/pixel_strokes.hpp"
 #include "tl/app/text_cut.hpp"
 #include "widgets/text_wrap.hpp"
 
@@ -97,7 +98,7 @@ void show_toasts(Toasts& toasts, Instant now, Host& host) {
         const ImVec2 min(x, y);
         const ImVec2 max(x + box.size.x, y + box.size.y);
         draw->AddRectFilled(min, max, fill, kToastRounding);
-        draw->AddRect(min, max, stroke, kToastRounding, 0, theme::kStrokeWidth);
+        pixel_frame(draw, min, max, stroke, kToastRounding);
         float line_y = y + kToastMarginY;
         for (const TextLine& line : box.lines) {
             draw->AddText(font, size, ImVec2(x + kToastMarginX, line_y), box.color, line.text.data(),

@@ -41,4 +41,6 @@ void close_innermost_popup() {
     if (g.OpenPopupStack.Size > 0) ImGui::ClosePopupToLevel(g.OpenPopupStack.Size - 1, true);
 }
 
+void set_next_window_scroll_x(float x) { ImGui::SetNextWindowScroll(ImVec2(x, -1.0f)); }
+
 }  // namespace tl::app::widgets

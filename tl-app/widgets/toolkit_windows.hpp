@@ -1,6 +1,7 @@
 // What the shell needs of the toolkit's windows beyond its public calls:
 // how far a panel's content reached, where other windows lie, holding a
-// window out of sight for a frame, and closing the innermost popup.
+// window out of sight for a frame, closing the innermost popup, and
+// scrolling a window as it begins.
 #pragma once
 
 #include <string>
@@ -38,5 +39,10 @@ bool a_window_waits_for_a_frame();
 
 // Closes the innermost open popup (menu or drop-down).
 void close_innermost_popup();
+
+// Scrolls the next window (or child area) begun to `x` as it begins, so
+// the frame that begins it already shows that part (a scroll set once the
+// window has begun shows only in the next frame).
+void set_next_window_scroll_x(float x);
 
 }  // namespace tl::app::widgets

@@ -3,9 +3,11 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <string>
 
 #include "widgets/glyph_wishes.hpp"
 #include "widgets/layout.hpp"
+#include "widgets/text_fit.hpp"
 #include "widgets/framed_items.hpp"
 
 namespace tl::app::widgets {
@@ -33,11 +35,12 @@ void combo_face(std::string_view text) {
     const ImVec2 max = ImGui::GetItemRectMax();
     const float arrow = ImGui::GetFrameHeight();
     const ImVec4 clip(min.x, min.y, std::max(min.x, max.x - arrow - style.FramePadding.x * 0.5f), max.y);
-    wish_missing_glyphs(text);
-    ImGui::GetWindowDrawList()->AddText(ImGui::GetFont(), ImGui::GetFontSize(),
-                                        ImVec2(min.x + style.FramePadding.x, min.y + style.FramePadding.y),
-                                        ImGui::GetColorU32(ImGuiCol_Text), text.data(), text.data() + text.size(),
-                                        0.0f, &clip);
+    const ImVec2 at(min.x + style.FramePadding.x, min.y + style.FramePadding.y);
+    // A name longer than the face ends with "…" before the arrow.
+    const std::string shown = fit_text_to_width(text, clip.z - at.x);
+    wish_missing_glyphs(shown);
+    ImGui::GetWindowDrawList()->AddText(ImGui::GetFont(), ImGui::GetFontSize(), at, ImGui::GetColorU32(ImGuiCol_Text),
+                                        shown.data(), shown.data() + shown.size(), 0.0f, &clip);
 }
 
 }  // namespace tl::app::widgets

@@ -174,7 +174,7 @@ void convert_page_ui(AppState& app, widgets::UiContext& ui) {
     ImGui::EndGroup();
     if (requested) app.submit_convert();
 
-    ImGui::Separator();
+    widgets::separator();
     tool_columns_ui(app, ui);
 }
 

@@ -225,7 +225,7 @@ void diff_page_ui(AppState& app, widgets::UiContext& ui) {
     ImGui::EndChild();
 
     if (state.selected < state.differences.size()) diff_detail_ui(app, state.differences[state.selected]);
-    ImGui::Separator();
+    widgets::separator();
     diff_columns_ui(app, ui, *tab, texts);
 }
 

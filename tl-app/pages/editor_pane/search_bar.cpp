@@ -11,6 +11,7 @@
 #include "theme/icons.hpp"
 #include "tl/app/search_actions.hpp"
 #include "widgets/layout.hpp"
+#include "widgets/pixel_strokes.hpp"
 #include "widgets/text_field.hpp"
 #include "widgets/framed_items.hpp"
 
@@ -95,8 +96,8 @@ void search_bar_ui(AppState& app, Tab& tab, widgets::UiContext& ui) {
     ImGui::Unindent(kInnerMargin);
     const ImGuiStyle& style = ImGui::GetStyle();
     const ImVec2 frame_max(ImGui::GetItemRectMax().x + kInnerMargin, ImGui::GetItemRectMax().y + kInnerMargin);
-    ImGui::GetWindowDrawList()->AddRect(frame_min, frame_max, ImGui::GetColorU32(ImGuiCol_Border),
-                                        style.FrameRounding, 0, style.FrameBorderSize > 0 ? style.FrameBorderSize : 1.0f);
+    widgets::pixel_frame(ImGui::GetWindowDrawList(), frame_min, frame_max, ImGui::GetColorU32(ImGuiCol_Border),
+                         style.FrameRounding);
     ImGui::Dummy(ImVec2(0, kInnerMargin - style.ItemSpacing.y));
     ImGui::PopID();
     ImGui::PopID();

@@ -151,7 +151,7 @@ void history_page_ui(AppState& app, widgets::UiContext& ui, const SystemTime& ti
     ImGui::Dummy(ImVec2(0.0f, 4.0f));
     load_history_on_first_show(app);
 
-    ImGui::Separator();
+    widgets::separator();
     if (history_bar_ui(app, ui)) app.reload_history();
 
     HistoryRowRequests requests;

@@ -150,7 +150,7 @@ void jsonpath_page_ui(AppState& app, widgets::UiContext& ui) {
     const bool run = jsonpath_query_bar_ui(ui, title, texts, *tab);
     if (run) run_jsonpath_request(app, *tab);
     if (tab->jsonpath.error) widgets::label_colored(*tab->jsonpath.error, kErrorTextColor);
-    ImGui::Separator();
+    widgets::separator();
     if (const std::optional<std::size_t> clicked = jsonpath_body_ui(app, ui, *tab, texts, run)) {
         copy_jsonpath_result(app, tab->jsonpath, *clicked);
     }

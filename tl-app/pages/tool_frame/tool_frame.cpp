@@ -47,19 +47,26 @@ void title_row_ui(AppState& app, std::string_view title, std::string_view descri
     const float spacing = ImGui::GetStyle().ItemSpacing.x;
     total += spacing * static_cast<float>(actions.size() - 1);
 
+    // One row, each item centred on it: the heading is the tallest, the
+    // description and the buttons sit on its middle.
+    const float heading = widgets::text_line_height(theme::TextStyle::Heading);
+    const float small = widgets::text_line_height(theme::TextStyle::Small);
+    const float button = ImGui::GetFrameHeight();
+    widgets::CentredRow row(std::max({heading, small, button}));
     // The title gives way first (cut with "…"), so the buttons stay in the
     // window whatever its length.
     const float right = ImGui::GetWindowContentRegionMax().x - total - spacing;
+    row.next(heading);
     widgets::label_fitted(title, right - ImGui::GetCursorPosX(), theme::TextStyle::Heading);
     if (!description.empty()) {
-        ImGui::SameLine();
+        row.next(small);
         const float room = right - ImGui::GetCursorPosX();
         widgets::label_fitted(description, room, theme::TextStyle::Small);
     }
-    ImGui::SameLine();
+    row.next(button);
     widgets::align_right(total);
     for (std::size_t i = 0; i < actions.size(); ++i) {
-        if (i > 0) ImGui::SameLine();
+        if (i > 0) row.next(button);
         ImGui::PushID(static_cast<int>(i));
         // Catalogue texts and icons only: fixed texts, never the user's.
         const bool clicked = widgets::button(labels[i].c_str());
@@ -87,11 +94,16 @@ void view_switcher_ui(AppState& app, Tab& tab) {
 float column_width(float available) { return std::max((available - kColumnGap) * 0.5f, 80.0f); }
 
 void tool_header_ui(std::string_view title, std::string_view description) {
-    // Both fit in the row: the title first, the description in what is left.
+    // Both fit in the row: the title first, the description in what is
+    // left, centred on the title's middle.
+    const float heading = widgets::text_line_height(theme::TextStyle::Heading);
+    const float small = widgets::text_line_height(theme::TextStyle::Small);
+    widgets::CentredRow row(std::max(heading, small));
     const float right = ImGui::GetWindowContentRegionMax().x;
+    row.next(heading);
     widgets::label_fitted(title, right - ImGui::GetCursorPosX(), theme::TextStyle::Heading);
     if (!description.empty()) {
-        ImGui::SameLine();
+        row.next(small);
         widgets::label_fitted(description, right - ImGui::GetCursorPosX(), theme::TextStyle::Small);
     }
 }
@@ -123,7 +135,7 @@ void tool_frame_ui(AppState& app, widgets::UiContext& ui) {
     tab = app.tabs.active();
     if (!tab) return;
     view_switcher_ui(app, *tab);
-    ImGui::Separator();
+    widgets::separator();
     tool_columns_ui(app, ui);
 }
 

@@ -116,7 +116,7 @@ void utilities_page_ui(AppState& app, widgets::UiContext& ui) { utilities_page_u
 void utilities_page_ui(AppState& app, widgets::UiContext& ui, const SystemTime& time) {
     widgets::label_styled(app.texts.tr("titles.utilities"), theme::TextStyle::Heading);
     widgets::label(app.texts.tr("tools.utilities.description"));
-    ImGui::Separator();
+    widgets::separator();
     Clicks clicks(app, time);
     // The URL and Base64 rows have buttons of the same labels.
     ImGui::PushID("tl-utilities-url");

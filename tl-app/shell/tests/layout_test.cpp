@@ -4,10 +4,15 @@
 // choices, with user texts shown exactly as typed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <set>
 
 #include "shell_fixture.hpp"
+#include "theme/icons.hpp"
 #include "theme/palette.hpp"
+#include "theme/text_styles.hpp"
 #include "theme/theme.hpp"
 #include "tl/app/text_cut.hpp"
 #include "tl/platform/history.hpp"
@@ -275,6 +280,7 @@ TEST_F(ShellFixture, TheTabStripScrollsSidewaysAndKeepsTheActiveTabInView) {
     set_size(900, 700);
     ImGui::GetIO().FontGlobalScale = 1.3f;
     start();
+    tab().title = "First";
     for (int i = 1; i <= 24; ++i) {
         app->tabs.open(ToolKind::Parse, "Tab" + std::to_string(i), IndentStyle::TwoSpaces, false);
     }
@@ -305,10 +311,21 @@ TEST_F(ShellFixture, TheTabStripScrollsSidewaysAndKeepsTheActiveTabInView) {
     io.MouseWheel = 0.0f;
     settle_layout();
     EXPECT_TRUE(in_view("Tab24"));
-    // A click on the new-tab button adds a tab, active and in view.
-    click(plus);
-    EXPECT_EQ(app->tabs.all().size(), 26u);
+    // A click on the new-tab button adds a tab, active and in view, with
+    // the first tab active before and no input after the click.
+    app->tabs.activate(0);
     settle_layout();
+    EXPECT_FALSE(in_view("JSONParse"));
+    click_once(find_text(kTabStripWindow, "?", 0));
+    EXPECT_EQ(app->tabs.all().size(), 26u);
+    EXPECT_TRUE(in_view("JSONParse"));
+    // The new-tab command, before the strip is drawn, too.
+    app->tabs.activate(0);
+    settle_layout();
+    execute_command(*app, Command::NewTab);
+    bool again = frame();
+    for (int i = 0; again && i < 10; ++i) again = frame();
+    EXPECT_EQ(app->tabs.active_index(), 26u);
     EXPECT_TRUE(in_view("JSONParse"));
 }
 
@@ -633,6 +650,241 @@ TEST_F(ShellFixture, EscapeClosesTheOpenMenuAndAClickOutsideActsOnNothingElse) {
     click(find_text(kTabStripWindow, "?", 0));  // the new-tab button
     EXPECT_STREQ(popup(), "");
     EXPECT_EQ(app->tabs.all().size(), tabs);
+}
+
+// The triangles a window and its active child windows drew whole in one
+// colour (a stroke's own, not the faded edges of a smoothed line).
+using Triangle = std::array<ImVec2, 3>;
+void triangles_of(const ImGuiWindow* w, ImU32 color, std::vector<Triangle>& out) {
+    const ImDrawList* list = w->DrawList;
+    for (const ImDrawCmd& cmd : list->CmdBuffer) {
+        for (unsigned k = cmd.IdxOffset; k + 2 < cmd.IdxOffset + cmd.ElemCount; k += 3) {
+            Triangle t;
+            bool whole = true;
+            for (unsigned j = 0; j < 3; ++j) {
+                const ImDrawVert& v = list->VtxBuffer[static_cast<int>(list->IdxBuffer[static_cast<int>(k + j)] + cmd.VtxOffset)];
+                whole = whole && v.col == color;
+                t[j] = v.pos;
+            }
+            if (whole) out.push_back(t);
+        }
+    }
+    for (const ImGuiWindow* child : w->DC.ChildWindows) {
+        if (child->Active) triangles_of(child, color, out);
+    }
+}
+
+ImRect bounds(const Triangle& t) {
+    ImRect r(t[0], t[0]);
+    r.Add(t[1]);
+    r.Add(t[2]);
+    return r;
+}
+
+TEST_F(ShellFixture, StrokesLieOnWholePixels) {
+    struct Case {
+        bool dark;
+        float scale;
+        Locale locale;
+        float width;
+    };
+    for (const Case& c : {Case{false, 1.0f, Locale::ZhCn, 1600.0f}, Case{true, 1.3f, Locale::EnUs, 899.0f},
+                          Case{false, 0.85f, Locale::ZhTw, 900.0f}, Case{true, 1.15f, Locale::ZhCn, 1280.0f}}) {
+        SCOPED_TRACE(testing::Message() << c.dark << " " << c.scale << " " << static_cast<int>(c.locale) << " "
+                                        << c.width);
+        set_size(c.width, 700);
+        ImGui::GetStyle() = theme::make_style(c.dark);
+        start();
+        app->set_locale(c.locale);
+        use_program_fonts(c.scale);
+        app->tabs.open(ToolKind::Parse, "second.json", IndentStyle::TwoSpaces, false);
+        tab().changed = true;
+        // A title of fractional width before the row's other items.
+        app->shell.focus_mode = false;
+        settle_layout();
+        const ImU32 stroke = packed(theme::palette::stroke.pick(c.dark));
+        std::vector<const char*> panels = {kTopBarWindow, kTabStripWindow, kStatusBarWindow, kCentralWindow};
+        if (is_wide_layout(c.width)) panels.push_back(kSideBarWindow);
+        for (const char* panel : panels) {
+            SCOPED_TRACE(panel);
+            std::vector<Triangle> strokes;
+            triangles_of(window(panel), stroke, strokes);
+            ASSERT_FALSE(strokes.empty());
+            // Every corner on a pixel's edge: no stroke is spread over two
+            // pixels at half strength.
+            for (const Triangle& t : strokes) {
+                for (const ImVec2& p : t) {
+                    EXPECT_NEAR(p.x, std::round(p.x), 0.01f) << p.x << "," << p.y;
+                    EXPECT_NEAR(p.y, std::round(p.y), 0.01f) << p.x << "," << p.y;
+                }
+            }
+            // The line on the edge that faces the page: the panel's outermost
+            // row (or column) of pixels.
+            const ImGuiWindow* w = window(panel);
+            std::optional<ImRect> edge;
+            if (panel == kTopBarWindow || panel == kTabStripWindow) {
+                edge = ImRect(w->Pos.x, w->Pos.y + w->Size.y - 1, w->Pos.x + w->Size.x, w->Pos.y + w->Size.y);
+            } else if (panel == kStatusBarWindow) {
+                edge = ImRect(w->Pos.x, w->Pos.y, w->Pos.x + w->Size.x, w->Pos.y + 1);
+            } else if (panel == kSideBarWindow) {
+                edge = ImRect(w->Pos.x + w->Size.x - 1, w->Pos.y, w->Pos.x + w->Size.x, w->Pos.y + w->Size.y);
+            }
+            if (edge) {
+                EXPECT_TRUE(std::any_of(strokes.begin(), strokes.end(), [&](const Triangle& t) {
+                    const ImRect b = bounds(t);
+                    return b.Min.x == edge->Min.x && b.Min.y == edge->Min.y && b.Max.x == edge->Max.x &&
+                           b.Max.y == edge->Max.y;
+                }));
+            }
+        }
+        app.reset();
+    }
+}
+
+// The text line a drawn glyph belongs to, found by the glyph's size among
+// the fonts of the text styles: its top and height, and the style.
+struct GlyphLine {
+    float top = 0;
+    float height = 0;
+    std::optional<theme::TextStyle> style;
+    float middle() const { return top + height * 0.5f; }
+};
+
+GlyphLine line_of(const DrawnGlyph& g) {
+    for (theme::TextStyle style : {theme::TextStyle::Small, theme::TextStyle::Heading, theme::TextStyle::Body}) {
+        const ImFont* font = theme::text_font(style);
+        const ImFontGlyph* glyph = font ? font->FindGlyphNoFallback(static_cast<ImWchar>(g.c)) : nullptr;
+        if (glyph == nullptr) continue;
+        const bool same = std::fabs((glyph->X1 - glyph->X0) - (g.max.x - g.pos.x)) < 0.01f &&
+                          std::fabs((glyph->Y1 - glyph->Y0) - (g.max.y - g.pos.y)) < 0.01f;
+        if (same) return {g.pos.y - glyph->Y0, font->FontSize, style};
+    }
+    return {};
+}
+
+TEST_F(ShellFixture, RowsOfMixedSizesShareTheirMiddle) {
+    for (Locale locale : {Locale::ZhCn, Locale::EnUs}) {
+        for (float scale : {0.85f, 1.0f, 1.3f}) {
+            SCOPED_TRACE(testing::Message() << static_cast<int>(locale) << " " << scale);
+            set_size(1600, 800);
+            start();
+            app->set_locale(locale);
+            use_program_fonts(scale);
+            app->shell.focus_mode = true;
+            // The heading rows of the tool frame and of the convert page: the
+            // description and the buttons on the heading's middle.
+            for (ToolKind tool : {ToolKind::Parse, ToolKind::Convert}) {
+                SCOPED_TRACE(static_cast<int>(tool));
+                app->open_tool(tool);
+                settle_layout();
+                std::vector<GlyphLine> lines;
+                for (const DrawnGlyph& g : glyphs(kCentralWindow)) lines.push_back(line_of(g));
+                const auto heading = std::find_if(lines.begin(), lines.end(), [](const GlyphLine& l) {
+                    return l.style == theme::TextStyle::Heading;
+                });
+                ASSERT_NE(heading, lines.end());
+                std::set<theme::TextStyle> styles;
+                for (const GlyphLine& line : lines) {
+                    if (!line.style || line.top > heading->top + heading->height) continue;
+                    styles.insert(*line.style);
+                    EXPECT_NEAR(line.middle(), heading->middle(), 1.0f) << static_cast<int>(*line.style);
+                }
+                EXPECT_TRUE(styles.contains(theme::TextStyle::Small));
+                if (tool == ToolKind::Parse) {
+                    EXPECT_TRUE(styles.contains(theme::TextStyle::Body));
+                }
+            }
+            // The status bar: every text in the small style, the focus-mode
+            // button's too, on one line.
+            const std::vector<DrawnGlyph> status = glyphs(kStatusBarWindow);
+            ASSERT_FALSE(status.empty());
+            const GlyphLine first = line_of(status.front());
+            for (const DrawnGlyph& g : status) {
+                const GlyphLine line = line_of(g);
+                std::string c;
+                unicode::append_utf8(c, g.c);
+                EXPECT_EQ(line.style, theme::TextStyle::Small) << c;
+                EXPECT_NEAR(line.top, first.top, 0.5f) << c;
+            }
+            for (std::string_view key : {"parse.sortKeys", "desktop.commands.focusMode"}) {
+                std::string text = app->texts.tr(key);
+                std::erase(text, ' ');
+                EXPECT_TRUE(contains(drawn_text(kStatusBarWindow), text)) << key;
+            }
+            app.reset();
+        }
+    }
+}
+
+TEST_F(ShellFixture, TheTopBarKeepsEveryControlInTheWindow) {
+    std::vector<char32_t> icons;
+    for (theme::Icon icon : {theme::Icon::ThemeSystem, theme::Icon::Language, theme::Icon::Open, theme::Icon::Save,
+                             theme::Icon::SaveAs, theme::Icon::RecentFiles, theme::Icon::Settings, theme::Icon::Info,
+                             theme::Icon::Shortcuts}) {
+        icons.push_back(theme::icon_codepoint(icon));
+    }
+    for (float scale : {0.85f, 1.0f, 1.3f}) {
+        use_program_fonts(scale);
+        for (Locale locale : {Locale::EnUs, Locale::ZhCn, Locale::ZhTw}) {
+            for (float width : {850.0f, 899.0f, 900.0f, 1600.0f}) {
+                SCOPED_TRACE(testing::Message() << static_cast<int>(locale) << " " << scale << " " << width);
+                set_size(width, 700);
+                start();
+                app->set_locale(locale);
+                settle_layout();
+                // Nothing of the bar is drawn past the window's edges...
+                const ImGuiWindow* bar = window(kTopBarWindow);
+                for (const ImDrawVert& v : bar->DrawList->VtxBuffer) {
+                    ASSERT_GE(v.pos.x, 0.0f);
+                    ASSERT_LE(v.pos.x, width);
+                }
+                // ...and every control is drawn: the menu's nine controls,
+                // the search field and, below 900, the compact tool menu.
+                const std::vector<DrawnGlyph> drawn = glyphs(kTopBarWindow);
+                const auto has = [&](char32_t c) {
+                    return std::any_of(drawn.begin(), drawn.end(), [c](const DrawnGlyph& g) { return g.c == c; });
+                };
+                for (char32_t icon : icons) EXPECT_TRUE(has(icon)) << std::hex << static_cast<unsigned>(icon);
+                std::size_t pos = 0;
+                EXPECT_TRUE(has(unicode::next_char(app->texts.tr("layout.searchPlaceholder"), pos)));
+                EXPECT_EQ(has(U'J'), !is_wide_layout(width));  // "JSON Parse" on the tool menu's face
+                // Labels go only when they must.
+                if (width == 1600.0f && locale == Locale::EnUs) {
+                    EXPECT_TRUE(contains(drawn_text(kTopBarWindow), "Shortcuts"));
+                }
+                app.reset();
+            }
+        }
+    }
+}
+
+TEST_F(ShellFixture, LongNamesAreCutWithAnEllipsis) {
+    set_size(900, 700);
+    start();
+    use_program_fonts(1.3f);
+    const std::string name = std::string(100, 'n') + ".json";
+    app->tabs.open(ToolKind::Parse, name, IndentStyle::TwoSpaces, false);
+    tab().changed = true;
+    settle_layout();
+    // The tab: its title cut, the mark of changes and the close button in
+    // the strip's visible part.
+    const std::vector<DrawnGlyph> strip = glyphs(kTabStripWindow);
+    const std::string text = drawn_text(kTabStripWindow);
+    const std::string close = theme::icon_text(theme::Icon::Close);
+    const std::size_t cut = text.find("n\xE2\x80\xA6\xE2\x80\xA2" + close);
+    ASSERT_NE(cut, std::string::npos) << text;
+    for (const DrawnGlyph& g : strip) {
+        EXPECT_GE(g.pos.x, g.clip.x);
+        EXPECT_LE(g.max.x, g.clip.z);
+    }
+    EXPECT_FALSE(contains(text, ".json"));
+    // The compact tool menu's face.
+    set_size(899, 700);
+    settle_layout();
+    const std::string top = drawn_text(kTopBarWindow);
+    EXPECT_TRUE(contains(top, "nnn\xE2\x80\xA6")) << top;
+    EXPECT_FALSE(contains(top, ".json"));
+    app.reset();
 }
 
 }  // namespace

@@ -80,6 +80,21 @@ protected:
         frame();
     }
 
+    // A click as the window's loop draws it: one frame per input event (the
+    // pointer arrives, presses, is released), then only the frames the
+    // layout asks for; nothing moves the pointer afterwards.
+    void click_once(std::optional<ImVec2> at) {
+        ASSERT_TRUE(at.has_value()) << "nothing to click";
+        ImGuiIO& io = ImGui::GetIO();
+        io.MousePos = *at;
+        frame();
+        io.MouseDown[0] = true;
+        frame();
+        io.MouseDown[0] = false;
+        bool again = frame();
+        for (int i = 0; again && i < 10; ++i) again = frame();
+    }
+
     static ImGuiWindow* window(const char* name) { return widgets::testing::find_window(name); }
     // Vertices of a colour a window (and its child windows) drew.
     static int vertices_of(const char* name, ImU32 color) {

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "widgets/glyph_draw.hpp"
+#include "widgets/pixel_strokes.hpp"
 #include "widgets/selection_box.hpp"
 #include "widgets/text_chars.hpp"
 
@@ -126,8 +127,7 @@ void draw_gutter(EditFrame& f, const std::vector<VisibleRow>& rows) {
         draw_glyphs(list, f.metrics, number, 0, number.size(), ImVec2(x, row.y), f.gutter.Min.x, f.gutter.Max.x, colors);
     }
     list->PopClipRect();
-    list->AddLine(ImVec2(f.gutter.Max.x - 0.5f, f.frame.Min.y + 1.0f), ImVec2(f.gutter.Max.x - 0.5f, f.frame.Max.y - 1.0f),
-                  f.options.colors.frame);
+    pixel_vline(list, f.gutter.Max.x - pixel_size(), f.frame.Min.y + 1.0f, f.frame.Max.y - 1.0f, f.options.colors.frame);
 }
 
 }  // namespace
@@ -136,8 +136,8 @@ void draw_frame(EditFrame& f, bool active) {
     ImDrawList* list = ImGui::GetWindowDrawList();
     const float rounding = ImGui::GetStyle().FrameRounding;
     list->AddRectFilled(f.frame.Min, f.frame.Max, f.options.colors.background, rounding);
-    list->AddRect(f.frame.Min, f.frame.Max, active ? f.options.colors.frame_focused : f.options.colors.frame, rounding,
-                  0, 1.0f);
+    pixel_frame(list, f.frame.Min, f.frame.Max, active ? f.options.colors.frame_focused : f.options.colors.frame,
+                rounding);
 }
 
 ImVec2 draw_rows(EditFrame& f, const std::vector<VisibleRow>& rows, bool active) {
