@@ -88,10 +88,12 @@ public:
 
     // The engine's pattern; null for a literal.
     re_pattern_buffer* engine() const { return compiled_; }
+
+private:
+    friend class RegexSearch;
     struct Literal;
     const Literal* literal_text() const { return literal_.get(); }
 
-private:
     explicit Regex(re_pattern_buffer* compiled);
     explicit Regex(std::unique_ptr<const Literal> literal);
     re_pattern_buffer* compiled_ = nullptr;
