@@ -121,6 +121,7 @@ TEST(RegexSearchTest, FindsMatchesLeftmostWithoutOverlapAndStepsPastEmptyOnes) {
         {"(?<d>\\d)-\\g<d>", "1-2 3-x", {}, {{0, 3}}},
         {"(?:)+x|(?:a|)+y", "xaay", {}, {{0, 1}, {1, 4}}},
         {"(?<=(a))b\\1", "aba", {}, {{1, 3}}},
+        {"(?<p>\\((?:[^()]|\\g<p>)*\\))", "(a(b)c) (", {}, {{0, 7}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pattern);

@@ -227,7 +227,7 @@ PatternReading read_pattern(std::string_view p, RegexSyntax syntax) {
             } else {
                 std::size_t k = j;
                 while (k < p.size() && (ascii::is_letter(p[k]) || p[k] == '-')) ++k;
-                if (k > j && k < p.size() && p[k] == ')') {
+                if (k > j && k < p.size() && p[k] == ')' && p.substr(j, k - j) != "R") {
                     // Options for the rest of the enclosing group.
                     apply_options(p.substr(j, k - j), groups.back());
                     i = k + 1;
