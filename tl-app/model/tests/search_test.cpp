@@ -8,6 +8,7 @@
 #include "app_fakes.hpp"
 #include "tl/app/regex_search.hpp"
 #include "tl/app/search_actions.hpp"
+#include "tl/app/search_worker.hpp"
 
 namespace tl::app {
 namespace {
@@ -111,6 +112,12 @@ protected:
         tab().search.search_text = std::move(search);
         search_fields_changed(tab());
         finish();
+    }
+    // The field's text typed: one frame, which hands the search over.
+    void type_without_finishing(std::string search) {
+        tab().search.search_text = std::move(search);
+        search_fields_changed(tab());
+        advance_search(*app, tab(), 1ms);
     }
     // Frames until the list and any replace-all are done; the edits they
     // hand over are made as the editor makes them.
@@ -267,6 +274,27 @@ TEST_F(SearchBar, ASearchRunsOffTheFrameAndANewerOneTakesItsPlace) {
     finish();
     EXPECT_EQ(tab().search.matches.ranges, (std::vector<MatchRange>{{0, 1}, {4, 5}, {8, 9}}));
     EXPECT_EQ(tab().search.pending_selection, (EditorSelection{0, 1, false}));
+}
+
+TEST_F(SearchBar, AnotherTabsSearchGoesFirstAndThisOneStartsAgain) {
+    set_text("a b a");
+    std::promise<void> gate;
+    std::shared_future<void> opened = gate.get_future().share();
+    app->searches.post(std::make_shared<std::atomic<bool>>(false), [opened] { opened.wait(); });
+    type_without_finishing("a");
+    // Another tab's search, typed while this one waits.
+    Tab other;
+    other.input = TabText("b b");
+    other.generation = 1;
+    other.search.search_text = "b";
+    search_fields_changed(other);
+    EXPECT_TRUE(advance_match_list(app->searches, other, 1ms));
+    gate.set_value();
+    while (advance_match_list(app->searches, other, 1s)) {
+    }
+    EXPECT_EQ(other.search.matches.ranges.size(), 2u);
+    finish();
+    EXPECT_EQ(tab().search.matches.ranges, (std::vector<MatchRange>{{0, 1}, {4, 5}}));
 }
 
 TEST_F(SearchBar, TheEndAnchorHoldsAtTheVeryEndForTheListAndReplaceAll) {

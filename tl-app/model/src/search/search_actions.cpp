@@ -242,7 +242,7 @@ void restart(SearchWorker& worker, Tab& tab) {
                               search_text = m.search_text, options = options_of(s), known = m.pattern,
                               compiled = m.compiled]() mutable {
         find_list(shared, cancel, text, *search_text, options, std::move(known), compiled);
-    });
+    }, true);
     m.run = std::move(run);
 }
 
@@ -367,7 +367,9 @@ std::optional<TextSplice> advance_replace(AppState& app, Tab& tab, Clock::time_p
 
 bool advance_match_list(SearchWorker& worker, Tab& tab, std::chrono::nanoseconds slice) {
     const Clock::time_point deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(slice);
-    if (!key_is_current(tab)) restart(worker, tab);
+    // A list whose search another tab's newer one cancelled starts again.
+    const SearchMatches& m = tab.search.matches;
+    if (!key_is_current(tab) || (m.run && m.run->cancel->load())) restart(worker, tab);
     take_matches(tab, deadline);
     SearchState& s = tab.search;
     const std::size_t n = s.matches.ranges.size();

@@ -15,11 +15,17 @@ SearchWorker::~SearchWorker() {
     if (thread_.joinable()) thread_.join();
 }
 
-void SearchWorker::post(CancelToken cancel, std::function<void()> work) {
+void SearchWorker::post(CancelToken cancel, std::function<void()> work, bool supersedes) {
     {
         std::lock_guard lock(mutex_);
         if (stopping_) return;
-        queue_.push_back({std::move(cancel), std::move(work)});
+        if (supersedes) {
+            for (Task& task : queue_) {
+                if (task.supersedes) task.cancel->store(true);
+            }
+            if (current_ && current_supersedes_) current_->store(true);
+        }
+        queue_.push_back({std::move(cancel), std::move(work), supersedes});
         if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
     }
     wake_.notify_one();
@@ -36,6 +42,7 @@ void SearchWorker::run() {
             queue_.pop_front();
             if (task.cancel->load()) continue;
             current_ = task.cancel;
+            current_supersedes_ = task.supersedes;
         }
         task.work();
         std::lock_guard lock(mutex_);

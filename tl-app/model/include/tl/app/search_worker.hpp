@@ -27,7 +27,10 @@ public:
 
     // Runs `work` after the tasks handed over before it; a task whose flag is
     // set before it starts is dropped. The thread starts with the first task.
-    void post(CancelToken cancel, std::function<void()> work);
+    // A task that `supersedes` (a match list: the bar shows one at a time)
+    // cancels the earlier such tasks, waiting or under way, so that a list
+    // never waits for another tab's; a replace-all is never cancelled so.
+    void post(CancelToken cancel, std::function<void()> work, bool supersedes = false);
 
     // How long the search bar's frame waits for its search (kSearchSlice);
     // headless tests of the bar raise it to see every answer in the frame
@@ -38,6 +41,7 @@ private:
     struct Task {
         CancelToken cancel;
         std::function<void()> work;
+        bool supersedes = false;
     };
     void run();
 
@@ -45,6 +49,7 @@ private:
     std::condition_variable wake_;
     std::deque<Task> queue_;
     CancelToken current_;
+    bool current_supersedes_ = false;
     bool stopping_ = false;
     std::thread thread_;
 };
