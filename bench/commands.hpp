@@ -26,4 +26,7 @@ int run_convert(std::span<char* const> args);
 // query EXPR FILE: a JSONPath query.
 int run_query(std::span<char* const> args);
 
+// search PATTERN FILE [--regex] [--case]: the search bar's matching.
+int run_search(std::span<char* const> args);
+
 }  // namespace tl::bench

@@ -18,6 +18,7 @@ constexpr Command kCommands[] = {
     {"diff", "A B", tl::bench::run_diff},
     {"convert", "ID FILE [key=value ...] [--repeat N]", tl::bench::run_convert},
     {"query", "EXPR FILE | --query-file QUERY_FILE FILE", tl::bench::run_query},
+    {"search", "PATTERN FILE | --pattern-file PATTERN_FILE FILE [--regex] [--case]", tl::bench::run_search},
 };
 
 }  // namespace

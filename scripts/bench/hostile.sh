@@ -38,6 +38,13 @@ cases=(
   "diff-empty-vs-64m-zeros|diff $dir/empty-array.json $dir/zeros-64m.json"
   "diff-16m-zeros-vs-ones|diff $dir/zeros-16m.json $dir/ones-16m.json"
   "diff-60000-deep-chains|diff $dir/chains-left.json $dir/chains-right.json"
+  "search-calls-5-levels-3k|search --pattern-file $dir/search-calls-5.txt $dir/x-3k.json --regex"
+  "search-calls-6-levels-57m|search --pattern-file $dir/search-calls-6.txt $dir/x-57m.json --regex"
+  "search-captures-32m|search (?s:(.))*(?<=x) $dir/zeros-16m.json --regex"
+  "search-literal-2m|search --pattern-file $dir/literal-2m.txt $dir/x-3k.json"
+  "search-literal-2m-case|search --pattern-file $dir/literal-2m.txt $dir/x-3k.json --case"
+  "search-literal-2m-over-57m|search --pattern-file $dir/literal-2m.txt $dir/x-57m.json"
+  "search-brackets-repeats|search --pattern-file $dir/search-brackets.txt $dir/x-3k.json --regex"
 )
 
 printf '%-32s %9s %9s %5s  %s\n' case seconds "peak MB" exit output

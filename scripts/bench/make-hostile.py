@@ -145,6 +145,21 @@ def main():
         write(p(f"{name}-rows.json"), "[" + ",".join(object_text([k]) for k in keys) + "]")
 
     # Diffs without a bound.
+    # The search bar: subexpression calls that succeed without backtracking
+    # (five and six levels of ten calls each, every call a look-behind of
+    # 1,000 characters), a literal of 2,000,000 characters, and a bracket
+    # that only looks like a POSIX class before counted repeats.
+    write(p("x-3k.json"), json.dumps(["x" * 3000]))
+    write(p("x-57m.json"), json.dumps(["x" * 57_000_000]))
+    for levels, name in ((5, "search-calls-5.txt"), (6, "search-calls-6.txt")):
+        pattern = "(?s)(?<c>.{1000})(?<x>(?<=\\k<c>))"
+        called = "x"
+        for level in "yzwvut"[:levels]:
+            pattern += f"(?<{level}>" + ("\\g<%s>" % called) * 10 + ")"
+            called = level
+        write(p(name), pattern + "(?!)")
+    write(p("literal-2m.txt"), "abcdefghij" * 200_000)
+    write(p("search-brackets.txt"), "[[:x]](?:a{1000}){1000}(?#:])")
     write(p("empty-array.json"), "[]")
     write(p("zeros-64m.json"), "[" + ",".join(["0"] * 33_554_431) + "]")
     write(p("zeros-16m.json"), "[" + ",".join(["0"] * 16_000_000) + "]")

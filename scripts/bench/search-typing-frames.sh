@@ -58,10 +58,10 @@ REGEX=${REGEX-'Salle\s+Pleyel|\d{20}'}
 [ -n "$LITERAL" ] && type_search "$LITERAL"
 if [ -n "$REGEX" ]; then
     # The regex box of the search bar (1280 x 800 window, English, 100 %).
-    xdotool mousemove --window "$WIN" 494 148 click 1
+    xdotool mousemove --window "$WIN" 523 181 click 1
     xdotool mousemove --window "$WIN" 900 500
     sleep 1
-    xdotool mousemove --window "$WIN" 300 148 click 1
+    xdotool mousemove --window "$WIN" 303 181 click 1
     type_search "$REGEX"
 fi
 echo "  peak memory: $(grep VmHWM "/proc/$APP/status" | awk '{printf "%.0f MB", $2 / 1024}')"

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,14 +20,12 @@ Regex compiled(std::string_view pattern, RegexOptions options = {}) {
     return std::move(regex).value();
 }
 
-// Every match of a whole search, resumed after each pause.
-Ranges all_matches(const Regex& regex, std::string_view text, std::chrono::nanoseconds pause_after,
-                   RegexStatus* last = nullptr, RegexLimits limits = {}) {
+// Every match of a whole search.
+Ranges all_matches(const Regex& regex, std::string_view text, RegexStatus* last = nullptr, RegexLimits limits = {}) {
     Ranges out;
     RegexSearch search(regex, text, 0, limits);
     for (;;) {
-        RegexStep step = search.next(pause_after);
-        if (step.status == RegexStatus::Paused) continue;
+        RegexStep step = search.next();
         if (step.status != RegexStatus::Found) {
             if (last) *last = step.status;
             return out;
@@ -58,11 +58,24 @@ TEST(RegexRepeatProduct, ReadsCountedRepeatsAndNothingElse) {
         {"a{}", 1},
         {"a{99999999999999999999}", std::uint64_t{1} << 32},
         {"(((a{70000}){70000}){70000})", std::uint64_t{1} << 32},
+        // Brackets as the engine reads them: "[:" opens a POSIX bracket
+        // only with a name it knows, and a class does not nest.
+        {"[[:x]](?:a{1000}){1000}(?#:])", 1'000'000},
+        {"[[:^digit:]{10}]", 1},
+        {"[a[b]{1000}", 1000},
+        {"(?x) (?:a{100} # {x\n) {100}", 10'000},
+        {"(?#a\\){9})b{3}", 3},
+        {"(?<n>a{10}){10}\\k<n>{10}", 100},
     };
     for (const auto& [pattern, product] : cases) EXPECT_EQ(regex_repeat_product(pattern), product) << pattern;
 }
 
 TEST(RegexCompile, RefusesWhatTheEngineCannotBoundOrRead) {
+    EXPECT_EQ(Regex::compile("[[:x]](?:a{1000}){1000}(?#:])", {}).error().kind, RegexErrorKind::TooComplex);
+    // Callouts are the program's own.
+    EXPECT_EQ(Regex::compile("a(?{})", {}).error().kind, RegexErrorKind::Invalid);
+    EXPECT_TRUE(Regex::compile("[(?{]", {}));
+
     auto invalid = Regex::compile("(a", {});
     ASSERT_FALSE(invalid);
     EXPECT_EQ(invalid.error().kind, RegexErrorKind::Invalid);
@@ -93,43 +106,52 @@ TEST(RegexSearchTest, FindsMatchesLeftmostWithoutOverlapAndStepsPastEmptyOnes) {
         {"", "中x", {}, {{0, 0}, {3, 3}, {4, 4}}},
         {R"(\z)", "abc", {}, {{3, 3}}},
         {"x", "", {}, {}},
+        // The anchors hold at the ends of the whole text only, unless the
+        // pattern asks for lines.
+        {"y$", "x\ny\n", {}, {}},
+        {"$", "x\ny\n", {}, {{4, 4}}},
+        {"y$", "x\ny", {}, {{2, 3}}},
+        {"^y", "x\ny\n", {}, {}},
+        {"^x", "x\ny\n", {}, {{0, 1}}},
+        {"(?m)y$", "x\ny\n", {}, {{2, 3}}},
+        {"[$]|\\$", "a$", {}, {{1, 2}}},
+        // Groups, back references and calls, with the clock's callouts
+        // among them, match as they always did.
+        {"(?<w>a|b)\\k<w>", "abba", {}, {{1, 3}}},
+        {"(?<d>\\d)-\\g<d>", "1-2 3-x", {}, {{0, 3}}},
+        {"(?:)+x|(?:a|)+y", "xaay", {}, {{0, 1}, {1, 4}}},
+        {"(?<=(a))b\\1", "aba", {}, {{1, 3}}},
+        {"(?<p>\\((?:[^()]|\\g<p>)*\\))", "(a(b)c) (", {}, {{0, 7}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pattern);
         Regex regex = compiled(c.pattern, c.options);
         RegexStatus last = RegexStatus::Found;
-        EXPECT_EQ(all_matches(regex, c.text, std::chrono::nanoseconds::max(), &last), c.matches);
+        EXPECT_EQ(all_matches(regex, c.text, &last), c.matches);
         EXPECT_EQ(last, RegexStatus::NotFound);
     }
 }
 
-TEST(RegexSearchTest, PausingChangesNothingButWhenTheAnswerComes) {
-    // Multi-byte characters on every slice boundary, matches across them.
+TEST(RegexSearchTest, LongTextsAreSearchedToTheirEnd) {
     std::string text;
-    for (int i = 0; i < 40000; ++i) text += i % 7 == 0 ? "中12x" : "中a";
+    while (text.size() < 3'000'000) text += text.size() % 7 == 0 ? "中12x" : "中a";
     Regex regex = compiled(R"(\d{2}x|中a中)");
-    // Tens of thousands of calls: on a loaded machine (or under the
-    // sanitizers) their time may pass the default work limit, which is not
-    // what this looks at.
     RegexLimits patient;
     patient.max_work = std::chrono::minutes(1);
     RegexStatus last = RegexStatus::Found;
-    const Ranges whole = all_matches(regex, text, std::chrono::nanoseconds::max(), &last, patient);
+    const Ranges whole = all_matches(regex, text, &last, patient);
     EXPECT_EQ(last, RegexStatus::NotFound);
-    ASSERT_GT(whole.size(), 10000u);
-    EXPECT_EQ(all_matches(regex, text, 1ns, &last, patient), whole);
-    EXPECT_EQ(last, RegexStatus::NotFound);
-
-    // A call without time still takes a few attempts, then hands back.
-    const std::string far = std::string(100'000, 'b') + "12x";
-    Regex attempted = compiled(R"(b{3}[!x]|\d{2}x)");
-    RegexSearch search(attempted, far);
-    RegexStep step = search.next(0ns);
-    EXPECT_EQ(step.status, RegexStatus::Paused);
-    EXPECT_GT(search.position(), 0u);
-    while (step.status == RegexStatus::Paused) step = search.next(0ns);
-    EXPECT_EQ(step.status, RegexStatus::Found);
-    EXPECT_EQ(step.begin, 100'000u);
+    Ranges expected;
+    for (std::size_t at = 0;;) {
+        const std::size_t a = text.find("12x", at);
+        const std::size_t b = text.find("中a中", at);
+        if (a == std::string::npos && b == std::string::npos) break;
+        const std::size_t begin = std::min(a, b);
+        const std::size_t end = begin + (begin == a ? 3 : 7);
+        expected.emplace_back(begin, end);
+        at = end;
+    }
+    EXPECT_EQ(whole, expected);
 }
 
 TEST(RegexSearchTest, LimitsEndTheSearchWithTheEngineMessage) {
@@ -174,9 +196,114 @@ TEST(RegexSearchTest, BacktrackingIsBoundedPerStartPositionNotPerSearch) {
     for (int i = 0; i < 300; ++i) text += std::string(100, 'w') + (i % 100 == 99 ? "!" : " ");
     Regex regex = compiled(R"(\w+!|\w+\d)");
     RegexStatus last = RegexStatus::Found;
-    const Ranges matches = all_matches(regex, text, std::chrono::nanoseconds::max(), &last);
+    const Ranges matches = all_matches(regex, text, &last);
     EXPECT_EQ(last, RegexStatus::NotFound);
     EXPECT_EQ(matches, (Ranges{{9999, 10100}, {20099, 20200}, {30199, 30300}}));
+}
+
+TEST(RegexSearchTest, BoundsHoldInsideOneAttempt) {
+    // Calls and look-behinds that succeed never backtrack: a hundred
+    // thousand calls at every start position, ended by the count of calls.
+    std::string pattern = R"((?s)(?<c>.{100})(?<x>(?<=\k<c>)))";
+    std::string called = "x";
+    for (char level : std::string("yzwvu")) {
+        pattern += std::string("(?<") + level + ">";
+        for (int i = 0; i < 10; ++i) pattern += "\\g<" + called + ">";
+        pattern += ")";
+        called = std::string(1, level);
+    }
+    pattern += "(?!)";
+    const std::string xs = "[\"" + std::string(3000, 'x') + "\"]";
+    // Patient times: on a loaded machine they would end it first.
+    RegexLimits patient;
+    patient.max_work = std::chrono::minutes(1);
+    patient.max_attempt = std::chrono::minutes(1);
+    RegexStep step = regex_find(compiled(pattern), xs, 0, patient);
+    EXPECT_EQ(step.status, RegexStatus::Limit);
+    EXPECT_NE(step.message.find("subexp-call"), std::string::npos) << step.message;
+
+    // A look-ahead that runs to the end of the text at every step of a
+    // loop: quadratic work in one attempt, without a single retry.
+    RegexLimits brief;
+    brief.max_attempt = 20ms;
+    brief.stack_entries = 4'000'000;
+    step = regex_find(compiled(R"((?:(?=(?s:.)*\z).)*!)"), std::string(200'000, 'a') + "!", 0, brief);
+    EXPECT_EQ(step.status, RegexStatus::Limit);
+    EXPECT_EQ(step.message, "search attempt time limit exceeded");
+
+    // Greedy loops with captures: the stack's bound, not the text's size.
+    step = regex_find(compiled("(?s:(.))*(?<=x)"), "[" + std::string(2'000'000, '0') + "]", 0, patient);
+    EXPECT_EQ(step.status, RegexStatus::Limit);
+    EXPECT_NE(step.message.find("stack"), std::string::npos) << step.message;
+}
+
+TEST(RegexSearchTest, ACancelFlagEndsTheSearch) {
+    std::atomic<bool> cancel = false;
+    RegexLimits limits;
+    limits.cancel = &cancel;
+    const std::string text = std::string(100'000, 'a') + "b";
+    Regex regex = compiled("a+b|c");
+    Regex literal = Regex::literal("B", true);
+    EXPECT_EQ(regex_find(regex, text, 0, limits).status, RegexStatus::Found);
+    cancel = true;
+    for (const Regex* r : {&regex, &literal}) {
+        RegexSearch search(*r, text, 0, limits);
+        EXPECT_EQ(search.next().status, RegexStatus::Cancelled);
+        EXPECT_EQ(search.next().status, RegexStatus::Cancelled);
+    }
+}
+
+TEST(RegexLiteral, MatchesAsTheEngineMatchesTheEscapedText) {
+    struct Case {
+        std::string_view literal;
+        std::string_view text;
+        bool ignore_case;
+        Ranges matches;
+    };
+    const Case cases[] = {
+        {"a.c", "abc a.c A.C", false, {{4, 7}}},
+        {"a.c", "abc a.c A.C", true, {{4, 7}, {8, 11}}},
+        {"aa", "aaaaa", true, {{0, 2}, {2, 4}}},
+        {"abab", "ababab abab", true, {{0, 4}, {7, 11}}},
+        {"\xC3\xA9t\xC3\xA9", "\xC3\x89T\xC3\x89 \xC3\xA9t\xC3\xA9", true, {{0, 5}, {6, 11}}},
+        {"stra\xC3\x9F" "e", "STRASSE strasse", true, {{0, 7}, {8, 15}}},    // ß folds to ss
+        {"ss", "\xC3\x9F s\xC3\x9F", true, {{0, 2}, {4, 6}}},               // whole characters only
+        {"s", "\xC3\x9F", true, {}},
+        {"k", "\xE2\x84\xAA K", true, {{0, 3}, {4, 5}}},                   // the Kelvin sign
+        {"\xE4\xB8\xAD", "a\xE4\xB8\xAD\xE4\xB8\xAD", true, {{1, 4}, {4, 7}}},
+        {"x", "\xFFx\xC3", true, {{1, 2}}},                                 // bytes that are no character
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.literal);
+        EXPECT_EQ(all_matches(Regex::literal(c.literal, c.ignore_case), c.text), c.matches);
+    }
+
+    // Against the engine with the text escaped, over texts of letters with
+    // and without accents in both cases: the same matches.
+    auto escape = [](std::string_view literal) {
+        std::string out;
+        for (char ch : literal) {
+            if (std::string_view("\\^$.|?*+()[]{}").find(ch) != std::string_view::npos) out += '\\';
+            out += ch;
+        }
+        return out;
+    };
+    const std::string_view pieces[] = {"a", "A", "b", "B", ".", "\xC3\xA9", "\xC3\x89", "\xCF\x83", "\xCE\xA3", "\xCF\x82", " "};
+    std::mt19937 random(7);
+    auto piece_text = [&](std::size_t count) {
+        std::string out;
+        for (std::size_t i = 0; i < count; ++i) out += pieces[random() % std::size(pieces)];
+        return out;
+    };
+    for (int round = 0; round < 200; ++round) {
+        const std::string needle = piece_text(1 + random() % 4);
+        const std::string text = piece_text(300);
+        for (bool ignore_case : {false, true}) {
+            SCOPED_TRACE(needle + " / " + text);
+            EXPECT_EQ(all_matches(Regex::literal(needle, ignore_case), text),
+                      all_matches(compiled(escape(needle), {RegexSyntax::Perl, ignore_case}), text));
+        }
+    }
 }
 
 }  // namespace

@@ -3,9 +3,12 @@
 // replacements.
 #include <gtest/gtest.h>
 
+#include <future>
+
 #include "app_fakes.hpp"
 #include "tl/app/regex_search.hpp"
 #include "tl/app/search_actions.hpp"
+#include "tl/app/search_worker.hpp"
 
 namespace tl::app {
 namespace {
@@ -31,6 +34,9 @@ TEST(RegexSearch, OptionsOfTheEngine) {
         {"f(x) (", "(", false, true, {}},                       // does not compile
         {"a$1^b", "$1^", false, false, {{1, 4}}},
         {"b\na", "^a", false, true, {}},                        // anchors hold at the text's ends only
+        {"x\ny\n", "y$", false, true, {}},
+        {"x\ny\n", "$", false, true, {{4, 4}}},
+        {"x\ny\n", "(?m)y$", false, true, {{2, 3}}},
         {"a\nb", "a.b", false, true, {}},                       // the dot stops at a line feed
         {"\xC3\x89t\xC3\xA9", "\xC3\xA9", false, false, {{0, 2}, {3, 5}}},  // Unicode case folding
         {"aaa", "(?<x>a)\\k<x>", false, true, {{0, 2}}},        // named groups (Perl-NG)
@@ -48,11 +54,15 @@ TEST(RegexSearch, OptionsOfTheEngine) {
     EXPECT_TRUE(search_pattern_compiles("(", {false, false}));
 }
 
-TEST(RegexSearch, LimitsFitTheTextAndEndASearchAsNoMatches) {
-    // A greedy loop over a line of millions of characters finds its match:
-    // the engine's stack is sized from the text.
+TEST(RegexSearch, LimitsHoldWhateverTheTextAndEndASearchAsNoMatches) {
+    // A greedy loop over a line of millions of characters finds its match;
+    // past the stack's bound, which does not grow with the text, the search
+    // ends as no matches.
     const std::string line(3'000'000, 'a');
     EXPECT_EQ(find(line, ".*", false, true).front(), (MatchRange{0, line.size()}));
+    const MatchList longer = find_matches(std::string(kSearchStackEntries + 1000, 'a'), ".*", {false, true});
+    EXPECT_TRUE(longer.ranges.empty());
+    EXPECT_EQ(longer.end, SearchEnd::Limit);
     // Exponential backtracking ends at the engine's limits: no matches, and
     // the engine's message.
     const std::string text = "aa!" + std::string(40, 'a') + "!";
@@ -71,7 +81,7 @@ TEST(RegexSearch, LongPatternsAreBoundedLongLiteralsAreNot) {
     EXPECT_TRUE(search_pattern_compiles(classes.substr(0, kMaxRegexChars - kMaxRegexChars % 5), {false, true}));
     EXPECT_FALSE(search_pattern_compiles(classes + "a", {false, true}));
     // A literal of any length is searched, with and without regard to case
-    // (the engine takes a long case-free string one character at a time).
+    // (compared with its case folded, nothing compiled).
     std::string literal;
     for (int i = 0; literal.size() < 64'000; ++i) literal += "Key" + std::to_string(i) + " \xC3\xA9t\xC3\xA9 {x}; ";
     std::string upper = literal;
@@ -102,6 +112,12 @@ protected:
         tab().search.search_text = std::move(search);
         search_fields_changed(tab());
         finish();
+    }
+    // The field's text typed: one frame, which hands the search over.
+    void type_without_finishing(std::string search) {
+        tab().search.search_text = std::move(search);
+        search_fields_changed(tab());
+        advance_search(*app, tab(), 1ms);
     }
     // Frames until the list and any replace-all are done; the edits they
     // hand over are made as the editor makes them.
@@ -204,30 +220,93 @@ TEST_F(SearchBar, TheCounterGrowsOverFramesToTheExactTotal) {
 
 TEST_F(SearchBar, StepsPastTheEndOfAGrowingListWaitForTheNextMatch) {
     std::string text;
-    for (int i = 0; i < 40; ++i) text += std::string(50'000, ' ') + "n";
+    for (int i = 0; i < 40; ++i) text += std::string(50, ' ') + "n";
     set_text(text);
-    tab().search.match_case = true;
-    tab().search.search_text = "n";
-    search_fields_changed(tab());
-    advance_search(*app, tab(), 1ns);
-    const std::size_t found = tab().search.matches.ranges.size();
-    ASSERT_LT(found, 40u);
-    tab().search.current_match = found - 1;
-    next_match(tab());
-    finish();
-    EXPECT_EQ(tab().search.current_match, found);
-    previous_match(tab());
-    EXPECT_EQ(tab().search.current_match, found - 1);
-    // At the start of a list still growing, previous goes to its last match.
     type("n");
-    tab().search.matches = SearchMatches{};
-    search_fields_changed(tab());
-    advance_search(*app, tab(), 1ns);
-    tab().search.wanted.reset();
+    const std::vector<MatchRange> all = tab().search.matches.ranges;
+    ASSERT_EQ(all.size(), 40u);
+    // The list as a frame finds it while the search thread is still looking.
+    auto growing = [&](std::size_t found) {
+        tab().search.matches.ranges.assign(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(found));
+        tab().search.matches.complete = false;
+    };
+    auto arrived = [&] {
+        tab().search.matches.ranges = all;
+        tab().search.matches.complete = true;
+        finish();
+    };
+    growing(10);
+    tab().search.current_match = 9;
+    next_match(tab());
+    EXPECT_EQ(tab().search.current_match, 9u);  // waits for the eleventh
+    arrived();
+    EXPECT_EQ(tab().search.current_match, 10u);
+    EXPECT_EQ(tab().search.pending_selection, (EditorSelection{all[10].start, all[10].end, true}));
+    previous_match(tab());
+    EXPECT_EQ(tab().search.current_match, 9u);
+    // At the start of a list still growing, previous goes to its last match.
+    growing(10);
     tab().search.current_match = 0;
     previous_match(tab());
-    finish();
+    arrived();
     EXPECT_EQ(tab().search.current_match, 39u);
+}
+
+TEST_F(SearchBar, ASearchRunsOffTheFrameAndANewerOneTakesItsPlace) {
+    set_text("a b a b");
+    // The search thread is held busy: frames go on without the list.
+    std::promise<void> gate;
+    std::shared_future<void> opened = gate.get_future().share();
+    app->searches.post(std::make_shared<std::atomic<bool>>(false), [opened] { opened.wait(); });
+    tab().search.search_text = "a";
+    search_fields_changed(tab());
+    EXPECT_TRUE(advance_search(*app, tab(), 1ms).busy);
+    EXPECT_FALSE(tab().search.matches.complete);
+    EXPECT_TRUE(tab().search.matches.ranges.empty());
+    // A newer text, then an edit of the input: the older searches are
+    // dropped, and the list is the newest one's.
+    tab().search.search_text = "b";
+    search_fields_changed(tab());
+    EXPECT_TRUE(advance_search(*app, tab(), 1ms).busy);
+    apply_text_splice(*app, tab(), TextSplice{0, 0, "b "});
+    EXPECT_TRUE(advance_search(*app, tab(), 1ms).busy);
+    gate.set_value();
+    finish();
+    EXPECT_EQ(tab().search.matches.ranges, (std::vector<MatchRange>{{0, 1}, {4, 5}, {8, 9}}));
+    EXPECT_EQ(tab().search.pending_selection, (EditorSelection{0, 1, false}));
+}
+
+TEST_F(SearchBar, AnotherTabsSearchGoesFirstAndThisOneStartsAgain) {
+    set_text("a b a");
+    std::promise<void> gate;
+    std::shared_future<void> opened = gate.get_future().share();
+    app->searches.post(std::make_shared<std::atomic<bool>>(false), [opened] { opened.wait(); });
+    type_without_finishing("a");
+    // Another tab's search, typed while this one waits.
+    Tab other;
+    other.input = TabText("b b");
+    other.generation = 1;
+    other.search.search_text = "b";
+    search_fields_changed(other);
+    EXPECT_TRUE(advance_match_list(app->searches, other, 1ms));
+    gate.set_value();
+    while (advance_match_list(app->searches, other, 1s)) {
+    }
+    EXPECT_EQ(other.search.matches.ranges.size(), 2u);
+    finish();
+    EXPECT_EQ(tab().search.matches.ranges, (std::vector<MatchRange>{{0, 1}, {4, 5}}));
+}
+
+TEST_F(SearchBar, TheEndAnchorHoldsAtTheVeryEndForTheListAndReplaceAll) {
+    set_text("x\ny\n");
+    tab().search.regex = true;
+    type("y$");
+    EXPECT_EQ(count(), 0u);
+    type("$");
+    EXPECT_EQ(tab().search.matches.ranges, (std::vector<MatchRange>{{4, 4}}));
+    tab().search.replace_text = "!";
+    replace_all();
+    EXPECT_EQ(tab().input.str(), "x\ny\n!");
 }
 
 TEST_F(SearchBar, LargeTextStepsSelectTheMatchForTheReadOnlyView) {

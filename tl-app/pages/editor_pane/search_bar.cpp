@@ -10,6 +10,7 @@
 #include "pages/editor_pane/code_editor_slot.hpp"
 #include "theme/icons.hpp"
 #include "tl/app/search_actions.hpp"
+#include "tl/app/search_worker.hpp"
 #include "widgets/layout.hpp"
 #include "widgets/pixel_strokes.hpp"
 #include "widgets/text_field.hpp"
@@ -55,18 +56,22 @@ void search_bar_ui(AppState& app, Tab& tab, widgets::UiContext& ui) {
     // selected once found.
     if (typed.changed || options_changed) search_fields_changed(tab);
     // The list grows a few milliseconds a frame until it is complete.
-    SearchFrame progress = advance_search(app, tab);
+    SearchFrame progress = advance_search(app, tab, app.searches.frame_wait);
     // Enter steps on, Shift+Enter back; the keyboard stays in the field.
     for (int i = 0; i < typed.submits; ++i) next_match(tab, false);
     for (int i = 0; i < typed.back_submits; ++i) previous_match(tab, false);
     const std::size_t count = search.matches.ranges.size();
+    // While the search thread is still looking, the counter ends in "…".
+    const char* searching = search.matches.complete ? "" : "\u2026";
 
     if (count == 0) {
-        widgets::label_styled(app.texts.tr("desktop.editor.noMatch"), theme::TextStyle::Small);
+        widgets::label_styled(search.matches.complete ? app.texts.tr("desktop.editor.noMatch") : searching,
+                              theme::TextStyle::Small);
     } else {
         const std::size_t current = std::min(search.current_match, count - 1);
         widgets::label_styled(app.texts.tr("desktop.editor.matchCount", {{"current", std::to_string(current + 1)},
-                                                                    {"total", std::to_string(count)}}),
+                                                                    {"total", std::to_string(count)}}) +
+                                  searching,
                               theme::TextStyle::Small);
         ImGui::SameLine();
         if (button(theme::icon_text(theme::Icon::Previous), "previous")) previous_match(tab);

@@ -17,7 +17,11 @@ namespace {
 
 class EditorPane : public AppFixture, public widgets::testing::Headless {
 protected:
-    void SetUp() override { start(); }
+    void SetUp() override {
+        start();
+        // Every search of these short texts answers in the frame that asks.
+        app->searches.frame_wait = std::chrono::seconds(30);
+    }
     std::function<void()> pane() {
         return [this] { editor_ui(*app, tab(), ui); };
     }
@@ -273,6 +277,7 @@ TEST_F(EditorPane, TheSearchBarAsksForFramesUntilItsListIsDone) {
     tab().search.open = true;
     tab().search.regex = true;
     tab().search.search_text = "needle|\\d{30}";  // no shortcut for the engine: every position is tried
+    app->searches.frame_wait = std::chrono::microseconds(1);
     frame(pane());
     const int repaints = host.repaints;
     int frames = 0;

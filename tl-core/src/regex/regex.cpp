@@ -3,8 +3,11 @@
 #include <oniguruma.h>
 
 #include <algorithm>
+#include <cstring>
 #include <new>
+#include <vector>
 
+#include "regex/pattern_reader.hpp"
 #include "tl/base/unicode.hpp"
 
 namespace tl::core {
@@ -13,28 +16,34 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Every compiled pattern starts with an empty callout, which the engine runs
-// at the start of each attempt (each start position its optimiser did not
-// skip). It reads the clock every few attempts and stops the engine when the
-// call's time is spent; the next call goes on from the attempt it stopped at,
-// so pausing never changes which matches are found.
-constexpr std::string_view kAttemptCallout = "(?{})";
 constexpr int kStopped = -9999;  // the callout's answer that ends an engine call
-constexpr unsigned kAttemptsPerClockRead = 16;
+// The clock is read at every 16th attempt, and inside an attempt at every
+// 16th callout once it has passed 64 of them (most attempts never do).
+constexpr unsigned kCallsPerClockRead = 16;
+constexpr unsigned kCalloutsBeforeAttemptClock = 64;
+// A literal search reads the clock and the cancel flag after each stretch
+// of this many bytes (folded, byte for byte).
+constexpr std::size_t kLiteralCheckBytes = std::size_t{1} << 16;
+constexpr std::size_t kLiteralStretchBytes = std::size_t{1} << 20;
 
 constexpr std::string_view kWorkLimitMessage = "search work limit exceeded";
+constexpr std::string_view kAttemptLimitMessage = "search attempt time limit exceeded";
+constexpr std::string_view kCancelledMessage = "search cancelled";
 
 bool engine_ready() {
-    // The engine's one-time set-up of its encoding tables.
+    // The engine's one-time set-up: its encoding tables, and its bound on
+    // subexpression calls (an engine-wide setting, the same for every search
+    // of the program).
     static const bool ready = [] {
         OnigEncoding encodings[] = {ONIG_ENCODING_UTF8};
-        return onig_initialize(encodings, 1) == ONIG_NORMAL;
+        if (onig_initialize(encodings, 1) != ONIG_NORMAL) return false;
+        return onig_set_subexp_call_limit_in_search(kRegexMaxCallsPerMatch) == ONIG_NORMAL;
     }();
     return ready;
 }
 
-// The syntaxes with callouts of contents, "(?{...})", added. Users' patterns
-// are first compiled without them, so they cannot write callouts themselves.
+// The syntaxes with callouts of contents, "(?{...})", added for the
+// callouts the program inserts (a pattern that writes one is refused).
 OnigSyntaxType* syntax_with_callouts(RegexSyntax syntax) {
     static OnigSyntaxType* const syntaxes = [] {
         static OnigSyntaxType made[2];
@@ -44,10 +53,6 @@ OnigSyntaxType* syntax_with_callouts(RegexSyntax syntax) {
         return made;
     }();
     return &syntaxes[syntax == RegexSyntax::Perl ? 0 : 1];
-}
-
-OnigSyntaxType* plain_syntax(RegexSyntax syntax) {
-    return syntax == RegexSyntax::Perl ? ONIG_SYNTAX_PERL_NG : ONIG_SYNTAX_RUBY;
 }
 
 std::string engine_message(int code, OnigErrorInfo* info = nullptr) {
@@ -74,32 +79,95 @@ std::size_t char_start(std::string_view text, std::size_t at) {
     return at;
 }
 
+// The case folding of the character at `p` (the engine's full Unicode
+// folding, "ß" to "ss"), written to `out`; `p` moves past the character. A
+// byte that starts no well-formed character stands for itself.
+std::size_t fold_char(const char*& p, const char* end, unsigned char* out) {
+    const auto c = static_cast<unsigned char>(*p);
+    if (c < 0x80) {
+        out[0] = c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c;
+        ++p;
+        return 1;
+    }
+    const std::size_t length = unicode::utf8_char_length(p, end);
+    if (length == 0) {
+        out[0] = c;
+        ++p;
+        return 1;
+    }
+    const auto* q = reinterpret_cast<const OnigUChar*>(p);
+    const int folded = ONIGENC_MBC_CASE_FOLD(ONIG_ENCODING_UTF8, INTERNAL_ONIGENC_CASE_FOLD_MULTI_CHAR, &q,
+                                             reinterpret_cast<const OnigUChar*>(end), out);
+    p += length;
+    return static_cast<std::size_t>(std::max(folded, 0));
+}
+
 }  // namespace
+
+// A literal: its bytes, or their case folding with the failure function of
+// the Knuth-Morris-Pratt search over them.
+struct Regex::Literal {
+    std::string needle;
+    bool folded = false;
+    std::vector<std::uint32_t> fail;
+};
+
+Regex::Regex(re_pattern_buffer* compiled) : compiled_(compiled) {}
+Regex::Regex(std::unique_ptr<const Literal> literal) : literal_(std::move(literal)) {}
 
 Result<Regex, RegexError> Regex::compile(std::string_view pattern, RegexOptions options) {
     if (!engine_ready()) return fail(RegexError{RegexErrorKind::Invalid, "the regular expression engine did not start"});
-    if (regex_repeat_product(pattern) > kRegexMaxRepeatProduct) {
+    const regex_detail::PatternReading reading = regex_detail::read_pattern(pattern, options.syntax);
+    if (reading.has_callout) return fail(RegexError{RegexErrorKind::Invalid, "callouts are not allowed"});
+    if (reading.repeat_product > kRegexMaxRepeatProduct) {
         return fail(RegexError{RegexErrorKind::TooComplex, "too many repetitions"});
     }
     const OnigOptionType flags = options.ignore_case ? ONIG_OPTION_IGNORECASE : ONIG_OPTION_NONE;
+    OnigSyntaxType* syntax = syntax_with_callouts(options.syntax);
     int status = ONIG_NORMAL;
     OnigErrorInfo info{};
-    OnigRegex plain = compile_with(pattern, flags, plain_syntax(options.syntax), status, info);
-    if (!plain) return fail(RegexError{RegexErrorKind::Invalid, engine_message(status, &info)});
-    onig_free(plain);
-    std::string counted(kAttemptCallout);
-    counted += pattern;
-    OnigRegex compiled = compile_with(counted, flags, syntax_with_callouts(options.syntax), status, info);
-    if (!compiled) return fail(RegexError{RegexErrorKind::Invalid, engine_message(status, &info)});
-    return Regex(compiled);
+    if (OnigRegex compiled = compile_with(reading.engine_pattern, flags, syntax, status, info)) return Regex(compiled);
+    // A few patterns the engine takes refuse a callout at some place (a
+    // group that holds nothing else, repeated): the pattern goes without
+    // the callouts inside, or is refused with the engine's own words.
+    if (reading.plain_pattern.size() != reading.engine_pattern.size()) {
+        if (OnigRegex compiled = compile_with(reading.plain_pattern, flags, syntax, status, info)) return Regex(compiled);
+    }
+    return fail(RegexError{RegexErrorKind::Invalid, engine_message(status, &info)});
 }
 
-Regex::Regex(Regex&& other) noexcept : compiled_(std::exchange(other.compiled_, nullptr)) {}
+Regex Regex::literal(std::string_view text, bool ignore_case) {
+    auto literal = std::make_unique<Literal>();
+    if (!ignore_case || !engine_ready()) {
+        literal->needle = text;
+        return Regex(std::unique_ptr<const Literal>(std::move(literal)));
+    }
+    literal->folded = true;
+    std::string& needle = literal->needle;
+    needle.reserve(text.size());
+    unsigned char buffer[ONIGENC_MBC_CASE_FOLD_MAXLEN];
+    for (const char* p = text.data(); p < text.data() + text.size();) {
+        const std::size_t n = fold_char(p, text.data() + text.size(), buffer);
+        needle.append(reinterpret_cast<const char*>(buffer), n);
+    }
+    std::vector<std::uint32_t>& fail = literal->fail;
+    fail.assign(needle.size(), 0);
+    for (std::size_t i = 1, k = 0; i < needle.size(); ++i) {
+        while (k > 0 && needle[i] != needle[k]) k = fail[k - 1];
+        if (needle[i] == needle[k]) ++k;
+        fail[i] = static_cast<std::uint32_t>(k);
+    }
+    return Regex(std::unique_ptr<const Literal>(std::move(literal)));
+}
+
+Regex::Regex(Regex&& other) noexcept
+    : compiled_(std::exchange(other.compiled_, nullptr)), literal_(std::move(other.literal_)) {}
 
 Regex& Regex::operator=(Regex&& other) noexcept {
     if (this != &other) {
         if (compiled_) onig_free(compiled_);
         compiled_ = std::exchange(other.compiled_, nullptr);
+        literal_ = std::move(other.literal_);
     }
     return *this;
 }
@@ -108,23 +176,59 @@ Regex::~Regex() {
     if (compiled_) onig_free(compiled_);
 }
 
-// What the attempt callout reads and writes during one engine call.
+namespace {
+
+enum class Stop : std::uint8_t { None, Work, Attempt, Cancelled };
+
+// What the callouts read and write during one engine call.
 struct CallWatch {
-    const OnigUChar* text = nullptr;
     Clock::time_point started;
-    std::chrono::nanoseconds allowed{0};
+    std::chrono::nanoseconds allowed{0};      // of the whole search, left
+    std::chrono::nanoseconds max_attempt{0};  // of one attempt
+    const std::atomic<bool>* cancel = nullptr;
     unsigned attempts = 0;
-    std::size_t stopped_at = 0;  // the attempt the callout refused
+    unsigned inside = 0;  // callouts inside the current attempt
+    bool attempt_timed = false;
+    Clock::time_point attempt_started;
+    Stop stop = Stop::None;
 };
 
-int watch_attempt(OnigCalloutArgs* args, void* data) {
+int watch_call(OnigCalloutArgs* args, void* data) {
     auto& watch = *static_cast<CallWatch*>(data);
-    // The first attempt of a call always runs, so every call makes progress.
-    if (++watch.attempts % kAttemptsPerClockRead != 0) return ONIG_CALLOUT_SUCCESS;
-    if (Clock::now() - watch.started < watch.allowed) return ONIG_CALLOUT_SUCCESS;
-    watch.stopped_at = static_cast<std::size_t>(onig_get_current_by_callout_args(args) - watch.text);
-    return kStopped;
+    if (watch.cancel && watch.cancel->load(std::memory_order_relaxed)) {
+        watch.stop = Stop::Cancelled;
+        return kStopped;
+    }
+    if (onig_get_callout_num_by_callout_args(args) == 1) {
+        // An attempt starts.
+        watch.inside = 0;
+        watch.attempt_timed = false;
+        if (++watch.attempts % kCallsPerClockRead != 0) return ONIG_CALLOUT_SUCCESS;
+        if (Clock::now() - watch.started < watch.allowed) return ONIG_CALLOUT_SUCCESS;
+        watch.stop = Stop::Work;
+        return kStopped;
+    }
+    // Inside an attempt: the attempt's clock starts once it proves long.
+    if (++watch.inside < kCalloutsBeforeAttemptClock || watch.inside % kCallsPerClockRead != 0) {
+        return ONIG_CALLOUT_SUCCESS;
+    }
+    const Clock::time_point now = Clock::now();
+    if (!watch.attempt_timed) {
+        watch.attempt_started = now;
+        watch.attempt_timed = true;
+    }
+    if (now - watch.started >= watch.allowed) {
+        watch.stop = Stop::Work;
+        return kStopped;
+    }
+    if (now - watch.attempt_started >= watch.max_attempt) {
+        watch.stop = Stop::Attempt;
+        return kStopped;
+    }
+    return ONIG_CALLOUT_SUCCESS;
 }
+
+}  // namespace
 
 struct RegexSearch::Engine {
     OnigRegex regex = nullptr;
@@ -141,11 +245,10 @@ struct RegexSearch::Engine {
         }
         onig_initialize_match_param(param);
         onig_set_retry_limit_in_match_of_match_param(param, limits.retries_per_position);
-        // No limit over all start positions: it would depend on how the
-        // search was cut into calls. The running time bounds the whole.
+        // No limit over all start positions: the time bounds the whole.
         onig_set_retry_limit_in_search_of_match_param(param, 0);
         onig_set_match_stack_limit_size_of_match_param(param, limits.stack_entries);
-        onig_set_progress_callout_of_match_param(param, watch_attempt);
+        onig_set_progress_callout_of_match_param(param, watch_call);
         onig_set_callout_user_data_of_match_param(param, &watch);
     }
     ~Engine() { release(); }
@@ -160,33 +263,71 @@ struct RegexSearch::Engine {
     }
 };
 
+// A case-folded literal search: where each folded byte of the last
+// needle-length ones came from (the offset of its character when it is the
+// first byte of that character's folding, else kNone).
+struct RegexSearch::LiteralScan {
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    std::vector<std::size_t> origins;
+};
+
 RegexSearch::RegexSearch(const Regex& regex, std::string_view text, std::size_t from, RegexLimits limits)
-    : engine_(std::make_unique<Engine>(regex.engine(), limits)),
+    : regex_(&regex),
       text_(text.data() ? text : std::string_view("", 0)),  // never a null pointer for the engine
       at_(char_start(text_, std::min(from, text_.size()))),
-      limits_(limits) {}
+      limits_(limits) {
+    if (regex.engine()) {
+        engine_ = std::make_unique<Engine>(regex.engine(), limits);
+    } else if (regex.literal_text() && regex.literal_text()->folded) {
+        scan_ = std::make_unique<LiteralScan>();
+    }
+}
 
 RegexSearch::RegexSearch(RegexSearch&&) noexcept = default;
 RegexSearch& RegexSearch::operator=(RegexSearch&&) noexcept = default;
 RegexSearch::~RegexSearch() = default;
 
-RegexStep RegexSearch::next(std::chrono::nanoseconds pause_after) {
+RegexStep RegexSearch::next() {
     if (done_) return final_;
-    if (work_ >= limits_.max_work) return finish({RegexStatus::Limit, at_, at_, std::string(kWorkLimitMessage)});
+    RegexStep stop;
+    if (stopped(stop)) return finish(std::move(stop));
+    if (engine_) return next_engine();
+    if (regex_->literal_text() && !regex_->literal_text()->needle.empty()) return next_literal();
+    at_ = text_.size();
+    return finish({RegexStatus::NotFound, at_, at_, {}});
+}
+
+bool RegexSearch::stopped(RegexStep& step) {
+    if (limits_.cancel && limits_.cancel->load(std::memory_order_relaxed)) {
+        step = {RegexStatus::Cancelled, at_, at_, std::string(kCancelledMessage)};
+        return true;
+    }
+    if (work_ >= limits_.max_work) {
+        step = {RegexStatus::Limit, at_, at_, std::string(kWorkLimitMessage)};
+        return true;
+    }
+    return false;
+}
+
+RegexStep RegexSearch::next_engine() {
     const auto* begin = reinterpret_cast<const OnigUChar*>(text_.data());
     const auto* end = begin + text_.size();
-    const auto left = limits_.max_work - work_;
-    const bool pausing = pause_after < left;
     CallWatch& watch = engine_->watch;
-    watch = {begin, Clock::now(), pausing ? pause_after : left, 0, at_};
+    watch = CallWatch{};
+    watch.started = Clock::now();
+    watch.allowed = limits_.max_work - work_;
+    watch.max_attempt = limits_.max_attempt;
+    watch.cancel = limits_.cancel;
     const int found = onig_search_with_param(engine_->regex, begin, end, begin + at_, end, engine_->region,
                                              ONIG_OPTION_NONE, engine_->param);
     work_ += std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - watch.started);
 
     if (found == kStopped) {
-        at_ = watch.stopped_at;
-        if (pausing) return {RegexStatus::Paused, at_, at_, {}};
-        return finish({RegexStatus::Limit, at_, at_, std::string(kWorkLimitMessage)});
+        switch (watch.stop) {
+            case Stop::Cancelled: return finish({RegexStatus::Cancelled, at_, at_, std::string(kCancelledMessage)});
+            case Stop::Attempt: return finish({RegexStatus::Limit, at_, at_, std::string(kAttemptLimitMessage)});
+            default: return finish({RegexStatus::Limit, at_, at_, std::string(kWorkLimitMessage)});
+        }
     }
     if (found == ONIG_MISMATCH) {
         at_ = text_.size();
@@ -208,6 +349,102 @@ RegexStep RegexSearch::next(std::chrono::nanoseconds pause_after) {
         finish({RegexStatus::NotFound, at_, at_, {}});
     }
     return {RegexStatus::Found, match_begin, match_end, {}};
+}
+
+RegexStep RegexSearch::next_literal() {
+    const Regex::Literal& literal = *regex_->literal_text();
+    const std::string_view needle = literal.needle;
+    const char* base = text_.data();
+    const std::size_t n = text_.size();
+    const auto call_started = Clock::now();
+    auto account = [&] { work_ += std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - call_started); };
+    // Between stretches: the cancel flag and the time.
+    auto check = [&](RegexStep& stop) {
+        const std::chrono::nanoseconds spent = work_;
+        work_ += std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - call_started);
+        const bool ended = stopped(stop);
+        work_ = spent;
+        return ended;
+    };
+
+    if (!literal.folded) {
+        while (at_ < n) {
+            const std::size_t stretch_end = std::min(n, at_ + kLiteralStretchBytes);
+            const std::size_t window_end = std::min(n, stretch_end + needle.size() - 1);
+            const void* hit = memmem(base + at_, window_end - at_, needle.data(), needle.size());
+            if (hit) {
+                const auto begin = static_cast<std::size_t>(static_cast<const char*>(hit) - base);
+                at_ = begin + needle.size();
+                account();
+                return {RegexStatus::Found, begin, at_, {}};
+            }
+            at_ = stretch_end;
+            RegexStep stop;
+            if (at_ < n && check(stop)) {
+                account();
+                return finish(std::move(stop));
+            }
+        }
+        account();
+        return finish({RegexStatus::NotFound, n, n, {}});
+    }
+
+    // Knuth-Morris-Pratt over the folded bytes of the text, a match taken
+    // only where it starts and ends on whole characters' foldings.
+    const std::size_t m = needle.size();
+    std::vector<std::size_t>& origins = scan_->origins;
+    if (origins.size() != m) origins.assign(m, LiteralScan::kNone);
+    std::size_t slot = 0;  // where the next folded byte's origin goes
+    std::size_t state = 0;
+    const auto first = static_cast<unsigned char>(needle[0]);
+    unsigned char folded[ONIGENC_MBC_CASE_FOLD_MAXLEN];
+    std::size_t o = at_;
+    std::size_t next_check = o + kLiteralCheckBytes;
+    while (o < n) {
+        if (o >= next_check) {
+            next_check = o + kLiteralCheckBytes;
+            RegexStep stop;
+            at_ = o;
+            if (check(stop)) {
+                account();
+                return finish(std::move(stop));
+            }
+        }
+        if (state == 0) {
+            // ASCII that cannot begin the needle's folding is passed over.
+            const std::size_t limit = std::min(n, next_check);
+            while (o < limit) {
+                const auto c = static_cast<unsigned char>(base[o]);
+                if (c >= 0x80 || (c >= 'A' && c <= 'Z' ? c + 32 : c) == first) break;
+                ++o;
+            }
+            if (o >= limit) continue;
+        }
+        const char* p = base + o;
+        const std::size_t length = fold_char(p, base + n, folded);
+        const auto char_end = static_cast<std::size_t>(p - base);
+        for (std::size_t k = 0; k < length; ++k) {
+            origins[slot] = k == 0 ? o : LiteralScan::kNone;
+            slot = slot + 1 == m ? 0 : slot + 1;
+            const char b = static_cast<char>(folded[k]);
+            while (state > 0 && needle[state] != b) state = literal.fail[state - 1];
+            if (needle[state] == b) ++state;
+            if (state == m) {
+                // The oldest of the last m origins is in the slot written next.
+                const std::size_t begin = origins[slot];
+                if (begin != LiteralScan::kNone && k + 1 == length) {
+                    at_ = char_end;
+                    account();
+                    return {RegexStatus::Found, begin, char_end, {}};
+                }
+                state = literal.fail[m - 1];
+            }
+        }
+        o = char_end;
+    }
+    at_ = n;
+    account();
+    return finish({RegexStatus::NotFound, n, n, {}});
 }
 
 RegexStep RegexSearch::finish(RegexStep last) {

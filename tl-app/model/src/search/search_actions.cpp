@@ -1,21 +1,18 @@
 #include "tl/app/search_actions.hpp"
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <new>
 #include <utility>
 
 #include "tl/app/app_state.hpp"
 #include "tl/app/regex_search.hpp"
+#include "tl/app/search_worker.hpp"
 #include "tl/app/text_cut.hpp"
 
 namespace tl::app {
-
-// The match list's search: the compiled pattern and where the engine stands.
-struct SearchRun {
-    SearchRun(std::shared_ptr<const core::Regex> compiled, std::string_view text)
-        : regex(std::move(compiled)), search(*regex, text, 0, search_limits(text.size())) {}
-    std::shared_ptr<const core::Regex> regex;
-    core::RegexSearch search;  // reads `*regex`, which the run keeps alive
-};
 
 namespace {
 
@@ -46,21 +43,49 @@ struct NewText {
     }
 };
 
+// What the search thread tells the interface thread, under `mutex`.
+struct Progress {
+    std::mutex mutex;
+    std::condition_variable changed;  // signalled when `finished` is set
+    bool finished = false;
+};
+
 }  // namespace
 
-// A replace-all over frames: the new text is built in one pass as the
-// matches come.
+// A match list being found on the search thread.
+struct SearchRun {
+    struct Shared : Progress {
+        bool compiled = false;
+        std::shared_ptr<const core::Regex> pattern;
+        std::vector<MatchRange> ranges;
+        std::optional<std::string> failure;  // a limit ended the search
+    };
+    CancelToken cancel = std::make_shared<std::atomic<bool>>(false);
+    std::shared_ptr<Shared> shared = std::make_shared<Shared>();
+    std::size_t taken = 0;  // matches already in the tab's list
+
+    SearchRun() = default;
+    SearchRun(const SearchRun&) = delete;
+    SearchRun& operator=(const SearchRun&) = delete;
+    ~SearchRun() { cancel->store(true); }
+};
+
+// A replace-all being built on the search thread.
 struct ReplaceRun {
-    ReplaceRun(core::Regex compiled, std::string_view text, std::uint64_t generation, std::string with)
-        : regex(std::move(compiled)),
-          search(regex, text, 0, search_limits(text.size())),
-          version(generation),
-          replacement(std::move(with)) {}
-    core::Regex regex;
-    core::RegexSearch search;
-    std::uint64_t version;
-    std::string replacement;
-    NewText built;
+    enum class Outcome : unsigned char { Nothing, Built, Oversized, Limit };
+    struct Shared : Progress {
+        Outcome outcome = Outcome::Nothing;
+        std::string message;
+        NewText built;
+    };
+    CancelToken cancel = std::make_shared<std::atomic<bool>>(false);
+    std::shared_ptr<Shared> shared = std::make_shared<Shared>();
+    std::uint64_t version = 0;
+
+    ReplaceRun() = default;
+    ReplaceRun(const ReplaceRun&) = delete;
+    ReplaceRun& operator=(const ReplaceRun&) = delete;
+    ~ReplaceRun() { cancel->store(true); }
 };
 
 namespace {
@@ -70,30 +95,155 @@ SearchOptions options_of(const SearchState& search) { return {search.match_case,
 bool key_is_current(const Tab& tab) {
     const SearchState& s = tab.search;
     const SearchMatches& m = s.matches;
-    return m.version == tab.generation && m.search_text == s.search_text && m.match_case == s.match_case &&
-           m.regex == s.regex;
+    return m.version == tab.generation && m.search_text && *m.search_text == s.search_text &&
+           m.match_case == s.match_case && m.regex == s.regex;
 }
 
-void restart(Tab& tab) {
+// The pattern of a search: compiled before, or compiled now.
+std::shared_ptr<const core::Regex> pattern_for(std::shared_ptr<const core::Regex> known, bool compiled,
+                                               const std::string& search_text, SearchOptions options) {
+    if (compiled) return known;
+    std::optional<core::Regex> regex = compile_search(search_text, options);
+    return regex ? std::make_shared<const core::Regex>(std::move(*regex)) : nullptr;
+}
+
+template <class Shared, class Change>
+void publish(Shared& shared, Change change) {
+    {
+        std::lock_guard lock(shared.mutex);
+        change(shared);
+    }
+    shared.changed.notify_all();
+}
+
+// The search thread's part of a match list.
+void find_list(const std::shared_ptr<SearchRun::Shared>& shared, const CancelToken& cancel, const SharedText& text,
+               const std::string& search_text, SearchOptions options, std::shared_ptr<const core::Regex> known,
+               bool compiled) {
+    try {
+        std::shared_ptr<const core::Regex> regex = pattern_for(std::move(known), compiled, search_text, options);
+        publish(*shared, [&](SearchRun::Shared& s) {
+            s.compiled = true;
+            s.pattern = regex;
+            s.finished = !regex;
+        });
+        if (!regex) return;
+        core::RegexLimits limits = search_limits();
+        limits.cancel = cancel.get();
+        core::RegexSearch search(*regex, *text, 0, limits);
+        for (std::size_t found = 0;;) {
+            core::RegexStep step = search.next();
+            switch (step.status) {
+                case core::RegexStatus::Found: {
+                    ++found;
+                    std::lock_guard lock(shared->mutex);
+                    shared->ranges.push_back({step.begin, step.end});
+                    if (found < kMaxListedMatches) continue;
+                    break;
+                }
+                case core::RegexStatus::NotFound: break;
+                case core::RegexStatus::Limit:
+                    publish(*shared, [&](SearchRun::Shared& s) {
+                        s.ranges.clear();
+                        s.failure = std::move(step.message);
+                        s.finished = true;
+                    });
+                    return;
+                case core::RegexStatus::Cancelled: return;  // nobody waits for it
+            }
+            publish(*shared, [](SearchRun::Shared& s) { s.finished = true; });
+            return;
+        }
+    } catch (const std::bad_alloc&) {
+        publish(*shared, [](SearchRun::Shared& s) {
+            s.ranges.clear();
+            s.failure = "out of memory";
+            s.finished = true;
+        });
+    }
+}
+
+// The search thread's part of a replace-all: every match of the search
+// text (compiled already when `compiled`) in the whole text, or with no
+// search text the matches already known, replaced.
+void build_replacement(const std::shared_ptr<ReplaceRun::Shared>& shared, const CancelToken& cancel,
+                       const SharedText& text, std::string replacement, std::vector<MatchRange> known_ranges,
+                       std::shared_ptr<const core::Regex> regex, bool compiled, const std::string* search_text,
+                       SearchOptions options) {
+    using Outcome = ReplaceRun::Outcome;
+    auto end_with = [&](Outcome outcome, std::string message, NewText built) {
+        publish(*shared, [&](ReplaceRun::Shared& s) {
+            s.outcome = outcome;
+            s.message = std::move(message);
+            s.built = std::move(built);
+            s.finished = true;
+        });
+    };
+    try {
+        const std::string_view input = *text;
+        if (search_text) {
+            regex = pattern_for(std::move(regex), compiled, *search_text, options);
+            if (!regex) return end_with(Outcome::Nothing, {}, {});
+        }
+        NewText built;
+        if (!regex) {
+            for (const MatchRange& r : known_ranges) built.add(input, r.start, r.end, replacement);
+        } else {
+            core::RegexLimits limits = search_limits();
+            limits.cancel = cancel.get();
+            core::RegexSearch search(*regex, input, 0, limits);
+            // Memory for the largest text a tab keeps is set aside but only
+            // used as it is written, so the text never moves while it grows.
+            built.text.reserve(kMaxStoredTextBytes);
+            for (bool searching = true; searching;) {
+                core::RegexStep step = search.next();
+                switch (step.status) {
+                    case core::RegexStatus::Found:
+                        if (!built.add(input, step.begin, step.end, replacement)) {
+                            return end_with(Outcome::Oversized, {}, {});
+                        }
+                        break;
+                    case core::RegexStatus::NotFound: searching = false; break;
+                    case core::RegexStatus::Limit: return end_with(Outcome::Limit, std::move(step.message), {});
+                    case core::RegexStatus::Cancelled: return;
+                }
+            }
+        }
+        if (!built.first) return end_with(Outcome::Nothing, {}, {});
+        if (!built.finish(input)) return end_with(Outcome::Oversized, {}, {});
+        end_with(Outcome::Built, {}, std::move(built));
+    } catch (const std::bad_alloc&) {
+        end_with(Outcome::Limit, "out of memory", {});
+    }
+}
+
+void restart(SearchWorker& worker, Tab& tab) {
     SearchState& s = tab.search;
     SearchMatches& m = s.matches;
     // Only the input changed: the pattern compiled for the list stands.
-    const bool same_pattern =
-        m.version && m.search_text == s.search_text && m.match_case == s.match_case && m.regex == s.regex;
-    m.search_text = s.search_text;
+    const bool same_text = m.search_text && *m.search_text == s.search_text;
+    const bool same_pattern = m.version && m.compiled && same_text && m.match_case == s.match_case && m.regex == s.regex;
+    if (!same_text) m.search_text = std::make_shared<const std::string>(s.search_text);
     m.match_case = s.match_case;
     m.regex = s.regex;
     m.version = tab.generation;
     m.ranges.clear();
     m.failure.reset();
     m.full = false;
-    m.run.reset();
+    m.run.reset();  // cancels the search under way
     if (!same_pattern) {
-        std::optional<core::Regex> regex = compile_search(s.search_text, options_of(s));
-        m.pattern = regex ? std::make_shared<const core::Regex>(std::move(*regex)) : nullptr;
+        m.pattern.reset();
+        m.compiled = s.search_text.empty();
     }
-    m.complete = !m.pattern;
-    if (m.pattern) m.run = std::make_shared<SearchRun>(m.pattern, tab.input.view());
+    m.complete = m.compiled && !m.pattern;
+    if (m.complete) return;
+    auto run = std::make_shared<SearchRun>();
+    worker.post(run->cancel, [shared = run->shared, cancel = run->cancel, text = tab.input.share(),
+                              search_text = m.search_text, options = options_of(s), known = m.pattern,
+                              compiled = m.compiled]() mutable {
+        find_list(shared, cancel, text, *search_text, options, std::move(known), compiled);
+    }, true);
+    m.run = std::move(run);
 }
 
 // Selects the current match in the editor (or marks it in the read-only
@@ -125,45 +275,32 @@ void resolve_wanted(Tab& tab) {
     request_selection(tab, wanted.focus);
 }
 
-// Matches come fast (an empty pattern matches everywhere): the clock is
-// read after every few of them, not after each.
-constexpr unsigned kMatchesPerClockRead = 32;
-
-// What is left of a frame's slice; every frame gets on a little, however
-// little is left.
-std::chrono::nanoseconds left_of(Clock::time_point deadline) {
-    return std::max<std::chrono::nanoseconds>(deadline - Clock::now(), std::chrono::nanoseconds(1));
-}
-
-// Grows the list until the deadline.
-void grow_list(Tab& tab, Clock::time_point deadline) {
+// Waits for the search thread until the deadline, then takes what it found.
+void take_matches(Tab& tab, Clock::time_point deadline) {
     SearchMatches& m = tab.search.matches;
-    while (!m.complete && m.run) {
-        core::RegexStep step = m.run->search.next(left_of(deadline));
-        switch (step.status) {
-            case core::RegexStatus::Found:
-                m.ranges.push_back({step.begin, step.end});
-                if (m.ranges.size() >= kMaxListedMatches) {
-                    m.complete = m.full = true;
-                    m.run.reset();
-                } else if (m.ranges.size() % kMatchesPerClockRead == 0 && Clock::now() >= deadline) {
-                    return;
-                }
-                break;
-            case core::RegexStatus::Paused: return;
-            case core::RegexStatus::NotFound:
-                m.complete = true;
-                m.run.reset();
-                break;
-            case core::RegexStatus::Limit:
-                // As a pattern that does not compile: no matches at all.
-                m.ranges.clear();
-                m.failure = std::move(step.message);
-                m.complete = true;
-                m.run.reset();
-                break;
-        }
+    if (m.complete || !m.run) return;
+    SearchRun& run = *m.run;
+    SearchRun::Shared& shared = *run.shared;
+    std::unique_lock lock(shared.mutex);
+    shared.changed.wait_until(lock, deadline, [&] { return shared.finished; });
+    if (shared.compiled && !m.compiled) {
+        m.compiled = true;
+        m.pattern = shared.pattern;
     }
+    if (shared.failure) {
+        // As a pattern that does not compile: no matches at all.
+        m.ranges.clear();
+        m.failure = shared.failure;
+    } else {
+        m.ranges.insert(m.ranges.end(), shared.ranges.begin() + static_cast<std::ptrdiff_t>(run.taken),
+                        shared.ranges.end());
+        run.taken = shared.ranges.size();
+    }
+    if (!shared.finished) return;
+    m.complete = true;
+    m.full = m.ranges.size() >= kMaxListedMatches;
+    lock.unlock();
+    m.run.reset();
 }
 
 // The replacement is made: as an edit of the editor when a normal text
@@ -208,51 +345,45 @@ std::optional<TextSplice> advance_replace(AppState& app, Tab& tab, Clock::time_p
         tab.search.replacing.reset();
         return std::nullopt;
     }
-    const std::string_view input = tab.input.view();
-    for (unsigned found = 1;; ++found) {
-        core::RegexStep step = run->search.next(left_of(deadline));
-        switch (step.status) {
-            case core::RegexStatus::Found:
-                if (!run->built.add(input, step.begin, step.end, run->replacement)) {
-                    tab.search.replacing.reset();
-                    app.refuse_oversized_edit();
-                    return std::nullopt;
-                }
-                if (found % kMatchesPerClockRead == 0 && Clock::now() >= deadline) {
-                    busy = true;
-                    return std::nullopt;
-                }
-                break;
-            case core::RegexStatus::Paused: busy = true; return std::nullopt;
-            case core::RegexStatus::NotFound: {
-                tab.search.replacing.reset();
-                if (!run->built.finish(input)) {
-                    app.refuse_oversized_edit();
-                    return std::nullopt;
-                }
-                return finish_replace_all(app, tab, std::move(run->built));
-            }
-            case core::RegexStatus::Limit:
-                tab.search.replacing.reset();
-                app.push_toast(ToastKind::Error, step.message);
-                return std::nullopt;
+    ReplaceRun::Shared& shared = *run->shared;
+    {
+        std::unique_lock lock(shared.mutex);
+        if (!shared.changed.wait_until(lock, deadline, [&] { return shared.finished; })) {
+            busy = true;
+            return std::nullopt;
         }
     }
+    tab.search.replacing.reset();
+    switch (shared.outcome) {
+        case ReplaceRun::Outcome::Nothing: return std::nullopt;
+        case ReplaceRun::Outcome::Oversized: app.refuse_oversized_edit(); return std::nullopt;
+        case ReplaceRun::Outcome::Limit: app.push_toast(ToastKind::Error, shared.message); return std::nullopt;
+        case ReplaceRun::Outcome::Built: return finish_replace_all(app, tab, std::move(shared.built));
+    }
+    return std::nullopt;
 }
 
 }  // namespace
 
-SearchFrame advance_search(AppState& app, Tab& tab, std::chrono::nanoseconds slice) {
-    SearchFrame frame;
+bool advance_match_list(SearchWorker& worker, Tab& tab, std::chrono::nanoseconds slice) {
     const Clock::time_point deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(slice);
-    if (!key_is_current(tab)) restart(tab);
-    grow_list(tab, deadline);
+    // A list whose search another tab's newer one cancelled starts again.
+    const SearchMatches& m = tab.search.matches;
+    if (!key_is_current(tab) || (m.run && m.run->cancel->load())) restart(worker, tab);
+    take_matches(tab, deadline);
     SearchState& s = tab.search;
     const std::size_t n = s.matches.ranges.size();
     if (s.matches.complete && n > 0) s.current_match = std::min(s.current_match, n - 1);
     resolve_wanted(tab);
+    return !s.matches.complete;
+}
+
+SearchFrame advance_search(AppState& app, Tab& tab, std::chrono::nanoseconds slice) {
+    SearchFrame frame;
+    const Clock::time_point deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(slice);
+    frame.busy = advance_match_list(app.searches, tab, slice);
     frame.edit = advance_replace(app, tab, deadline, frame.busy);
-    frame.busy = frame.busy || !s.matches.complete || s.replacing != nullptr;
+    frame.busy = frame.busy || tab.search.replacing != nullptr;
     return frame;
 }
 
@@ -315,27 +446,45 @@ std::optional<TextSplice> replace_all_matches(AppState& app, Tab& tab) {
     if (s.replacing) return std::nullopt;
     const SearchMatches& m = s.matches;
     const std::string_view input = tab.input.view();
+    std::vector<MatchRange> known;
+    std::shared_ptr<const core::Regex> regex;
+    bool compiled = false;
+    std::shared_ptr<const std::string> search_text;
     if (key_is_current(tab) && m.complete && !m.full && !m.failure) {
         // Every match is in the list already.
         if (m.ranges.empty()) return std::nullopt;
-        NewText built;
         std::uint64_t size = input.size();
         for (const MatchRange& r : m.ranges) size = size - (r.end - r.start) + s.replace_text.size();
         if (size > kMaxStoredTextBytes) {
             app.refuse_oversized_edit();
             return std::nullopt;
         }
-        built.text.reserve(size);
-        for (const MatchRange& r : m.ranges) built.add(input, r.start, r.end, s.replace_text);
-        built.finish(input);
-        return finish_replace_all(app, tab, std::move(built));
+        if (tab.size_mode == TextSizeMode::Normal) {
+            // A normal text is short: built at once.
+            NewText built;
+            built.text.reserve(size);
+            for (const MatchRange& r : m.ranges) built.add(input, r.start, r.end, s.replace_text);
+            built.finish(input);
+            return finish_replace_all(app, tab, std::move(built));
+        }
+        known = m.ranges;
+    } else {
+        // The search of the list, over the whole text: its pattern as the
+        // list compiled it, or compiled on the search thread.
+        compiled = key_is_current(tab) && m.compiled;
+        if (compiled && !m.pattern) return std::nullopt;
+        regex = compiled ? m.pattern : nullptr;
+        search_text = key_is_current(tab) ? m.search_text : std::make_shared<const std::string>(s.search_text);
     }
-    std::optional<core::Regex> regex = compile_search(s.search_text, options_of(s));
-    if (!regex) return std::nullopt;
-    s.replacing = std::make_shared<ReplaceRun>(std::move(*regex), input, tab.generation, s.replace_text);
-    // Memory for the largest text a tab keeps is set aside but only used as
-    // it is written, so the text never moves while it grows.
-    s.replacing->built.text.reserve(kMaxStoredTextBytes);
+    auto run = std::make_shared<ReplaceRun>();
+    run->version = tab.generation;
+    app.searches.post(run->cancel, [shared = run->shared, cancel = run->cancel, text = tab.input.share(),
+                                    replacement = s.replace_text, known = std::move(known), regex = std::move(regex),
+                                    compiled, search_text = std::move(search_text), options = options_of(s)]() mutable {
+        build_replacement(shared, cancel, text, std::move(replacement), std::move(known), std::move(regex), compiled,
+                          search_text.get(), options);
+    });
+    s.replacing = std::move(run);
     return std::nullopt;
 }
 

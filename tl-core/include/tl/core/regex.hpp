@@ -7,16 +7,22 @@
 //   not compile (one start position alone could otherwise run for minutes
 //   without the engine ever backtracking);
 // - one start position may spend at most `RegexLimits::retries_per_position`
-//   backtracking steps and `stack_entries` entries of the engine's stack;
+//   backtracking steps, `stack_entries` entries of the engine's stack and
+//   `max_attempt` of time;
+// - the engine makes at most kRegexMaxCallsPerMatch subexpression calls
+//   ("\g<name>") while it looks for one match;
 // - a whole search stops with RegexStatus::Limit once the engine has run for
-//   `max_work`, the first match included. The clock is read between
-//   attempts, so a search can also pause and go on later from where it was.
-// Apart from `max_work`, the matches found depend only on the pattern and the
-// text, never on the machine's load or on how the search was paused.
+//   `max_work`, the first match included;
+// - another thread may end it through `cancel`.
+// The clock and the cancel flag are read at the start of every attempt, at
+// the entry of every group and before every back reference and call, so
+// these bounds hold inside one attempt too. Apart from the times, the
+// matches found depend only on the pattern and the text.
 //
 // A Regex may be shared between threads; a RegexSearch belongs to one.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -35,6 +41,11 @@ namespace tl::core {
 // backtracking, so its retry limits do not see it; past this product one
 // start position alone could run for minutes.
 inline constexpr std::uint64_t kRegexMaxRepeatProduct = 1000;
+
+// Subexpression calls the engine may make while it looks for one match: a
+// call runs without backtracking, so the retry limits do not count it, and
+// a few levels of "\g<x>" nested ten times each make millions.
+inline constexpr unsigned long kRegexMaxCallsPerMatch = 1'000'000;
 
 enum class RegexSyntax : std::uint8_t {
     Perl,  // Perl with named groups: what users type into a search field
@@ -59,23 +70,41 @@ struct RegexError {
 // A compiled pattern; move-only.
 class Regex {
 public:
+    // The pattern in its syntax. "(?{...})" (a callout) is refused. In the
+    // Perl syntax the end anchor "$" matches at the very end of the text
+    // only, like "\z" (and at line ends under "(?m)"), as "^" matches at
+    // its start only.
     static Result<Regex, RegexError> compile(std::string_view pattern, RegexOptions options);
+    // A text searched for as it stands (not empty), byte for byte, or with
+    // `ignore_case` through the engine's Unicode case folding ("ß" matches
+    // "SS"). Nothing is compiled, and the search takes time linear in the
+    // text whatever the literal's length; the memory it takes is a few
+    // times the literal's length.
+    static Regex literal(std::string_view text, bool ignore_case);
 
     Regex(Regex&& other) noexcept;
     Regex& operator=(Regex&& other) noexcept;
     ~Regex();
 
+    // The engine's pattern; null for a literal.
     re_pattern_buffer* engine() const { return compiled_; }
 
 private:
-    explicit Regex(re_pattern_buffer* compiled) : compiled_(compiled) {}
+    friend class RegexSearch;
+    struct Literal;
+    const Literal* literal_text() const { return literal_.get(); }
+
+    explicit Regex(re_pattern_buffer* compiled);
+    explicit Regex(std::unique_ptr<const Literal> literal);
     re_pattern_buffer* compiled_ = nullptr;
+    std::unique_ptr<const Literal> literal_;
 };
 
 // The product of nested counted repeats of a pattern, saturated at 2^32; 1
-// for a pattern without counted repeats. A conservative reading: a brace
-// that could be a repeat counts as one.
-std::uint64_t regex_repeat_product(std::string_view pattern);
+// for a pattern without counted repeats. Character classes, quoted text and
+// comments are read as the engine reads them; otherwise a brace that could
+// be a repeat counts as one.
+std::uint64_t regex_repeat_product(std::string_view pattern, RegexSyntax syntax = RegexSyntax::Perl);
 
 struct RegexLimits {
     // Backtracking steps at one start position.
@@ -84,15 +113,19 @@ struct RegexLimits {
     // greedy loop pushes one per character, so ".*" over a line of n
     // characters needs n of them.
     unsigned int stack_entries = 1'000'000;
-    // The engine's running time over the whole search, across pauses.
+    // The engine's running time over the whole search.
     std::chrono::nanoseconds max_work = std::chrono::seconds(2);
+    // The running time of one attempt (one start position).
+    std::chrono::nanoseconds max_attempt = std::chrono::milliseconds(500);
+    // Set by another thread to end the search.
+    const std::atomic<bool>* cancel = nullptr;
 };
 
 enum class RegexStatus : std::uint8_t {
-    Found,     // `begin`, `end` hold the match
-    NotFound,  // no further match up to the end of the text
-    Paused,    // the pause budget of this call is spent; call next() again
-    Limit,     // a limit ended the search; `message` says which
+    Found,      // `begin`, `end` hold the match
+    NotFound,   // no further match up to the end of the text
+    Limit,      // a limit ended the search; `message` says which
+    Cancelled,  // the cancel flag ended it
 };
 
 struct RegexStep {
@@ -112,22 +145,24 @@ public:
     RegexSearch& operator=(RegexSearch&&) noexcept;
     ~RegexSearch();
 
-    // The next match. Returns Paused once the engine has run for `pause_after`
-    // in this call without an answer (the search goes on from there at the
-    // next call). After NotFound or Limit every further call says the same.
-    RegexStep next(std::chrono::nanoseconds pause_after = std::chrono::nanoseconds::max());
+    // The next match. After NotFound, Limit or Cancelled every further call
+    // says the same.
+    RegexStep next();
 
     // The engine's running time so far.
     std::chrono::nanoseconds work() const { return work_; }
-    // How far the search has looked: the start positions before this offset
-    // are done.
-    std::size_t position() const { return at_; }
 
 private:
     struct Engine;
+    struct LiteralScan;
     RegexStep finish(RegexStep last);
+    RegexStep next_engine();
+    RegexStep next_literal();
+    bool stopped(RegexStep& step);
 
+    const Regex* regex_ = nullptr;
     std::unique_ptr<Engine> engine_;
+    std::unique_ptr<LiteralScan> scan_;
     std::string_view text_;
     std::size_t at_ = 0;
     RegexLimits limits_;

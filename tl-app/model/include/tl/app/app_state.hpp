@@ -17,6 +17,7 @@
 #include "tl/app/history_state.hpp"
 #include "tl/app/job_client.hpp"
 #include "tl/app/preferences.hpp"
+#include "tl/app/search_worker.hpp"
 #include "tl/app/services.hpp"
 #include "tl/app/shell_flags.hpp"
 #include "tl/app/tab_list.hpp"
@@ -56,6 +57,8 @@ public:
     ShellFlags shell;
     UtilitiesFields utilities;
     WindowTracker window;
+    // The thread of the search bar's searches and replace-alls.
+    SearchWorker searches;
 
     // ---- frame cycle -------------------------------------------------------
     // Steps 1-5 of a frame: queued shortcut commands, handed-over files,

@@ -23,35 +23,30 @@ struct SearchOptions {
 // The longest regular expression (in characters) the search field compiles:
 // what a pattern costs to compile grows with its length (a thousand
 // characters of Unicode classes take about 150 ms and 8 MB), so a longer one
-// counts as a pattern that does not compile. A literal search has no bound.
+// counts as a pattern that does not compile. A literal search has no bound:
+// it compiles nothing (core::Regex::literal).
 inline constexpr std::size_t kMaxRegexChars = 1000;
 
-// Past this many bytes a literal searched without regard to case is
-// compiled one character at a time: the engine compiles a case-insensitive
-// string in time that grows with the square of its length (minutes for a
-// megabyte), one character at a time in linear time.
-inline constexpr std::size_t kLiteralFoldChunkBytes = 1000;
-
-// The search text with every ASCII punctuation character escaped, so the
-// engine matches it literally.
-std::string escape_pattern(std::string_view literal);
+// Entries of the engine's stack a search may take (about 32 bytes each, so
+// at most 128 MB): a greedy loop such as ".*" takes one per character it
+// passes, and a line longer than this ends such a search as no matches.
+inline constexpr unsigned int kSearchStackEntries = 4'000'000;
 
 // The search text compiled for a search; nothing for an empty text, a
 // regular expression that does not compile, is too long or repeats too much.
 std::optional<core::Regex> compile_search(std::string_view search_text, SearchOptions options);
 bool search_pattern_compiles(std::string_view search_text, SearchOptions options);
 
-// The engine's limits for a search through `text_bytes` bytes: room on its
-// stack for a greedy loop over the whole text (".*" over a 64 MiB line needs
-// one entry per character, about 2 GB), a million backtracking steps per
-// start position, and at most a minute of engine time for the whole search.
-core::RegexLimits search_limits(std::size_t text_bytes);
+// The engine's limits for a search, whatever the text: kSearchStackEntries,
+// a million backtracking steps and half a second at one start position, and
+// a minute of engine time for the whole search (a full pass of a slow
+// alternation over 64 MiB takes several seconds on a loaded machine).
+core::RegexLimits search_limits();
 
 // How a search ended.
 enum class SearchEnd : unsigned char {
-    Running,  // more of the text to search
-    Done,     // the end of the text, the list's limit, or no pattern at all
-    Limit,    // a limit of the engine ended it: counted as no matches
+    Done,   // the end of the text, the list's limit, or no pattern at all
+    Limit,  // a limit of the engine ended it: counted as no matches
 };
 
 struct MatchList {
@@ -64,7 +59,8 @@ struct MatchList {
 // `max_count` of them, 0 for all), non-overlapping, in text order; after an
 // empty match the next one starts a character further on. No matches for an
 // empty search text or a pattern that does not compile; none either, with
-// the engine's message, when one of its limits ends the search.
+// the engine's message, when one of its limits ends the search. Runs on the
+// calling thread.
 MatchList find_matches(std::string_view text, std::string_view search_text, SearchOptions options,
                        std::size_t max_count = 0);
 

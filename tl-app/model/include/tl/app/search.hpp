@@ -21,30 +21,37 @@ struct MatchRange {
     bool operator==(const MatchRange&) const = default;
 };
 
-// A search under way through a tab's input, and a replace-all being built
-// (defined with the search code).
+// A search under way through a tab's input, and a replace-all being built,
+// on the search thread (defined with the search code). Dropping one cancels
+// it.
 struct SearchRun;
 struct ReplaceRun;
 
 // The match list of one search text, options and input version. Matching a
-// 64 MiB text takes seconds, so the list grows over frames, a few
-// milliseconds of matching each, from where the last frame stopped, and is
-// kept until one of them changes.
+// 64 MiB text takes seconds, and one pattern may take up to its bounds even
+// over a short text, so the search runs on the search thread: the list
+// takes the matches found as each frame comes, and is kept until the text,
+// an option or the input changes.
 struct SearchMatches {
-    std::string search_text;
+    // The search text the list is for, shared with the search thread (a
+    // pasted text may be megabytes: it is copied once).
+    std::shared_ptr<const std::string> search_text;
     bool match_case = false;
     bool regex = false;
     std::optional<std::uint64_t> version;  // the input generation; none: never started
     std::vector<MatchRange> ranges;        // at most 1,000, in text order
-    bool complete = false;                 // no further matches to find (or the list is full)
+    bool complete = false;                 // no further matches to find (or the list is full);
+                                           // until then the counter shows that it is searching
     bool full = false;                     // the list stopped at its 1,000 matches
     // A limit of the engine ended the search: the pattern counts as one
     // without matches, and this is the engine's message.
     std::optional<std::string> failure;
-    // The search text compiled with these options (none when it does not
-    // compile): an edit of the input starts the list afresh without
-    // compiling again, which a long pattern would pay on every keystroke.
+    // The search text compiled with these options, once `compiled` (none
+    // when it does not compile): an edit of the input starts the list afresh
+    // without compiling again, which a long pattern would pay on every
+    // keystroke.
     std::shared_ptr<const core::Regex> pattern;
+    bool compiled = false;
     std::shared_ptr<SearchRun> run;
 };
 

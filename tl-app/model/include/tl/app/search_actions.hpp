@@ -14,26 +14,35 @@
 namespace tl::app {
 
 class AppState;
+class SearchWorker;
 struct Tab;
 
 // The counter shows at most this many matches; replace all has no limit.
 inline constexpr std::size_t kMaxListedMatches = 1000;
-// Engine time a frame gives the match list, and a replace-all: long enough
-// to finish a search of a normal text at once, short enough that typing
-// into the search field over 64 MiB keeps every frame short.
-inline constexpr std::chrono::milliseconds kSearchSlice{6};
+// How long a frame waits for the search thread: long enough that a search
+// of a normal text shows its matches in the frame it was typed in, short
+// enough that typing into the search field over 64 MiB keeps every frame
+// short.
+inline constexpr std::chrono::milliseconds kSearchSlice{6};  // SearchWorker::frame_wait
 
 struct SearchFrame {
     bool busy = false;                // the list or a replace-all has more to do
     std::optional<TextSplice> edit;   // a replace-all finished: the edit for the editor
 };
 
-// Once per frame while the bar is shown: starts the list afresh when the
-// search text, match case, regex or the input changed, then matches for up
-// to `slice` from where the last frame stopped, until 1,000 matches or the
-// end of the text; selects a wanted match once the list holds it, clamps
-// the current match to a finished list, and goes on with a replace-all.
+// Once per frame while the bar is shown: advance_match_list on the
+// application's search thread, then a replace-all under way: its edit once
+// the search thread has built it.
 SearchFrame advance_search(AppState& app, Tab& tab, std::chrono::nanoseconds slice = kSearchSlice);
+
+// The match list's part of a frame: when the search text, match case, regex
+// or the input changed, the search under way is cancelled and a new one
+// handed to `worker` (on an immutable share of the input, not a copy); then
+// the frame waits up to `slice` for it and takes the matches found so far
+// (at most 1,000). Selects a wanted match once the list holds it and clamps
+// the current match to a finished list. True while the list is not
+// complete.
+bool advance_match_list(SearchWorker& worker, Tab& tab, std::chrono::nanoseconds slice = kSearchSlice);
 
 // The search text or an option changed: current match 0 and, once the new
 // list has it, the first match is selected in the editor without taking
@@ -51,12 +60,14 @@ void next_match(Tab& tab, bool focus_editor = true);
 // edit for the editor to make (one undo step there); any other is set whole.
 // Refused with an error toast when the text would grow past 64 MiB.
 std::optional<TextSplice> replace_current_match(AppState& app, Tab& tab);
-// Replaces every match of the whole input (no 1,000 limit), literally. With
-// the whole list known it is done at once; otherwise the matching runs over
-// frames in advance_search, which hands over the edit. Either every match
-// is replaced or nothing: a limit of the engine keeps the text and shows its
-// message in an error toast, and a text growing past 64 MiB is refused as
-// soon as it does. Edits like replace_current_match's.
+// Replaces every match of the whole input (no 1,000 limit), literally: the
+// matches the list shows, and when the list is not the whole of them, those
+// of the same search over the whole input. A normal text whose whole list
+// is known is done at once; otherwise the search thread builds the new text
+// and advance_search hands over the edit. Either every match is replaced or
+// nothing: a limit of the engine keeps the text and shows its message in an
+// error toast, and a text growing past 64 MiB is refused as soon as it
+// does. Edits like replace_current_match's.
 std::optional<TextSplice> replace_all_matches(AppState& app, Tab& tab);
 bool replace_all_running(const Tab& tab);
 

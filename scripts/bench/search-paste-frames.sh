@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Frame times of the real window under Xvfb while a search text is pasted
+# into the search bar over a document: the pattern file is put on the
+# clipboard and pasted with ctrl+v into the search field, with the regex box
+# ticked first when asked.
+#
+# Usage: [SETTLE=seconds] scripts/bench/search-paste-frames.sh BUILD_DIR FILE PATTERN_FILE [regex]
+#
+# Prints the application's part of each frame ("app_ms" of the runner's
+# DEBUG events on tl_app::runner) from the paste until the window has been
+# idle for SETTLE seconds (default 3), the longest frames, the counter's
+# last words in the log, and the program's peak memory.
+set -euo pipefail
+
+BUILD=${1:?build dir}
+FILE=${2:?document}
+PATTERN=${3:?pattern file}
+REGEX=${4:-}
+TRAVLO=$BUILD/travlo/travlo
+[ -x "$TRAVLO" ] || { echo "missing $TRAVLO" >&2; exit 1; }
+WINDOW_SETTINGS='"locale": "en-US", "theme": "light"'
+source "$(dirname "${BASH_SOURCE[0]}")/window-env.sh"
+
+echo "== $(basename "$FILE") ($(stat -c %s "$FILE") bytes), $(basename "$PATTERN") ($(stat -c %s "$PATTERN") bytes)${REGEX:+, regex}"
+TRAVLO_LOG=tl_app::runner=debug "$TRAVLO" "$FILE" > "$WORK/app.log" 2>&1 &
+APP=$!
+WIN=$(timeout 20 xdotool search --sync --onlyvisible --name '^Ordelle$' | head -1)
+sleep "${LOAD_WAIT:-8}"  # the file is read and validated
+xdotool mousemove --window "$WIN" 900 500
+xdotool key ctrl+f
+sleep 1
+if [ -n "$REGEX" ]; then
+    # The regex box of the search bar (1280 x 800 window, English, 100 %).
+    xdotool mousemove --window "$WIN" 523 181 click 1
+    xdotool mousemove --window "$WIN" 900 500
+    sleep 1
+    xdotool mousemove --window "$WIN" 303 181 click 1
+fi
+xclip -selection clipboard -i < "$PATTERN"
+sleep 1
+MARK=$(wc -l < "$WORK/app.log")
+BEFORE=$(grep VmRSS "/proc/$APP/status" | awk '{print $2}')
+PEAK_BEFORE=$(grep VmHWM "/proc/$APP/status" | awk '{print $2}')
+xdotool key ctrl+v
+lines=0
+while :; do
+    sleep "${SETTLE:-3}"
+    now=$(wc -l < "$WORK/app.log")
+    [ "$now" -eq "$lines" ] && break
+    lines=$now
+done
+tail -n +"$((MARK + 1))" "$WORK/app.log" | app_ms_summary
+echo "  longest: $(tail -n +"$((MARK + 1))" "$WORK/app.log" | grep -o 'app_ms=[0-9.]*' | cut -d= -f2 | sort -n | tail -5 | tr '\n' ' ')"
+echo "  memory: before the paste $((BEFORE / 1024)) MB (peak $((PEAK_BEFORE / 1024)) MB), now $(grep VmRSS "/proc/$APP/status" | awk '{printf "%.0f MB", $2 / 1024}'), peak $(grep VmHWM "/proc/$APP/status" | awk '{printf "%.0f MB", $2 / 1024}')"
+if [ -n "${SHOT:-}" ]; then import -window root "$SHOT" 2>/dev/null || true; fi
+
+xdotool windowclose "$WIN" 2>/dev/null || kill "$APP"
+wait "$APP" 2>/dev/null || true

@@ -1,0 +1,53 @@
+#include "tl/app/search_worker.hpp"
+
+#include <utility>
+
+namespace tl::app {
+
+SearchWorker::~SearchWorker() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        for (Task& task : queue_) task.cancel->store(true);
+        if (current_) current_->store(true);
+    }
+    wake_.notify_all();
+    if (thread_.joinable()) thread_.join();
+}
+
+void SearchWorker::post(CancelToken cancel, std::function<void()> work, bool supersedes) {
+    {
+        std::lock_guard lock(mutex_);
+        if (stopping_) return;
+        if (supersedes) {
+            for (Task& task : queue_) {
+                if (task.supersedes) task.cancel->store(true);
+            }
+            if (current_ && current_supersedes_) current_->store(true);
+        }
+        queue_.push_back({std::move(cancel), std::move(work), supersedes});
+        if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+    }
+    wake_.notify_one();
+}
+
+void SearchWorker::run() {
+    for (;;) {
+        Task task;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+            if (stopping_) return;
+            task = std::move(queue_.front());
+            queue_.pop_front();
+            if (task.cancel->load()) continue;
+            current_ = task.cancel;
+            current_supersedes_ = task.supersedes;
+        }
+        task.work();
+        std::lock_guard lock(mutex_);
+        current_.reset();
+    }
+}
+
+}  // namespace tl::app
