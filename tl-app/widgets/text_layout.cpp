@@ -30,14 +30,16 @@ void wrap_rows(std::string_view bytes, const FontMetrics& metrics, float width, 
     std::size_t last_break = kNone;  // offset a row may start at
     float x = 0.0f;
     float x_at_break = 0.0f;
+    char32_t previous = 0;
     for (std::size_t pos = 0; pos < bytes.size();) {
         const std::size_t at = pos;
         const char32_t c = decode(bytes, pos);
         const float advance = metrics.advance(c);
-        if (breaks_before(c) && at > row_start) {
+        if (at > 0 && breaks_between(previous, c)) {
             last_break = at;
             x_at_break = x;
         }
+        previous = c;
         const bool blank = c == ' ' || c == '\t' || c == 0x3000;
         if (!blank && at > row_start && x + advance > width) {
             if (last_break != kNone && last_break > row_start) {
@@ -54,10 +56,6 @@ void wrap_rows(std::string_view bytes, const FontMetrics& metrics, float width, 
             last_break = kNone;
         }
         x += advance;
-        if (breaks_after(c)) {
-            last_break = pos;
-            x_at_break = x;
-        }
     }
 }
 

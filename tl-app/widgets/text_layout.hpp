@@ -44,8 +44,8 @@ private:
 char32_t decode(std::string_view text, std::size_t& pos);
 
 // Row starts, relative to the start of `bytes`, of greedy word wrapping at
-// `width`: a row ends after a break opportunity when the next word does not
-// fit, or inside a word that is wider than a row. Blanks at a row's end hang
+// `width`: a row ends at a break opportunity (breaks_between) when the next
+// word does not fit, or inside a word that is wider than a row. Blanks at a row's end hang
 // past the width. rows[0] is 0.
 void wrap_rows(std::string_view bytes, const FontMetrics& metrics, float width, std::vector<std::uint32_t>& rows);
 
