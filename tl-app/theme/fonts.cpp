@@ -14,6 +14,7 @@
 #include <climits>
 #include <cmath>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 
 #include "tl/app/text.hpp"
@@ -264,10 +265,14 @@ float line_factor(std::span<const unsigned char> bytes, std::uint32_t index) {
 
 float em_font_size(const ImFont& font, float em) {
     const ImFontConfig* cfg = font.ConfigData;
-    if (cfg == nullptr || cfg->FontData == nullptr || cfg->FontDataSize <= 0 || is_toolkit_font(*cfg)) return em;
+    if (cfg == nullptr || cfg->SizePixels <= 0.0f) return em;
+    // The first face is rasterised at em x its factor; the font's size may
+    // have been raised past that to a line shared with another family.
+    const float line = font.FontSize / cfg->SizePixels;
+    if (cfg->FontData == nullptr || cfg->FontDataSize <= 0 || is_toolkit_font(*cfg)) return em * line;
     const std::span<const unsigned char> bytes(static_cast<const unsigned char*>(cfg->FontData),
                                                static_cast<std::size_t>(cfg->FontDataSize));
-    return em * line_factor(bytes, static_cast<std::uint32_t>(std::max(cfg->FontNo, 0)));
+    return em * line_factor(bytes, static_cast<std::uint32_t>(std::max(cfg->FontNo, 0))) * line;
 }
 
 namespace {
@@ -308,7 +313,8 @@ FontSet install_fonts(const EmbeddedFonts& embedded) {
     TL_LOG(Debug, kTarget, "已注册 Phosphor 图标字体");
 
     // Rasterised up front: every interface text and icon. The embedded CJK
-    // face covers far more (all of GB 2312 and Big5's common set); those
+    // face covers far more (all of GB 2312, the Table of General Standard
+    // Chinese Characters and Big5's common set); those
     // characters enter the atlas when a text first shows them.
     std::vector<char32_t> chars = font_characters(embedded.icons, 0);
     for (std::size_t pos = 0; pos < embedded.interface_chars.size();) {
@@ -459,6 +465,32 @@ ImFont* add_family(ImFontAtlas& atlas, const FontSet& set, const std::vector<std
     return font;
 }
 
+// Every face of a font draws on its first face's baseline (the toolkit
+// places merged faces so), at round(ascent) below the line's top. Fonts on
+// one row are lined up by their tops, so fonts of one em take the largest
+// ascent and the largest depth below it of them all: each font's glyphs
+// move down to the shared baseline, and each line is as tall as the others.
+void share_line_metrics(std::initializer_list<ImFont*> fonts) {
+    float ascent = 0.0f;
+    float below = 0.0f;
+    for (const ImFont* font : fonts) {
+        ascent = std::max(ascent, std::round(font->Ascent));
+        below = std::max(below, font->FontSize - std::round(font->Ascent));
+    }
+    for (ImFont* font : fonts) {
+        const float shift = ascent - std::round(font->Ascent);
+        if (shift != 0.0f) {
+            for (ImFontGlyph& glyph : font->Glyphs) {
+                glyph.Y0 += shift;
+                glyph.Y1 += shift;
+            }
+        }
+        font->Ascent = ascent;
+        font->Descent = -below;
+        font->FontSize = ascent + below;
+    }
+}
+
 }  // namespace
 
 bool build_font_atlas(ImFontAtlas& atlas, const FontSet& set, float font_scale) {
@@ -482,7 +514,11 @@ bool build_font_atlas(ImFontAtlas& atlas, const FontSet& set, float font_scale, 
         const auto& faces = style == TextStyle::Monospace ? monospace : proportional;
         add_family(atlas, set, faces, text_size(style, font_scale), ranges, factors);
     }
-    return atlas.Build();
+    if (!atlas.Build()) return false;
+    // Body (and button) text and source text have one em: they meet on the
+    // rows of tables, trees and lists.
+    share_line_metrics({atlas.Fonts[atlas_slot(TextStyle::Body)], atlas.Fonts[atlas_slot(TextStyle::Monospace)]});
+    return true;
 }
 
 ImFont* text_font(TextStyle style) {
