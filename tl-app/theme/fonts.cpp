@@ -82,7 +82,7 @@ std::vector<ImWchar> glyph_ranges_for(const std::vector<char32_t>& extra) {
     ImFontGlyphRangesBuilder builder;
     builder.AddRanges(kBaseRanges);
     for (char32_t c : extra) {
-        if (c > 0 && c <= 0xFFFF) builder.AddChar(static_cast<ImWchar>(c));
+        if (c > 0 && c <= 0xFFFF && c != kBoxCharacter) builder.AddChar(static_cast<ImWchar>(c));
     }
     ImVector<ImWchar> ranges;
     builder.BuildRanges(&ranges);
@@ -337,7 +337,7 @@ FontSet install_fonts(const EmbeddedFonts& embedded) {
 bool add_glyphs(FontSet& set, const std::vector<char32_t>& chars) {
     std::vector<char32_t> added;
     for (char32_t c : chars) {
-        if (c < 0x20 || c > 0xFFFF || in_ranges(set.glyph_ranges, c)) continue;
+        if (c < 0x20 || c > 0xFFFF || c == kBoxCharacter || in_ranges(set.glyph_ranges, c)) continue;
         if (std::find(added.begin(), added.end(), c) != added.end()) continue;
         // Characters come from the font's character map in ascending order.
         const bool mapped = std::any_of(set.fonts.begin(), set.fonts.end(), [&](const auto& entry) {
@@ -491,6 +491,59 @@ void share_line_metrics(std::initializer_list<ImFont*> fonts) {
     }
 }
 
+// Room in the texture for a font's box: wider and taller than any box drawn
+// at `em` (the glyph is sized once the font's metrics are known).
+struct BoxRoom {
+    ImFont* font;
+    int rect;
+};
+
+BoxRoom reserve_box(ImFontAtlas& atlas, ImFont* font, float em) {
+    const int width = static_cast<int>(std::ceil(em)) + 1;
+    const int height = static_cast<int>(std::ceil(em * 2.0f)) + 1;
+    return {font, atlas.AddCustomRectFontGlyph(font, kBoxCharacter, width, height, 0.0f)};
+}
+
+// Paints the box into its room and makes it the font's glyph for the box
+// character (and so its fallback): a one-pixel outline as wide as a "?"
+// with an eighth of that on each side, from 12 % to 88 % of the line.
+void finish_box(ImFontAtlas& atlas, const BoxRoom& room) {
+    ImFont& font = *room.font;
+    const ImFontAtlasCustomRect& rect = *atlas.GetCustomRectByIndex(room.rect);
+    const ImFontGlyph* question = font.FindGlyphNoFallback('?');
+    const float advance = question != nullptr ? question->AdvanceX : std::round(font.FontSize * 0.3f);
+    const float inset = std::max(1.0f, std::floor(advance * 0.12f));
+    const float top = std::round(font.FontSize * 0.12f);
+    const int width = std::clamp(static_cast<int>(std::round(advance - 2.0f * inset)), 2, static_cast<int>(rect.Width));
+    const int height =
+        std::clamp(static_cast<int>(std::round(font.FontSize * 0.88f) - top), 2, static_cast<int>(rect.Height));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const bool edge = x == 0 || y == 0 || x == width - 1 || y == height - 1;
+            const std::size_t at = static_cast<std::size_t>(rect.Y + y) * static_cast<std::size_t>(atlas.TexWidth) +
+                                   static_cast<std::size_t>(rect.X + x);
+            if (atlas.TexPixelsAlpha8 != nullptr) atlas.TexPixelsAlpha8[at] = edge ? 0xFF : 0x00;
+            if (atlas.TexPixelsRGBA32 != nullptr) atlas.TexPixelsRGBA32[at] = IM_COL32(255, 255, 255, edge ? 255 : 0);
+        }
+    }
+    for (ImFontGlyph& glyph : font.Glyphs) {
+        if (glyph.Codepoint != kBoxCharacter) continue;
+        glyph.Visible = 1;
+        glyph.AdvanceX = advance;
+        glyph.X0 = inset;
+        glyph.Y0 = top;
+        glyph.X1 = inset + static_cast<float>(width);
+        glyph.Y1 = top + static_cast<float>(height);
+        glyph.U0 = static_cast<float>(rect.X) * atlas.TexUvScale.x;
+        glyph.V0 = static_cast<float>(rect.Y) * atlas.TexUvScale.y;
+        glyph.U1 = static_cast<float>(rect.X + width) * atlas.TexUvScale.x;
+        glyph.V1 = static_cast<float>(rect.Y + height) * atlas.TexUvScale.y;
+    }
+    // The advance tables and the fallback glyph follow the new glyph.
+    font.FallbackChar = kBoxCharacter;
+    font.BuildLookupTable();
+}
+
 }  // namespace
 
 bool build_font_atlas(ImFontAtlas& atlas, const FontSet& set, float font_scale) {
@@ -510,14 +563,17 @@ bool build_font_atlas(ImFontAtlas& atlas, const FontSet& set, float font_scale, 
     const std::vector<std::string> proportional = contributing(set, set.proportional, ranges);
     const std::vector<std::string> monospace = contributing(set, set.monospace, ranges);
     std::map<std::string, float> factors;
+    std::vector<BoxRoom> boxes;
     for (TextStyle style : kAtlasOrder) {
         const auto& faces = style == TextStyle::Monospace ? monospace : proportional;
-        add_family(atlas, set, faces, text_size(style, font_scale), ranges, factors);
+        const float em = text_size(style, font_scale);
+        boxes.push_back(reserve_box(atlas, add_family(atlas, set, faces, em, ranges, factors), em));
     }
     if (!atlas.Build()) return false;
     // Body (and button) text and source text have one em: they meet on the
     // rows of tables, trees and lists.
     share_line_metrics({atlas.Fonts[atlas_slot(TextStyle::Body)], atlas.Fonts[atlas_slot(TextStyle::Monospace)]});
+    for (const BoxRoom& box : boxes) finish_box(atlas, box);
     return true;
 }
 

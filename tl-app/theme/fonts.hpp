@@ -23,6 +23,13 @@ namespace tl::app::theme {
 // The toolkit's own font (proportional and monospace family alike).
 inline constexpr const char* kToolkitFontKey = "imgui-default";
 
+// The character every atlas font draws as the box that stands for a
+// character it cannot show: the toolkit's text calls read each character
+// beyond U+FFFF as this one (its characters are 16-bit), malformed bytes
+// decode to it, and the fonts fall back to it for characters they lack.
+// No face's own glyph for it enters the atlas.
+inline constexpr ImWchar kBoxCharacter = 0xFFFD;
+
 struct FontSource {
     std::string name;  // for log fields
     std::vector<unsigned char> bytes;
@@ -123,7 +130,8 @@ float em_font_size(const ImFont& font, float em);
 // of the scale, using the FreeType rasteriser, and builds it. The set must
 // outlive the atlas's fonts (the atlas does not copy the font bytes).
 // The body and monospace fonts (one em) share their ascent and line
-// height, so texts of both families on one row share a baseline.
+// height, so texts of both families on one row share a baseline; every
+// font draws kBoxCharacter as a box outline.
 bool build_font_atlas(ImFontAtlas& atlas, const FontSet& set, float font_scale);
 // The same with the given characters in place of the set's (a snapshot, so
 // the atlas can be built on another thread while characters are added to

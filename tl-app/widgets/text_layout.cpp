@@ -1,12 +1,17 @@
 #include "widgets/text_layout.hpp"
 
+#include "theme/fonts.hpp"
 #include "tl/base/unicode.hpp"
 #include "widgets/text_chars.hpp"
 
 namespace tl::app::widgets {
 
 FontMetrics::FontMetrics(const ImFont* font, float size)
-    : font_(font), size_(size), scale_(size / font->FontSize), box_advance_(font->FallbackAdvanceX * scale_) {
+    : font_(font),
+      size_(size),
+      scale_(size / font->FontSize),
+      box_advance_(font->FallbackAdvanceX * scale_),
+      box_glyph_(font->FindGlyphNoFallback(theme::kBoxCharacter)) {
     for (char32_t c = 0; c < 0x80; ++c) {
         ascii_[c] = glyph(c) != nullptr || c == '\t' ? font_->GetCharAdvance(static_cast<ImWchar>(c)) * scale_
                                                       : box_advance_;

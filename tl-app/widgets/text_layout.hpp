@@ -20,6 +20,9 @@ public:
     float size() const { return size_; }
     float scale() const { return scale_; }
     float box_advance() const { return box_advance_; }
+    // The font's own box glyph, or null when the font has none (a box is
+    // then drawn as a rectangle of the same place).
+    const ImFontGlyph* box_glyph() const { return box_glyph_; }
 
     // The glyph drawn for `c`, or null when a replacement box stands for it.
     const ImFontGlyph* glyph(char32_t c) const {
@@ -37,6 +40,7 @@ private:
     float size_;
     float scale_;
     float box_advance_;
+    const ImFontGlyph* box_glyph_;
     float ascii_[128];
 };
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "theme/fonts.hpp"
 #include "widgets/text_chars.hpp"
 
 namespace tl::app::widgets {
@@ -44,7 +45,7 @@ std::vector<TextLine> wrap_text_lines(const ImFont& font, float size, std::strin
         const bool blank = c == ' ' || c == '\t' || c == 0x3000;
         if (at > start && breaks_between(previous, c)) mark_break(at);
         previous = c;
-        const float advance = font.GetCharAdvance(static_cast<ImWchar>(c <= 0xFFFF ? c : 0xFFFD)) * scale;
+        const float advance = font.GetCharAdvance(c <= 0xFFFF ? static_cast<ImWchar>(c) : theme::kBoxCharacter) * scale;
         // Blanks at a line's end take no room.
         if (!blank && line_width + advance > width && at > start) {
             if (last_break != std::string_view::npos && last_break > start) {

@@ -1,5 +1,6 @@
 // Labels drawn with the program's own fonts: texts of both families on one
-// row share a baseline.
+// row share a baseline, and a character the fonts cannot show is the same
+// box in every label, title and notice.
 #include <gtest/gtest.h>
 
 #include <imgui.h>
@@ -12,7 +13,9 @@
 #include "theme/fonts.hpp"
 #include "widgets/glyph_label.hpp"
 #include "widgets/layout.hpp"
+#include "widgets/strong_label.hpp"
 #include "widgets/tests/headless.hpp"
+#include "widgets/toast_view.hpp"
 
 namespace tl::app::widgets {
 namespace {
@@ -86,6 +89,58 @@ TEST_F(Labels, TextsOfBothFamiliesOnOneRowShareABaseline) {
             EXPECT_LE(*high - *low, 1.0f) << static_cast<unsigned>(c);
         }
     }
+}
+
+TEST_F(Labels, CharactersTheFontsCannotShowAreOneBoxEverywhere) {
+    use_scale(1.0f);
+    const ImFont* body = theme::text_font(TextStyle::Body);
+    const ImFontGlyph* box = body->FindGlyphNoFallback(theme::kBoxCharacter);
+    ASSERT_NE(box, nullptr);
+    const ImFontGlyph* question = body->FindGlyphNoFallback('?');
+    // emoji😀𝄞名.json, "a😀b", U+0FFF (in no font) and a strong 😀.
+    const std::string name = "emoji\xF0\x9F\x98\x80\xF0\x9D\x84\x9E\xE5\x90\x8D.json";
+    const auto drawn = glyphs([&] {
+        label(name);
+        glyph_label("a\xF0\x9F\x98\x80" "b", IM_COL32(0, 0, 0, 255));
+        label("\xE0\xBF\xBF");
+        label_strong("\xF0\x9F\x98\x80");
+    });
+    std::u32string chars;
+    for (const DrawnGlyph& g : drawn) chars += g.c;
+    const char32_t b = theme::kBoxCharacter;
+    EXPECT_EQ(chars, (std::u32string{U'e', U'm', U'o', U'j', U'i', b, b, U'\u540d', U'.', U'j', U's', U'o', U'n', U'a',
+                                     b, U'b', b, b}));
+    // The strong label draws its box once, not doubled like its letters.
+    int box_quads = 0;
+    for (const ImDrawVert& v : testing::find_window("test")->DrawList->VtxBuffer) {
+        box_quads += v.uv.x == box->U0 && v.uv.y == box->V0;
+    }
+    EXPECT_EQ(box_quads, 5);
+
+    // A toast's message, as after copying the path of such a key.
+    class Quiet final : public Host {
+    public:
+        void request_repaint() override {}
+        void request_repaint_after(Millis) override {}
+        std::optional<InnerSize> inner_size() const override { return std::nullopt; }
+        std::vector<std::filesystem::path> take_dropped_files() override { return {}; }
+        void apply_theme(ThemeChoice, float) override {}
+    } host;
+    Toasts toasts;
+    const Instant now = Instant{} + std::chrono::hours(1);
+    toasts.push(ToastKind::Success, "Copied path $[\"emoji\xF0\x9F\x98\x80 key\xF0\x9D\x84\x9E\"]", now);
+    ImGui::NewFrame();
+    show_toasts(toasts, now, host);
+    const ImDrawList* list = ImGui::GetForegroundDrawList();
+    ImGui::Render();
+    int boxes = 0;
+    int questions = 0;
+    for (const ImDrawVert& v : list->VtxBuffer) {
+        boxes += v.uv.x == box->U0 && v.uv.y == box->V0;
+        questions += question != nullptr && v.uv.x == question->U0 && v.uv.y == question->V0;
+    }
+    EXPECT_EQ(boxes, 2);
+    EXPECT_EQ(questions, 0);
 }
 
 }  // namespace
