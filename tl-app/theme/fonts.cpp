@@ -423,7 +423,7 @@ ImFont* add_family(ImFontAtlas& atlas, const FontSet& set, const std::vector<std
         cfg.GlyphRanges = ranges.data();
         // Cut texts end in "…" (the base ranges hold it). The first font
         // sets it, before the toolkit's own font could name its private
-        // U+0085, which the ranges leave out ("?" would be drawn).
+        // U+0085, which the ranges leave out (the box would be drawn).
         if (!merge) cfg.EllipsisChar = 0x2026;
         if (key == kToolkitFontKey) {
             cfg.SizePixels = face_size(em, 1.0f);
@@ -505,8 +505,9 @@ BoxRoom reserve_box(ImFontAtlas& atlas, ImFont* font, float em) {
 }
 
 // Paints the box into its room and makes it the font's glyph for the box
-// character (and so its fallback): a one-pixel outline as wide as a "?"
-// with an eighth of that on each side, from 12 % to 88 % of the line.
+// character (and so its fallback): a one-pixel outline in the advance of a
+// "?", less 12 % of it on each side, from 12 % to 88 % of the line (the
+// stroked box of draw_glyphs, for fonts without one, has the same place).
 void finish_box(ImFontAtlas& atlas, const BoxRoom& room) {
     ImFont& font = *room.font;
     const ImFontAtlasCustomRect& rect = *atlas.GetCustomRectByIndex(room.rect);
