@@ -4,11 +4,13 @@ lists the characters of the interface texts.
 
   tl-cjk-subset.ttf        Noto Sans SC (npm package
                            @expo-google-fonts/noto-sans-sc), cut down to the
-                           Chinese a user meets: every character of GB 2312
-                           and of Big5's common set (Simplified and
-                           Traditional), CJK punctuation and full-width
-                           forms, Latin, and every character of the message
-                           catalogues and of the program's own fixed texts.
+                           Chinese a user meets: every character of GB 2312,
+                           of the Table of General Standard Chinese
+                           Characters (2013) and of Big5's common set
+                           (Simplified and Traditional), CJK punctuation and
+                           full-width forms, Latin, and every character of
+                           the message catalogues and of the program's own
+                           fixed texts.
                            The Latin punctuation that this face draws
                            full-width is left out: it comes from the face
                            below.
@@ -24,7 +26,7 @@ lists the characters of the interface texts.
                            monospace font of its own.
 
 Run from anywhere after `bash scripts/install-deps.sh` (which installs the
-npm packages and fontTools):
+npm packages, fontTools and the Unihan tables of unicode-data):
   /usr/bin/python3 assets/fonts/make_subsets.py
 The output is the same for the same sources. Rerun it when a catalogue gains
 a character that the fonts lack (the font tests say so).
@@ -36,6 +38,7 @@ characters up front; any other character enters the font atlas when a text
 first shows it.
 """
 import argparse
+import bz2
 import pathlib
 import re
 import sys
@@ -48,6 +51,10 @@ CJK_SOURCE = NPM / "@expo-google-fonts/noto-sans-sc/400Regular/NotoSansSC_400Reg
 LATIN_SOURCE = NPM / "@expo-google-fonts/source-sans-3/400Regular/SourceSans3_400Regular.ttf"
 ICON_SOURCE = NPM / "@phosphor-icons/web/src/regular/Phosphor.ttf"
 MONO_SOURCE = pathlib.Path("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf")
+# Unihan's other mappings (Debian's unicode-data): the kTGH field lists the
+# Table of General Standard Chinese Characters.
+UNIHAN_MAPPINGS = pathlib.Path("/usr/share/unicode/Unihan_OtherMappings.txt.bz2")
+GENERAL_STANDARD_COUNT = 8105
 
 # The icon table: one `{Icon::Name, 0xXXXX}` row per icon.
 ICON_TABLE = ROOT / "tl-app/theme/icons.hpp"
@@ -108,13 +115,30 @@ def encoding_characters(codec, leads, trails):
     return chars
 
 
+def general_standard_characters():
+    """The characters of the Table of General Standard Chinese Characters
+    (2013) that the program can draw. It holds 8,105, GB 2312's and the
+    name characters that GB 2312 lacks (喆, 堃, 镕, 啰, 赟 and many more);
+    the 196 beyond U+FFFF are left out: the toolkit's characters are 16 bits
+    wide, so every font draws those as the box."""
+    chars = set()
+    with bz2.open(UNIHAN_MAPPINGS, "rt", encoding="utf-8") as lines:
+        for line in lines:
+            fields = line.rstrip("\n").split("\t")
+            if len(fields) >= 3 and fields[1] == "kTGH":
+                chars.add(int(fields[0][2:], 16))
+    if len(chars) != GENERAL_STANDARD_COUNT:
+        sys.exit(f"{UNIHAN_MAPPINGS} lists {len(chars)} characters in kTGH, not {GENERAL_STANDARD_COUNT}")
+    return {c for c in chars if c <= 0xFFFF}
+
+
 def chinese_characters():
     # GB 2312: rows 0xA1-0xF7 (symbols, then the 6,763 hanzi of both levels).
     gb2312 = encoding_characters("gb2312", range(0xA1, 0xF8), range(0xA1, 0xFF))
     # Big5: the symbols (0xA1-0xA3) and the 5,401 characters in common use
     # (0xA4-0xC6).
     big5 = encoding_characters("big5", range(0xA1, 0xC7), list(range(0x40, 0x7F)) + list(range(0xA1, 0xFF)))
-    return gb2312 | big5
+    return gb2312 | general_standard_characters() | big5
 
 
 def in_ranges(c, ranges):
@@ -187,7 +211,7 @@ def main():
         return
     out = args.out
     out.mkdir(parents=True, exist_ok=True)
-    for source in (CJK_SOURCE, LATIN_SOURCE, ICON_SOURCE, MONO_SOURCE):
+    for source in (CJK_SOURCE, LATIN_SOURCE, ICON_SOURCE, MONO_SOURCE, UNIHAN_MAPPINGS):
         if not source.exists():
             sys.exit(f"missing {source}: run scripts/install-deps.sh first")
 
@@ -215,7 +239,7 @@ def main():
     sources_missing = [c for c in missing if c in sources and visible(c)]
     if sources_missing:
         print("  in no font (sources):", " ".join(f"U+{c:04X}" for c in sources_missing))
-    hanzi_missing = [c for c in chinese if c in missing and 0x4E00 <= c <= 0x9FFF]
+    hanzi_missing = [c for c in chinese if c in missing and (0x3400 <= c <= 0x4DBF or 0x4E00 <= c <= 0x9FFF)]
     if hanzi_missing:
         sys.exit("the CJK font lacks " + " ".join(f"U+{c:04X}" for c in hanzi_missing))
 

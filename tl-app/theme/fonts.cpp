@@ -14,6 +14,7 @@
 #include <climits>
 #include <cmath>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 
 #include "tl/app/text.hpp"
@@ -81,7 +82,7 @@ std::vector<ImWchar> glyph_ranges_for(const std::vector<char32_t>& extra) {
     ImFontGlyphRangesBuilder builder;
     builder.AddRanges(kBaseRanges);
     for (char32_t c : extra) {
-        if (c > 0 && c <= 0xFFFF) builder.AddChar(static_cast<ImWchar>(c));
+        if (c > 0 && c <= 0xFFFF && c != kBoxCharacter) builder.AddChar(static_cast<ImWchar>(c));
     }
     ImVector<ImWchar> ranges;
     builder.BuildRanges(&ranges);
@@ -264,10 +265,14 @@ float line_factor(std::span<const unsigned char> bytes, std::uint32_t index) {
 
 float em_font_size(const ImFont& font, float em) {
     const ImFontConfig* cfg = font.ConfigData;
-    if (cfg == nullptr || cfg->FontData == nullptr || cfg->FontDataSize <= 0 || is_toolkit_font(*cfg)) return em;
+    if (cfg == nullptr || cfg->SizePixels <= 0.0f) return em;
+    // The first face is rasterised at em x its factor; the font's size may
+    // have been raised past that to a line shared with another family.
+    const float line = font.FontSize / cfg->SizePixels;
+    if (cfg->FontData == nullptr || cfg->FontDataSize <= 0 || is_toolkit_font(*cfg)) return em * line;
     const std::span<const unsigned char> bytes(static_cast<const unsigned char*>(cfg->FontData),
                                                static_cast<std::size_t>(cfg->FontDataSize));
-    return em * line_factor(bytes, static_cast<std::uint32_t>(std::max(cfg->FontNo, 0)));
+    return em * line_factor(bytes, static_cast<std::uint32_t>(std::max(cfg->FontNo, 0))) * line;
 }
 
 namespace {
@@ -308,7 +313,8 @@ FontSet install_fonts(const EmbeddedFonts& embedded) {
     TL_LOG(Debug, kTarget, "已注册 Phosphor 图标字体");
 
     // Rasterised up front: every interface text and icon. The embedded CJK
-    // face covers far more (all of GB 2312 and Big5's common set); those
+    // face covers far more (all of GB 2312, the Table of General Standard
+    // Chinese Characters and Big5's common set); those
     // characters enter the atlas when a text first shows them.
     std::vector<char32_t> chars = font_characters(embedded.icons, 0);
     for (std::size_t pos = 0; pos < embedded.interface_chars.size();) {
@@ -331,7 +337,7 @@ FontSet install_fonts(const EmbeddedFonts& embedded) {
 bool add_glyphs(FontSet& set, const std::vector<char32_t>& chars) {
     std::vector<char32_t> added;
     for (char32_t c : chars) {
-        if (c < 0x20 || c > 0xFFFF || in_ranges(set.glyph_ranges, c)) continue;
+        if (c < 0x20 || c > 0xFFFF || c == kBoxCharacter || in_ranges(set.glyph_ranges, c)) continue;
         if (std::find(added.begin(), added.end(), c) != added.end()) continue;
         // Characters come from the font's character map in ascending order.
         const bool mapped = std::any_of(set.fonts.begin(), set.fonts.end(), [&](const auto& entry) {
@@ -417,7 +423,7 @@ ImFont* add_family(ImFontAtlas& atlas, const FontSet& set, const std::vector<std
         cfg.GlyphRanges = ranges.data();
         // Cut texts end in "…" (the base ranges hold it). The first font
         // sets it, before the toolkit's own font could name its private
-        // U+0085, which the ranges leave out ("?" would be drawn).
+        // U+0085, which the ranges leave out (the box would be drawn).
         if (!merge) cfg.EllipsisChar = 0x2026;
         if (key == kToolkitFontKey) {
             cfg.SizePixels = face_size(em, 1.0f);
@@ -459,6 +465,86 @@ ImFont* add_family(ImFontAtlas& atlas, const FontSet& set, const std::vector<std
     return font;
 }
 
+// Every face of a font draws on its first face's baseline (the toolkit
+// places merged faces so), at round(ascent) below the line's top. Fonts on
+// one row are lined up by their tops, so fonts of one em take the largest
+// ascent and the largest depth below it of them all: each font's glyphs
+// move down to the shared baseline, and each line is as tall as the others.
+void share_line_metrics(std::initializer_list<ImFont*> fonts) {
+    float ascent = 0.0f;
+    float below = 0.0f;
+    for (const ImFont* font : fonts) {
+        ascent = std::max(ascent, std::round(font->Ascent));
+        below = std::max(below, font->FontSize - std::round(font->Ascent));
+    }
+    for (ImFont* font : fonts) {
+        const float shift = ascent - std::round(font->Ascent);
+        if (shift != 0.0f) {
+            for (ImFontGlyph& glyph : font->Glyphs) {
+                glyph.Y0 += shift;
+                glyph.Y1 += shift;
+            }
+        }
+        font->Ascent = ascent;
+        font->Descent = -below;
+        font->FontSize = ascent + below;
+    }
+}
+
+// Room in the texture for a font's box: wider and taller than any box drawn
+// at `em` (the glyph is sized once the font's metrics are known).
+struct BoxRoom {
+    ImFont* font;
+    int rect;
+};
+
+BoxRoom reserve_box(ImFontAtlas& atlas, ImFont* font, float em) {
+    const int width = static_cast<int>(std::ceil(em)) + 1;
+    const int height = static_cast<int>(std::ceil(em * 2.0f)) + 1;
+    return {font, atlas.AddCustomRectFontGlyph(font, kBoxCharacter, width, height, 0.0f)};
+}
+
+// Paints the box into its room and makes it the font's glyph for the box
+// character (and so its fallback): a one-pixel outline in the advance of a
+// "?", less 12 % of it on each side, from 12 % to 88 % of the line (the
+// stroked box of draw_glyphs, for fonts without one, has the same place).
+void finish_box(ImFontAtlas& atlas, const BoxRoom& room) {
+    ImFont& font = *room.font;
+    const ImFontAtlasCustomRect& rect = *atlas.GetCustomRectByIndex(room.rect);
+    const ImFontGlyph* question = font.FindGlyphNoFallback('?');
+    const float advance = question != nullptr ? question->AdvanceX : std::round(font.FontSize * 0.3f);
+    const float inset = std::max(1.0f, std::floor(advance * 0.12f));
+    const float top = std::round(font.FontSize * 0.12f);
+    const int width = std::clamp(static_cast<int>(std::round(advance - 2.0f * inset)), 2, static_cast<int>(rect.Width));
+    const int height =
+        std::clamp(static_cast<int>(std::round(font.FontSize * 0.88f) - top), 2, static_cast<int>(rect.Height));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const bool edge = x == 0 || y == 0 || x == width - 1 || y == height - 1;
+            const std::size_t at = static_cast<std::size_t>(rect.Y + y) * static_cast<std::size_t>(atlas.TexWidth) +
+                                   static_cast<std::size_t>(rect.X + x);
+            if (atlas.TexPixelsAlpha8 != nullptr) atlas.TexPixelsAlpha8[at] = edge ? 0xFF : 0x00;
+            if (atlas.TexPixelsRGBA32 != nullptr) atlas.TexPixelsRGBA32[at] = IM_COL32(255, 255, 255, edge ? 255 : 0);
+        }
+    }
+    for (ImFontGlyph& glyph : font.Glyphs) {
+        if (glyph.Codepoint != kBoxCharacter) continue;
+        glyph.Visible = 1;
+        glyph.AdvanceX = advance;
+        glyph.X0 = inset;
+        glyph.Y0 = top;
+        glyph.X1 = inset + static_cast<float>(width);
+        glyph.Y1 = top + static_cast<float>(height);
+        glyph.U0 = static_cast<float>(rect.X) * atlas.TexUvScale.x;
+        glyph.V0 = static_cast<float>(rect.Y) * atlas.TexUvScale.y;
+        glyph.U1 = static_cast<float>(rect.X + width) * atlas.TexUvScale.x;
+        glyph.V1 = static_cast<float>(rect.Y + height) * atlas.TexUvScale.y;
+    }
+    // The advance tables and the fallback glyph follow the new glyph.
+    font.FallbackChar = kBoxCharacter;
+    font.BuildLookupTable();
+}
+
 }  // namespace
 
 bool build_font_atlas(ImFontAtlas& atlas, const FontSet& set, float font_scale) {
@@ -478,11 +564,18 @@ bool build_font_atlas(ImFontAtlas& atlas, const FontSet& set, float font_scale, 
     const std::vector<std::string> proportional = contributing(set, set.proportional, ranges);
     const std::vector<std::string> monospace = contributing(set, set.monospace, ranges);
     std::map<std::string, float> factors;
+    std::vector<BoxRoom> boxes;
     for (TextStyle style : kAtlasOrder) {
         const auto& faces = style == TextStyle::Monospace ? monospace : proportional;
-        add_family(atlas, set, faces, text_size(style, font_scale), ranges, factors);
+        const float em = text_size(style, font_scale);
+        boxes.push_back(reserve_box(atlas, add_family(atlas, set, faces, em, ranges, factors), em));
     }
-    return atlas.Build();
+    if (!atlas.Build()) return false;
+    // Body (and button) text and source text have one em: they meet on the
+    // rows of tables, trees and lists.
+    share_line_metrics({atlas.Fonts[atlas_slot(TextStyle::Body)], atlas.Fonts[atlas_slot(TextStyle::Monospace)]});
+    for (const BoxRoom& box : boxes) finish_box(atlas, box);
+    return true;
 }
 
 ImFont* text_font(TextStyle style) {

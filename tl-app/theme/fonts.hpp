@@ -23,6 +23,13 @@ namespace tl::app::theme {
 // The toolkit's own font (proportional and monospace family alike).
 inline constexpr const char* kToolkitFontKey = "imgui-default";
 
+// The character every atlas font draws as the box that stands for a
+// character it cannot show: the toolkit's text calls read each character
+// beyond U+FFFF as this one (its characters are 16-bit), malformed bytes
+// decode to it, and the fonts fall back to it for characters they lack.
+// No face's own glyph for it enters the atlas.
+inline constexpr ImWchar kBoxCharacter = 0xFFFD;
+
 struct FontSource {
     std::string name;  // for log fields
     std::vector<unsigned char> bytes;
@@ -115,12 +122,16 @@ float line_factor(std::span<const unsigned char> bytes, std::uint32_t index);
 // the style's size.
 bool is_toolkit_font(const ImFontConfig& cfg);
 // The toolkit size at which `font` draws text with an em of `em`: what
-// the toolkit's text calls take as "font size".
+// the toolkit's text calls take as "font size" (a font's size is its line
+// height, which may exceed its first face's own).
 float em_font_size(const ImFont& font, float em);
 
 // Fills the atlas (cleared first) with one font per text style at the sizes
 // of the scale, using the FreeType rasteriser, and builds it. The set must
 // outlive the atlas's fonts (the atlas does not copy the font bytes).
+// The body and monospace fonts (one em) share their ascent and line
+// height, so texts of both families on one row share a baseline; every
+// font draws kBoxCharacter as a box outline.
 bool build_font_atlas(ImFontAtlas& atlas, const FontSet& set, float font_scale);
 // The same with the given characters in place of the set's (a snapshot, so
 // the atlas can be built on another thread while characters are added to

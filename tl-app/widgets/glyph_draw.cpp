@@ -60,9 +60,12 @@ float draw_glyphs(ImDrawList* list, const FontMetrics& metrics, std::string_view
         if (x + advance >= clip_min_x && c != '\r' && c != ' ' && c != '\t') {
             const ImFontGlyph* glyph = metrics.glyph(c);
             if (glyph == nullptr) {
-                boxes.push_back({x, advance, color.at(at)});
                 wish_glyph(c);
-            } else if (glyph->Visible) {
+                // The font's own box, as every label draws it.
+                glyph = metrics.box_glyph();
+                if (glyph == nullptr) boxes.push_back({x, advance, color.at(at)});
+            }
+            if (glyph != nullptr && glyph->Visible) {
                 if (reserved == 0) {
                     list->PrimReserve(6 * kReserveGlyphs, 4 * kReserveGlyphs);
                     reserved = kReserveGlyphs;
@@ -76,7 +79,8 @@ float draw_glyphs(ImDrawList* list, const FontMetrics& metrics, std::string_view
         x += advance;
     }
     if (reserved > 0) list->PrimUnreserve(6 * reserved, 4 * reserved);
-    // Boxes are strokes of their own, drawn once the glyph quads are closed.
+    // A font without a box glyph of its own: boxes are strokes, drawn once
+    // the glyph quads are closed.
     const float height = metrics.size();
     for (const Box& box : boxes) {
         const float inset = std::max(1.0f, std::floor(box.width * 0.12f));

@@ -1,7 +1,8 @@
 // A label of a user's text drawn glyph by glyph, as the text widget draws
-// it: a character beyond U+FFFF or one the font lacks is a box in its cell
-// (the toolkit's own labels hold 16-bit characters and show "?"), and the
-// text is never read as a format string or an identifier.
+// it: a character beyond U+FFFF or one the font lacks is the font's box in
+// its cell (as in the toolkit's own labels), the text is measured and cut
+// without the toolkit's text calls, and never read as a format string or
+// an identifier.
 #pragma once
 
 #include <string_view>

@@ -35,7 +35,7 @@ float walk(const StrongFont& f, std::string_view text, Glyph&& glyph) {
     for (std::size_t pos = 0; pos < text.size();) {
         const char32_t c = unicode::next_char(text, pos);
         if (c == '\n' || c == '\r') continue;
-        const ImWchar shown = c <= 0xFFFF ? static_cast<ImWchar>(c) : static_cast<ImWchar>(0xFFFD);
+        const ImWchar shown = c <= 0xFFFF ? static_cast<ImWchar>(c) : theme::kBoxCharacter;
         glyph(shown, x);
         x += f.font->GetCharAdvance(shown) * scale + f.pixel;
     }
@@ -65,6 +65,10 @@ void label_strong(std::string_view text, float em) {
     walk(f, text, [&](ImWchar c, float x) {
         if (c == ' ') return;
         f.font->RenderChar(draw, f.size, ImVec2(pos.x + x, pos.y), color, c);
+        // The box that stands for a character the font cannot show is the
+        // same outline as in every other label.
+        const ImFontGlyph* glyph = f.font->FindGlyph(c);
+        if (glyph != nullptr && glyph->Codepoint == theme::kBoxCharacter) return;
         f.font->RenderChar(draw, f.size, ImVec2(pos.x + x + f.pixel, pos.y), color, c);
     });
 }

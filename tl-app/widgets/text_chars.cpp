@@ -107,4 +107,47 @@ bool breaks_after(char32_t c) {
 
 bool breaks_before(char32_t c) { return is_cjk(c); }
 
+namespace {
+
+// Punctuation that closes or follows what it belongs to: pauses and stops,
+// closing brackets and quotes, the ellipsis, and their ASCII forms.
+bool closes(char32_t c) {
+    switch (c) {
+        case '!': case ')': case ',': case '.': case ':': case ';': case '?': case ']': case '}':
+        case 0x00BB:  // »
+        case 0x2019: case 0x201D: case 0x203A:  // ’ ” ›
+        case 0x2026: case 0x2025:  // … ‥
+        case 0x3001: case 0x3002:  // 、 。
+        case 0x3009: case 0x300B: case 0x300D: case 0x300F: case 0x3011:  // 〉 》 」 』 】
+        case 0x3015: case 0x3017: case 0x3019: case 0x301B: case 0x301E: case 0x301F:  // 〕 〗 〙 〛 〞 〟
+        case 0x30FB:  // ・
+        case 0xFE50: case 0xFE51: case 0xFE52: case 0xFE54: case 0xFE55: case 0xFE56: case 0xFE57:  // small forms
+        case 0xFF01: case 0xFF09: case 0xFF0C: case 0xFF0E: case 0xFF1A: case 0xFF1B: case 0xFF1F:  // ！ ） ， ． ： ； ？
+        case 0xFF3D: case 0xFF5D: case 0xFF60: case 0xFF61: case 0xFF63: case 0xFF64:  // ］ ｝ ｠ ｡ ｣ ､
+            return true;
+        default: return false;
+    }
+}
+
+// Punctuation that opens what follows it: opening brackets and quotes.
+bool opens(char32_t c) {
+    switch (c) {
+        case '(': case '[': case '{':
+        case 0x00AB:  // «
+        case 0x2018: case 0x201C: case 0x2039:  // ‘ “ ‹
+        case 0x3008: case 0x300A: case 0x300C: case 0x300E: case 0x3010:  // 〈 《 「 『 【
+        case 0x3014: case 0x3016: case 0x3018: case 0x301A: case 0x301D:  // 〔 〖 〘 〚 〝
+        case 0xFF08: case 0xFF3B: case 0xFF5B: case 0xFF5F: case 0xFF62:  // （ ［ ｛ ｟ ｢
+            return true;
+        default: return false;
+    }
+}
+
+}  // namespace
+
+bool breaks_between(char32_t before, char32_t after) {
+    if (closes(after) || opens(before)) return false;
+    return breaks_after(before) || breaks_before(after);
+}
+
 }  // namespace tl::app::widgets

@@ -41,4 +41,9 @@ std::pair<std::size_t, std::size_t> word_at(std::string_view text, std::size_t p
 bool breaks_after(char32_t c);
 bool breaks_before(char32_t c);
 
+// Whether a row may end between `before` and `after`: where either side
+// allows it, except that closing punctuation (，。、；：？！）》」” …) never
+// begins a row and opening punctuation (（《「“ …) never ends one.
+bool breaks_between(char32_t before, char32_t after);
+
 }  // namespace tl::app::widgets

@@ -1,12 +1,17 @@
 #include "widgets/text_layout.hpp"
 
+#include "theme/fonts.hpp"
 #include "tl/base/unicode.hpp"
 #include "widgets/text_chars.hpp"
 
 namespace tl::app::widgets {
 
 FontMetrics::FontMetrics(const ImFont* font, float size)
-    : font_(font), size_(size), scale_(size / font->FontSize), box_advance_(font->FallbackAdvanceX * scale_) {
+    : font_(font),
+      size_(size),
+      scale_(size / font->FontSize),
+      box_advance_(font->FallbackAdvanceX * scale_),
+      box_glyph_(font->FindGlyphNoFallback(theme::kBoxCharacter)) {
     for (char32_t c = 0; c < 0x80; ++c) {
         ascii_[c] = glyph(c) != nullptr || c == '\t' ? font_->GetCharAdvance(static_cast<ImWchar>(c)) * scale_
                                                       : box_advance_;
@@ -30,14 +35,16 @@ void wrap_rows(std::string_view bytes, const FontMetrics& metrics, float width, 
     std::size_t last_break = kNone;  // offset a row may start at
     float x = 0.0f;
     float x_at_break = 0.0f;
+    char32_t previous = 0;
     for (std::size_t pos = 0; pos < bytes.size();) {
         const std::size_t at = pos;
         const char32_t c = decode(bytes, pos);
         const float advance = metrics.advance(c);
-        if (breaks_before(c) && at > row_start) {
+        if (at > 0 && breaks_between(previous, c)) {
             last_break = at;
             x_at_break = x;
         }
+        previous = c;
         const bool blank = c == ' ' || c == '\t' || c == 0x3000;
         if (!blank && at > row_start && x + advance > width) {
             if (last_break != kNone && last_break > row_start) {
@@ -54,10 +61,6 @@ void wrap_rows(std::string_view bytes, const FontMetrics& metrics, float width, 
             last_break = kNone;
         }
         x += advance;
-        if (breaks_after(c)) {
-            last_break = pos;
-            x_at_break = x;
-        }
     }
 }
 

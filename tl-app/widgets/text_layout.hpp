@@ -20,6 +20,9 @@ public:
     float size() const { return size_; }
     float scale() const { return scale_; }
     float box_advance() const { return box_advance_; }
+    // The font's own box glyph, or null when the font has none (a box is
+    // then drawn as a rectangle of the same place).
+    const ImFontGlyph* box_glyph() const { return box_glyph_; }
 
     // The glyph drawn for `c`, or null when a replacement box stands for it.
     const ImFontGlyph* glyph(char32_t c) const {
@@ -37,6 +40,7 @@ private:
     float size_;
     float scale_;
     float box_advance_;
+    const ImFontGlyph* box_glyph_;
     float ascii_[128];
 };
 
@@ -44,8 +48,8 @@ private:
 char32_t decode(std::string_view text, std::size_t& pos);
 
 // Row starts, relative to the start of `bytes`, of greedy word wrapping at
-// `width`: a row ends after a break opportunity when the next word does not
-// fit, or inside a word that is wider than a row. Blanks at a row's end hang
+// `width`: a row ends at a break opportunity (breaks_between) when the next
+// word does not fit, or inside a word that is wider than a row. Blanks at a row's end hang
 // past the width. rows[0] is 0.
 void wrap_rows(std::string_view bytes, const FontMetrics& metrics, float width, std::vector<std::uint32_t>& rows);
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "theme/fonts.hpp"
 #include "widgets/text_chars.hpp"
 
 namespace tl::app::widgets {
@@ -27,6 +28,7 @@ std::vector<TextLine> wrap_text_lines(const ImFont& font, float size, std::strin
     auto push = [&](std::size_t end, float w) { lines.push_back({text.substr(start, end - start), w}); };
     const char* const begin = text.data();
     const char* const end = begin + text.size();
+    unsigned int previous = 0;
     for (const char* p = begin; p < end;) {
         unsigned int c = 0;
         const int length = std::max(ImTextCharFromUtf8(&c, p, end), 1);
@@ -41,8 +43,9 @@ std::vector<TextLine> wrap_text_lines(const ImFont& font, float size, std::strin
             continue;
         }
         const bool blank = c == ' ' || c == '\t' || c == 0x3000;
-        if (breaks_before(c) && at > start) mark_break(at);
-        const float advance = font.GetCharAdvance(static_cast<ImWchar>(c <= 0xFFFF ? c : 0xFFFD)) * scale;
+        if (at > start && breaks_between(previous, c)) mark_break(at);
+        previous = c;
+        const float advance = font.GetCharAdvance(c <= 0xFFFF ? static_cast<ImWchar>(c) : theme::kBoxCharacter) * scale;
         // Blanks at a line's end take no room.
         if (!blank && line_width + advance > width && at > start) {
             if (last_break != std::string_view::npos && last_break > start) {
@@ -60,7 +63,6 @@ std::vector<TextLine> wrap_text_lines(const ImFont& font, float size, std::strin
         }
         line_width += advance;
         if (!blank) visible_width = line_width;
-        if (blank || breaks_after(c)) mark_break(next);
     }
     push(text.size(), visible_width);
     return lines;

@@ -18,7 +18,8 @@ struct TextLine {
 };
 
 // The lines of `text` within `width` points at text size `size`: breaks
-// after blanks and JSON's separators and on either side of CJK characters,
+// after blanks and JSON's separators and on either side of CJK characters
+// (never before closing or after opening punctuation, breaks_between),
 // cuts a word longer than a line where it overflows, keeps line breaks.
 std::vector<TextLine> wrap_text_lines(const ImFont& font, float size, std::string_view text, float width);
 

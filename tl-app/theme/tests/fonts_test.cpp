@@ -202,6 +202,11 @@ TEST(EmbeddedFonts, CoverSimplifiedAndTraditionalChinese) {
         }
     }
     EXPECT_EQ(missing, 0u);
+    // Characters of the Table of General Standard Chinese Characters that
+    // GB 2312 lacks: common in names (陈喆), and from extension A (㑇).
+    for (char32_t c : std::u32string_view(U"喆堃镕啰赟㑇䶮")) {
+        EXPECT_TRUE(covered.count(c)) << std::hex << static_cast<unsigned>(c);
+    }
     // CJK punctuation and the full-width forms a Chinese text uses.
     for (char32_t c : std::u32string_view(U"\u3001\u3002\u300a\u300b\u300c\u300d\u3010\u3011\uff0c\uff1a\uff1b\uff1f\uff01\uff08\uff09")) {
         EXPECT_TRUE(covered.count(c)) << std::hex << static_cast<unsigned>(c);
