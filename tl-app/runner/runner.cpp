@@ -158,6 +158,9 @@ Runner::~Runner() {
     if (backend_glfw_ready_) ImGui_ImplGlfw_Shutdown();
     if (imgui_ready_) ImGui::DestroyContext();
     atlas_.reset();
+    // A clipboard manager may take the copied text first.
+    clipboard_.reset();
+    selection_.reset();
     if (window_ != nullptr) glfwDestroyWindow(window_);
     if (glfw_ready_) glfwTerminate();
 }
@@ -290,6 +293,7 @@ std::optional<std::string> Runner::start_toolkit(ImFontAtlas* atlas) {
     widgets::install_glyph_wishes(&glyph_wishes_);
     if (!ImGui_ImplGlfw_InitForOpenGL(window_, false)) return "cannot start the toolkit's window backend";
     backend_glfw_ready_ = true;
+    clipboard_->route_toolkit_clipboard();
     if (!ImGui_ImplOpenGL3_Init("#version 130")) return "cannot start the OpenGL renderer";
     backend_gl_ready_ = true;
     install_callbacks();
@@ -518,6 +522,8 @@ void Runner::event_loop() {
         }
         // A later launch left files: the frame takes and opens them.
         if (handover_ && handover_->take_arrival(now)) request_repaint();
+        // A paste arrived: the frame hands it to the widget that asked.
+        if (selection_ && selection_->take_arrival()) request_repaint();
         // The atlas with a document's new characters is ready: the frame
         // swaps it in.
         const bool due = frames_pending_ > 0 || (repaint_at_ && *repaint_at_ <= now) || wakeup <= now ||
@@ -561,6 +567,9 @@ std::optional<std::string> Runner::run(const ClientFactory& factory) {
     if (options_.handover_file) {
         handover_ = std::make_unique<HandoverWatch>(*options_.handover_file, waker());
     }
+    selection_ = X11Selection::open(nullptr, waker());
+    if (!selection_) TL_LOG(Warn, "tl_app::runner", "剪贴板无法连接窗口系统");
+    clipboard_ = std::make_unique<WindowClipboard>(selection_.get());
     // The application object needs neither the toolkit nor the fonts: it is
     // built while the fonts are still being prepared.
     client_ = factory(*this);
