@@ -16,6 +16,7 @@
 #include "runner/embedded_assets.hpp"
 #include "runner/key_map.hpp"
 #include "runner/start_guard.hpp"
+#include "runner/x_errors.hpp"
 #include "theme/system_theme.hpp"
 #include "tl/base/log.hpp"
 #include "tl/base/unicode.hpp"
@@ -499,6 +500,8 @@ void Runner::read_events(double seconds) {
 void Runner::event_loop() {
     Instant next_save = clock_.now() + kSaveInterval;
     while (!glfwWindowShouldClose(window_)) {
+        // Whatever GLFW did meanwhile, an X error is logged, never the end.
+        keep_x_error_handlers();
         Instant now = clock_.now();
         Instant deadline = next_save;
         if (repaint_at_) deadline = std::min(deadline, *repaint_at_);
@@ -588,6 +591,7 @@ std::optional<std::string> Runner::run(const ClientFactory& factory) {
     int x = 0, y = 0;
     glfwGetWindowPos(window_, &x, &y);
     starting.reset();
+    keep_x_error_handlers();
     frames_pending_ = kFramesAfterInput;
     event_loop();
     if (client_) client_->save();

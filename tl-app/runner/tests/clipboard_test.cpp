@@ -1,6 +1,7 @@
 // The program's clipboard under a real X server (Xvfb): served to xclip and
 // to another connection, in one piece and incrementally, to requestors that
-// read, stall or vanish; pastes read from xclip.
+// read, stall or vanish; pastes read from xclip; X errors of the window's
+// connection logged, never the end of the program.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -8,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
@@ -24,9 +26,14 @@
 
 #include "runner/window_clipboard.hpp"
 #include "runner/x11_selection.hpp"
+#include "runner/x_errors.hpp"
 #include "tl/base/log.hpp"
 
+// Last: its macros (None, Bool, Status) would clash with the names above.
+#include <X11/Xlib.h>
+
 extern char** environ;
+extern "C" Display* glfwGetX11Display(void);
 
 namespace tl::app::runner {
 namespace {
@@ -369,6 +376,43 @@ TEST(ClipboardError, TheFacilitysMessages) {
          "剪贴板不可用：Unknown error while interacting with the clipboard: the display server did not answer in time"},
     };
     for (const auto& c : cases) EXPECT_EQ(clipboard_error(c.failure).display_text(), c.text);
+}
+
+TEST_F(SystemClipboard, AnXErrorOfTheWindowIsLoggedAndTheProgramGoesOn) {
+    int out = -1;
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(fds[1], STDOUT_FILENO);
+        log::init({log::Filter{{{"", log::Level::Warn}}}, false});
+        if (glfwInit() != GLFW_TRUE) std::_Exit(2);
+        glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+        glfwWindowHint(GLFW_CLIENT_API, GLFW_NO_API);
+        keep_x_error_handlers();
+        // A window made meanwhile: GLFW puts a handler of its own around it.
+        if (glfwCreateWindow(100, 100, "errors", nullptr, nullptr) == nullptr) std::_Exit(3);
+        keep_x_error_handlers();
+        Display* display = glfwGetX11Display();
+        XMapWindow(display, 0x3FFFFFF);  // no such window
+        XSync(display, False);
+        glfwPollEvents();
+        std::fflush(stdout);
+        std::_Exit(0);
+    }
+    ::close(fds[1]);
+    out = fds[0];
+    std::string log;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = ::read(out, buffer, sizeof buffer)) > 0) log.append(buffer, static_cast<std::size_t>(n));
+    ::close(out);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << log;
+    EXPECT_NE(log.find("窗口系统拒绝了一个请求"), std::string::npos) << log;
+    EXPECT_NE(log.find("BadWindow"), std::string::npos) << log;
 }
 
 }  // namespace
