@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tl/base/memory.hpp"
 #include "widgets/text_chars.hpp"
 
 namespace tl::app::widgets {
@@ -11,6 +12,7 @@ namespace {
 
 constexpr std::size_t kMaxCachedPieces = 8192;
 constexpr std::size_t kKeptPieces = 2048;  // on each side of the view
+constexpr std::size_t kLargeInsert = std::size_t{1} << 20;
 
 std::vector<std::uint32_t> estimates(const TextEditState& state, std::size_t first, std::size_t count) {
     std::vector<std::uint32_t> counts(count);
@@ -73,6 +75,12 @@ void set_layout(TextEditState& state, const LayoutKey& key, float advance) {
 
 void replace_text(TextEditState& state, std::string& text, std::size_t pos, std::size_t len,
                   std::string_view inserted) {
+    // A text that grows by megabytes at once (a paste) takes its new room in
+    // huge pages where the system has them: taken 4 KiB at a time, the room
+    // for 20 MB costs more than the copy.
+    if (inserted.size() >= kLargeInsert && text.size() - len + inserted.size() > text.capacity()) {
+        memory::reserve_large(text, inserted.size() - len);
+    }
     text.replace(pos, len, inserted);
     const PieceIndex::Change change = state.index.apply_edit(text, pos, len, inserted.size());
 
