@@ -22,8 +22,8 @@ namespace tl::app::runner {
 
 class SelectionServer {
 public:
-    // `max_property`: the most bytes one request may write (the server's
-    // request limit less the request's own header).
+    // `max_property`: the most bytes of text written in one request (within
+    // the server's request limit).
     SelectionServer(xcb_connection_t* connection, xcb_window_t window, const SelectionAtoms& atoms,
                     std::size_t max_property, Millis timeout);
 

@@ -2,6 +2,7 @@
 
 #include <imgui.h>
 
+#include "tl/base/memory.hpp"
 #include "tl/base/unicode.hpp"
 
 namespace tl::app::runner {
@@ -32,8 +33,13 @@ std::optional<std::string> WindowClipboard::copy_text(std::string_view text) {
     if (text.find('\0') != std::string_view::npos || unicode::find_utf8_problem(text))
         return platform::PlatformError::clipboard(kConversion).display_text();
     if (selection_ == nullptr) return clipboard_error(SelectionFailure::NoConnection).display_text();
-    // The one copy every requestor is served from.
-    if (const auto failure = selection_->own(std::make_shared<const std::string>(text)))
+    // The one copy every requestor is served from, in huge pages where the
+    // system has them: taken 4 KiB at a time, the room for 60 MB costs
+    // several times the copy.
+    std::string copy;
+    memory::reserve_large(copy, text.size());
+    copy.append(text);
+    if (const auto failure = selection_->own(std::make_shared<const std::string>(std::move(copy))))
         return clipboard_error(*failure).display_text();
     return std::nullopt;
 }

@@ -21,6 +21,11 @@ namespace {
 constexpr Millis kOwnWait{2'000};
 // ChangeProperty's header, with the length field of big requests.
 constexpr std::size_t kRequestHeader = 28;
+// The largest piece written in one request, below what servers with big
+// requests take (16 MiB): xclip reads a 60 MB text in 1.3-3 s in pieces of
+// 1 MiB, in about 4 s in pieces of 4 or 16 MiB, which the server is slower
+// to take in and hand out.
+constexpr std::size_t kMaxPiece = 1 << 20;
 constexpr std::uint8_t kBadWindow = 3;
 
 xcb_screen_t* screen_of(xcb_connection_t* connection, int number) {
@@ -71,7 +76,7 @@ X11Selection::X11Selection(std::unique_ptr<Connection> connection, std::function
     // Big requests, when the server has them, are asked for here.
     const std::size_t server_limit =
         static_cast<std::size_t>(xcb_get_maximum_request_length(connection_->connection)) * 4;
-    max_property_ = server_limit > kRequestHeader ? server_limit - kRequestHeader : 4;
+    max_property_ = std::min(server_limit > kRequestHeader ? server_limit - kRequestHeader : 4, kMaxPiece);
     if (limits_.max_property > 0) max_property_ = std::min(max_property_, limits_.max_property);
     wake_fd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     thread_ = std::thread([this] { run(); });

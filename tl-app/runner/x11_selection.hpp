@@ -35,7 +35,8 @@ struct SelectionLimits {
     // A requestor or owner that does not take or give the next piece within
     // this time is given up.
     Millis timeout{5'000};
-    // The most bytes written in one request; 0: what the server takes.
+    // The most bytes written in one request; 0: what the server takes, up
+    // to 1 MiB.
     std::size_t max_property = 0;
 };
 
@@ -66,9 +67,6 @@ public:
     std::optional<ReadOutcome> take_read();
     // True once after a paste arrived (the frame that takes it is due).
     bool take_arrival() { return arrived_.exchange(false); }
-
-    // The most bytes one request writes (tests).
-    std::size_t max_property() const { return max_property_; }
 
 private:
     struct Connection;
