@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -293,6 +295,96 @@ TEST_F(SystemClipboard, ARequestorThatStopsReadingIsGivenUpAndItsTextReleased) {
         // The clipboard goes on serving others.
         EXPECT_EQ(read_back(), "next");
     }
+}
+
+// A clipboard manager: asked to save the clipboard (SAVE_TARGETS), it reads
+// the text as UTF8_STRING and then says it is done.
+class ClipboardManager {
+public:
+    ClipboardManager() {
+        connection_ = xcb_connect(nullptr, nullptr);
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+        window_ = xcb_generate_id(connection_);
+        xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window_, screen->root, 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+        xcb_set_selection_owner(connection_, window_, atom("CLIPBOARD_MANAGER"), XCB_CURRENT_TIME);
+        xcb_flush(connection_);
+        thread_ = std::thread([this] { serve(); });
+    }
+    ~ClipboardManager() {
+        ::shutdown(xcb_get_file_descriptor(connection_), SHUT_RDWR);  // ends a wait nothing answers
+        thread_.join();
+        xcb_disconnect(connection_);
+    }
+    // What it saved; empty when it was not asked within 10 s.
+    std::string saved() {
+        std::future<std::string> saved = saved_.get_future();
+        return saved.wait_for(10s) == std::future_status::ready ? saved.get() : std::string();
+    }
+
+private:
+    void serve() {
+        const xcb_atom_t manager = atom("CLIPBOARD_MANAGER"), save = atom("SAVE_TARGETS");
+        const xcb_atom_t clipboard = atom("CLIPBOARD"), property = atom("TL_SAVED");
+        xcb_selection_request_event_t asked{};
+        while (xcb_generic_event_t* event = xcb_wait_for_event(connection_)) {
+            const int type = event->response_type & 0x7F;
+            if (type == XCB_SELECTION_REQUEST) {
+                asked = *reinterpret_cast<xcb_selection_request_event_t*>(event);
+                if (asked.selection == manager && asked.target == save) {
+                    xcb_convert_selection(connection_, window_, clipboard, atom("UTF8_STRING"), property,
+                                          XCB_CURRENT_TIME);
+                    xcb_flush(connection_);
+                }
+            } else if (type == XCB_SELECTION_NOTIFY) {
+                xcb_get_property_reply_t* reply = xcb_get_property_reply(
+                    connection_,
+                    xcb_get_property(connection_, 1, window_, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1 << 20),
+                    nullptr);
+                std::string text;
+                if (reply != nullptr) {
+                    text.assign(static_cast<const char*>(xcb_get_property_value(reply)),
+                                static_cast<std::size_t>(xcb_get_property_value_length(reply)));
+                }
+                std::free(reply);
+                xcb_selection_notify_event_t done{};
+                done.response_type = XCB_SELECTION_NOTIFY;
+                done.time = asked.time;
+                done.requestor = asked.requestor;
+                done.selection = manager;
+                done.target = save;
+                done.property = asked.property;
+                xcb_send_event(connection_, 0, asked.requestor, XCB_EVENT_MASK_NO_EVENT,
+                               reinterpret_cast<const char*>(&done));
+                xcb_flush(connection_);
+                std::free(event);
+                saved_.set_value(std::move(text));
+                return;
+            }
+            std::free(event);
+        }
+    }
+    xcb_atom_t atom(const char* name) {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            connection_, xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+        const xcb_atom_t value = reply != nullptr ? reply->atom : XCB_NONE;
+        std::free(reply);
+        return value;
+    }
+    xcb_connection_t* connection_;
+    xcb_window_t window_;
+    std::thread thread_;
+    std::promise<std::string> saved_;
+};
+
+TEST_F(SystemClipboard, ARunningClipboardManagerKeepsTheTextAfterTheProgramEnds) {
+    auto selection = X11Selection::open(nullptr, {});
+    ASSERT_NE(selection, nullptr);
+    WindowClipboard clipboard(selection.get());
+    ASSERT_EQ(clipboard.copy_text("kept {\"after\": \"exit\"}"), std::nullopt);
+    ClipboardManager manager;
+    selection.reset();
+    EXPECT_EQ(manager.saved(), "kept {\"after\": \"exit\"}");
 }
 
 TEST_F(SystemClipboard, PastesArriveWholeUpToTheLimitAndStopPastIt) {
