@@ -1,6 +1,7 @@
 #include "runner/x11_selection.hpp"
 
 #include <poll.h>
+#include <pthread.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -80,6 +81,7 @@ X11Selection::X11Selection(std::unique_ptr<Connection> connection, std::function
     if (limits_.max_property > 0) max_property_ = std::min(max_property_, limits_.max_property);
     wake_fd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     thread_ = std::thread([this] { run(); });
+    ::pthread_setname_np(thread_.native_handle(), "tl-clipboard");
 }
 
 X11Selection::~X11Selection() {
