@@ -188,7 +188,8 @@ void X11Selection::run() {
         xcb_set_selection_owner(c, window, atoms.clipboard, time);
         xcb_get_selection_owner_reply_t* reply =
             xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atoms.clipboard), nullptr);
-        const bool ours = reply != nullptr && reply->owner == window;
+        const bool answered = reply != nullptr;
+        const bool ours = answered && reply->owner == window;
         std::free(reply);
         if (ours) {
             owned_since = time;
@@ -197,7 +198,7 @@ void X11Selection::run() {
         } else {
             own_text.reset();
             server.serve(nullptr, XCB_CURRENT_TIME);
-            answer_own(reply == nullptr ? SelectionFailure::NoConnection : SelectionFailure::Occupied, nullptr);
+            answer_own(answered ? SelectionFailure::Occupied : SelectionFailure::NoConnection, nullptr);
         }
     };
     auto dispatch = [&](const xcb_generic_event_t* event, Instant now) {
@@ -319,13 +320,13 @@ void X11Selection::run() {
         server.expire(now);
         reader.expire(now);
         if (std::optional<ReadOutcome> outcome = reader.take_outcome()) {
-            bool wanted = false;
+            bool awaited = false;
             {
                 std::lock_guard lock(mutex_);
-                wanted = outcome->id == read_current_;
-                if (wanted) read_outcome_ = std::move(*outcome);
+                awaited = outcome->id == read_current_;
+                if (awaited) read_outcome_ = std::move(*outcome);
             }
-            if (wanted) {
+            if (awaited) {
                 arrived_.store(true);
                 if (on_arrival_) on_arrival_();
             }
