@@ -75,7 +75,7 @@ void SelectionReader::on_notify(const xcb_selection_notify_event_t& event, Insta
         if (target_ == atoms_.utf8_string) {
             ask(XCB_ATOM_STRING, now);
         } else {
-            finish(nullptr);
+            finish();
         }
         return;
     }
@@ -86,7 +86,7 @@ void SelectionReader::on_notify(const xcb_selection_notify_event_t& event, Insta
 void SelectionReader::read_whole(Instant now) {
     // Its type and size first, then the text only when it fits.
     const PropertyReply head = get_property(connection_, false, window_, property_, 0);
-    if (head.reply == nullptr) return finish(nullptr);
+    if (head.reply == nullptr) return finish();
     type_ = head.reply->type;
     const std::size_t size = head.reply->bytes_after;
     if (type_ == atoms_.incr) {
@@ -100,7 +100,7 @@ void SelectionReader::read_whole(Instant now) {
         if (bound.reply == nullptr || bound.reply->bytes_after > 0) {
             xcb_delete_property(connection_, window_, property_);
         }
-        if (at_least > limit_) return finish(nullptr, true);
+        if (at_least > limit_) return finish({}, true);
         stage_ = Stage::Incremental;
         type_ = XCB_NONE;
         data_.reserve(at_least);
@@ -109,10 +109,10 @@ void SelectionReader::read_whole(Instant now) {
     }
     if (size > limit_) {
         xcb_delete_property(connection_, window_, property_);
-        return finish(nullptr, true);
+        return finish({}, true);
     }
     const PropertyReply whole = get_property(connection_, true, window_, property_, units_for(size));
-    if (whole.reply == nullptr) return finish(nullptr);
+    if (whole.reply == nullptr) return finish();
     data_.assign(static_cast<const char*>(xcb_get_property_value(whole.reply)),
                  static_cast<std::size_t>(xcb_get_property_value_length(whole.reply)));
     finish_text();
@@ -124,9 +124,9 @@ void SelectionReader::on_new_value(xcb_atom_t property, Instant now) {
     // the limit is left where it is, and the owner waits in vain.
     const std::size_t room = limit_ - data_.size();
     const PropertyReply piece = get_property(connection_, true, window_, property_, units_for(room));
-    if (piece.reply == nullptr) return finish(nullptr);
+    if (piece.reply == nullptr) return finish();
     const auto length = static_cast<std::size_t>(xcb_get_property_value_length(piece.reply));
-    if (piece.reply->bytes_after > 0 || length > room) return finish(nullptr, true);
+    if (piece.reply->bytes_after > 0 || length > room) return finish({}, true);
     if (piece.reply->type == XCB_NONE) return;  // the property was deleted meanwhile
     if (length == 0) return finish_text();
     type_ = piece.reply->type;
@@ -137,7 +137,7 @@ void SelectionReader::on_new_value(xcb_atom_t property, Instant now) {
 void SelectionReader::expire(Instant now) {
     if (stage_ == Stage::Idle || now < deadline_) return;
     TL_LOG(Warn, "tl_app::runner", "剪贴板的所有者没有及时交出内容", {{"received", std::to_string(data_.size())}});
-    finish(nullptr);
+    finish();
 }
 
 std::optional<Instant> SelectionReader::deadline() const {
@@ -148,16 +148,16 @@ std::optional<Instant> SelectionReader::deadline() const {
 void SelectionReader::finish_text() {
     std::string text = type_ == XCB_ATOM_STRING ? utf8_from_latin1(data_) : std::move(data_);
     if (!unicode::is_valid_utf8(text)) text = unicode::to_valid_utf8(text);
-    finish(std::make_shared<const std::string>(std::move(text)));
+    finish(std::move(text));
 }
 
-void SelectionReader::finish(std::shared_ptr<const std::string> text, bool too_large) {
+void SelectionReader::finish(std::string text, bool too_large) {
     if (too_large) {
         TL_LOG(Info, "tl_app::runner", "剪贴板的内容超过上限，粘贴已停止", {{"limit", std::to_string(limit_)}});
     }
     stage_ = Stage::Idle;
     data_ = std::string();
-    outcome_ = ReadOutcome{id_, std::move(text), too_large};
+    outcome_ = ReadOutcome{id_, std::move(text), nullptr, too_large};
 }
 
 }  // namespace tl::app::runner

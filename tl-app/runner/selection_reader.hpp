@@ -20,8 +20,11 @@
 namespace tl::app::runner {
 
 struct ReadOutcome {
-    std::uint64_t id = 0;                       // the read it answers
-    std::shared_ptr<const std::string> text;    // valid UTF-8; null: no text
+    std::uint64_t id = 0;  // the read it answers
+    // Valid UTF-8, empty when there was none: read from the owner, or the
+    // program's own text, shared.
+    std::string text;
+    std::shared_ptr<const std::string> shared;
     bool too_large = false;
 };
 
@@ -49,7 +52,7 @@ private:
     enum class Stage { Idle, Asked, Incremental };
     void ask(xcb_atom_t target, Instant now);
     void read_whole(Instant now);
-    void finish(std::shared_ptr<const std::string> text, bool too_large = false);
+    void finish(std::string text = {}, bool too_large = false);
     void finish_text();
 
     xcb_connection_t* connection_;

@@ -59,7 +59,7 @@ std::optional<widgets::PastedText> WindowClipboard::take_paste() {
     }
     std::optional<ReadOutcome> outcome = selection_->take_read();
     if (!outcome) return std::nullopt;
-    return widgets::PastedText{std::move(outcome->text), outcome->too_large};
+    return widgets::PastedText{std::move(outcome->text), std::move(outcome->shared), outcome->too_large};
 }
 
 void WindowClipboard::cancel_paste() {

@@ -127,7 +127,7 @@ void X11Selection::request_read() {
         if (owned_) {
             // Our own text needs no trip through the server.
             const bool too_large = owned_->size() > limits_.read_limit;
-            read_outcome_ = ReadOutcome{id, too_large ? nullptr : owned_, too_large};
+            read_outcome_ = ReadOutcome{id, {}, too_large ? nullptr : owned_, too_large};
             read_wanted_ = 0;
         } else {
             read_wanted_ = id;
@@ -310,7 +310,7 @@ void X11Selection::run() {
             if (reading != 0 && reader.busy()) {
                 reader.abandon();
                 std::lock_guard lock(mutex_);
-                if (read_current_ == reading) read_outcome_ = ReadOutcome{reading, nullptr, false};
+                if (read_current_ == reading) read_outcome_ = ReadOutcome{reading};
             }
             arrived_.store(true);
             if (on_arrival_) on_arrival_();

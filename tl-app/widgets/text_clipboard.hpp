@@ -13,11 +13,16 @@
 
 namespace tl::app::widgets {
 
+// Valid UTF-8, empty when the clipboard held no text or could not be read:
+// the paste's own bytes (which the widget may take over), or a text the
+// clipboard goes on holding (the program's own copy).
 struct PastedText {
-    // Valid UTF-8; null when the clipboard held no text or could not be read.
-    std::shared_ptr<const std::string> text;
+    std::string text;
+    std::shared_ptr<const std::string> shared;
     // The text passed the size the clipboard reads: nothing is pasted.
     bool too_large = false;
+
+    std::string_view view() const { return shared ? std::string_view(*shared) : std::string_view(text); }
 };
 
 class TextClipboard {

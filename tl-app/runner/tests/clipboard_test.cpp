@@ -205,8 +205,8 @@ TEST_F(SystemClipboard, SeveralRequestorsAtOnceEachGetTheWholeText) {
     ASSERT_NE(other, nullptr);
     WindowClipboard other_clipboard(other.get());
     const std::optional<widgets::PastedText> pasted = paste(other_clipboard);
-    ASSERT_TRUE(pasted && pasted->text);
-    EXPECT_TRUE(*pasted->text == text) << pasted->text->size() << " bytes of " << text.size();
+    ASSERT_TRUE(pasted.has_value());
+    EXPECT_TRUE(pasted->view() == text) << pasted->view().size() << " bytes of " << text.size();
     for (int i = 0; i < 4; ++i) {
         ::waitpid(readers[static_cast<std::size_t>(i)], nullptr, 0);
         const std::filesystem::path file = dir / ("tl-clipboard-read-" + std::to_string(i));
@@ -308,7 +308,9 @@ public:
         xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window_, screen->root, 0, 0, 1, 1, 0,
                           XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
         xcb_set_selection_owner(connection_, window_, atom("CLIPBOARD_MANAGER"), XCB_CURRENT_TIME);
-        xcb_flush(connection_);
+        // Owned once the server answers after it.
+        std::free(xcb_get_selection_owner_reply(
+            connection_, xcb_get_selection_owner(connection_, atom("CLIPBOARD_MANAGER")), nullptr));
         thread_ = std::thread([this] { serve(); });
     }
     ~ClipboardManager() {
@@ -417,19 +419,14 @@ TEST_F(SystemClipboard, PastesArriveWholeUpToTheLimitAndStopPastIt) {
         ASSERT_TRUE(pasted.has_value());
         EXPECT_GT(arrivals.load(), before);
         EXPECT_EQ(pasted->too_large, c.pasted.empty());
-        if (c.pasted.empty()) {
-            EXPECT_EQ(pasted->text, nullptr);
-        } else {
-            ASSERT_NE(pasted->text, nullptr);
-            EXPECT_TRUE(*pasted->text == c.pasted);
-        }
+        EXPECT_TRUE(pasted->view() == c.pasted);
     }
     // The program's own text comes back at once, without a copy.
     ASSERT_EQ(clipboard.copy_text("ours"), std::nullopt);
     clipboard.request_paste();
     const std::optional<widgets::PastedText> own = clipboard.take_paste();
-    ASSERT_TRUE(own && own->text);
-    EXPECT_EQ(own->text, selection->owned_text());
+    ASSERT_TRUE(own.has_value());
+    EXPECT_EQ(own->shared, selection->owned_text());
     // A paste given up leaves nothing to take.
     serve_with_xclip("late");
     clipboard.request_paste();

@@ -241,13 +241,13 @@ void apply_key(EditFrame& f, const TextInput& event, InputOutcome& out) {
 
 }  // namespace
 
-void apply_paste(EditFrame& f, const PastedText& pasted, InputOutcome& out) {
+void apply_paste(EditFrame& f, PastedText& pasted, InputOutcome& out) {
     if (f.options.read_only) return;
     if (pasted.too_large) {
         out.refused = true;
         return;
     }
-    std::string_view text = pasted.text ? std::string_view(*pasted.text) : std::string_view();
+    std::string_view text = pasted.view();
     std::string line;
     if (!f.multiline) {
         // One row: line breaks become blanks.
@@ -257,14 +257,27 @@ void apply_paste(EditFrame& f, const PastedText& pasted, InputOutcome& out) {
         }
         text = line;
     }
-    if (text.empty() && !f.state.has_selection()) return;
-    const std::size_t selected = f.state.selection_end() - f.state.selection_begin();
+    TextEditState& s = f.state;
+    if (text.empty() && !s.has_selection()) return;
+    const std::size_t selected = s.selection_end() - s.selection_begin();
     if (f.text.size() - selected + text.size() > f.options.max_bytes) {
         out.refused = true;  // the text would grow past what the owner keeps
         return;
     }
-    replace_selection(f, text, EditKind::Other);
     out.changed = true;
+    // Megabytes in place of the whole text (a document pasted into an empty
+    // or wholly selected editor): the paste's bytes become the text. The
+    // undo history could not have kept the step anyway.
+    const bool whole = selected == f.text.size();
+    if (whole && f.multiline && !pasted.shared && selected + text.size() > UndoHistory::kByteBudget) {
+        replace_whole_text(s, f.text, std::move(pasted.text));
+        s.undo.clear();
+        s.caret = s.anchor = f.text.size();
+        s.scroll_to_caret = true;
+        s.preferred_x = -1.0f;
+        return;
+    }
+    replace_selection(f, text, EditKind::Other);
 }
 
 void handle_mouse(EditFrame& f, std::vector<VisibleRow>& rows, bool clicked, InputOutcome&) {

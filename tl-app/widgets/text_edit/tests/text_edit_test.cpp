@@ -272,7 +272,7 @@ public:
         ++cancels;
         reply.reset();
     }
-    void arrive(std::string text) { reply = PastedText{std::make_shared<const std::string>(std::move(text))}; }
+    void arrive(std::string text) { reply = PastedText{std::move(text)}; }
 
     bool copies = true;
     std::string copied;
@@ -305,10 +305,29 @@ TEST_F(TextEdit, APasteArrivingLaterGoesToTheCaretOfThatMoment) {
 
     // Too large: refused, nothing changes.
     key(ImGuiKey_V, true);
-    clipboard.reply = PastedText{nullptr, true};
+    clipboard.reply = PastedText{{}, nullptr, true};
     frame();
     EXPECT_TRUE(field.last.refused);
     EXPECT_EQ(field.text, "axb");
+
+    // Megabytes in place of the whole text become the text as they came,
+    // without a copy.
+    key(ImGuiKey_A, true);
+    key(ImGuiKey_V, true);
+    std::string document(9u << 20, ' ');
+    document.front() = '[';
+    document.back() = ']';
+    const char* bytes = document.data();
+    clipboard.arrive(std::move(document));
+    frame();
+    EXPECT_EQ(field.text.size(), 9u << 20);
+    EXPECT_EQ(field.text.data(), bytes);
+    EXPECT_EQ(caret(), field.text.size());
+    key(ImGuiKey_Home, true);
+    type(U"x");
+    EXPECT_EQ(field.text.substr(0, 2), "x[");
+    field.text = "axb";
+    ++field.version;
 
     // Cut and copy go to the same clipboard; a cut the clipboard could not
     // take keeps its text.
