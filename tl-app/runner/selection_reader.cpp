@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "tl/base/log.hpp"
+#include "tl/base/memory.hpp"
 #include "tl/base/unicode.hpp"
 
 namespace tl::app::runner {
@@ -103,7 +104,7 @@ void SelectionReader::read_whole(Instant now) {
         if (at_least > limit_) return finish({}, true);
         stage_ = Stage::Incremental;
         type_ = XCB_NONE;
-        data_.reserve(at_least);
+        memory::reserve_large(data_, at_least);
         deadline_ = now + timeout_;
         return;
     }
@@ -113,8 +114,9 @@ void SelectionReader::read_whole(Instant now) {
     }
     const PropertyReply whole = get_property(connection_, true, window_, property_, units_for(size));
     if (whole.reply == nullptr) return finish();
-    data_.assign(static_cast<const char*>(xcb_get_property_value(whole.reply)),
-                 static_cast<std::size_t>(xcb_get_property_value_length(whole.reply)));
+    const auto length = static_cast<std::size_t>(xcb_get_property_value_length(whole.reply));
+    memory::reserve_large(data_, length);
+    data_.append(static_cast<const char*>(xcb_get_property_value(whole.reply)), length);
     finish_text();
 }
 
