@@ -8,6 +8,7 @@
 # Usage: scripts/bench/clipboard-frames.sh [BUILD_DIR]
 #   BUILD_DIR  a build with the travlo and tl-close-window targets (default: build)
 #   LOAD=N     N extra busy processes meanwhile (default 0: the machine as it is)
+#   SETTLE=S   seconds a paste has to arrive before it is saved (default 8)
 #
 # Frame times come from the runner's DEBUG events on tl_app::runner
 # (TRAVLO_LOG=tl_app::runner=debug): "ms" is the whole frame, "app_ms" the
@@ -89,22 +90,22 @@ for NAME in paste20 paste70; do
     sleep 0.5
     wiggle & WIGGLE=$!
     LINES=$(wc -l < "$WORK/$NAME.log")
-    S=$(date +%s%N)
     xdotool key --window "$ID" ctrl+v
-    SIZE=$(stat -c %s "$WORK/$NAME.json")
-    ARRIVED=""
-    for _ in $(seq 100); do
-        sleep 0.1
-        if grep -q '剪贴板的内容超过上限' "$WORK/$NAME.log"; then ARRIVED="refused"; break; fi
-        xdotool key --window "$ID" ctrl+s
-        if [ "$(stat -c %s "$WORK/target.json")" = "$SIZE" ]; then ARRIVED="arrived"; break; fi
-    done
-    E=$(( ($(date +%s%N) - S) / 1000000 ))
-    sleep 1
+    # The frames while it arrives and is applied (or refused); then one
+    # save, outside the frames summed up, tells whether it arrived whole.
+    sleep "${SETTLE:-8}"
     kill $WIGGLE; wait $WIGGLE 2>/dev/null || true
+    END=$(wc -l < "$WORK/$NAME.log")
+    xdotool key --window "$ID" ctrl+s
+    sleep 2
+    SIZE=$(stat -c %s "$WORK/$NAME.json")
+    if cmp -s "$WORK/target.json" "$WORK/$NAME.json"; then OUTCOME="arrived whole";
+    elif grep -q '剪贴板的内容超过上限' "$WORK/$NAME.log"; then OUTCOME="refused";
+    else OUTCOME="NOT ARRIVED"; fi
     kill $XCLIP 2>/dev/null || true
-    echo "-- $NAME ($SIZE bytes): ${ARRIVED:-nothing} after ${E} ms (polled with Ctrl+S every 0.1 s)"
-    summarise "$WORK/$NAME.log" "$((LINES + 1))"
+    echo "-- $NAME ($SIZE bytes): $OUTCOME"
+    head -n "$END" "$WORK/$NAME.log" > "$WORK/paste.log"
+    summarise "$WORK/paste.log" "$((LINES + 1))"
     "$CLOSE" "$ID"; wait $PID
 done
 
