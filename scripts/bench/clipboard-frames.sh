@@ -77,7 +77,20 @@ summarise() {
         }'
 }
 
-echo "== pastes (load $(cut -d' ' -f1 /proc/loadavg), $(nproc) CPUs)"
+# What the machine gives any frame: the pointer moving, nothing else.
+echo "== baseline: the pointer moving over an idle window for 5 s (load $(cut -d' ' -f1 /proc/loadavg), $(nproc) CPUs)"
+"$TRAVLO" "$WORK/empty.json" >"$WORK/baseline.log" 2>&1 & PID=$!
+wait_visible $PID
+ID=$(window_id)
+sleep 1
+LINES=$(wc -l < "$WORK/baseline.log")
+wiggle & WIGGLE=$!
+sleep 5
+kill $WIGGLE; wait $WIGGLE 2>/dev/null || true
+summarise "$WORK/baseline.log" "$((LINES + 1))"
+"$CLOSE" "$ID"; wait $PID
+
+echo "== pastes (load $(cut -d' ' -f1 /proc/loadavg))"
 for NAME in paste20 paste70; do
     cp "$WORK/empty.json" "$WORK/target.json"
     "$TRAVLO" "$WORK/target.json" >"$WORK/$NAME.log" 2>&1 & PID=$!
