@@ -4,7 +4,6 @@
 #include <string>
 
 #include "pages/editor_pane/code_editor_slot.hpp"
-#include "runner/window_clipboard.hpp"
 #include "shell/layout.hpp"
 #include "tl/app/startup.hpp"
 #include "tl/app/tab_strip.hpp"
@@ -29,10 +28,10 @@ public:
 
 class AppClient final : public FrameClient {
 public:
-    explicit AppClient(Runner& runner) : runner_(runner), clipboard_(runner.window()) {}
+    explicit AppClient(Runner& runner) : runner_(runner) { fields_.store().set_clipboard(&runner.clipboard()); }
 
     void start(std::optional<InstanceLock> lock, const std::vector<std::filesystem::path>& files) {
-        app_ = create_app(Services{&runner_.clock(), &runner_, &dialogs_, &clipboard_});
+        app_ = create_app(Services{&runner_.clock(), &runner_, &dialogs_, &runner_.clipboard()});
         finish_start(*app_, std::move(lock), files);
     }
 
@@ -70,7 +69,6 @@ private:
 
     Runner& runner_;
     PlatformDialogs dialogs_;
-    WindowClipboard clipboard_;
     widgets::TextFields fields_;
     widgets::UiContext ui_{fields_};
     shell::ShellState shell_;

@@ -16,6 +16,7 @@
 #include "runner/embedded_assets.hpp"
 #include "runner/key_map.hpp"
 #include "runner/start_guard.hpp"
+#include "runner/x_errors.hpp"
 #include "theme/system_theme.hpp"
 #include "tl/base/log.hpp"
 #include "tl/base/unicode.hpp"
@@ -153,6 +154,9 @@ Runner::~Runner() {
     if (backend_glfw_ready_) ImGui_ImplGlfw_Shutdown();
     if (imgui_ready_) ImGui::DestroyContext();
     atlas_.reset();
+    // A clipboard manager may take the copied text first.
+    clipboard_.reset();
+    selection_.reset();
     // It hooks into the window system's connection, which ends below.
     presses_.reset();
     if (window_ != nullptr) glfwDestroyWindow(window_);
@@ -287,6 +291,7 @@ std::optional<std::string> Runner::start_toolkit(ImFontAtlas* atlas) {
     widgets::install_glyph_wishes(&glyph_wishes_);
     if (!ImGui_ImplGlfw_InitForOpenGL(window_, false)) return "cannot start the toolkit's window backend";
     backend_glfw_ready_ = true;
+    clipboard_->route_toolkit_clipboard();
     if (!ImGui_ImplOpenGL3_Init("#version 130")) return "cannot start the OpenGL renderer";
     backend_gl_ready_ = true;
     install_callbacks();
@@ -478,6 +483,8 @@ void Runner::read_events(double seconds) { seconds > 0 ? glfwWaitEventsTimeout(s
 void Runner::event_loop() {
     Instant next_save = clock_.now() + kSaveInterval;
     while (!glfwWindowShouldClose(window_)) {
+        // Whatever GLFW did meanwhile, an X error is logged, never the end.
+        keep_x_error_handlers();
         Instant now = clock_.now();
         Instant deadline = next_save;
         if (repaint_at_) deadline = std::min(deadline, *repaint_at_);
@@ -501,6 +508,8 @@ void Runner::event_loop() {
         }
         // A later launch left files: the frame takes and opens them.
         if (handover_ && handover_->take_arrival(now)) request_repaint();
+        // A paste arrived: the frame hands it to the widget that asked.
+        if (selection_ && selection_->take_arrival()) request_repaint();
         // The atlas with a document's new characters is ready: the frame
         // swaps it in.
         const bool due = frames_pending_ > 0 || (repaint_at_ && *repaint_at_ <= now) || wakeup <= now ||
@@ -544,6 +553,9 @@ std::optional<std::string> Runner::run(const ClientFactory& factory) {
     if (options_.handover_file) {
         handover_ = std::make_unique<HandoverWatch>(*options_.handover_file, waker());
     }
+    selection_ = X11Selection::open(nullptr, waker());
+    if (!selection_) TL_LOG(Warn, "tl_app::runner", "剪贴板无法连接窗口系统");
+    clipboard_ = std::make_unique<WindowClipboard>(selection_.get());
     // The application object needs neither the toolkit nor the fonts: it is
     // built while the fonts are still being prepared.
     client_ = factory(*this);
@@ -562,6 +574,7 @@ std::optional<std::string> Runner::run(const ClientFactory& factory) {
     int x = 0, y = 0;
     glfwGetWindowPos(window_, &x, &y);
     starting.reset();
+    keep_x_error_handlers();
     frames_pending_ = kFramesAfterInput;
     event_loop();
     if (client_) client_->save();

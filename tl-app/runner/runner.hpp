@@ -17,7 +17,9 @@
 #include "runner/same_time_presses.hpp"
 #include "runner/atlas_rebuild.hpp"
 #include "runner/font_texture.hpp"
+#include "runner/window_clipboard.hpp"
 #include "runner/window_icon.hpp"
+#include "runner/x11_selection.hpp"
 #include "theme/fonts.hpp"
 #include "theme/theme.hpp"
 #include "tl/app/commands.hpp"
@@ -96,6 +98,8 @@ public:
 
     const ClockSource& clock() const { return clock_; }
     GLFWwindow* window() const { return window_; }
+    // The clipboard of the application and of its text widgets.
+    WindowClipboard& clipboard() { return *clipboard_; }
 
 private:
     struct Callbacks;
@@ -128,6 +132,9 @@ private:
     std::string ini_path_;
     std::unique_ptr<FrameClient> client_;
     std::unique_ptr<HandoverWatch> handover_;
+    // The clipboard's own connection and thread; null without a display.
+    std::unique_ptr<X11Selection> selection_;
+    std::unique_ptr<WindowClipboard> clipboard_;
 
     // Wake-up state.
     std::optional<Instant> repaint_at_;

@@ -1,48 +1,83 @@
 #include "runner/window_clipboard.hpp"
 
-#include <GLFW/glfw3.h>
+#include <imgui.h>
 
-#include <fmt/format.h>
-
+#include "tl/base/memory.hpp"
 #include "tl/base/unicode.hpp"
 
 namespace tl::app::runner {
 
 namespace {
 
-constexpr const char* kNotAvailable =
-    "The clipboard contents were not available in the requested format or the clipboard is empty.";
 constexpr const char* kNotSupported = "The selected clipboard is not supported with the current system configuration.";
+constexpr const char* kOccupied = "The native clipboard is not accessible due to being held by another party.";
 constexpr const char* kConversion =
     "The image or the text that was about the be transferred to/from the clipboard could not be converted to the "
     "appropriate format.";
 
 }  // namespace
 
-platform::PlatformError clipboard_error(int glfw_code, const char* description) {
+platform::PlatformError clipboard_error(SelectionFailure failure) {
     using platform::PlatformError;
-    switch (glfw_code) {
-        case GLFW_FORMAT_UNAVAILABLE: return PlatformError::clipboard(kNotAvailable);
-        case GLFW_NOT_INITIALIZED:
-        case GLFW_API_UNAVAILABLE: return PlatformError::clipboard(kNotSupported);
-        default:
-            return PlatformError::clipboard(fmt::format("Unknown error while interacting with the clipboard: {}",
-                                                        description != nullptr ? description : "GLFW error"));
+    switch (failure) {
+        case SelectionFailure::NoConnection: return PlatformError::clipboard(kNotSupported);
+        case SelectionFailure::Occupied: return PlatformError::clipboard(kOccupied);
+        case SelectionFailure::NoAnswer: break;
     }
+    return PlatformError::clipboard(
+        "Unknown error while interacting with the clipboard: the display server did not answer in time");
 }
 
 std::optional<std::string> WindowClipboard::copy_text(std::string_view text) {
-    // GLFW takes a NUL-terminated UTF-8 string: anything else cannot be
-    // handed over unchanged.
+    // The clipboard's text is UTF-8 without NUL, as other programs read it.
     if (text.find('\0') != std::string_view::npos || unicode::find_utf8_problem(text))
         return platform::PlatformError::clipboard(kConversion).display_text();
-    glfwGetError(nullptr);  // forget errors of earlier calls
-    const std::string owned(text);
-    glfwSetClipboardString(window_, owned.c_str());
-    const char* description = nullptr;
-    if (const int code = glfwGetError(&description); code != GLFW_NO_ERROR)
-        return clipboard_error(code, description).display_text();
+    if (selection_ == nullptr) return clipboard_error(SelectionFailure::NoConnection).display_text();
+    // The one copy every requestor is served from, in huge pages where the
+    // system has them: taken 4 KiB at a time, the room for 60 MB costs
+    // several times the copy.
+    std::string copy;
+    memory::reserve_large(copy, text.size());
+    copy.append(text);
+    if (const auto failure = selection_->own(std::make_shared<const std::string>(std::move(copy))))
+        return clipboard_error(*failure).display_text();
     return std::nullopt;
+}
+
+void WindowClipboard::request_paste() {
+    if (selection_ != nullptr) {
+        selection_->request_read();
+    } else {
+        no_clipboard_answer_ = true;
+    }
+}
+
+std::optional<widgets::PastedText> WindowClipboard::take_paste() {
+    if (selection_ == nullptr) {
+        if (!std::exchange(no_clipboard_answer_, false)) return std::nullopt;
+        return widgets::PastedText{};
+    }
+    std::optional<ReadOutcome> outcome = selection_->take_read();
+    if (!outcome) return std::nullopt;
+    return widgets::PastedText{std::move(outcome->text), std::move(outcome->shared), outcome->too_large};
+}
+
+void WindowClipboard::cancel_paste() {
+    no_clipboard_answer_ = false;
+    if (selection_ != nullptr) selection_->cancel_read();
+}
+
+void WindowClipboard::route_toolkit_clipboard() {
+    ImGuiIO& io = ImGui::GetIO();
+    io.ClipboardUserData = this;
+    io.SetClipboardTextFn = [](void* self, const char* text) {
+        static_cast<WindowClipboard*>(self)->copy_text(text != nullptr ? text : "");
+    };
+    io.GetClipboardTextFn = [](void* data) -> const char* {
+        auto* self = static_cast<WindowClipboard*>(data);
+        self->toolkit_text_ = self->selection_ != nullptr ? self->selection_->owned_text() : nullptr;
+        return self->toolkit_text_ ? self->toolkit_text_->c_str() : "";
+    };
 }
 
 }  // namespace tl::app::runner

@@ -1,53 +1,101 @@
-// The window's clipboard under a real X server (Xvfb), read back with xclip.
+// The program's clipboard under a real X server (Xvfb): served to xclip and
+// to another connection, in one piece and incrementally, to requestors that
+// read, stall or vanish; pastes read from xclip; X errors of the window's
+// connection logged, never the end of the program.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "runner/window_clipboard.hpp"
+#include "runner/x11_selection.hpp"
+#include "runner/x_errors.hpp"
+#include "tl/base/log.hpp"
+
+// Last: its macros (None, Bool, Status) would clash with the names above.
+#include <X11/Xlib.h>
 
 extern char** environ;
+extern "C" Display* glfwGetX11Display(void);
 
 namespace tl::app::runner {
 namespace {
 
+using namespace std::chrono_literals;
+
 const char* const kTools[] = {"/usr/bin/Xvfb", "/usr/bin/xclip"};
 
-// Starts a program with its standard output on a pipe; -1 when it cannot.
-pid_t start(const std::vector<std::string>& argv, int& out) {
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) return -1;
+// Starts a program with its standard output on a pipe (`out`), or on a file
+// when `out_file` is given; -1 when it cannot.
+pid_t start(const std::vector<std::string>& argv, int* out, const std::string& out_file = {}) {
+    int fds[2] = {-1, -1};
+    if (out != nullptr && ::pipe2(fds, O_CLOEXEC) != 0) return -1;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    if (out != nullptr) {
+        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out_file.empty() ? "/dev/null" : out_file.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    }
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     std::vector<char*> args;
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     pid_t pid = -1;
     if (::posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ) != 0) pid = -1;
     posix_spawn_file_actions_destroy(&actions);
-    ::close(fds[1]);
-    out = fds[0];
+    if (out != nullptr) {
+        ::close(fds[1]);
+        *out = fds[0];
+    }
     return pid;
 }
 
-class WindowClipboardTest : public ::testing::Test {
+void stop(pid_t pid) {
+    if (pid <= 0) return;
+    ::kill(pid, SIGTERM);
+    ::waitpid(pid, nullptr, 0);
+}
+
+bool wait_for(const std::function<bool()>& done, std::chrono::milliseconds limit = 10s) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(5ms);
+    }
+    return true;
+}
+
+class SystemClipboard : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         for (const char* tool : kTools) ASSERT_EQ(::access(tool, X_OK), 0) << tool << " (scripts/install-deps.sh)";
         int out = -1;
-        server_ = start({kTools[0], "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "640x480x24"}, out);
+        // -noreset: the server would restart whenever its last client left,
+        // and refuse connections meanwhile.
+        server_ = start({kTools[0], "-displayfd", "1", "-nolisten", "tcp", "-noreset", "-screen", "0", "640x480x24"},
+                        &out);
         ASSERT_GT(server_, 0);
         std::string display;
         pollfd p{out, POLLIN, 0};
@@ -57,92 +105,403 @@ protected:
         ASSERT_FALSE(display.empty()) << "Xvfb did not start";
         ::setenv("DISPLAY", (":" + display).c_str(), 1);
         ::unsetenv("WAYLAND_DISPLAY");
-        ASSERT_EQ(glfwInit(), GLFW_TRUE);
-        glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-        glfwWindowHint(GLFW_CLIENT_API, GLFW_NO_API);
-        window_ = glfwCreateWindow(100, 100, "clipboard test", nullptr, nullptr);
-        ASSERT_NE(window_, nullptr);
     }
-    static void TearDownTestSuite() {
-        if (window_ != nullptr) glfwDestroyWindow(window_);
-        glfwTerminate();
-        if (server_ > 0) {
-            ::kill(server_, SIGTERM);
-            ::waitpid(server_, nullptr, 0);
-        }
+    static void TearDownTestSuite() { stop(server_); }
+    void TearDown() override {
+        for (pid_t pid : started_) stop(pid);
     }
 
-    // Reads the clipboard with xclip while this process serves the selection
-    // from its GLFW event loop, as the runner's loop does.
-    static std::string read_back() {
+    // What xclip reads from the clipboard as `target`.
+    static std::string read_back(const std::string& target = "UTF8_STRING") {
         int out = -1;
-        const pid_t xclip = start({kTools[1], "-o", "-selection", "clipboard"}, out);
+        const pid_t xclip = start({kTools[1], "-o", "-selection", "clipboard", "-t", target}, &out);
         if (xclip <= 0) return "<xclip did not start>";
-        ::fcntl(out, F_SETFL, O_NONBLOCK);
         std::string output;
         char buffer[65536];
-        const auto drain = [&] {
-            ssize_t n;
-            while ((n = ::read(out, buffer, sizeof buffer)) > 0) output.append(buffer, static_cast<std::size_t>(n));
-        };
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        for (;;) {
-            glfwPollEvents();
-            drain();
-            if (::waitpid(xclip, nullptr, WNOHANG) == xclip) break;
-            if (std::chrono::steady_clock::now() > deadline) {
-                ::kill(xclip, SIGKILL);
-                ::waitpid(xclip, nullptr, 0);
-                ADD_FAILURE() << "xclip did not finish";
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        drain();
+        ssize_t n;
+        while ((n = ::read(out, buffer, sizeof buffer)) > 0) output.append(buffer, static_cast<std::size_t>(n));
         ::close(out);
+        ::waitpid(xclip, nullptr, 0);
         return output;
     }
 
+    // xclip serves `text` as `target` until it is stopped.
+    void serve_with_xclip(const std::string& text, const std::string& target = "UTF8_STRING") {
+        const std::filesystem::path file =
+            std::filesystem::temp_directory_path() / ("tl-clipboard-" + std::to_string(::getpid()) + ".txt");
+        std::ofstream(file, std::ios::binary) << text;
+        for (pid_t pid : started_) stop(pid);
+        started_.clear();
+        started_.push_back(start({kTools[1], "-quiet", "-i", "-selection", "clipboard", "-t", target, file.string()},
+                                 nullptr));
+        // Served once xclip answers.
+        ASSERT_TRUE(wait_for([&] { return read_back(target).size() == text.size(); })) << "xclip does not serve";
+    }
+
+    // A paste through the widgets' clipboard, taken when it arrives.
+    static std::optional<widgets::PastedText> paste(WindowClipboard& clipboard) {
+        clipboard.request_paste();
+        std::optional<widgets::PastedText> pasted;
+        wait_for([&] { return (pasted = clipboard.take_paste()).has_value(); });
+        return pasted;
+    }
+
     static inline pid_t server_ = -1;
-    static inline GLFWwindow* window_ = nullptr;
+    std::vector<pid_t> started_;
 };
 
-TEST_F(WindowClipboardTest, CopiedTextIsOnTheClipboard) {
-    WindowClipboard clipboard(window_);
-    const std::string texts[] = {"héllo 世界\nsecond line\t{\"a\": [1, 2]}", "x", std::string(100000, 'z')};
-    for (const std::string& text : texts) {
-        SCOPED_TRACE(text.substr(0, 20));
-        EXPECT_EQ(clipboard.copy_text(text), std::nullopt);
+TEST_F(SystemClipboard, CopiedTextIsServedAsEveryTextTarget) {
+    // Pieces of 4 KiB: the longer texts go incrementally.
+    auto selection = X11Selection::open(nullptr, {}, {.max_property = 4096});
+    ASSERT_NE(selection, nullptr);
+    WindowClipboard clipboard(selection.get());
+    std::string long_text;
+    for (int i = 0; long_text.size() < 300'000; ++i) long_text += "line " + std::to_string(i) + " é 世界\n";
+    for (const std::string& text : {std::string("héllo 世界\nsecond line\t{\"a\": [1, 2]}"), std::string("x"),
+                                    std::string(4096, 'z'), long_text}) {
+        SCOPED_TRACE(text.substr(0, 20) + " (" + std::to_string(text.size()) + " bytes)");
+        ASSERT_EQ(clipboard.copy_text(text), std::nullopt);
+        // Read again and again, as clipboard managers do.
         EXPECT_TRUE(read_back() == text);
+        EXPECT_TRUE(read_back("text/plain;charset=utf-8") == text);
+        EXPECT_TRUE(read_back("TEXT") == text);
+    }
+    // Latin-1 for the old target: what it lacks becomes "?".
+    ASSERT_EQ(clipboard.copy_text("héllo 世界"), std::nullopt);
+    EXPECT_EQ(read_back("STRING"), "h\xe9llo ??");
+    const std::string targets = read_back("TARGETS");
+    for (const char* target : {"TARGETS", "UTF8_STRING", "STRING", "TEXT", "MULTIPLE", "TIMESTAMP"}) {
+        EXPECT_NE(targets.find(target), std::string::npos) << targets;
+    }
+    std::string long_latin1;
+    for (int i = 0; long_latin1.size() < 50'000; ++i) long_latin1 += "\xe9\xe8 " + std::to_string(i) + "\n";
+    std::string long_utf8;
+    for (char c : long_latin1) {
+        if (static_cast<unsigned char>(c) < 0x80) {
+            long_utf8.push_back(c);
+        } else {
+            long_utf8 += c == '\xe9' ? "é" : "è";
+        }
+    }
+    ASSERT_EQ(clipboard.copy_text(long_utf8), std::nullopt);
+    EXPECT_TRUE(read_back("STRING") == long_latin1);
+}
+
+TEST_F(SystemClipboard, SeveralRequestorsAtOnceEachGetTheWholeText) {
+    auto owner = X11Selection::open(nullptr, {}, {.max_property = 8192});
+    ASSERT_NE(owner, nullptr);
+    WindowClipboard clipboard(owner.get());
+    std::string text;
+    for (int i = 0; text.size() < 2'000'000; ++i) text += "{\"n\": " + std::to_string(i) + "}\n";
+    ASSERT_EQ(clipboard.copy_text(text), std::nullopt);
+    // Four xclips and another program's clipboard read at the same time.
+    const std::filesystem::path dir = std::filesystem::temp_directory_path();
+    std::vector<pid_t> readers;
+    for (int i = 0; i < 4; ++i) {
+        readers.push_back(start({kTools[1], "-o", "-selection", "clipboard"}, nullptr,
+                                (dir / ("tl-clipboard-read-" + std::to_string(i))).string()));
+    }
+    auto other = X11Selection::open(nullptr, {}, {.max_property = 8192});
+    ASSERT_NE(other, nullptr);
+    WindowClipboard other_clipboard(other.get());
+    const std::optional<widgets::PastedText> pasted = paste(other_clipboard);
+    ASSERT_TRUE(pasted.has_value());
+    EXPECT_TRUE(pasted->view() == text) << pasted->view().size() << " bytes of " << text.size();
+    for (int i = 0; i < 4; ++i) {
+        ::waitpid(readers[static_cast<std::size_t>(i)], nullptr, 0);
+        const std::filesystem::path file = dir / ("tl-clipboard-read-" + std::to_string(i));
+        std::ifstream in(file, std::ios::binary);
+        const std::string read{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        EXPECT_TRUE(read == text) << i << ": " << read.size() << " bytes";
+        std::filesystem::remove(file);
     }
 }
 
-TEST_F(WindowClipboardTest, TextThatCannotBeHandedOver) {
-    WindowClipboard clipboard(window_);
+// Another program's window that asks for the clipboard incrementally and
+// then stops taking pieces, or goes away.
+class StallingRequestor {
+public:
+    StallingRequestor() {
+        connection_ = xcb_connect(nullptr, nullptr);
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+        window_ = xcb_generate_id(connection_);
+        const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window_, screen->root, 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
+    }
+    ~StallingRequestor() { xcb_disconnect(connection_); }
+
+    // Asks, takes the INCR announcement and the first piece, then stops.
+    bool take_first_piece() {
+        const xcb_atom_t clipboard = atom("CLIPBOARD"), target = atom("UTF8_STRING"), property = atom("TL_TEST");
+        const xcb_atom_t incr = atom("INCR");
+        xcb_convert_selection(connection_, window_, clipboard, target, property, XCB_CURRENT_TIME);
+        xcb_flush(connection_);
+        int pieces = 0;
+        while (xcb_generic_event_t* event = xcb_wait_for_event(connection_)) {
+            const int type = event->response_type & 0x7F;
+            const bool announced = type == XCB_SELECTION_NOTIFY;
+            const bool piece = type == XCB_PROPERTY_NOTIFY &&
+                               reinterpret_cast<xcb_property_notify_event_t*>(event)->state == XCB_PROPERTY_NEW_VALUE;
+            std::free(event);
+            if (!announced && !piece) continue;
+            xcb_get_property_reply_t* reply = xcb_get_property_reply(
+                connection_, xcb_get_property(connection_, 1, window_, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1 << 20),
+                nullptr);
+            const bool ok = reply != nullptr && (!announced || reply->type == incr);
+            std::free(reply);
+            if (!ok) return false;
+            if (piece && ++pieces == 1) return true;
+        }
+        return false;
+    }
+    void vanish() {
+        xcb_destroy_window(connection_, window_);
+        xcb_flush(connection_);
+    }
+
+private:
+    xcb_atom_t atom(const char* name) {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            connection_, xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+        const xcb_atom_t value = reply != nullptr ? reply->atom : XCB_NONE;
+        std::free(reply);
+        return value;
+    }
+    xcb_connection_t* connection_;
+    xcb_window_t window_;
+};
+
+TEST_F(SystemClipboard, ARequestorThatStopsReadingIsGivenUpAndItsTextReleased) {
+    struct Case {
+        const char* name;
+        Millis timeout;
+        bool vanishes;
+    };
+    for (const Case c : {Case{"stalls", 300ms, false}, Case{"vanishes", 60s, true}}) {
+        SCOPED_TRACE(c.name);
+        auto selection = X11Selection::open(nullptr, {}, {.timeout = c.timeout, .max_property = 4096});
+        ASSERT_NE(selection, nullptr);
+        auto text = std::make_shared<const std::string>(100'000, 'q');
+        const std::weak_ptr<const std::string> served = text;
+        ASSERT_EQ(selection->own(std::move(text)), std::nullopt);
+        StallingRequestor requestor;
+        ASSERT_TRUE(requestor.take_first_piece());
+        // Another copy: only the transfer under way still holds the text.
+        ASSERT_EQ(selection->own(std::make_shared<const std::string>("next")), std::nullopt);
+        EXPECT_FALSE(served.expired());
+        if (c.vanishes) requestor.vanish();
+        EXPECT_TRUE(wait_for([&] { return served.expired(); }, 5s));
+        // The clipboard goes on serving others.
+        EXPECT_EQ(read_back(), "next");
+    }
+}
+
+// A clipboard manager: asked to save the clipboard (SAVE_TARGETS), it reads
+// the text as UTF8_STRING and then says it is done.
+class ClipboardManager {
+public:
+    ClipboardManager() {
+        connection_ = xcb_connect(nullptr, nullptr);
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+        window_ = xcb_generate_id(connection_);
+        xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window_, screen->root, 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+        xcb_set_selection_owner(connection_, window_, atom("CLIPBOARD_MANAGER"), XCB_CURRENT_TIME);
+        // Owned once the server answers after it.
+        std::free(xcb_get_selection_owner_reply(
+            connection_, xcb_get_selection_owner(connection_, atom("CLIPBOARD_MANAGER")), nullptr));
+        thread_ = std::thread([this] { serve(); });
+    }
+    ~ClipboardManager() {
+        ::shutdown(xcb_get_file_descriptor(connection_), SHUT_RDWR);  // ends a wait nothing answers
+        thread_.join();
+        xcb_disconnect(connection_);
+    }
+    // What it saved; empty when it was not asked within 10 s.
+    std::string saved() {
+        std::future<std::string> saved = saved_.get_future();
+        return saved.wait_for(10s) == std::future_status::ready ? saved.get() : std::string();
+    }
+
+private:
+    void serve() {
+        const xcb_atom_t manager = atom("CLIPBOARD_MANAGER"), save = atom("SAVE_TARGETS");
+        const xcb_atom_t clipboard = atom("CLIPBOARD"), property = atom("TL_SAVED");
+        xcb_selection_request_event_t asked{};
+        while (xcb_generic_event_t* event = xcb_wait_for_event(connection_)) {
+            const int type = event->response_type & 0x7F;
+            if (type == XCB_SELECTION_REQUEST) {
+                asked = *reinterpret_cast<xcb_selection_request_event_t*>(event);
+                if (asked.selection == manager && asked.target == save) {
+                    xcb_convert_selection(connection_, window_, clipboard, atom("UTF8_STRING"), property,
+                                          XCB_CURRENT_TIME);
+                    xcb_flush(connection_);
+                }
+            } else if (type == XCB_SELECTION_NOTIFY) {
+                xcb_get_property_reply_t* reply = xcb_get_property_reply(
+                    connection_,
+                    xcb_get_property(connection_, 1, window_, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1 << 20),
+                    nullptr);
+                std::string text;
+                if (reply != nullptr) {
+                    text.assign(static_cast<const char*>(xcb_get_property_value(reply)),
+                                static_cast<std::size_t>(xcb_get_property_value_length(reply)));
+                }
+                std::free(reply);
+                xcb_selection_notify_event_t done{};
+                done.response_type = XCB_SELECTION_NOTIFY;
+                done.time = asked.time;
+                done.requestor = asked.requestor;
+                done.selection = manager;
+                done.target = save;
+                done.property = asked.property;
+                xcb_send_event(connection_, 0, asked.requestor, XCB_EVENT_MASK_NO_EVENT,
+                               reinterpret_cast<const char*>(&done));
+                xcb_flush(connection_);
+                std::free(event);
+                saved_.set_value(std::move(text));
+                return;
+            }
+            std::free(event);
+        }
+    }
+    xcb_atom_t atom(const char* name) {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            connection_, xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+        const xcb_atom_t value = reply != nullptr ? reply->atom : XCB_NONE;
+        std::free(reply);
+        return value;
+    }
+    xcb_connection_t* connection_;
+    xcb_window_t window_;
+    std::thread thread_;
+    std::promise<std::string> saved_;
+};
+
+TEST_F(SystemClipboard, ARunningClipboardManagerKeepsTheTextAfterTheProgramEnds) {
+    auto selection = X11Selection::open(nullptr, {});
+    ASSERT_NE(selection, nullptr);
+    WindowClipboard clipboard(selection.get());
+    ASSERT_EQ(clipboard.copy_text("kept {\"after\": \"exit\"}"), std::nullopt);
+    ClipboardManager manager;
+    selection.reset();
+    EXPECT_EQ(manager.saved(), "kept {\"after\": \"exit\"}");
+}
+
+TEST_F(SystemClipboard, PastesArriveWholeUpToTheLimitAndStopPastIt) {
+    constexpr std::size_t kLimit = 600'000;
+    std::atomic<int> arrivals{0};
+    auto selection = X11Selection::open(nullptr, [&] { ++arrivals; }, {.read_limit = kLimit});
+    ASSERT_NE(selection, nullptr);
+    WindowClipboard clipboard(selection.get());
+    std::string at_limit;
+    for (int i = 0; at_limit.size() < kLimit; ++i) at_limit += "value " + std::to_string(i) + " ü\n";
+    at_limit.resize(kLimit);
+    const struct {
+        std::string served;
+        std::string target;
+        std::string pasted;  // empty: refused
+    } cases[] = {
+        {"paste me", "UTF8_STRING", "paste me"},
+        {at_limit, "UTF8_STRING", at_limit},
+        {at_limit + "x", "UTF8_STRING", ""},
+        // A program that offers only Latin-1; bytes that are not UTF-8
+        // become U+FFFD.
+        {"caf\xe9", "STRING", "café"},
+        {"a\xff" "b", "UTF8_STRING", "a\xEF\xBF\xBD" "b"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.served.substr(0, 10) + " (" + std::to_string(c.served.size()) + " bytes)");
+        serve_with_xclip(c.served, c.target);
+        const int before = arrivals.load();
+        const std::optional<widgets::PastedText> pasted = paste(clipboard);
+        ASSERT_TRUE(pasted.has_value());
+        EXPECT_GT(arrivals.load(), before);
+        EXPECT_EQ(pasted->too_large, c.pasted.empty());
+        EXPECT_TRUE(pasted->view() == c.pasted);
+    }
+    // The program's own text comes back at once, without a copy.
+    ASSERT_EQ(clipboard.copy_text("ours"), std::nullopt);
+    clipboard.request_paste();
+    const std::optional<widgets::PastedText> own = clipboard.take_paste();
+    ASSERT_TRUE(own.has_value());
+    EXPECT_EQ(own->shared, selection->owned_text());
+    // A paste given up leaves nothing to take.
+    serve_with_xclip("late");
+    clipboard.request_paste();
+    clipboard.cancel_paste();
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(clipboard.take_paste(), std::nullopt);
+}
+
+TEST_F(SystemClipboard, TextThatCannotBeHandedOver) {
+    auto selection = X11Selection::open(nullptr, {});
+    ASSERT_NE(selection, nullptr);
+    WindowClipboard clipboard(selection.get());
     const std::string conversion =
         "剪贴板不可用：The image or the text that was about the be transferred to/from the clipboard could not be "
         "converted to the appropriate format.";
     for (const std::string& text : {std::string("a\0b", 3), std::string("caf\xe9")}) {
         EXPECT_EQ(clipboard.copy_text(text), conversion);
     }
+    // No display to serve on.
+    WindowClipboard none(nullptr);
+    EXPECT_EQ(none.copy_text("x"),
+              "剪贴板不可用：The selected clipboard is not supported with the current system configuration.");
+    EXPECT_EQ(X11Selection::open(":999", {}), nullptr);
 }
 
 TEST(ClipboardError, TheFacilitysMessages) {
     const struct {
-        int code;
-        const char* description;
+        SelectionFailure failure;
         std::string text;
     } cases[] = {
-        {GLFW_FORMAT_UNAVAILABLE, nullptr,
-         "剪贴板不可用：The clipboard contents were not available in the requested format or the clipboard is empty."},
-        {GLFW_NOT_INITIALIZED, nullptr,
+        {SelectionFailure::NoConnection,
          "剪贴板不可用：The selected clipboard is not supported with the current system configuration."},
-        {GLFW_API_UNAVAILABLE, "no X11",
-         "剪贴板不可用：The selected clipboard is not supported with the current system configuration."},
-        {GLFW_PLATFORM_ERROR, "X11: Failed to convert selection",
-         "剪贴板不可用：Unknown error while interacting with the clipboard: X11: Failed to convert selection"},
+        {SelectionFailure::Occupied,
+         "剪贴板不可用：The native clipboard is not accessible due to being held by another party."},
+        {SelectionFailure::NoAnswer,
+         "剪贴板不可用：Unknown error while interacting with the clipboard: the display server did not answer in time"},
     };
-    for (const auto& c : cases) EXPECT_EQ(clipboard_error(c.code, c.description).display_text(), c.text);
+    for (const auto& c : cases) EXPECT_EQ(clipboard_error(c.failure).display_text(), c.text);
+}
+
+TEST_F(SystemClipboard, AnXErrorOfTheWindowIsLoggedAndTheProgramGoesOn) {
+    int out = -1;
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(fds[1], STDOUT_FILENO);
+        log::init({log::Filter{{{"", log::Level::Warn}}}, false});
+        if (glfwInit() != GLFW_TRUE) std::_Exit(2);
+        glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+        glfwWindowHint(GLFW_CLIENT_API, GLFW_NO_API);
+        keep_x_error_handlers();
+        // A window made meanwhile: GLFW puts a handler of its own around it.
+        if (glfwCreateWindow(100, 100, "errors", nullptr, nullptr) == nullptr) std::_Exit(3);
+        keep_x_error_handlers();
+        Display* display = glfwGetX11Display();
+        XMapWindow(display, 0x3FFFFFF);  // no such window
+        XSync(display, False);
+        glfwPollEvents();
+        std::fflush(stdout);
+        std::_Exit(0);
+    }
+    ::close(fds[1]);
+    out = fds[0];
+    std::string log;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = ::read(out, buffer, sizeof buffer)) > 0) log.append(buffer, static_cast<std::size_t>(n));
+    ::close(out);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << log;
+    EXPECT_NE(log.find("窗口系统拒绝了一个请求"), std::string::npos) << log;
+    EXPECT_NE(log.find("BadWindow"), std::string::npos) << log;
 }
 
 }  // namespace

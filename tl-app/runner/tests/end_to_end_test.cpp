@@ -102,7 +102,7 @@ void stop(Process& p) {
 class WindowTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        for (const char* tool : {"Xvfb", "xdotool", "xprop", "import", "convert"}) {
+        for (const char* tool : {"Xvfb", "xdotool", "xprop", "import", "convert", "xclip"}) {
             if (which(tool).empty()) {
                 tools_missing_ = std::string(tool) + " is not installed (run scripts/install-deps.sh)";
                 return;
@@ -305,6 +305,30 @@ protected:
             std::this_thread::sleep_for(50ms);
         }
         return false;
+    }
+
+    // A compact JSON array of about `bytes` bytes, which minifying leaves as
+    // it is.
+    static std::string compact_array(std::size_t bytes) {
+        std::string text = "[";
+        for (int i = 0; text.size() < bytes; ++i) {
+            if (i > 0) text += ',';
+            text += "{\"id\":" + std::to_string(i) + ",\"name\":\"item " + std::to_string(i) +
+                    "\",\"tags\":[\"a\",\"b\"],\"ok\":true}";
+        }
+        return text + "]";
+    }
+
+    // xclip serves the file on the clipboard until the test ends.
+    void serve_with_xclip(const fs::path& file, std::size_t size) {
+        started_.push_back(spawn({which("xclip"), "-quiet", "-i", "-selection", "clipboard", file.string()}, env(),
+                                 root_ / "xclip.out", root_ / "xclip.err", root_));
+        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (tool({"xclip", "-o", "-selection", "clipboard"}).second.size() == size) return;
+            std::this_thread::sleep_for(50ms);
+        }
+        ADD_FAILURE() << "xclip does not serve " << file;
     }
 
     fs::path write_doc(const std::string& name, const std::string& text) {
@@ -673,6 +697,84 @@ TEST_F(WindowTest, DocumentCharactersAndZoomsKeepTheTextDrawn) {
         ASSERT_TRUE(stored) << step;
     }
     EXPECT_TRUE(settle(root_ / "again.png", settled)) << "the text looks different after the zooms";
+    EXPECT_EQ(close_window(app, id), 0) << read_text(root_ / "err.log");
+}
+
+// 20 MB: more than one request of the server can carry, so it goes in
+// pieces (60 MB takes the same path and is measured by
+// scripts/bench/clipboard-frames.sh; here it would take most of a minute on
+// a loaded machine).
+TEST_F(WindowTest, LargeCopiedResultsAreReadWholeAgainAndAgain) {
+    const std::string text = compact_array(20'000'000);
+    const fs::path doc = write_doc("large.json", text);
+    Process app = launch({doc.string()});
+    const std::string id = wait_window(app);
+    ASSERT_FALSE(id.empty());
+    ASSERT_TRUE(wait_recent(doc, false));
+    ASSERT_EQ(tool({"xdotool", "key", "--window", id, "shift+alt+m"}).first, 0);
+    // Copied once the result is there; read twice, as a clipboard
+    // manager and then the user's paste do.
+    std::string read;
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (read.size() != text.size() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(200ms);
+        ASSERT_EQ(tool({"xdotool", "key", "--window", id, "ctrl+shift+c"}).first, 0);
+        read = tool({"xclip", "-o", "-selection", "clipboard"}).second;
+    }
+    EXPECT_TRUE(read == text) << read.size() << " bytes of " << text.size();
+    read = tool({"xclip", "-o", "-selection", "clipboard"}).second;
+    EXPECT_TRUE(read == text) << read.size() << " bytes of " << text.size();
+    EXPECT_FALSE(wait_exit(app, 0ms).has_value()) << read_text(root_ / "err.log");
+    EXPECT_EQ(close_window(app, id), 0) << read_text(root_ / "err.log");
+}
+
+TEST_F(WindowTest, LargePastesArriveAndOneOverTheLimitIsRefused) {
+    const fs::path doc = write_doc("pasted.json", "[7]");
+    Process app = launch({doc.string()});
+    const std::string id = wait_window(app);
+    ASSERT_FALSE(id.empty());
+    ASSERT_TRUE(wait_recent(doc, false));
+    ASSERT_EQ(tool({"xdotool", "mousemove", "--window", id, "400", "300", "click", "1"}).first, 0);
+    ASSERT_TRUE(wait_editor_focused(id)) << "the editor did not take the keyboard";
+    // The editor's own copy goes on the same clipboard; its text stays
+    // selected for the pastes below.
+    ASSERT_EQ(tool({"xdotool", "key", "--window", id, "ctrl+a", "ctrl+c"}).first, 0);
+    std::string copied;
+    for (int i = 0; i < 100 && copied != "[7]"; ++i) {
+        std::this_thread::sleep_for(50ms);
+        copied = tool({"xclip", "-o", "-selection", "clipboard"}).second;
+    }
+    EXPECT_EQ(copied, "[7]");
+
+    // 64 MiB and 10 bytes: reading stops, the tab stays as it was.
+    const fs::path over = write_doc("over.txt", std::string(67'108'864 + 10, ' '));
+    serve_with_xclip(over, 67'108'864 + 10);
+    ASSERT_EQ(tool({"xdotool", "key", "--window", id, "ctrl+v"}).first, 0);
+    const auto refused_by = std::chrono::steady_clock::now() + 30s;
+    while (read_text(root_ / "out.log").find("剪贴板的内容超过上限") == std::string::npos &&
+           std::chrono::steady_clock::now() < refused_by) {
+        std::this_thread::sleep_for(100ms);
+    }
+    EXPECT_NE(read_text(root_ / "out.log").find("剪贴板的内容超过上限"), std::string::npos);
+    for (Process& p : started_) {
+        if (p.pid != app.pid) stop(p);
+    }
+
+    // 20 MB arrive whole, into the editor that asked, in place of its
+    // selection, and are saved.
+    const std::string text = compact_array(20'000'000);
+    serve_with_xclip(write_doc("paste.txt", text), text.size());
+    ASSERT_EQ(tool({"xdotool", "key", "--window", id, "ctrl+v"}).first, 0);
+    std::string saved;
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (saved.size() != text.size() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(300ms);
+        ASSERT_EQ(tool({"xdotool", "key", "--window", id, "ctrl+s"}).first, 0);
+        std::this_thread::sleep_for(200ms);
+        saved = read_text(doc);
+    }
+    EXPECT_TRUE(saved == text) << saved.size() << " bytes of " << text.size();
+    EXPECT_FALSE(wait_exit(app, 0ms).has_value()) << read_text(root_ / "err.log");
     EXPECT_EQ(close_window(app, id), 0) << read_text(root_ / "err.log");
 }
 

@@ -28,6 +28,9 @@ struct EditFrame {
     ImRect text_area{};  // the rows, inside the padding and right of the gutter
     ImRect gutter{};     // zero-sized when there is none
     ImRect scrollbar{};  // zero-sized for a single line
+    // Where copy, cut and paste go, and the widget's id for a paste.
+    TextEditStore* store = nullptr;
+    ImGuiID id = 0;
 };
 
 struct RowPos {

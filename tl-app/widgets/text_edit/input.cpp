@@ -6,6 +6,7 @@
 
 #include "tl/base/unicode.hpp"
 #include "widgets/text_chars.hpp"
+#include "widgets/text_edit/store_access.hpp"
 
 namespace tl::app::widgets {
 
@@ -62,40 +63,25 @@ void undo_or_redo(EditFrame& f, bool redo) {
     s.preferred_x = -1.0f;
 }
 
-void copy_selection(EditFrame& f) {
-    if (!f.state.has_selection()) return;
+// False when the clipboard could not take the text.
+bool copy_selection(EditFrame& f) {
+    if (!f.state.has_selection()) return false;
     const std::size_t begin = f.state.selection_begin();
-    const std::string copied = f.text.substr(begin, f.state.selection_end() - begin);
-    ImGui::SetClipboardText(copied.c_str());
+    const std::string_view selected = std::string_view(f.text).substr(begin, f.state.selection_end() - begin);
+    return StoreAccess::clipboard(*f.store).copy(selected);
 }
 
-std::string pasted_text(const EditFrame& f) {
-    const char* clipboard = ImGui::GetClipboardText();
-    if (clipboard == nullptr) return {};
-    std::string text = unicode::to_valid_utf8(clipboard);
-    if (!f.multiline) {
-        // One row: line breaks become blanks.
-        std::erase(text, '\r');
-        std::replace(text.begin(), text.end(), '\n', ' ');
-    }
-    return text;
-}
-
+// The selection leaves the text only once the clipboard holds it.
 void cut_selection(EditFrame& f) {
-    copy_selection(f);
-    if (!f.options.read_only && f.state.has_selection()) replace_selection(f, {}, EditKind::Other);
+    if (copy_selection(f) && !f.options.read_only) replace_selection(f, {}, EditKind::Other);
 }
 
+// The text arrives now (the toolkit's clipboard, the program's own copy) or
+// in a later frame.
 void paste(EditFrame& f, InputOutcome& out) {
     if (f.options.read_only) return;
-    const std::string text = pasted_text(f);
-    if (text.empty() && !f.state.has_selection()) return;
-    const std::size_t selected = f.state.selection_end() - f.state.selection_begin();
-    if (f.text.size() - selected + text.size() > f.options.max_bytes) {
-        out.refused = true;  // the text would grow past what the owner keeps
-        return;
-    }
-    replace_selection(f, text, EditKind::Other);
+    StoreAccess::request_paste(*f.store, f.id);
+    if (std::optional<PastedText> pasted = StoreAccess::arrived_paste(*f.store, f.id)) apply_paste(f, *pasted, out);
 }
 
 std::size_t line_start(EditFrame& f, std::size_t offset) {
@@ -254,6 +240,45 @@ void apply_key(EditFrame& f, const TextInput& event, InputOutcome& out) {
 }
 
 }  // namespace
+
+void apply_paste(EditFrame& f, PastedText& pasted, InputOutcome& out) {
+    if (f.options.read_only) return;
+    if (pasted.too_large) {
+        out.refused = true;
+        return;
+    }
+    std::string_view text = pasted.view();
+    std::string line;
+    if (!f.multiline) {
+        // One row: line breaks become blanks.
+        line.reserve(text.size());
+        for (char c : text) {
+            if (c != '\r') line.push_back(c == '\n' ? ' ' : c);
+        }
+        text = line;
+    }
+    TextEditState& s = f.state;
+    if (text.empty() && !s.has_selection()) return;
+    const std::size_t selected = s.selection_end() - s.selection_begin();
+    if (f.text.size() - selected + text.size() > f.options.max_bytes) {
+        out.refused = true;  // the text would grow past what the owner keeps
+        return;
+    }
+    out.changed = true;
+    // Megabytes in place of the whole text (a document pasted into an empty
+    // or wholly selected editor): the paste's bytes become the text. The
+    // undo history could not have kept the step anyway.
+    const bool whole = selected == f.text.size();
+    if (whole && f.multiline && !pasted.shared && selected + text.size() > UndoHistory::kByteBudget) {
+        replace_whole_text(s, f.text, std::move(pasted.text));
+        s.undo.clear();
+        s.caret = s.anchor = f.text.size();
+        s.scroll_to_caret = true;
+        s.preferred_x = -1.0f;
+        return;
+    }
+    replace_selection(f, text, EditKind::Other);
+}
 
 void handle_mouse(EditFrame& f, std::vector<VisibleRow>& rows, bool clicked, InputOutcome&) {
     TextEditState& s = f.state;

@@ -23,6 +23,12 @@ struct InputOutcome {
 // frame's visible rows; empty for a single line).
 void handle_mouse(EditFrame& f, std::vector<VisibleRow>& rows, bool clicked, InputOutcome& out);
 
+// A paste the widget asked for, now arrived: it takes the place of the
+// selection as one undo step (a single line gets blanks for line breaks),
+// or is refused when it is too large. A large paste that replaces the whole
+// text takes over the paste's own bytes instead of copying them.
+void apply_paste(EditFrame& f, PastedText& pasted, InputOutcome& out);
+
 // This frame's key presses and typed characters, applied in order (Escape
 // ends them: the field lets go of the keyboard).
 void handle_keys(EditFrame& f, std::span<const TextInput> input, InputOutcome& out);

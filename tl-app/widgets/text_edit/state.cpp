@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tl/base/memory.hpp"
 #include "widgets/text_chars.hpp"
 
 namespace tl::app::widgets {
@@ -11,6 +12,7 @@ namespace {
 
 constexpr std::size_t kMaxCachedPieces = 8192;
 constexpr std::size_t kKeptPieces = 2048;  // on each side of the view
+constexpr std::size_t kLargeInsert = std::size_t{1} << 20;
 
 std::vector<std::uint32_t> estimates(const TextEditState& state, std::size_t first, std::size_t count) {
     std::vector<std::uint32_t> counts(count);
@@ -30,6 +32,53 @@ void drop_carried_tokens(TextEditState& state, std::size_t first) {
         const std::size_t length = state.index.end(piece - 1) - state.index.start(piece - 1);
         if (before.entry.length < length) break;
     }
+}
+
+// Everything that depends on the text, after bytes [pos, pos + len) became
+// `inserted` bytes. Offsets after the edit move with it.
+void text_replaced(TextEditState& state, std::string_view text, std::size_t pos, std::size_t len,
+                   std::size_t inserted) {
+    const PieceIndex::Change change = state.index.apply_edit(text, pos, len, inserted);
+
+    const std::size_t old_end = change.first + change.old_count;
+    if (change.new_count == change.old_count) {
+        for (std::size_t piece = change.first; piece < old_end; ++piece) state.caches.erase(piece);
+    } else {
+        std::unordered_map<std::size_t, PieceCache> moved;
+        moved.reserve(state.caches.size());
+        for (auto& [piece, cache] : state.caches) {
+            if (piece < change.first) {
+                moved.emplace(piece, std::move(cache));
+            } else if (piece >= old_end) {
+                moved.emplace(piece + change.new_count - change.old_count, std::move(cache));
+            }
+        }
+        state.caches = std::move(moved);
+    }
+    drop_carried_tokens(state, change.first);
+    // What the edit carries into the rest of its line must be checked again.
+    for (std::size_t piece = change.first + change.new_count; piece < state.index.size() && state.index.soft(piece);
+         ++piece) {
+        auto it = state.caches.find(piece);
+        if (it != state.caches.end()) it->second.checked = false;
+    }
+    state.rows.splice(change.first, change.old_count, estimates(state, change.first, change.new_count));
+    ++state.epoch;
+
+    const std::size_t removed_end = pos + len;
+    // Text inserted at an offset goes before it, except at the top of the
+    // view, where it shows up in place.
+    auto shift = [&](std::size_t& offset, bool stay_at_insertion) {
+        if (offset == pos && stay_at_insertion) return;
+        if (offset >= removed_end) {
+            offset = offset - len + inserted;
+        } else if (offset > pos) {
+            offset = pos;
+        }
+    };
+    shift(state.caret, false);
+    shift(state.anchor, false);
+    shift(state.scroll_offset, true);
 }
 
 }  // namespace
@@ -73,48 +122,20 @@ void set_layout(TextEditState& state, const LayoutKey& key, float advance) {
 
 void replace_text(TextEditState& state, std::string& text, std::size_t pos, std::size_t len,
                   std::string_view inserted) {
+    // A text that grows by megabytes at once (a paste) takes its new room in
+    // huge pages where the system has them: taken 4 KiB at a time, the room
+    // for 20 MB costs more than the copy.
+    if (inserted.size() >= kLargeInsert && text.size() - len + inserted.size() > text.capacity()) {
+        memory::reserve_large(text, inserted.size() - len);
+    }
     text.replace(pos, len, inserted);
-    const PieceIndex::Change change = state.index.apply_edit(text, pos, len, inserted.size());
+    text_replaced(state, text, pos, len, inserted.size());
+}
 
-    const std::size_t old_end = change.first + change.old_count;
-    if (change.new_count == change.old_count) {
-        for (std::size_t piece = change.first; piece < old_end; ++piece) state.caches.erase(piece);
-    } else {
-        std::unordered_map<std::size_t, PieceCache> moved;
-        moved.reserve(state.caches.size());
-        for (auto& [piece, cache] : state.caches) {
-            if (piece < change.first) {
-                moved.emplace(piece, std::move(cache));
-            } else if (piece >= old_end) {
-                moved.emplace(piece + change.new_count - change.old_count, std::move(cache));
-            }
-        }
-        state.caches = std::move(moved);
-    }
-    drop_carried_tokens(state, change.first);
-    // What the edit carries into the rest of its line must be checked again.
-    for (std::size_t piece = change.first + change.new_count; piece < state.index.size() && state.index.soft(piece);
-         ++piece) {
-        auto it = state.caches.find(piece);
-        if (it != state.caches.end()) it->second.checked = false;
-    }
-    state.rows.splice(change.first, change.old_count, estimates(state, change.first, change.new_count));
-    ++state.epoch;
-
-    const std::size_t removed_end = pos + len;
-    // Text inserted at an offset goes before it, except at the top of the
-    // view, where it shows up in place.
-    auto shift = [&](std::size_t& offset, bool stay_at_insertion) {
-        if (offset == pos && stay_at_insertion) return;
-        if (offset >= removed_end) {
-            offset = offset - len + inserted.size();
-        } else if (offset > pos) {
-            offset = pos;
-        }
-    };
-    shift(state.caret, false);
-    shift(state.anchor, false);
-    shift(state.scroll_offset, true);
+void replace_whole_text(TextEditState& state, std::string& text, std::string&& replacement) {
+    const std::size_t len = text.size();
+    text = std::move(replacement);
+    text_replaced(state, text, 0, len, text.size());
 }
 
 void trim_caches(TextEditState& state, std::size_t piece) {

@@ -97,6 +97,9 @@ std::uint32_t estimate_rows(const TextEditState& state, std::size_t piece);
 void replace_text(TextEditState& state, std::string& text, std::size_t pos, std::size_t len,
                   std::string_view inserted);
 
+// The same for the whole text, whose new bytes the caller gives up.
+void replace_whole_text(TextEditState& state, std::string& text, std::string&& replacement);
+
 // Bounds the caches to the pieces around `piece` (the top of the view).
 void trim_caches(TextEditState& state, std::size_t piece);
 

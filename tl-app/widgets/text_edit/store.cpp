@@ -7,21 +7,40 @@
 
 namespace tl::app::widgets {
 
-TextEditStore::TextEditStore() = default;
+TextEditStore::TextEditStore() : toolkit_clipboard_(make_toolkit_clipboard()), clipboard_(toolkit_clipboard_.get()) {}
 TextEditStore::~TextEditStore() = default;
 TextEditStore::TextEditStore(TextEditStore&&) noexcept = default;
 TextEditStore& TextEditStore::operator=(TextEditStore&&) noexcept = default;
 
-void TextEditStore::begin_frame(std::vector<TextInput> input) { input_ = std::move(input); }
-
-void TextEditStore::begin_frame(std::u32string_view typed) {
-    input_.clear();
-    for (char32_t c : typed) input_.push_back(TextInput::typed(c));
+void TextEditStore::begin_frame(std::vector<TextInput> input) {
+    input_ = std::move(input);
+    // A paste whose widget was not drawn in the last frame has nowhere to go.
+    if (paste_for_ != 0 && !paste_drawn_) {
+        clipboard_->cancel_paste();
+        paste_for_ = 0;
+    }
+    paste_drawn_ = false;
 }
 
-void TextEditStore::forget(ImGuiID id) { states_.erase(id); }
+void TextEditStore::begin_frame(std::u32string_view typed) {
+    std::vector<TextInput> input;
+    for (char32_t c : typed) input.push_back(TextInput::typed(c));
+    begin_frame(std::move(input));
+}
+
+void TextEditStore::set_clipboard(TextClipboard* clipboard) {
+    if (paste_for_ != 0) clipboard_->cancel_paste();
+    paste_for_ = 0;
+    clipboard_ = clipboard != nullptr ? clipboard : toolkit_clipboard_.get();
+}
+
+void TextEditStore::forget(ImGuiID id) {
+    if (id == paste_for_) paste_drawn_ = false;  // dropped at the next frame
+    states_.erase(id);
+}
 
 void TextEditStore::retain(const std::function<bool(ImGuiID)>& keep) {
+    if (paste_for_ != 0 && !keep(paste_for_)) paste_drawn_ = false;
     std::erase_if(states_, [&](const auto& entry) { return !keep(entry.first); });
 }
 
@@ -34,6 +53,22 @@ TextEditState& StoreAccess::state(TextEditStore& store, ImGuiID id) {
 const TextEditState* StoreAccess::find(const TextEditStore& store, ImGuiID id) {
     auto it = store.states_.find(id);
     return it == store.states_.end() ? nullptr : it->second.get();
+}
+
+TextClipboard& StoreAccess::clipboard(TextEditStore& store) { return *store.clipboard_; }
+
+void StoreAccess::request_paste(TextEditStore& store, ImGuiID id) {
+    store.paste_for_ = id;
+    store.paste_drawn_ = true;
+    store.clipboard_->request_paste();
+}
+
+std::optional<PastedText> StoreAccess::arrived_paste(TextEditStore& store, ImGuiID id) {
+    if (store.paste_for_ != id || id == 0) return std::nullopt;
+    store.paste_drawn_ = true;
+    std::optional<PastedText> pasted = store.clipboard_->take_paste();
+    if (pasted) store.paste_for_ = 0;
+    return pasted;
 }
 
 std::vector<TextInput> StoreAccess::take_input(TextEditStore& store) { return std::exchange(store.input_, {}); }

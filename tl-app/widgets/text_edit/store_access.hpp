@@ -2,6 +2,7 @@
 // this frame's input and the compiled grammar stay out of the public header.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "widgets/text_edit/text_edit.hpp"
@@ -14,6 +15,12 @@ struct StoreAccess {
     static const TextEditState* find(const TextEditStore& store, ImGuiID id);
     // This frame's input, handed out once.
     static std::vector<TextInput> take_input(TextEditStore& store);
+    // The clipboard of copy, cut and paste.
+    static TextClipboard& clipboard(TextEditStore& store);
+    // A paste for `id` starts (one on its way for another widget is dropped).
+    static void request_paste(TextEditStore& store, ImGuiID id);
+    // `id` is drawn: the paste it asked for, once it has arrived.
+    static std::optional<PastedText> arrived_paste(TextEditStore& store, ImGuiID id);
     // The compiled "json" grammar, built on first use (null when it does not
     // compile).
     static const Highlighter* json_highlighter(TextEditStore& store);

@@ -132,6 +132,8 @@ TextEditResult text_edit(TextEditStore& store, ImGuiID id, std::string& text, st
     EditFrame f{s, text, options, FontMetrics(font, size)};
     f.multiline = multiline;
     f.row_height = size;
+    f.store = &store;
+    f.id = id;
     if (options.mode == TextEditMode::Code) f.highlighter = StoreAccess::json_highlighter(store);
 
     // Geometry.
@@ -164,12 +166,21 @@ TextEditResult text_edit(TextEditStore& store, ImGuiID id, std::string& text, st
                                 std::max(f.frame.Min.y + pad.y + size, f.frame.Max.y - pad.y)));
     set_layout(s, {font, size, multiline ? f.text_area.GetWidth() - 1.0f : -1.0f}, f.metrics.advance('x'));
 
+    // A paste this widget asked for in an earlier frame, arrived since:
+    // before this frame's keys, which were pressed after it.
+    InputOutcome input;
+    if (std::optional<PastedText> pasted = StoreAccess::arrived_paste(store, id)) apply_paste(f, *pasted, input);
+
     ImGui::ItemSize(f.frame, pad.y);
     const bool tab_inserts = multiline && !options.read_only;
     if (g.ActiveId == id) claim_keys(multiline, tab_inserts);
     const bool visible = ImGui::ItemAdd(f.frame, id, nullptr, ImGuiItemFlags_Inputable);
     ImGui::KeepAliveID(id);
-    if (!visible && g.ActiveId != id && !s.focus_pending) return report();
+    if (!visible && g.ActiveId != id && !s.focus_pending) {
+        result.changed = input.changed;
+        result.refused = input.refused;
+        return report();
+    }
 
     // Focus: a click, tabbing in, a request from the caller, or the return
     // from a drag of the scroll bar.
@@ -208,7 +219,6 @@ TextEditResult text_edit(TextEditStore& store, ImGuiID id, std::string& text, st
     apply_pending_selection(f);
     trim_caches(s, s.index.piece_at(std::min(s.scroll_offset, text.size())));
 
-    InputOutcome input;
     if (active) {
         std::vector<VisibleRow> rows;
         if (multiline && (clicked || s.dragging)) rows = visible_rows(f);

@@ -23,6 +23,7 @@
 #include <imgui.h>
 
 #include "widgets/json_colors.hpp"
+#include "widgets/text_clipboard.hpp"
 
 namespace tl::app::widgets {
 
@@ -106,10 +107,10 @@ struct TextEditState;
 class Highlighter;
 
 // The caller-owned memory of every text widget: one state per widget id
-// (caret, selection, undo, scroll and layout caches) and the input of the
-// current frame. The caller fills it from the window system's key and
-// character events once per frame and drops the states of widgets that are
-// gone (closed tabs).
+// (caret, selection, undo, scroll and layout caches), the input of the
+// current frame and the paste on its way. The caller fills it from the
+// window system's key and character events once per frame and drops the
+// states of widgets that are gone (closed tabs).
 class TextEditStore {
 public:
     TextEditStore();
@@ -125,6 +126,13 @@ public:
     // Characters alone.
     void begin_frame(std::u32string_view typed);
 
+    // Where copy, cut and paste go: the toolkit's clipboard until the caller
+    // gives another, which must outlive the store's use of it. A paste goes
+    // into the widget that asked for it, at its caret and selection as they
+    // are when the text arrives; when that widget was not drawn in a frame
+    // (another tab shown, the widget forgotten) the paste is dropped.
+    void set_clipboard(TextClipboard* clipboard);
+
     // Drops the state of one widget, or of every widget `keep` rejects.
     void forget(ImGuiID id);
     void retain(const std::function<bool(ImGuiID)>& keep);
@@ -138,6 +146,10 @@ private:
     std::vector<TextInput> input_;
     std::unique_ptr<Highlighter> json_;
     bool json_tried_ = false;
+    std::unique_ptr<TextClipboard> toolkit_clipboard_;
+    TextClipboard* clipboard_ = nullptr;
+    ImGuiID paste_for_ = 0;     // the widget a paste on its way goes to
+    bool paste_drawn_ = false;  // that widget was drawn since the frame began
 };
 
 // A widget id from a fixed name and a number (a tab id), the same wherever

@@ -254,6 +254,124 @@ TEST_F(TextEdit, ClipboardCopiesCutsAndPastesValidText) {
     EXPECT_EQ(line.text, "x y");
 }
 
+// A clipboard whose pastes arrive when the test says, as the window's does
+// for a large text of another program.
+class LateClipboard final : public TextClipboard {
+public:
+    bool copy(std::string_view text) override {
+        if (!copies) return false;
+        copied = std::string(text);
+        return true;
+    }
+    void request_paste() override {
+        ++requests;
+        reply.reset();
+    }
+    std::optional<PastedText> take_paste() override { return std::exchange(reply, std::nullopt); }
+    void cancel_paste() override {
+        ++cancels;
+        reply.reset();
+    }
+    void arrive(std::string text) { reply = PastedText{std::move(text)}; }
+
+    bool copies = true;
+    std::string copied;
+    std::optional<PastedText> reply;
+    int requests = 0;
+    int cancels = 0;
+};
+
+TEST_F(TextEdit, APasteArrivingLaterGoesToTheCaretOfThatMoment) {
+    LateClipboard clipboard;
+    store.set_clipboard(&clipboard);
+    field.text = "ab";
+    focus_field(field);
+    key(ImGuiKey_End);
+    key(ImGuiKey_V, true);
+    EXPECT_EQ(clipboard.requests, 1);
+    EXPECT_EQ(field.text, "ab");
+    // Typed while the text is on its way: the paste goes where the caret is
+    // when it arrives, as one undo step.
+    key(ImGuiKey_LeftArrow);
+    type(U"x");
+    EXPECT_EQ(field.text, "axb");
+    clipboard.arrive("PASTE");
+    frame();
+    EXPECT_EQ(field.text, "axPASTEb");
+    EXPECT_TRUE(field.last.changed);
+    EXPECT_EQ(caret(), 7u);
+    key(ImGuiKey_Z, true);
+    EXPECT_EQ(field.text, "axb");
+
+    // Too large: refused, nothing changes.
+    key(ImGuiKey_V, true);
+    clipboard.reply = PastedText{{}, nullptr, true};
+    frame();
+    EXPECT_TRUE(field.last.refused);
+    EXPECT_EQ(field.text, "axb");
+
+    // Megabytes in place of the whole text become the text as they came,
+    // without a copy.
+    key(ImGuiKey_A, true);
+    key(ImGuiKey_V, true);
+    std::string document(9u << 20, ' ');
+    document.front() = '[';
+    document.back() = ']';
+    const char* bytes = document.data();
+    clipboard.arrive(std::move(document));
+    frame();
+    EXPECT_EQ(field.text.size(), 9u << 20);
+    EXPECT_EQ(field.text.data(), bytes);
+    EXPECT_EQ(caret(), field.text.size());
+    key(ImGuiKey_Home, true);
+    type(U"x");
+    EXPECT_EQ(field.text.substr(0, 2), "x[");
+    field.text = "axb";
+    ++field.version;
+
+    // Cut and copy go to the same clipboard; a cut the clipboard could not
+    // take keeps its text.
+    key(ImGuiKey_A, true);
+    key(ImGuiKey_C, true);
+    EXPECT_EQ(clipboard.copied, "axb");
+    clipboard.copies = false;
+    key(ImGuiKey_X, true);
+    EXPECT_EQ(field.text, "axb");
+    clipboard.copies = true;
+    key(ImGuiKey_X, true);
+    EXPECT_EQ(field.text, "");
+}
+
+TEST_F(TextEdit, APasteWhoseWidgetIsNoLongerDrawnIsDropped) {
+    LateClipboard clipboard;
+    store.set_clipboard(&clipboard);
+    Field other;
+    other.id = text_edit_id("field", 2);
+    other.options = field.options;
+    fields = {&field, &other};
+    field.text = "one";
+    focus_field(field);
+    key(ImGuiKey_V, true);
+    // Another tab is shown: the widget that asked is not drawn.
+    fields = {&other};
+    frame();
+    EXPECT_EQ(clipboard.cancels, 0);
+    frame();
+    EXPECT_EQ(clipboard.cancels, 1);
+    clipboard.arrive("late");
+    fields = {&field, &other};
+    focus_field(field);
+    frame();
+    EXPECT_EQ(field.text, "one");
+    EXPECT_EQ(other.text, "");
+    // Forgetting the widget drops its paste too.
+    clipboard.reply.reset();
+    key(ImGuiKey_V, true);
+    store.forget(field.id);
+    frame();
+    EXPECT_EQ(clipboard.cancels, 2);
+}
+
 TEST_F(TextEdit, SelectRangeSelectsAndScrollsWithoutFocus) {
     for (int i = 0; i < 500; ++i) field.text += "line " + std::to_string(i) + "\n";
     frame();

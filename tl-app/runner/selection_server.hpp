@@ -1,0 +1,84 @@
+// The serving half of the clipboard: answers other programs' requests for
+// the text the program copied, on the clipboard's own connection. A text
+// that fits one request of the server is written at once; a larger one goes
+// over the incremental transfer (INCR), one piece each time the requestor
+// has taken the previous one, to any number of requestors at a time. All of
+// them share the one copy of the text. A requestor that stops taking pieces
+// is given up after the time-out, and its share of the text is released.
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runner/selection_atoms.hpp"
+#include "tl/app/services.hpp"
+
+namespace tl::app::runner {
+
+class SelectionServer {
+public:
+    // `max_property`: the most bytes of text written in one request (within
+    // the server's request limit).
+    SelectionServer(xcb_connection_t* connection, xcb_window_t window, const SelectionAtoms& atoms,
+                    std::size_t max_property, Millis timeout);
+
+    // The text served from the server time `since` on; null stops serving
+    // (transfers under way finish with the text they started with).
+    void serve(std::shared_ptr<const std::string> text, xcb_timestamp_t since);
+    bool serving() const { return text_ != nullptr; }
+
+    void on_request(const xcb_selection_request_event_t& request, Instant now);
+    // A property of another program's window was deleted: a requestor took
+    // a piece.
+    void on_property_deleted(xcb_window_t window, xcb_atom_t property, Instant now);
+    // A requestor's window is gone: its transfers end.
+    void on_window_gone(xcb_window_t window);
+    // Drops the transfers whose requestor has not taken a piece in time.
+    void expire(Instant now);
+
+    std::optional<Instant> next_deadline() const;
+    std::size_t transfers() const { return transfers_.size(); }
+    // When a requestor last took something (a clipboard manager at exit).
+    Instant last_progress() const { return last_progress_; }
+
+private:
+    struct Transfer {
+        xcb_window_t requestor = XCB_NONE;
+        xcb_atom_t property = XCB_NONE;
+        xcb_atom_t type = XCB_NONE;
+        std::shared_ptr<const std::string> text;
+        bool latin1 = false;
+        std::size_t offset = 0;  // the next byte of the text to send
+        Instant deadline;
+    };
+
+    // Writes the answer for one target; false when the target is not served.
+    bool answer(xcb_window_t requestor, xcb_atom_t target, xcb_atom_t property, Instant now);
+    bool answer_multiple(xcb_window_t requestor, xcb_atom_t property, Instant now);
+    void send_text(xcb_window_t requestor, xcb_atom_t property, xcb_atom_t type, bool latin1, Instant now);
+    void end_transfer(std::size_t index);
+    void watch(xcb_window_t window, bool on);
+
+    xcb_connection_t* connection_;
+    xcb_window_t window_;  // our own
+    const SelectionAtoms& atoms_;
+    std::size_t max_property_;
+    Millis timeout_;
+    std::shared_ptr<const std::string> text_;
+    xcb_timestamp_t since_ = XCB_CURRENT_TIME;
+    std::vector<Transfer> transfers_;
+    std::string piece_;  // a piece converted to Latin-1
+    Instant last_progress_{};
+};
+
+// The next piece of a UTF-8 text as Latin-1 (characters beyond U+00FF as
+// "?"): at most `max_bytes` bytes, read from `offset`, which moves past the
+// characters taken.
+void latin1_piece(const std::string& utf8, std::size_t& offset, std::size_t max_bytes, std::string& out);
+
+}  // namespace tl::app::runner
