@@ -100,9 +100,11 @@ TEST_F(HistoryPage, RestoreAndDeleteRows) {
     app->open_tool(ToolKind::History);
     frame(draw);
     click_row(second, Icon::Delete, "actions.delete");
-    ASSERT_EQ(app->history.rows().size(), 1u);
+    ASSERT_EQ(app->history.rows().size(), 1u);  // at once
     EXPECT_EQ(app->history.rows()[0].id, first);
+    settle();
     EXPECT_EQ(last_toast(), app->texts.tr("desktop.history.deleted"));
+    EXPECT_EQ(app->history.rows().size(), 1u);
 }
 
 TEST_F(HistoryPage, ClearAllAsksFirst) {
@@ -125,6 +127,7 @@ TEST_F(HistoryPage, ClearAllAsksFirst) {
     click(confirmation(), (IdPath(confirmation()) / app->texts.tr("desktop.history.confirm")).id(), draw);
     EXPECT_FALSE(app->history.clear_confirmation_open);
     EXPECT_TRUE(app->history.rows().empty());
+    settle();
     EXPECT_EQ(last_toast(), app->texts.tr("desktop.messages.cleared"));
     frame(draw);
     EXPECT_TRUE(shows("No history yet"));
