@@ -222,12 +222,22 @@ TEST(HistoryStore, ListQueriesAndLimits) {
         {std::string("0%"), 10, {"zzz"}},
         {std::string("' OR 1=1 --"), 10, {}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.query.value_or("<none>"));
-        std::vector<std::string> titles;
-        for (const auto& r : s.list(c.query, c.limit)) titles.push_back(r.title);
-        EXPECT_EQ(titles, c.titles);
+    // The same rows whether a list reads them from the table or from the
+    // index a writer builds (twice: the second build does nothing).
+    for (int indexed = 0; indexed <= 2; ++indexed) {
+        if (indexed > 0) ASSERT_TRUE(s.store.prepare_list_index());
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.query.value_or("<none>") + " " + std::to_string(indexed));
+            std::vector<std::string> titles;
+            for (const auto& r : s.list(c.query, c.limit)) titles.push_back(r.title);
+            EXPECT_EQ(titles, c.titles);
+        }
     }
+    const auto blob = s.list(std::string(), 10)[1];
+    EXPECT_EQ(blob.title, "blob title");
+    EXPECT_TRUE(blob.blob_path);
+    EXPECT_EQ(blob.byte_len, static_cast<std::int64_t>(kHistoryInlineLimit + 1));
+    EXPECT_GT(blob.created_at, 0);
     (void)newest;
 }
 

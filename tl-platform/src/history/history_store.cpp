@@ -54,6 +54,16 @@ constexpr std::string_view kList =
     "             WHERE (?1 = '%%' OR title LIKE ?1 OR content LIKE ?1)\n"
     "             ORDER BY id DESC\n"
     "             LIMIT ?2";
+// Without a query the list reads only the columns the rows show, from an
+// index that holds them all: no entry's text, not even the page map after
+// it, is read (a tenth of a second for 500 large entries when cold).
+constexpr std::string_view kListAll =
+    "SELECT id, tool, title, blob_path, byte_len, created_at\n"
+    "             FROM history\n"
+    "             ORDER BY id DESC\n"
+    "             LIMIT ?1";
+constexpr const char* kListIndex =
+    "CREATE INDEX IF NOT EXISTS history_rows ON history(id, tool, title, blob_path, byte_len, created_at)";
 constexpr std::string_view kInsert =
     "INSERT INTO history (tool, title, content, blob_path, byte_len, created_at)\n"
     "             VALUES (?1, ?2, ?3, ?4, ?5, ?6)";
@@ -227,12 +237,17 @@ Result<HistoryStore, PlatformError> HistoryStore::open(const fs::path& database,
 
 Result<std::vector<HistoryRecord>, PlatformError> HistoryStore::list(std::optional<std::string_view> query,
                                                                      std::uint64_t limit) {
-    auto stmt = impl_->statement(kList);
+    const bool everything = query.value_or(std::string_view()).empty();
+    auto stmt = impl_->statement(everything ? kListAll : kList);
     if (!stmt) return fail(stmt.error());
     CachedStatement guard(*stmt);
-    const std::string pattern = fmt::format("%{}%", query.value_or(std::string_view()));
-    bind_text(*stmt, 1, pattern);
-    sqlite3_bind_int64(*stmt, 2, clamp_i64(limit == 0 ? 1 : limit));
+    const std::int64_t rows = clamp_i64(limit == 0 ? 1 : limit);
+    if (everything) {
+        sqlite3_bind_int64(*stmt, 1, rows);
+    } else {
+        bind_text(*stmt, 1, fmt::format("%{}%", *query));
+        sqlite3_bind_int64(*stmt, 2, rows);
+    }
     std::vector<HistoryRecord> records;
     for (;;) {
         const int rc = sqlite3_step(*stmt);
@@ -354,6 +369,11 @@ Result<void, PlatformError> HistoryStore::erase(std::int64_t id) {
         if (auto done = impl_->execute(*stmt); !done) return fail(done.error());
     }
     if (blob) remove_blob_file(impl_->blob_dir, fs::path(*blob));
+    return {};
+}
+
+Result<void, PlatformError> HistoryStore::prepare_list_index() {
+    if (sqlite3_exec(impl_->db, kListIndex, nullptr, nullptr, nullptr) != SQLITE_OK) return fail(impl_->error());
     return {};
 }
 

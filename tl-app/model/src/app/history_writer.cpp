@@ -22,6 +22,11 @@ HistoryWriter::HistoryWriter(platform::UserDirs dirs) : dirs_(std::move(dirs)) {
             else open_error_ = opened.error();
         }
         if (!opened) TL_LOG(Warn, kTarget, "历史记录库打开失败", {{"error", opened.error().display_text()}});
+        // Lists read their rows from this index, once it is there.
+        if (opened) {
+            if (auto indexed = store_->prepare_list_index(); !indexed)
+                TL_LOG(Warn, kTarget, "历史记录索引创建失败", {{"error", indexed.error().display_text()}});
+        }
         run();
     });
 }

@@ -70,6 +70,11 @@ public:
     // Deletes every entry and every blob file.
     Result<void, PlatformError> clear();
 
+    // Builds the index from which a list without a query reads its rows
+    // (no entry's text is read then). A database of an earlier build lacks
+    // it, and building it reads every entry once: run it off the frame.
+    // Nothing happens when it exists.
+    Result<void, PlatformError> prepare_list_index();
     // Gives up to `max_pages` free pages of the database (the pages deletes
     // left behind) back to the file system; returns how many it gave back,
     // fewer than asked once none are left. A database of an older layout
