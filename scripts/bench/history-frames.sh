@@ -19,7 +19,10 @@ BUILD=${1:-build}
 ENTRIES=${2:-500}
 BYTES=${3:-240000}
 TRAVLO=$BUILD/travlo/travlo
-[ -x "$TRAVLO" ] || { echo "missing $TRAVLO" >&2; exit 1; }
+CLOSE=$BUILD/tl-app/runner/tl-close-window
+for tool in "$TRAVLO" "$CLOSE"; do
+    [ -x "$tool" ] || { echo "missing $tool (build travlo tl-close-window)" >&2; exit 1; }
+done
 WINDOW_SETTINGS='"locale": "en-US", "theme": "light"'
 source "$(dirname "${BASH_SOURCE[0]}")/window-env.sh"
 
@@ -71,6 +74,8 @@ sleep 3
 step "Clear all, its confirmation and 3 s after" "$from"
 sizes "3 s after Clear all"
 
-xdotool windowclose "$WIN" 2>/dev/null || kill "$APP"
-wait "$APP" || true
+# As the window manager closes it (xdotool windowclose destroys the window
+# under the program instead).
+"$CLOSE" "$WIN"
+wait "$APP"
 sizes "after closing"

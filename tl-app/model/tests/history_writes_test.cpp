@@ -134,19 +134,25 @@ TEST_F(HistoryWrites, AFailedDeleteBringsTheRowBack) {
 }
 
 // The space a clear frees is given back and the log emptied: both files
-// shrink without another write.
+// shrink without another write, also when the program closes right after.
 TEST_F(HistoryWrites, AClearGivesItsSpaceBack) {
-    app->set_tab_input(tab(), "[\"" + std::string(200'000, 'x') + "\"]");
-    for (int i = 0; i < 15; ++i) app->submit_minify();
-    settle();
-    app->history.wait_until_idle();
-    const auto full = std::filesystem::file_size(database());
-    ASSERT_GT(full, 2'500'000u);
-    app->clear_history();
-    settle();
-    app->history.wait_until_idle();
-    EXPECT_LT(std::filesystem::file_size(database()), 100'000u);
-    EXPECT_EQ(std::filesystem::file_size(database().string() + "-wal"), 0u);
+    for (bool closing : {false, true}) {
+        SCOPED_TRACE(closing);
+        if (!app) start();
+        app->set_tab_input(tab(), "[\"" + std::string(200'000, 'x') + "\"]");
+        for (int i = 0; i < 15; ++i) app->submit_minify();
+        settle();
+        ASSERT_GT(std::filesystem::file_size(database()), 2'500'000u);
+        app->clear_history();
+        if (closing) {
+            app.reset();
+        } else {
+            settle();
+            app->history.wait_until_idle();
+            EXPECT_EQ(std::filesystem::file_size(database().string() + "-wal"), 0u);
+        }
+        EXPECT_LT(std::filesystem::file_size(database()), 100'000u);
+    }
 }
 
 TEST_F(HistoryWrites, ClosingWithWritesOnTheirWay) {

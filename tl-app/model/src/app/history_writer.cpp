@@ -37,9 +37,11 @@ HistoryWriter::~HistoryWriter() {
         std::unique_lock lock(mutex_);
         closing_ = true;
         wake_.notify_all();
-        // A clear of a large store takes a second or so; a lock another
-        // process holds could keep a write waiting for longer. Closing is
-        // bounded: what is not done by then is rolled back or not begun.
+        // Queued writes are finished and the space they freed given back
+        // (a large clear: about a second); a lock another process holds
+        // could keep a write waiting for longer. Closing is bounded: what is
+        // not done by then is rolled back or not begun (free pages left are
+        // given back by the next run).
         if (!settled_.wait_for(lock, kClosingGrace, [this] { return ended_; })) {
             abandoned_ = true;
             dropped = queue_.size();
@@ -162,8 +164,10 @@ void HistoryWriter::run() {
             settled_.notify_all();
             continue;
         }
-        // Closing leaves the free pages to the next run.
-        if (closing_) break;
+        // Only closing wakes the thread with nothing to do; the freed pages
+        // (they hold what was deleted) are still given back first, within
+        // the closing's bound.
+        if (!reclaim_due_) break;
         lock.unlock();
         const bool more = reclaim_step();
         lock.lock();

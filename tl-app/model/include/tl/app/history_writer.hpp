@@ -36,9 +36,10 @@ struct HistoryWriteDone {
 
 class HistoryWriter {
 public:
-    // At closing, queued writes are finished for at most this long; then the
-    // running statement is interrupted (its changes rolled back) and what is
-    // still queued is dropped with a warning.
+    // At closing, queued writes are finished and their space given back for
+    // at most this long; then the running statement is interrupted (its
+    // changes rolled back) and what is still queued is dropped with a
+    // warning.
     static constexpr std::chrono::milliseconds kClosingGrace{2000};
     // Free pages given back per step (8 MB of 4 KB pages), so that a write
     // asked for meanwhile waits for one short step at most.
