@@ -36,6 +36,7 @@ private:
 std::string exec_text(const std::filesystem::path& database, const char* sql) {
     sqlite3* db = nullptr;
     sqlite3_open(database.c_str(), &db);
+    sqlite3_busy_timeout(db, 5000);  // the writer may be writing
     sqlite3_stmt* stmt = nullptr;
     std::string out;
     if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW) {
