@@ -1,5 +1,6 @@
 // The history store on a real SQLite database with real blob files.
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -63,6 +64,12 @@ std::int64_t insert_row(const fs::path& database, const std::string& tool, const
     const std::int64_t id = sqlite3_last_insert_rowid(db);
     sqlite3_close(db);
     return id;
+}
+
+std::uintmax_t file_size_or_zero(const fs::path& path) {
+    std::error_code ec;
+    const auto size = fs::file_size(path, ec);
+    return ec ? 0 : size;
 }
 
 std::vector<std::int64_t> ids(const std::vector<HistoryRecord>& records) {
@@ -215,12 +222,22 @@ TEST(HistoryStore, ListQueriesAndLimits) {
         {std::string("0%"), 10, {"zzz"}},
         {std::string("' OR 1=1 --"), 10, {}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.query.value_or("<none>"));
-        std::vector<std::string> titles;
-        for (const auto& r : s.list(c.query, c.limit)) titles.push_back(r.title);
-        EXPECT_EQ(titles, c.titles);
+    // The same rows whether a list reads them from the table or from the
+    // index a writer builds (twice: the second build does nothing).
+    for (int indexed = 0; indexed <= 2; ++indexed) {
+        if (indexed > 0) ASSERT_TRUE(s.store.prepare_list_index());
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.query.value_or("<none>") + " " + std::to_string(indexed));
+            std::vector<std::string> titles;
+            for (const auto& r : s.list(c.query, c.limit)) titles.push_back(r.title);
+            EXPECT_EQ(titles, c.titles);
+        }
     }
+    const auto blob = s.list(std::string(), 10)[1];
+    EXPECT_EQ(blob.title, "blob title");
+    EXPECT_TRUE(blob.blob_path);
+    EXPECT_EQ(blob.byte_len, static_cast<std::int64_t>(kHistoryInlineLimit + 1));
+    EXPECT_GT(blob.created_at, 0);
     (void)newest;
 }
 
@@ -379,4 +396,121 @@ TEST(HistoryStore, BlobFileNames) {
                              "pa.rse-1-2.txt", "..", "parse-1-2.txt.bak", "a b-1-2.txt"}) {
         EXPECT_FALSE(is_blob_file_name(name)) << name;
     }
+}
+
+// Restoring reads only the store's own text files directly inside its
+// folder, whatever path a row names: a system file, a path through "..", a
+// link in the folder pointing out of it, a folder, a FIFO (which must not
+// block) and a file of another name are refused with an Io error and a
+// warning, and nothing of them is read.
+TEST(HistoryStore, OnlyTheStoresOwnTextFilesAreRead) {
+    Store s;
+    TempDir outside;
+    const fs::path blobs = s.dir / "cache" / "history";
+    const fs::path database = s.dir / "data" / "history.db";
+    const auto own = s.add("parse", "own", std::string(kHistoryInlineLimit + 1, 'o'));
+    write_file(outside / "c.txt", "precious");
+    write_file(s.dir / "cache" / "escape" / "parse-1-3.txt", "precious");
+    fs::create_symlink(outside / "c.txt", blobs / "parse-1-4.txt");
+    fs::create_directories(blobs / "parse-1-5.txt");
+    ASSERT_EQ(::mkfifo((blobs / "parse-1-6.txt").c_str(), 0600), 0);
+    write_file(blobs / "c.txt", "precious");
+
+    const struct {
+        fs::path path;
+        const char* why;
+    } cases[] = {
+        {"/etc/passwd", "not a file of the history text folder"},
+        {"/proc/self/environ", "not a file of the history text folder"},
+        {blobs / ".." / "escape" / "parse-1-3.txt", "not a file of the history text folder"},
+        {"parse-1-3.txt", "not a file of the history text folder"},
+        {blobs / "c.txt", "not a file of the history text folder"},
+        {blobs / "parse-1-4.txt", "not a regular file"},
+        {blobs / "parse-1-5.txt", "not a regular file"},
+        {blobs / "parse-1-6.txt", "not a regular file"},
+    };
+    log_everything();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.string());
+        const auto id = insert_row(database, "parse", c.path);
+        testing::internal::CaptureStdout();
+        auto text = s.store.content(id);
+        const std::string log = testing::internal::GetCapturedStdout();
+        ASSERT_FALSE(text) << text->substr(0, 40);
+        EXPECT_EQ(text.error().kind, PlatformErrorKind::Io);
+        EXPECT_NE(text.error().display_text().find(c.why), std::string::npos) << text.error().display_text();
+        EXPECT_NE(log.find("WARN"), std::string::npos) << log;
+        EXPECT_NE(log.find("tl_platform::history"), std::string::npos) << log;
+        EXPECT_NE(log.find("历史记录大文本读取失败"), std::string::npos) << log;
+        EXPECT_EQ(log.find("precious"), std::string::npos) << log;
+    }
+    EXPECT_EQ(s.content(own), std::string(kHistoryInlineLimit + 1, 'o'));
+}
+
+// Deletes leave no text of theirs in history.db or its log once the free
+// pages are given back and the log is emptied: the deleted bytes inside
+// kept pages are zeroed, the freed pages leave the file, and both files
+// shrink again. The space comes back in steps of the size asked for.
+TEST(HistoryStore, DeletedTextsAndTheirSpaceLeaveTheFiles) {
+    Store s;
+    const fs::path database = s.dir / "data" / "history.db";
+    const fs::path log = s.dir / "data" / "history.db-wal";
+    const auto keep = s.add("parse", "keep", "[\"kept text\"]");
+    const auto small = s.add("parse", "small", "[\"token-0123456789\"]");
+    s.add("parse", "keep too", "[\"kept as well\"]");
+    std::vector<std::int64_t> large;
+    for (int i = 0; i < 12; ++i) large.push_back(s.add("minify", "large", std::string(200'000, 'S') + "LARGE-SECRET"));
+    ASSERT_TRUE(s.store.checkpoint());
+    const auto full = file_size_or_zero(database);
+    ASSERT_GT(full, 2'000'000u);
+
+    ASSERT_TRUE(s.store.erase(small));
+    for (std::int64_t id : large) ASSERT_TRUE(s.store.erase(id));
+    int steps = 0;
+    for (;;) {
+        auto given = s.store.reclaim_space(64);
+        ASSERT_TRUE(given) << given.error().display_text();
+        ASSERT_LE(*given, 64);
+        ++steps;
+        if (*given < 64) break;
+        ASSERT_LT(steps, 1000);
+    }
+    EXPECT_GT(steps, 5);  // 64 pages a step
+    ASSERT_TRUE(s.store.checkpoint());
+    EXPECT_LT(file_size_or_zero(database), 64'000u);
+    EXPECT_EQ(file_size_or_zero(log), 0u);
+    const std::string bytes = read_file(database) + (fs::exists(log) ? read_file(log) : std::string());
+    EXPECT_EQ(bytes.find("token-0123456789"), std::string::npos);
+    EXPECT_EQ(bytes.find("LARGE-SECRET"), std::string::npos);
+    EXPECT_EQ(ids(s.list()).size(), 2u);
+    EXPECT_EQ(s.content(keep), "[\"kept text\"]");
+
+    // Nothing freed: nothing to give back.
+    auto given = s.store.reclaim_space(64);
+    ASSERT_TRUE(given);
+    EXPECT_EQ(*given, 0);
+}
+
+// A database of the layout earlier builds made cannot give pages back; the
+// steps end at once and every freed page is still overwritten.
+TEST(HistoryStore, AnOlderLayoutKeepsItsPagesButNotTheirText) {
+    TempDir dir;
+    const fs::path database = dir / "history.db";
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(database.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "PRAGMA auto_vacuum = NONE; CREATE TABLE t (x);", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    auto store = HistoryStore::open(database, dir / "blobs");
+    ASSERT_TRUE(store);
+    auto id = store->add("parse", "large", std::string(100'000, 'S') + "LARGE-SECRET", 10);
+    ASSERT_TRUE(id);
+    ASSERT_TRUE(store->erase(*id));
+    auto given = store->reclaim_space(64);
+    ASSERT_TRUE(given);
+    EXPECT_EQ(*given, 0);
+    ASSERT_TRUE(store->checkpoint());
+    EXPECT_EQ(read_file(database).find("LARGE-SECRET"), std::string::npos);
 }

@@ -281,8 +281,7 @@ TEST(SettingsFile, SaveIsAtomicAndKeepsPermissions) {
 }
 
 // The first write over a file that could not be used keeps its bytes in
-// settings.json.bak (replacing an older one) and says where; a usable or
-// missing file leaves no copy.
+// settings.json.bak and says where; a usable or missing file leaves no copy.
 TEST(SettingsFile, UnusableFileIsKeptBeforeItIsReplaced) {
     const std::string trailing_comma = "{\"locale\": \"en-US\", \"recentFiles\": [\"/a.json\"],}\n";
     const std::string latin1 = "{\"locale\": \"caf\xe9\"}";
@@ -291,7 +290,6 @@ TEST(SettingsFile, UnusableFileIsKeptBeforeItIsReplaced) {
         const fs::path path = dir / "settings.json";
         const fs::path backup = dir / "settings.json.bak";
         write_file(path, unusable);
-        write_file(backup, "an older copy");
         EXPECT_EQ(load_settings(path), Settings{});
 
         Settings changed;
@@ -314,6 +312,46 @@ TEST(SettingsFile, UnusableFileIsKeptBeforeItIsReplaced) {
     ASSERT_TRUE(save_settings(dir / "settings.json", Settings{}));
     ASSERT_TRUE(save_settings(dir / "settings.json", Settings{}));
     EXPECT_FALSE(fs::exists(dir / "settings.json.bak"));
+}
+
+// An earlier backup may be the only copy of the user's real settings: a new
+// unusable file goes to the next free number, never over an older copy, and
+// at most ten copies stay, the oldest numbered one dropped first.
+TEST(SettingsFile, BackupsAreNeverReplaced) {
+    TempDir dir;
+    const fs::path path = dir / "settings.json";
+    const auto backup = [&](const std::string& suffix) { return dir / ("settings.json.bak" + suffix); };
+    write_file(backup(""), "the real settings");
+    // Names that only look like numbered backups are not counted or touched.
+    write_file(backup(".01"), "not a backup");
+    write_file(backup(".2x"), "not a backup");
+
+    log_everything();
+    for (int i = 1; i <= 11; ++i) {
+        SCOPED_TRACE(i);
+        const std::string unusable = "{broken " + std::to_string(i);
+        write_file(path, unusable);
+        testing::internal::CaptureStdout();
+        ASSERT_TRUE(save_settings(path, Settings{}));
+        const std::string log = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(read_file(backup("." + std::to_string(i))), unusable);
+        EXPECT_NE(log.find("path=" + backup("." + std::to_string(i)).string() + " "), std::string::npos) << log;
+        EXPECT_EQ(load_settings(path), Settings{});
+    }
+    // Ten kept: the first backup and .bak.3 to .bak.11.
+    EXPECT_EQ(read_file(backup("")), "the real settings");
+    EXPECT_FALSE(fs::exists(backup(".1")));
+    EXPECT_FALSE(fs::exists(backup(".2")));
+    EXPECT_EQ(read_file(backup(".3")), "{broken 3");
+    EXPECT_EQ(read_file(backup(".01")), "not a backup");
+    EXPECT_EQ(read_file(backup(".2x")), "not a backup");
+
+    // The same unusable bytes as the newest copy (a save that failed after
+    // its backup was made, tried again) are not kept twice.
+    write_file(path, "{broken 11");
+    ASSERT_TRUE(save_settings(path, Settings{}));
+    EXPECT_FALSE(fs::exists(backup(".12")));
+    EXPECT_TRUE(fs::exists(backup(".3")));
 }
 
 TEST(WindowStateFile, WriteAndRead) {

@@ -104,11 +104,16 @@ protected:
         app = std::make_unique<AppState>(std::move(init), Services{&clock, &host, &dialogs, &clipboard}, 2);
     }
 
-    // Runs frames (the workers run in real time) until no tab is running.
+    // Runs frames (the workers run in real time) until no tab is running
+    // and the history's writes are through, their outcomes taken.
     void settle() {
         for (int i = 0; i < 5000; ++i) {
             app->frame_logic();
-            if (!app->tabs.any_running()) return;
+            if (!app->tabs.any_running() && !app->history.writing()) {
+                app->history.wait_until_idle();
+                app->frame_logic();
+                if (!app->tabs.any_running() && !app->history.writing()) return;
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         FAIL() << "jobs did not finish";

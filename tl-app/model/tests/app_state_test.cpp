@@ -709,6 +709,8 @@ TEST_F(AppFixture, RestoreDeleteAndClear) {
     }
 
     app->delete_history_record(rows[0].id);
+    EXPECT_EQ(app->history.rows().size(), 2u);
+    settle();
     EXPECT_EQ(last_toast(), app->texts.tr("desktop.history.deleted"));
     EXPECT_EQ(app->history.rows().size(), 2u);
     // A row deleted since it was listed has no text to restore.
@@ -719,6 +721,7 @@ TEST_F(AppFixture, RestoreDeleteAndClear) {
     app->history.clear_confirmation_open = true;
     app->clear_history();
     EXPECT_FALSE(app->history.clear_confirmation_open);
+    settle();
     EXPECT_EQ(last_toast(), app->texts.tr("desktop.messages.cleared"));
     EXPECT_TRUE(app->history.rows().empty());
 }

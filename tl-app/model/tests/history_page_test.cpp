@@ -114,6 +114,7 @@ TEST_F(HistoryPage, RestoreRunsBeforeDelete) {
     run_history_row_requests(*app, HistoryRowRequests{rows[1], rows[0].id});
     EXPECT_EQ(app->tabs.all().size(), tabs + 1);
     EXPECT_EQ(tab().input.str(), "[1]");
+    settle();  // the delete's outcome
     ASSERT_EQ(app->toasts.size(), 2u);
     EXPECT_EQ(app->toasts.items()[0].message, app->texts.tr("desktop.history.restored"));
     EXPECT_EQ(app->toasts.items()[1].message, app->texts.tr("desktop.history.deleted"));
@@ -139,6 +140,8 @@ TEST_F(HistoryPage, ConfirmationCloseKeepsConfirmClears) {
     app->history.clear_confirmation_open = true;
     run_clear_confirmation(*app, ClearConfirmation{.confirmed = true});
     EXPECT_FALSE(app->history.clear_confirmation_open);
+    EXPECT_TRUE(app->history.rows().empty());
+    settle();
     EXPECT_TRUE(app->history.rows().empty());
     EXPECT_EQ(last_toast(), app->texts.tr("desktop.messages.cleared"));
 }

@@ -5,7 +5,8 @@
 // 60 MiB documents' members, and with two 60 MiB documents on the diff page.
 // The run and compare clicks are timed on their own. The history page is
 // timed with 500 entries of about 240 KB: its first showing, the frames of a
-// query, a delete and a restore.
+// query, a delete, a restore and a clear, with the frames while the store's
+// writes are on their way and the files' sizes before and after.
 //
 // Usage: tl-page-frame-bench [bench-data directory [history|jsonpath|diff]]
 // (the page named last alone; every page without it)
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <random>
+#include <thread>
 
 #include "page_harness.hpp"
 #include "pages/diff/diff_page.hpp"
@@ -125,9 +127,17 @@ public:
             for (std::size_t i = 0; i < entries; ++i) {
                 (void)store->add(kTools[i % 4], "entry " + std::to_string(i), content, entries);
             }
+            // As the program's writer leaves a database.
+            (void)store->prepare_list_index();
+            (void)store->checkpoint();
         }
         app->open_tool(ToolKind::History);
-        const Draw page = [](AppState& a, widgets::UiContext& ui) { pages::history_page_ui(a, ui); };
+        // The frame's own logic too: it takes the outcomes of the history's
+        // writes and lists the rows again after them.
+        const Draw page = [](AppState& a, widgets::UiContext& ui) {
+            a.frame_logic();
+            pages::history_page_ui(a, ui);
+        };
         print("first showing (opens and lists)", frames(page, 1));
         std::printf("  %-34s %zu rows\n", "listed", app->history.rows().size());
         print("idle", frames(page, 200));
@@ -142,6 +152,7 @@ public:
                                                     a.delete_history_record(a.history.rows().front().id);
                                                 }),
                                                 20));
+        print("frames until the deletes are through", until_written(page));
         print("restore the newest entry", frames(with([](AppState& a) {
                                                      a.restore_history_record(a.history.rows().front());
                                                  }),
@@ -150,6 +161,45 @@ public:
         app->history.query = "no such text";
         print("query button, a text in no entry", frames(with([](AppState& a) { a.reload_history(); }), 5));
         app->history.query.clear();
+        app->reload_history();
+
+        print_store_size("before clear all");
+        print("clear all", frames(with([](AppState& a) { a.clear_history(); }), 1));
+        const auto start = Clock::now();
+        print("frames until it is through", until_written(page));
+        std::printf("  %-34s %7.1f ms\n", "cleared after", millis_since(start));
+        app->history.wait_until_idle();
+        std::printf("  %-34s %7.1f ms\n", "space given back after", millis_since(start));
+        print_store_size("after clear all");
+    }
+
+    // Frames until the history's writes are through and their outcome shown.
+    Stats until_written(const Draw& draw) {
+        Stats stats;
+        int count = 0;
+        while (app->history.writing()) {
+            const auto start = Clock::now();
+            frame(draw);
+            const double ms = millis_since(start);
+            stats.mean += ms;
+            stats.worst = std::max(stats.worst, ms);
+            ++count;
+            std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        }
+        frame(draw);
+        if (count > 0) stats.mean /= count;
+        std::printf("  %-34s %d\n", "frames", count);
+        return stats;
+    }
+
+    void print_store_size(const char* when) {
+        const auto size = [](const std::filesystem::path& path) {
+            std::error_code ec;
+            const auto bytes = std::filesystem::file_size(path, ec);
+            return ec ? 0.0 : static_cast<double>(bytes) / (1 << 20);
+        };
+        const std::filesystem::path db = platform::history_db_file(dirs);
+        std::printf("  %-34s history.db %.1f MiB, -wal %.1f MiB\n", when, size(db), size(db.string() + "-wal"));
     }
 };
 

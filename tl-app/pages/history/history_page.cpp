@@ -18,12 +18,14 @@ namespace {
 
 constexpr float kQueryFieldWidth = 260.0f;
 constexpr float kRowHeight = 24.0f;
-// The smallest widths of the tool, title, time, size and action columns.
+// The smallest widths of the tool, time, size and action columns.
 constexpr float kToolMinWidth = 120.0f;
-constexpr float kTitleMinWidth = 200.0f;
 constexpr float kTimeMinWidth = 140.0f;
 constexpr float kSizeMinWidth = 80.0f;
 constexpr float kActionsMinWidth = 130.0f;
+// A narrow page cuts the title first, down to this; it gives way before any
+// other column, so that the buttons stay in view.
+constexpr float kTitleFloor = 48.0f;
 
 // The search row. Typing does not search: only the query button does.
 // Returns whether the query button was clicked.
@@ -52,7 +54,7 @@ void history_row_ui(const AppState& app, const HistoryRecord& record, const RowL
                     const SystemTime& time, HistoryRowRequests& requests) {
     const HistoryRowTexts texts = history_row_texts(app, record, time);
     ImGui::TableNextColumn();
-    widgets::label_styled(texts.tool, theme::TextStyle::Monospace);
+    widgets::label_fitted(texts.tool, ImGui::GetContentRegionAvail().x, theme::TextStyle::Monospace);
     ImGui::TableNextColumn();
     // Cut with "…" to the column (and past 2,000 characters): the record
     // keeps the whole title.
@@ -91,17 +93,21 @@ void history_table_ui(const AppState& app, const SystemTime& time, HistoryRowReq
     const float time_width = fitted_width(kTimeMinWidth, {widgets::text_width("-0000-00-00 00:00")});
     const float size_width = fitted_width(kSizeMinWidth, {widgets::text_width("-1023.99 KB")});
     const float actions_width = fitted_width(
-        kActionsMinWidth, {widgets::row_width({widgets::button_width(labels.restore), widgets::button_width(labels.remove)})});
-    const float padding = ImGui::GetStyle().CellPadding.x * 2.0f;
-    const float needed = tool_width + kTitleMinWidth + time_width + size_width + actions_width + padding * 5.0f +
-                         ImGui::GetStyle().ScrollbarSize;
-    // Too narrow for every column's smallest width: the table scrolls
-    // sideways instead of squeezing the title.
+        kActionsMinWidth,
+        {widgets::row_width({widgets::small_button_width(labels.restore), widgets::small_button_width(labels.remove)})});
+    // Columns without borders are parted by a cell padding on either side.
+    const float gaps = ImGui::GetStyle().CellPadding.x * 2.0f * 4.0f;
+    const float rest = time_width + size_width + actions_width + gaps;
+    // A narrow page takes its room from the title first (cut with "…"),
+    // then from the tool down to its smallest width; only past that does
+    // the table scroll sideways.
+    const float available = ImGui::GetContentRegionAvail().x - ImGui::GetStyle().ScrollbarSize;
+    tool_width = std::clamp(available - rest - kTitleFloor, std::min(kToolMinWidth, tool_width), tool_width);
     ImGuiTableFlags flags = ImGuiTableFlags_RowBg | ImGuiTableFlags_ScrollY;
     float inner_width = 0.0f;
-    if (ImGui::GetContentRegionAvail().x < needed) {
+    if (available - rest - tool_width < kTitleFloor) {
         flags |= ImGuiTableFlags_ScrollX;
-        inner_width = needed;
+        inner_width = rest + tool_width + kTitleFloor;
     }
     if (!ImGui::BeginTable("tl-history-table", 5, flags, ImVec2(0.0f, 0.0f), inner_width)) return;
     ImGui::TableSetupColumn("tool", ImGuiTableColumnFlags_WidthFixed, tool_width);

@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include "pages/history/history_page.hpp"
+#include "widgets/fitted_label.hpp"
 #include "theme/icons.hpp"
 
 namespace tl::app {
@@ -100,9 +101,11 @@ TEST_F(HistoryPage, RestoreAndDeleteRows) {
     app->open_tool(ToolKind::History);
     frame(draw);
     click_row(second, Icon::Delete, "actions.delete");
-    ASSERT_EQ(app->history.rows().size(), 1u);
+    ASSERT_EQ(app->history.rows().size(), 1u);  // at once
     EXPECT_EQ(app->history.rows()[0].id, first);
+    settle();
     EXPECT_EQ(last_toast(), app->texts.tr("desktop.history.deleted"));
+    EXPECT_EQ(app->history.rows().size(), 1u);
 }
 
 TEST_F(HistoryPage, ClearAllAsksFirst) {
@@ -125,9 +128,50 @@ TEST_F(HistoryPage, ClearAllAsksFirst) {
     click(confirmation(), (IdPath(confirmation()) / app->texts.tr("desktop.history.confirm")).id(), draw);
     EXPECT_FALSE(app->history.clear_confirmation_open);
     EXPECT_TRUE(app->history.rows().empty());
+    settle();
     EXPECT_EQ(last_toast(), app->texts.tr("desktop.messages.cleared"));
     frame(draw);
     EXPECT_TRUE(shows("No history yet"));
+}
+
+// A narrow page takes its room from the title first, then from the tool
+// column, both cut with "…", so that the row's buttons stay in the window;
+// only a page too narrow for even that scrolls sideways.
+TEST_F(HistoryPage, NarrowPagesCutTheTitleFirst) {
+    const std::string title = "quarterly-report-" + std::string(40, 'x');
+    const auto id = store_entry("convert", title, "[1]", 0);
+    const struct {
+        float width;
+        bool title_cut, tool_cut, sideways;
+    } cases[] = {
+        {1200, false, false, false},
+        {700, true, false, false},
+        {620, true, true, false},
+        {400, true, true, true},  // narrower than any window can make the page
+    };
+    float title_width = 0.0f;
+    float tool_width = 0.0f;
+    frame([&](AppState&, widgets::UiContext&) {
+        title_width = widgets::fitted_text_width(title, theme::TextStyle::Body);
+        tool_width = widgets::fitted_text_width("Format Converter", theme::TextStyle::Monospace);
+    });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        ImGui::GetIO().DisplaySize = ImVec2(c.width, 600);
+        frame(draw);
+        frame(draw);
+        ImGuiTable* table = ImGui::TableFindByID(page_id("tl-history-table"));
+        ASSERT_TRUE(table);
+        // A column narrower than its text shows it cut.
+        EXPECT_EQ(table->Columns[1].WidthGiven < title_width, c.title_cut);
+        EXPECT_EQ(table->Columns[0].WidthGiven < tool_width, c.tool_cut);
+        EXPECT_EQ(table->InnerWindow->ScrollMax.x > 0.0f, c.sideways);
+        const ImRect remove = item_rect(
+            table->InnerWindow, (IdPath(table->ID) / std::to_string(id) / icon_label_text(Icon::Delete, "Delete")).id(),
+            draw);
+        ASSERT_GT(remove.GetWidth(), 0.0f);
+        if (!c.sideways) EXPECT_LE(remove.Max.x, c.width);
+    }
 }
 
 }  // namespace

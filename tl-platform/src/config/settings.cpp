@@ -1,5 +1,10 @@
 #include "tl/platform/settings.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <limits>
 
 #include "../lib/fs.hpp"
@@ -128,9 +133,62 @@ bool load_record(const fs::path& path, std::string_view struct_name, const std::
     return false;
 }
 
+// The backups of unusable settings files beside `path`: "NAME.bak" and the
+// numbered "NAME.bak.N" (N from 1), by number.
+struct SettingsBackups {
+    bool plain = false;               // NAME.bak exists
+    std::vector<std::uint64_t> numbers;  // the numbered ones, ascending
+};
+
+constexpr std::size_t kMaxSettingsBackups = 10;
+
+SettingsBackups find_settings_backups(const fs::path& path) {
+    SettingsBackups found;
+    const std::string prefix = path.filename().string() + ".bak";
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name == prefix) {
+            found.plain = true;
+            continue;
+        }
+        if (!name.starts_with(prefix + ".")) continue;
+        const std::string_view digits = std::string_view(name).substr(prefix.size() + 1);
+        // "1", "2", ...: no sign, no leading zero, nothing after the number.
+        if (digits.empty() || digits.size() > 18 || digits[0] == '0' ||
+            !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            continue;
+        found.numbers.push_back(std::stoull(std::string(digits)));
+    }
+    std::sort(found.numbers.begin(), found.numbers.end());
+    return found;
+}
+
+fs::path numbered_backup(const fs::path& path, std::uint64_t number) {
+    fs::path out = path;
+    out += number == 0 ? std::string(".bak") : fmt::format(".bak.{}", number);
+    return out;
+}
+
+// Writes `bytes` under a name nothing holds yet: an existing file is never
+// replaced (EEXIST). A failed write leaves no partial copy.
+Result<void, IoError> write_new_file(const fs::path& path, std::string_view bytes) {
+    detail::UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (!fd.valid()) return fail(IoError::from_errno(errno));
+    auto written = detail::write_all(fd.get(), bytes);
+    if (written && ::fsync(fd.get()) != 0) written = fail(IoError::from_errno(errno));
+    if (written && ::close(fd.release()) != 0) written = fail(IoError::from_errno(errno));
+    if (!written) ::unlink(path.c_str());
+    return written;
+}
+
 // A settings file that cannot be used (a comma typed too many by hand) was
 // read as the defaults; the write that replaces it first keeps its bytes
-// beside it, so the user's settings and recent files can still be had.
+// beside it, so the user's settings and recent files can still be had. An
+// earlier backup may be the only copy of the user's real settings, so none
+// is ever replaced: the first is NAME.bak, later ones NAME.bak.1, .bak.2, ...
+// At most ten are kept; beyond that the oldest numbered one goes first.
 Result<void, PlatformError> keep_unusable_settings(const fs::path& path) {
     Settings ignored;
     const RecordRead read = read_record(path, "struct Settings", kSettingsFields, ignored);
@@ -143,9 +201,30 @@ Result<void, PlatformError> keep_unusable_settings(const fs::path& path) {
         // Bytes that cannot be kept are not replaced either.
         return fail(PlatformError::io(failure.io));
     }
-    fs::path backup = path;
-    backup += ".bak";
-    if (auto kept = detail::atomic_write(backup, *bytes); !kept) return fail(PlatformError::io(kept.error()));
+    SettingsBackups backups = find_settings_backups(path);
+    // A write that failed after its backup was made (a full disk) is tried
+    // again with the same bytes: they are kept already.
+    if (backups.plain || !backups.numbers.empty()) {
+        const std::uint64_t newest = backups.numbers.empty() ? 0 : backups.numbers.back();
+        auto kept = detail::read_file_bounded(numbered_backup(path, newest), kMaxTextFileBytes);
+        if (kept && *kept == *bytes) return {};
+    }
+    std::uint64_t number = !backups.plain ? 0 : backups.numbers.empty() ? 1 : backups.numbers.back() + 1;
+    fs::path backup = numbered_backup(path, number);
+    auto written = write_new_file(backup, *bytes);
+    // Another instance took the name in the meantime: the next one.
+    for (int tries = 0; !written && written.error().code == EEXIST && tries < 100; ++tries) {
+        backup = numbered_backup(path, ++number);
+        written = write_new_file(backup, *bytes);
+    }
+    if (!written) return fail(PlatformError::io(written.error()));
+    if (number != 0) backups.numbers.push_back(number);
+    std::size_t count = (backups.plain ? 1 : 0) + backups.numbers.size();
+    for (std::uint64_t oldest : backups.numbers) {
+        if (count <= kMaxSettingsBackups) break;
+        std::error_code ec;
+        if (fs::remove(numbered_backup(path, oldest), ec) || !ec) --count;
+    }
     TL_LOG(Warn, kTarget, "无法使用的设置文件已另存", {{"path", detail::path_text(backup)}, {"error", read.error}});
     return {};
 }

@@ -13,7 +13,9 @@
 
 #include "../lib/fs.hpp"
 #include "tl/base/log.hpp"
+#include "tl/base/unicode.hpp"
 #include "tl/platform/history.hpp"
+#include "tl/platform/text_file.hpp"
 
 namespace tl::platform {
 
@@ -79,21 +81,64 @@ Result<fs::path, IoError> write_blob(const fs::path& dir, std::string_view tool,
 
 }  // namespace detail
 
-void remove_blob_file(const fs::path& blob_dir, const fs::path& path) {
+namespace detail {
+
+namespace {
+
+// One of the store's own files: its folder, opened without following
+// anything past it, and its name in there.
+struct BlobEntry {
+    UniqueFd folder;  // O_PATH
+    std::string name;
+};
+
+// The database is only a file on disk: a row may name any path. Only a
+// file the store itself would have written there is touched, through its
+// folder, so no ".." and no link leads out of it: a path directly inside
+// `blob_dir` whose name has the store's pattern, naming a regular file (a
+// link, even to a file in the folder, is not one).
+Result<BlobEntry, IoError> find_blob(const fs::path& blob_dir, const fs::path& path) {
     const fs::path name = path.filename();
-    // The database is only a file on disk: a row may name any path. Only
-    // what the store itself would have written there is deleted, through
-    // the folder, so no ".." or link leads out of it.
+    if (blob_dir.empty() || blob_dir / name != path || !is_blob_file_name(name.native()))
+        return fail(IoError::custom("not a file of the history text folder"));
+    BlobEntry entry{UniqueFd(::open(blob_dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)), name.native()};
+    if (!entry.folder.valid()) return fail(IoError::from_errno(errno));
+    struct stat st{};
+    if (::fstatat(entry.folder.get(), entry.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return fail(IoError::from_errno(errno));
+    if (!S_ISREG(st.st_mode)) return fail(IoError::custom("not a regular file"));
+    return entry;
+}
+
+}  // namespace
+
+Result<std::string, PlatformError> read_blob(const fs::path& blob_dir, const fs::path& path) {
+    auto entry = find_blob(blob_dir, path);
+    if (!entry) return fail(PlatformError::io(entry.error()));
+    // O_NOFOLLOW and the descriptor's own type: a link or a FIFO put in the
+    // file's place since it was looked at is refused, and never blocks.
+    UniqueFd file(::openat(entry->folder.get(), entry->name.c_str(),
+                           O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!file.valid()) {
+        return fail(PlatformError::io(errno == ELOOP ? IoError::custom("not a regular file") : IoError::from_errno(errno)));
+    }
+    auto bytes = read_open_file_bounded(file.get(), kMaxTextFileBytes);
+    if (!bytes) {
+        if (bytes.error().too_large) return fail(PlatformError::file_too_large(*bytes.error().too_large));
+        return fail(PlatformError::io(bytes.error().io));
+    }
+    if (auto bad = unicode::find_utf8_problem(*bytes)) return fail(PlatformError::io(IoError::custom(bad->message())));
+    return std::move(*bytes);
+}
+
+}  // namespace detail
+
+void remove_blob_file(const fs::path& blob_dir, const fs::path& path) {
+    auto entry = detail::find_blob(blob_dir, path);
     IoError error;
-    if (blob_dir.empty() || blob_dir / name != path || !detail::is_blob_file_name(name.native())) {
-        error = IoError::custom("not a file of the history text folder");
-    } else if (detail::UniqueFd folder(::open(blob_dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)); !folder.valid()) {
-        error = IoError::from_errno(errno);
-    } else if (struct stat st{}; ::fstatat(folder.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-        error = IoError::from_errno(errno);
-    } else if (!S_ISREG(st.st_mode)) {
-        error = IoError::custom("not a regular file");
-    } else if (::unlinkat(folder.get(), name.c_str(), 0) != 0) {
+    if (!entry) {
+        error = entry.error();
+    } else if (::unlinkat(entry->folder.get(), entry->name.c_str(), 0) != 0) {
         error = IoError::from_errno(errno);
     } else {
         return;

@@ -1,6 +1,6 @@
 // The history's text files: one file per large entry in the blob folder,
-// named "{tool}-{pid}-{nanoseconds}.txt", and nothing else of the folder is
-// ever touched.
+// named "{tool}-{pid}-{nanoseconds}.txt", and nothing else, inside the folder
+// or out of it, is ever read or deleted.
 #pragma once
 
 #include <filesystem>
@@ -23,5 +23,11 @@ bool is_blob_file_name(std::string_view name);
 // an existing one (two entries in the same clock tick get distinct names).
 Result<std::filesystem::path, IoError> write_blob(const std::filesystem::path& dir, std::string_view tool,
                                                   std::string_view content);
+
+// The text of one of the store's own files: only a regular file directly
+// inside `blob_dir` whose name has the store's pattern is read (a row may
+// name any path); anything else is an Io error saying why. FileTooLarge
+// above the text-file limit, Io for bytes that are not UTF-8.
+Result<std::string, PlatformError> read_blob(const std::filesystem::path& blob_dir, const std::filesystem::path& path);
 
 }  // namespace tl::platform::detail

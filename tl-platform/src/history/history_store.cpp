@@ -3,9 +3,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <limits>
+#include <thread>
 
 #include <fmt/format.h>
 
@@ -13,7 +16,6 @@
 #include "blob_files.hpp"
 #include "statement_cache.hpp"
 #include "tl/base/log.hpp"
-#include "tl/platform/text_file.hpp"
 
 namespace tl::platform {
 
@@ -27,6 +29,9 @@ constexpr const char* kTarget = "tl_platform::history";
 // Set on a database that has no page yet: it takes effect only before the
 // first table, and on an existing database it would cost a write.
 constexpr const char* kNewDatabaseLayout = "PRAGMA auto_vacuum = INCREMENTAL";
+
+constexpr const char* kZeroDeletedBytes = "PRAGMA secure_delete = FAST";
+constexpr std::int64_t kIncrementalVacuum = 2;  // PRAGMA auto_vacuum
 
 constexpr const char* kSchema =
     "PRAGMA journal_mode = WAL;\n"
@@ -49,6 +54,16 @@ constexpr std::string_view kList =
     "             WHERE (?1 = '%%' OR title LIKE ?1 OR content LIKE ?1)\n"
     "             ORDER BY id DESC\n"
     "             LIMIT ?2";
+// Without a query the list reads only the columns the rows show, from an
+// index that holds them all: no entry's text, not even the page map after
+// it, is read (a tenth of a second for 500 large entries when cold).
+constexpr std::string_view kListAll =
+    "SELECT id, tool, title, blob_path, byte_len, created_at\n"
+    "             FROM history\n"
+    "             ORDER BY id DESC\n"
+    "             LIMIT ?1";
+constexpr const char* kListIndex =
+    "CREATE INDEX IF NOT EXISTS history_rows ON history(id, tool, title, blob_path, byte_len, created_at)";
 constexpr std::string_view kInsert =
     "INSERT INTO history (tool, title, content, blob_path, byte_len, created_at)\n"
     "             VALUES (?1, ?2, ?3, ?4, ?5, ?6)";
@@ -91,12 +106,19 @@ void bind_text(sqlite3_stmt* stmt, int index, std::string_view text) {
                         SQLITE_UTF8);
 }
 
+// How long a statement waits for another connection's lock before it fails.
+constexpr auto kLockWait = std::chrono::seconds(5);
+
 }  // namespace
 
 struct HistoryStore::Impl {
     sqlite3* db = nullptr;
     fs::path blob_dir;
     detail::StatementCache cache{16};
+    // Set by interrupt(), from any thread: no statement waits for a lock any more.
+    std::atomic<bool> interrupted{false};
+    // When the present wait for a lock began (the busy handler's first call).
+    std::chrono::steady_clock::time_point busy_since;
 
     ~Impl() {
         cache.clear();
@@ -111,15 +133,30 @@ struct HistoryStore::Impl {
         return stmt;
     }
 
-    // Whether the database has no page yet (it was just created).
-    Result<bool, PlatformError> is_empty() {
+    // The number a one-value pragma gives.
+    Result<std::int64_t, PlatformError> pragma_number(const char* sql) {
         sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA page_count", -1, &stmt, nullptr) != SQLITE_OK) return fail(error());
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) return fail(error());
         const bool row = sqlite3_step(stmt) == SQLITE_ROW;
-        const bool empty = row && sqlite3_column_int64(stmt, 0) == 0;
+        const std::int64_t value = row ? sqlite3_column_int64(stmt, 0) : 0;
         sqlite3_finalize(stmt);
         if (!row) return fail(error());
-        return empty;
+        return value;
+    }
+
+    // Whether the database has no page yet (it was just created).
+    Result<bool, PlatformError> is_empty() {
+        auto pages = pragma_number("PRAGMA page_count");
+        if (!pages) return fail(pages.error());
+        return *pages == 0;
+    }
+
+    // Whether free pages can be given back to the file system (the layout of
+    // a database this store created).
+    Result<bool, PlatformError> reclaims_pages() {
+        auto mode = pragma_number("PRAGMA auto_vacuum");
+        if (!mode) return fail(mode.error());
+        return *mode == kIncrementalVacuum;
     }
 
     // Runs a statement that returns no rows.
@@ -129,6 +166,21 @@ struct HistoryStore::Impl {
         return {};
     }
 };
+
+namespace {
+
+// The busy handler: waits in short sleeps for up to kLockWait, and not at
+// all once the store is interrupted.
+int wait_for_lock(void* context, int attempt) {
+    auto* impl = static_cast<HistoryStore::Impl*>(context);
+    const auto now = std::chrono::steady_clock::now();
+    if (attempt == 0) impl->busy_since = now;
+    if (impl->interrupted.load() || now - impl->busy_since >= kLockWait) return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(attempt < 10 ? 1 : 10));
+    return 1;
+}
+
+}  // namespace
 
 HistoryStore::HistoryStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 HistoryStore::HistoryStore(HistoryStore&&) noexcept = default;
@@ -157,8 +209,8 @@ Result<HistoryStore, PlatformError> HistoryStore::open(const fs::path& database,
         std::string message = impl->db != nullptr ? sqlite3_errmsg(impl->db) : sqlite3_errstr(rc);
         return fail(PlatformError::history(std::move(message)));
     }
-    // Another instance may be writing for a moment; wait rather than fail.
-    sqlite3_busy_timeout(impl->db, 5000);
+    // Another connection may be writing for a moment; wait rather than fail.
+    sqlite3_busy_handler(impl->db, &wait_for_lock, impl.get());
     // A new database keeps a map of its pages, so reading the columns after
     // a large content (a list's sizes and times) skips to the content's last
     // page instead of reading every page of it: 500 entries of 240 KB list
@@ -169,17 +221,33 @@ Result<HistoryStore, PlatformError> HistoryStore::open(const fs::path& database,
     if (*fresh && sqlite3_exec(impl->db, kNewDatabaseLayout, nullptr, nullptr, nullptr) != SQLITE_OK)
         return fail(impl->error());
     if (sqlite3_exec(impl->db, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) return fail(impl->error());
+    // The library is built to overwrite every page a delete frees: clearing
+    // 120 MB wrote 120 MB of zeros through the log and again into the file.
+    // Where the free pages are given back (reclaim_space), zeroing only the
+    // deleted bytes inside pages that are written anyway keeps a deleted text
+    // out of the file once its pages are gone, at the cost of the delete
+    // alone. A database of the older layout cannot give pages back, so there
+    // every freed page is still overwritten.
+    auto reclaims = impl->reclaims_pages();
+    if (!reclaims) return fail(reclaims.error());
+    if (*reclaims && sqlite3_exec(impl->db, kZeroDeletedBytes, nullptr, nullptr, nullptr) != SQLITE_OK)
+        return fail(impl->error());
     return HistoryStore(std::move(impl));
 }
 
 Result<std::vector<HistoryRecord>, PlatformError> HistoryStore::list(std::optional<std::string_view> query,
                                                                      std::uint64_t limit) {
-    auto stmt = impl_->statement(kList);
+    const bool everything = query.value_or(std::string_view()).empty();
+    auto stmt = impl_->statement(everything ? kListAll : kList);
     if (!stmt) return fail(stmt.error());
     CachedStatement guard(*stmt);
-    const std::string pattern = fmt::format("%{}%", query.value_or(std::string_view()));
-    bind_text(*stmt, 1, pattern);
-    sqlite3_bind_int64(*stmt, 2, clamp_i64(limit == 0 ? 1 : limit));
+    const std::int64_t rows = clamp_i64(limit == 0 ? 1 : limit);
+    if (everything) {
+        sqlite3_bind_int64(*stmt, 1, rows);
+    } else {
+        bind_text(*stmt, 1, fmt::format("%{}%", *query));
+        sqlite3_bind_int64(*stmt, 2, rows);
+    }
     std::vector<HistoryRecord> records;
     for (;;) {
         const int rc = sqlite3_step(*stmt);
@@ -212,7 +280,7 @@ Result<std::string, PlatformError> HistoryStore::content(std::int64_t id) {
         blob = column_optional_text(*stmt, 1);
     }
     if (!blob) return content;
-    auto text = read_text_file(fs::path(*blob));
+    auto text = detail::read_blob(impl_->blob_dir, fs::path(*blob));
     if (!text) {
         const PlatformError& error = text.error();
         TL_LOG(Warn, kTarget, "历史记录大文本读取失败",
@@ -302,6 +370,37 @@ Result<void, PlatformError> HistoryStore::erase(std::int64_t id) {
     }
     if (blob) remove_blob_file(impl_->blob_dir, fs::path(*blob));
     return {};
+}
+
+Result<void, PlatformError> HistoryStore::prepare_list_index() {
+    if (sqlite3_exec(impl_->db, kListIndex, nullptr, nullptr, nullptr) != SQLITE_OK) return fail(impl_->error());
+    return {};
+}
+
+Result<std::int64_t, PlatformError> HistoryStore::reclaim_space(std::uint32_t max_pages) {
+    auto reclaims = impl_->reclaims_pages();
+    if (!reclaims) return fail(reclaims.error());
+    if (!*reclaims) return 0;
+    auto before = impl_->pragma_number("PRAGMA freelist_count");
+    if (!before) return fail(before.error());
+    // Nothing free: no step, which would be a write of its own.
+    if (*before == 0) return 0;
+    const std::string step = fmt::format("PRAGMA incremental_vacuum({})", std::max<std::uint32_t>(max_pages, 1));
+    if (sqlite3_exec(impl_->db, step.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) return fail(impl_->error());
+    auto after = impl_->pragma_number("PRAGMA freelist_count");
+    if (!after) return fail(after.error());
+    return std::max<std::int64_t>(*before - *after, 0);
+}
+
+Result<void, PlatformError> HistoryStore::checkpoint() {
+    if (sqlite3_wal_checkpoint_v2(impl_->db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) != SQLITE_OK)
+        return fail(impl_->error());
+    return {};
+}
+
+void HistoryStore::interrupt() {
+    impl_->interrupted.store(true);
+    sqlite3_interrupt(impl_->db);
 }
 
 Result<void, PlatformError> HistoryStore::clear() {

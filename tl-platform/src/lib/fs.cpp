@@ -95,8 +95,12 @@ Result<std::string, ReadFailure> read_file_bounded(const fs::path& path, std::ui
     // O_NONBLOCK keeps the open of a FIFO without a writer from hanging.
     UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (file.get() < 0) return fail(ReadFailure{IoError::from_errno(errno), {}});
+    return read_open_file_bounded(file.get(), limit);
+}
+
+Result<std::string, ReadFailure> read_open_file_bounded(int fd, std::uint64_t limit) {
     struct stat st{};
-    if (::fstat(file.get(), &st) != 0) return fail(ReadFailure{IoError::from_errno(errno), {}});
+    if (::fstat(fd, &st) != 0) return fail(ReadFailure{IoError::from_errno(errno), {}});
     if (S_ISDIR(st.st_mode)) return fail(ReadFailure{IoError::from_errno(EISDIR), {}});
     if (!S_ISREG(st.st_mode)) return fail(ReadFailure{IoError::custom("not a regular file"), {}});
     const auto size = static_cast<std::uint64_t>(st.st_size);
@@ -113,7 +117,7 @@ Result<std::string, ReadFailure> read_file_bounded(const fs::path& path, std::ui
             size_buffer(data, static_cast<std::size_t>(std::min<std::uint64_t>(limit + 1, data.size() * 2 + 4096)));
         }
         // Straight into the final buffer, as much as is left in one call.
-        const ssize_t n = ::read(file.get(), data.data() + used, data.size() - used);
+        const ssize_t n = ::read(fd, data.data() + used, data.size() - used);
         if (n < 0) {
             if (errno == EINTR) continue;
             return fail(ReadFailure{IoError::from_errno(errno), {}});

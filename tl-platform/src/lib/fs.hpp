@@ -58,6 +58,9 @@ struct ReadFailure {
 // system error; anything else that is not a regular file (FIFO, device,
 // socket) fails with an own error without blocking.
 Result<std::string, ReadFailure> read_file_bounded(const std::filesystem::path& path, std::uint64_t limit);
+// The same for a file the caller opened for reading (with O_NONBLOCK, so
+// that a FIFO never blocks).
+Result<std::string, ReadFailure> read_open_file_bounded(int fd, std::uint64_t limit);
 
 // Where atomic_write keeps the new content until it replaces the target.
 enum class TemporaryKind : std::uint8_t {

@@ -53,6 +53,7 @@ void AppState::frame_logic() {
     for (Command command : commands) execute_command(*this, command);
     open_forwarded_paths();
     open_dropped_files();
+    poll_history();
     poll_jobs();
     track_window_size();
 }

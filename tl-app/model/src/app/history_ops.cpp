@@ -30,20 +30,18 @@ void AppState::record_history(std::string_view tool_key) {
     if (auto failure = history.open_store(dirs_)) {
         TL_LOG(Warn, "tl_app::state", "历史记录库打开失败", {{"error", failure->display_text()}});
     }
-    HistoryStore* store = history.store();
-    if (!store) return;
-    auto added = store->add(tool_key, tab->title, tab->input.str(), history_limit(prefs.settings()));
-    if (!added) TL_LOG(Warn, "tl_app::state", "历史记录写入失败", {{"error", added.error().display_text()}});
+    if (!history.store_open()) return;
+    // The writer reads the tab's own buffer: a 60 MiB input is not copied.
+    history.add(std::string(tool_key), tab->title, tab->input.share(), history_limit(prefs.settings()));
 }
 
 void AppState::reload_history() {
     ensure_history_store();
-    HistoryStore* store = history.store();
-    if (!store) return;
+    if (!history.store_open()) return;
     std::string query = trim_text(history.query);
     std::optional<std::string_view> filter;
     if (!query.empty()) filter = query;
-    auto rows = store->list(filter, history_limit(prefs.settings()));
+    auto rows = history.list(filter, history_limit(prefs.settings()));
     if (rows) {
         history.set_rows(std::move(*rows));
     } else {
@@ -56,9 +54,8 @@ void AppState::restore_history_record(const HistoryRecord& record) {
     // the database or its own file, and a text that can no longer be read is
     // reported instead of restoring nothing.
     ensure_history_store();
-    HistoryStore* store = history.store();
-    if (!store) return;
-    auto content = store->content(record.id);
+    if (!history.store_open()) return;
+    auto content = history.content(record.id);
     if (!content) {
         push_toast(ToastKind::Error, texts.tr("desktop.history.loadFailed", {{"message", content.error().display_text()}}));
         return;
@@ -71,31 +68,37 @@ void AppState::restore_history_record(const HistoryRecord& record) {
     services_.host->request_repaint();
 }
 
+// The row leaves the list at once; the writer deletes it, and its outcome
+// (the toast and the rows listed again) comes with a later frame.
 void AppState::delete_history_record(std::int64_t id) {
     ensure_history_store();
-    HistoryStore* store = history.store();
-    if (!store) return;
-    auto erased = store->erase(id);
-    if (!erased) {
-        push_toast(ToastKind::Error, texts.tr("desktop.history.loadFailed", {{"message", erased.error().display_text()}}));
-        return;
-    }
-    push_toast(ToastKind::Success, texts.tr("desktop.history.deleted"));
-    reload_history();
+    if (!history.store_open()) return;
+    history.erase(id);
+    request_next_repaint();
 }
 
 void AppState::clear_history() {
     history.clear_confirmation_open = false;
     ensure_history_store();
-    HistoryStore* store = history.store();
-    if (!store) return;
-    auto cleared = store->clear();
-    if (!cleared) {
-        push_toast(ToastKind::Error, texts.tr("desktop.history.loadFailed", {{"message", cleared.error().display_text()}}));
-        return;
+    if (!history.store_open()) return;
+    history.clear();
+    request_next_repaint();
+}
+
+void AppState::poll_history() {
+    bool reload = false;
+    for (const HistoryWriteDone& done : history.take_done()) {
+        if (done.error) {
+            push_toast(ToastKind::Error, texts.tr("desktop.history.loadFailed", {{"message", done.error->display_text()}}));
+        } else {
+            push_toast(ToastKind::Success, texts.tr(done.kind == HistoryWriteKind::Erase ? "desktop.history.deleted"
+                                                                                          : "desktop.messages.cleared"));
+        }
+        // Listed again from what the store now holds: after a failure the
+        // entry comes back.
+        reload = true;
     }
-    push_toast(ToastKind::Success, texts.tr("desktop.messages.cleared"));
-    reload_history();
+    if (reload) reload_history();
 }
 
 }  // namespace tl::app

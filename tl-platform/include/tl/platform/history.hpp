@@ -1,5 +1,9 @@
 // The history store: one SQLite database (history.db) with one row per entry,
 // and contents above 262,144 bytes in text files of their own.
+//
+// A store is one connection, used by one thread at a time. Several stores
+// may be open on the same files (the database runs with a write-ahead log):
+// a reading one keeps its snapshot while another writes.
 #pragma once
 
 #include <cstddef>
@@ -52,8 +56,10 @@ public:
     Result<std::vector<HistoryRecord>, PlatformError> list(std::optional<std::string_view> query,
                                                            std::uint64_t limit);
     // The whole text of one entry: from the database, or from its blob file
-    // (Io or FileTooLarge when that cannot be read, with a warning).
-    // History when the entry is gone.
+    // (Io or FileTooLarge when that cannot be read, with a warning). Only a
+    // regular file directly inside the blob folder with the store's own
+    // kind of name is read: a row naming any other path, a link or a path
+    // through ".." gives Io. History when the entry is gone.
     Result<std::string, PlatformError> content(std::int64_t id);
     // Stores an entry and prunes the tool's oldest entries beyond max_records
     // (0 counts as 1). Returns the new id.
@@ -63,6 +69,23 @@ public:
     Result<void, PlatformError> erase(std::int64_t id);
     // Deletes every entry and every blob file.
     Result<void, PlatformError> clear();
+
+    // Builds the index from which a list without a query reads its rows
+    // (no entry's text is read then). A database of an earlier build lacks
+    // it, and building it reads every entry once: run it off the frame.
+    // Nothing happens when it exists.
+    Result<void, PlatformError> prepare_list_index();
+    // Gives up to `max_pages` free pages of the database (the pages deletes
+    // left behind) back to the file system; returns how many it gave back,
+    // fewer than asked once none are left. A database of an older layout
+    // keeps its pages (always 0).
+    Result<std::int64_t, PlatformError> reclaim_space(std::uint32_t max_pages);
+    // Copies the write-ahead log into the database and empties the log file.
+    Result<void, PlatformError> checkpoint();
+    // From any thread: the statement running now fails (its changes rolled
+    // back) and no later one waits for another connection's lock. For
+    // closing in bounded time.
+    void interrupt();
 
     const std::filesystem::path& blob_dir() const;
 

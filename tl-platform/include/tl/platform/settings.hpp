@@ -63,9 +63,11 @@ struct WindowState {
 
 // An empty path means "not persisted": loading gives the defaults, saving
 // fails with Io. Saving over a settings file that cannot be read or parsed
-// first keeps its bytes as "settings.json.bak" beside it (replacing an older
-// copy; a warning names it); when they cannot be kept, the file is not
-// replaced and the error is returned.
+// first keeps its bytes beside it, under a name no file holds yet:
+// "settings.json.bak", then "settings.json.bak.1", ".bak.2", ... (at most ten
+// backups, the oldest numbered one removed first; a warning names the new
+// one). When they cannot be kept, the file is not replaced and the error is
+// returned.
 Settings load_settings(const std::filesystem::path& path);
 Result<void, PlatformError> save_settings(const std::filesystem::path& path, const Settings& settings);
 

@@ -62,8 +62,9 @@ public:
 
     // ---- frame cycle -------------------------------------------------------
     // Steps 1-5 of a frame: queued shortcut commands, handed-over files,
-    // dropped files, job results and due validations (with the repaint
-    // request), window-size tracking. Call once per frame before drawing.
+    // dropped files, finished history writes, job results and due
+    // validations (with the repaint request), window-size tracking. Call
+    // once per frame before drawing.
     void frame_logic();
     // When the next frame is wanted without input: 30 ms from now while a job
     // runs, else the earliest validation deadline, else nothing.
@@ -132,6 +133,8 @@ public:
     void restore_history_record(const HistoryRecord& record);
     void delete_history_record(std::int64_t id);
     void clear_history();
+    // Frame step: the outcomes of finished history writes (toasts, rows).
+    void poll_history();
 
     // ---- notices and the system --------------------------------------------
     // Queues a notice and asks for an immediate repaint.
@@ -145,8 +148,9 @@ public:
 
 private:
     void send_job(JobRequest request) { jobs.send(std::move(request)); }
-    // A tab is running or a result is still to come: poll every 30 ms.
-    bool awaiting_results() const { return jobs.in_flight() > 0 || tabs.any_running(); }
+    // A tab is running, a result is still to come or a history write is
+    // not through: poll every 30 ms.
+    bool awaiting_results() const { return jobs.in_flight() > 0 || tabs.any_running() || history.writing(); }
     void request_next_repaint();
     std::string tool_title(ToolKind tool) const;
 

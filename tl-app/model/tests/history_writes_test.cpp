@@ -1,0 +1,191 @@
+// The history's writes run off the interface thread on a real database: the
+// rows and the reads agree with a write at once, its outcome (toast, rows
+// listed again) comes with a later frame, and closing the program with
+// writes on their way leaves every entry whole and the database sound.
+#include <sqlite3.h>
+
+#include <gtest/gtest.h>
+
+#include "app_fakes.hpp"
+#include "tl/base/log.hpp"
+#include "tl/platform/dirs.hpp"
+
+namespace tl::app {
+namespace {
+
+// Another process holding the database's write lock: the writer waits for it.
+class WriteLock {
+public:
+    explicit WriteLock(const std::filesystem::path& database) {
+        EXPECT_EQ(sqlite3_open(database.c_str(), &db_), SQLITE_OK);
+        sqlite3_busy_timeout(db_, 5000);
+        EXPECT_EQ(sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    ~WriteLock() { release(); }
+    void release() {
+        if (!db_) return;
+        sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+std::string exec_text(const std::filesystem::path& database, const char* sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open(database.c_str(), &db);
+    sqlite3_busy_timeout(db, 5000);  // the writer may be writing
+    sqlite3_stmt* stmt = nullptr;
+    std::string out;
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW) {
+        out = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return out;
+}
+
+class HistoryWrites : public AppFixture {
+protected:
+    void SetUp() override { start(); }
+    // Entries written by another handle, as a second instance would.
+    std::vector<std::int64_t> store_entries(int count) {
+        std::vector<std::int64_t> ids;
+        auto store = platform::HistoryStore::open_default(dirs);
+        EXPECT_TRUE(store);
+        for (int i = 0; i < count; ++i) {
+            auto id = store->add("parse", "entry " + std::to_string(i), "[" + std::to_string(i) + "]", 10);
+            EXPECT_TRUE(id);
+            ids.push_back(*id);
+        }
+        return ids;
+    }
+    std::filesystem::path database() const { return platform::history_db_file(dirs); }
+    std::vector<std::string> titles() const {
+        std::vector<std::string> out;
+        for (const auto& row : app->history.rows()) out.push_back(row.title);
+        return out;
+    }
+    bool has_toast(const std::string& text) const {
+        for (const auto& toast : app->toasts.items()) {
+            if (toast.message == text) return true;
+        }
+        return false;
+    }
+};
+
+TEST_F(HistoryWrites, RowsAndReadsFollowAWriteAtOnceItsOutcomeLater) {
+    const auto ids = store_entries(3);
+    app->reload_history();
+    ASSERT_EQ(app->history.rows().size(), 3u);
+    WriteLock lock(database());
+
+    app->delete_history_record(ids[1]);
+    using Titles = std::vector<std::string>;
+    EXPECT_EQ(titles(), (Titles{"entry 2", "entry 0"}));
+    EXPECT_TRUE(app->history.writing());
+    EXPECT_EQ(app->next_wakeup(), clock.now() + Millis(30));  // frames come for the outcome
+    app->frame_logic();
+    EXPECT_TRUE(app->toasts.empty());
+    // A query or a restore meanwhile does not find what is on its way out.
+    app->reload_history();
+    EXPECT_EQ(titles(), (Titles{"entry 2", "entry 0"}));
+    const std::size_t tabs = app->tabs.all().size();
+    HistoryRecord deleted;
+    deleted.id = ids[1];
+    app->restore_history_record(deleted);
+    EXPECT_EQ(app->tabs.all().size(), tabs);
+    EXPECT_EQ(last_toast_kind(), ToastKind::Error);
+
+    lock.release();
+    settle();
+    EXPECT_EQ(last_toast(), app->texts.tr("desktop.history.deleted"));
+    EXPECT_EQ(titles(), (Titles{"entry 2", "entry 0"}));
+    EXPECT_FALSE(app->history.writing());
+    EXPECT_EQ(app->next_wakeup(), std::nullopt);
+
+    // A clear empties the list at once; an input recorded after it stays.
+    WriteLock again(database());
+    app->clear_history();
+    EXPECT_TRUE(app->history.rows().empty());
+    app->reload_history();
+    EXPECT_TRUE(app->history.rows().empty());
+    app->set_tab_input(tab(), "[9]");
+    app->submit_format();
+    again.release();
+    settle();
+    EXPECT_TRUE(has_toast(app->texts.tr("desktop.messages.cleared")));
+    app->reload_history();
+    ASSERT_EQ(app->history.rows().size(), 1u);
+    EXPECT_EQ(app->history.rows()[0].byte_len, 3);
+}
+
+TEST_F(HistoryWrites, AFailedDeleteBringsTheRowBack) {
+    const auto ids = store_entries(2);
+    app->reload_history();
+    exec_text(database(), "CREATE TRIGGER refuse BEFORE DELETE ON history BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    app->delete_history_record(ids[0]);
+    EXPECT_EQ(app->history.rows().size(), 1u);
+    settle();
+    EXPECT_EQ(last_toast_kind(), ToastKind::Error);
+    EXPECT_NE(last_toast().find("refused"), std::string::npos) << last_toast();
+    EXPECT_EQ(app->history.rows().size(), 2u);
+}
+
+// The space a clear frees is given back and the log emptied: both files
+// shrink without another write, also when the program closes right after.
+TEST_F(HistoryWrites, AClearGivesItsSpaceBack) {
+    for (bool closing : {false, true}) {
+        SCOPED_TRACE(closing);
+        if (!app) start();
+        app->set_tab_input(tab(), "[\"" + std::string(200'000, 'x') + "\"]");
+        for (int i = 0; i < 15; ++i) app->submit_minify();
+        settle();
+        ASSERT_GT(std::filesystem::file_size(database()), 2'500'000u);
+        app->clear_history();
+        if (closing) {
+            app.reset();
+        } else {
+            settle();
+            app->history.wait_until_idle();
+            EXPECT_EQ(std::filesystem::file_size(database().string() + "-wal"), 0u);
+        }
+        EXPECT_LT(std::filesystem::file_size(database()), 100'000u);
+    }
+}
+
+TEST_F(HistoryWrites, ClosingWithWritesOnTheirWay) {
+    const auto ids = store_entries(3);
+    app->reload_history();
+    {
+        // Writes that cannot finish are given up within a bounded time,
+        // rolled back or never begun, with a warning.
+        WriteLock lock(database());
+        app->delete_history_record(ids[0]);
+        app->clear_history();
+        tl::log::Config config;
+        config.filter = *tl::log::parse_filter("warn");
+        config.color = false;
+        tl::log::init(config);
+        testing::internal::CaptureStdout();
+        app.reset();
+        const std::string log = testing::internal::GetCapturedStdout();
+        EXPECT_NE(log.find("历史记录写入失败"), std::string::npos) << log;
+    }
+    EXPECT_EQ(exec_text(database(), "PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(exec_text(database(), "SELECT count(*) FROM history"), "3");
+
+    // Writes that can finish are finished before the program ends.
+    start();
+    app->reload_history();
+    app->delete_history_record(ids[0]);
+    app->clear_history();
+    app.reset();
+    EXPECT_EQ(exec_text(database(), "PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(exec_text(database(), "SELECT count(*) FROM history"), "0");
+}
+
+}  // namespace
+}  // namespace tl::app
