@@ -7,7 +7,7 @@
 // timed with 500 entries of about 240 KB: its first showing, the frames of a
 // query, a delete and a restore.
 //
-// Usage: tl-page-frame-bench [bench-data directory [history|jsonpath|diff]]
+// Usage: tl-page-frame-bench [data directory, default bench/data [history|jsonpath|diff]]
 // (the page named last alone; every page without it)
 #include <algorithm>
 #include <chrono>
