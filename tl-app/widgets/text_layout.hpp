@@ -19,7 +19,6 @@ public:
     const ImFont* font() const { return font_; }
     float size() const { return size_; }
     float scale() const { return scale_; }
-    float box_advance() const { return box_advance_; }
 
     // The glyph drawn for `c`, or null when a replacement box stands for it.
     const ImFontGlyph* glyph(char32_t c) const {
