@@ -2,12 +2,12 @@
 # Measures the YAML and XML converters side by side with their npm peers
 # (js-yaml, fast-xml-parser) on an 8 MiB document, in process.
 #   scripts/bench/compare-convert.sh [FILE]
-# Without FILE a document is made in /tmp by the shared make-large script.
+# Without FILE a document is made in /tmp by bench/data/make-large.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 file="${1:-/tmp/travlo-large8.json}"
 if [[ ! -f "$file" ]]; then
-  "$root/../shared/bench-data/make-large" "$file" 8
+  "$root/bench/data/make-large" "$file" 8
 fi
 build="${BUILD_DIR:-$root/build}"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null

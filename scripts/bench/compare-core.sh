@@ -2,14 +2,14 @@
 # Measures the JSON core side by side with jq 1.6 and node on a ~60 MiB
 # document: whole-process wall time (hyperfine) and peak memory (GNU time).
 #   scripts/bench/compare-core.sh [FILE] [RUNS]
-# Without FILE a document is made in /tmp by the shared make-large script.
+# Without FILE a document is made in /tmp by bench/data/make-large.
 # Builds travlo-bench first, in $BUILD_DIR (default build/, Release).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 file="${1:-/tmp/travlo-large.json}"
 runs="${2:-5}"
 if [[ ! -f "$file" ]]; then
-  "$root/../shared/bench-data/make-large" "$file"
+  "$root/bench/data/make-large" "$file"
 fi
 build="${BUILD_DIR:-$root/build}"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null

@@ -7,8 +7,7 @@
 #   BUILD_DIR   a build with the travlo, tl-close-window and tl-drop-files
 #               targets (default: build)
 #   LARGE_FILE  the document to open (default: /tmp/large.json, made when
-#               missing by ../shared/bench-data/make-large, relative to the
-#               project root)
+#               missing by bench/data/make-large)
 #
 # Frame times come from the runner's own DEBUG events on tl_app::runner
 # (TRAVLO_LOG=tl_app::runner=debug): "ms" is the whole frame, "app_ms" the
@@ -25,7 +24,7 @@ for tool in "$TRAVLO" "$CLOSE" "$DROP"; do
     [ -x "$tool" ] || { echo "missing $tool (build travlo tl-close-window tl-drop-files)" >&2; exit 1; }
 done
 if [ ! -f "$LARGE" ]; then
-    "$root/../shared/bench-data/make-large" "$LARGE"
+    "$root/bench/data/make-large" "$LARGE"
 fi
 RUNS=${RUNS:-5}
 source "$(dirname "${BASH_SOURCE[0]}")/window-env.sh"

@@ -7,7 +7,7 @@
 #
 # Usage: scripts/bench/history-frames.sh [BUILD_DIR] [ENTRIES] [BYTES]
 #   ENTRIES entries of BYTES bytes (default 500 of 240,000: a 121 MB
-#   database), made by make-history-db.py from ../shared/bench-data.
+#   database), made by make-history-db.py from bench/data.
 #
 # Prints the application's part of the frames ("app_ms" of the runner's
 # DEBUG events on tl_app::runner) of each step. The window is 1280 x 800 at
@@ -31,7 +31,7 @@ LOG=$WORK/app.log
 mkdir -p "$DATA"
 make_history() {
     rm -f "$DATA"/history.db*
-    python3 "$root/scripts/bench/make-history-db.py" "$DATA/history.db" "$root/../shared/bench-data/twitter.json" \
+    python3 "$root/scripts/bench/make-history-db.py" "$DATA/history.db" "$root/bench/data/twitter.json" \
         "$ENTRIES" "$BYTES"
 }
 settings() {

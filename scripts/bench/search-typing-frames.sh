@@ -5,7 +5,7 @@
 #
 # Usage: [LITERAL=text] [REGEX=pattern] [SETTLE=seconds] scripts/bench/search-typing-frames.sh [BUILD_DIR] [FILE]
 #
-# FILE defaults to a 60 MiB document made by ../shared/bench-data/make-large;
+# FILE defaults to a 60 MiB document made by bench/data/make-large;
 # LITERAL to "Salle Pleyel", REGEX to "Salle\s+Pleyel|\d{20}" (an empty one
 # is skipped). Prints the application's part of each frame ("app_ms" of the
 # runner's DEBUG events on tl_app::runner) while each search is typed, one
@@ -24,7 +24,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/window-env.sh"
 FILE=${2:-}
 if [ -z "$FILE" ]; then
     FILE=$WORK/large.json
-    "$root/../shared/bench-data/make-large" "$FILE" >/dev/null
+    "$root/bench/data/make-large" "$FILE" >/dev/null
 fi
 echo "== $(basename "$FILE") ($(stat -c %s "$FILE") bytes)"
 TRAVLO_LOG=tl_app::runner=debug "$TRAVLO" "$FILE" > "$WORK/app.log" 2>&1 &

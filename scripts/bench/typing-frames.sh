@@ -4,9 +4,8 @@
 #
 # Usage: scripts/bench/typing-frames.sh [BUILD_DIR]
 #
-# Both documents are made from ../shared/bench-data with make-large (1.9 MB,
-# just under the editor's 2 MiB limit) and formatted or minified by
-# travlo-bench.
+# Both documents are made by bench/data/make-large (1.9 MB, just under the
+# editor's 2 MiB limit) and formatted or minified by travlo-bench.
 # Prints the application's part of each frame ("app_ms" of the runner's DEBUG
 # events on tl_app::runner) over the frames while 120 characters are typed,
 # 30 ms apart, at the start, in the middle and at the end of the text.
@@ -21,8 +20,8 @@ WINDOW_SETTINGS='"locale": "en-US"'
 source "$(dirname "${BASH_SOURCE[0]}")/window-env.sh"
 
 # make-large grows in whole documents: these sizes give 1.9 MB each.
-"$root/../shared/bench-data/make-large" "$WORK/seed-pretty.json" 1.3 >/dev/null
-"$root/../shared/bench-data/make-large" "$WORK/seed-minified.json" 2.6 >/dev/null
+"$root/bench/data/make-large" "$WORK/seed-pretty.json" 1.3 >/dev/null
+"$root/bench/data/make-large" "$WORK/seed-minified.json" 2.6 >/dev/null
 "$BENCH" format "$WORK/seed-pretty.json" > "$WORK/pretty.json"
 "$BENCH" minify "$WORK/seed-minified.json" > "$WORK/minified.json"
 

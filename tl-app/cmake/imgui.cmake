@@ -1,6 +1,6 @@
 # Dear ImGui as Debian ships it: a static library that carries the GLFW and
 # OpenGL 3 backends and the FreeType rasteriser, with the libraries those
-# need. `tl-imgui` is what every room that draws links.
+# need. `tl-imgui` is what every package that draws links.
 find_package(PkgConfig REQUIRED)
 find_package(OpenGL REQUIRED)
 pkg_check_modules(TL_GUI_GLFW REQUIRED IMPORTED_TARGET glfw3)
@@ -18,5 +18,5 @@ target_include_directories(tl-imgui INTERFACE ${TL_IMGUI_INCLUDE_DIR} ${TL_IMGUI
 # reader to the stb library.
 target_link_libraries(tl-imgui INTERFACE ${TL_IMGUI_LIBRARY} ${TL_STB_LIBRARY} PkgConfig::TL_GUI_FREETYPE)
 
-# The root of the rooms' own headers: "theme/palette.hpp", "widgets/…".
+# The root of the packages' own headers: "theme/palette.hpp", "widgets/…".
 set(TL_APP_ROOT ${CMAKE_CURRENT_SOURCE_DIR})

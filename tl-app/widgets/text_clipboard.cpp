@@ -18,7 +18,7 @@ public:
     }
     void request_paste() override {
         const char* text = ImGui::GetClipboardText();
-        reply_ = PastedText{text != nullptr ? unicode::to_valid_utf8(text) : std::string()};
+        reply_ = PastedText{.text = text != nullptr ? unicode::to_valid_utf8(text) : std::string()};
     }
     std::optional<PastedText> take_paste() override { return std::exchange(reply_, std::nullopt); }
     void cancel_paste() override { reply_.reset(); }

@@ -19,7 +19,6 @@ public:
     const ImFont* font() const { return font_; }
     float size() const { return size_; }
     float scale() const { return scale_; }
-    float box_advance() const { return box_advance_; }
     // The font's own box glyph, or null when the font has none (a box is
     // then drawn as a rectangle of the same place).
     const ImFontGlyph* box_glyph() const { return box_glyph_; }

@@ -225,7 +225,9 @@ TEST(HistoryStore, ListQueriesAndLimits) {
     // The same rows whether a list reads them from the table or from the
     // index a writer builds (twice: the second build does nothing).
     for (int indexed = 0; indexed <= 2; ++indexed) {
-        if (indexed > 0) ASSERT_TRUE(s.store.prepare_list_index());
+        if (indexed > 0) {
+            ASSERT_TRUE(s.store.prepare_list_index());
+        }
         for (const auto& c : cases) {
             SCOPED_TRACE(c.query.value_or("<none>") + " " + std::to_string(indexed));
             std::vector<std::string> titles;

@@ -8,7 +8,7 @@
 // query, a delete, a restore and a clear, with the frames while the store's
 // writes are on their way and the files' sizes before and after.
 //
-// Usage: tl-page-frame-bench [bench-data directory [history|jsonpath|diff]]
+// Usage: tl-page-frame-bench [data directory, default bench/data [history|jsonpath|diff]]
 // (the page named last alone; every page without it)
 #include <algorithm>
 #include <chrono>

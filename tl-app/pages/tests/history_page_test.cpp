@@ -170,7 +170,9 @@ TEST_F(HistoryPage, NarrowPagesCutTheTitleFirst) {
             table->InnerWindow, (IdPath(table->ID) / std::to_string(id) / icon_label_text(Icon::Delete, "Delete")).id(),
             draw);
         ASSERT_GT(remove.GetWidth(), 0.0f);
-        if (!c.sideways) EXPECT_LE(remove.Max.x, c.width);
+        if (!c.sideways) {
+            EXPECT_LE(remove.Max.x, c.width);
+        }
     }
 }
 

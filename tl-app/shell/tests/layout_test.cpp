@@ -397,7 +397,9 @@ TEST_F(ShellFixture, StrongTextTakesTheTextColourAndKeepsTheBlankBetweenWords) {
         settle_layout();
         EXPECT_GT(vertices_of(kSideBarWindow, packed(theme::palette::text.pick(dark))), 0);
         // Not pure black (pure white is the dark theme's selection stroke).
-        if (!dark) EXPECT_EQ(vertices_of(kSideBarWindow, IM_COL32(0, 0, 0, 255)), 0);
+        if (!dark) {
+            EXPECT_EQ(vertices_of(kSideBarWindow, IM_COL32(0, 0, 0, 255)), 0);
+        }
         // "Core tools": each glyph one pixel bolder and one pixel further on,
         // so the blank keeps its width beside the heavier strokes.
         const std::optional<ImVec2> e = find_text(kSideBarWindow, "Coretools");
@@ -497,7 +499,9 @@ TEST_F(ShellFixture, NothingLeavesTheNarrowestWindowAtAnyTextSizeOrLanguage) {
             EXPECT_LE(g.max.x, 900.0f) << panel;
             EXPECT_LE(g.max.y, 600.0f) << panel;
             // Not cut by the edge of the area that holds it either.
-            if (whole) EXPECT_LE(g.max.x, g.clip.z + 0.5f) << panel << " " << static_cast<unsigned>(g.c);
+            if (whole) {
+                EXPECT_LE(g.max.x, g.clip.z + 0.5f) << panel << " " << static_cast<unsigned>(g.c);
+            }
         }
     };
     for (Locale locale : {Locale::ZhCn, Locale::ZhTw, Locale::EnUs}) {

@@ -1,5 +1,5 @@
 // The public sample documents the headless benches build their texts from
-// (../shared/bench-data: citm_catalog.json and twitter.json).
+// (bench/data: citm_catalog.json and twitter.json).
 #pragma once
 
 #include <cstdio>

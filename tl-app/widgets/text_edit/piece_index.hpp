@@ -51,7 +51,6 @@ public:
     std::size_t piece_at(std::size_t offset) const;
 
     std::size_t line_count() const { return starts_.size() - soft_count_; }
-    std::size_t soft_count() const { return soft_count_; }
     // 1-based line of a piece (linear in the piece number when long lines
     // were cut, constant otherwise).
     std::size_t line_number(std::size_t piece) const;

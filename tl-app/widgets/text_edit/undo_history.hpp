@@ -42,7 +42,6 @@ public:
     const EditStep* redo();
 
     std::size_t undo_size() const { return undo_.size(); }
-    std::size_t redo_size() const { return redo_.size(); }
     std::size_t bytes() const { return bytes_; }
 
 private:

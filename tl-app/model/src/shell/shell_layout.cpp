@@ -56,10 +56,6 @@ namespace {
 float right(const Rect& r) { return r.x + r.width; }
 float bottom(const Rect& r) { return r.y + r.height; }
 
-bool contains(const Rect& outer, const Rect& inner) {
-    return outer.x <= inner.x && outer.y <= inner.y && right(outer) >= right(inner) && bottom(outer) >= bottom(inner);
-}
-
 // Moved the least into `area` (to its top-left corner when larger).
 Rect moved_into(Rect r, const Rect& area) {
     r.x = std::max(std::min(r.x, right(area) - r.width), area.x);

@@ -4,7 +4,7 @@
 // character typed per frame at the start, middle and end, and wheel
 // scrolling; then a 60 MiB plain text as the diff page holds it.
 //
-// Usage: tl-text-edit-bench [bench-data directory]
+// Usage: tl-text-edit-bench [data directory, default bench/data]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>

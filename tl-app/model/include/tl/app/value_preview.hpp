@@ -17,8 +17,6 @@ inline constexpr std::size_t kSummaryChars = 80;   // tree rows
 // The compact JSON text of a value, its first 120 characters and "…" when
 // it has more.
 std::string value_preview_text(const JsonValue& value);
-// The table's middle column: the same preview.
-inline std::string table_cell_preview(const JsonValue& value) { return value_preview_text(value); }
 
 // The tree's summary: "[n]" for an array of n elements, "{n}" for an object
 // of n members, else the compact JSON text cut to 80 characters with "…".
