@@ -18,15 +18,17 @@ class OutputBudget {
 public:
     explicit OutputBudget(std::string& out) : out_(out) {}
 
-    // Call between pieces of output: past the limit the buffer becomes a
-    // counting window.
+    // Call between pieces of output: past the limit the text is given back
+    // and the buffer becomes a counting window.
     void check() {
         if (!over_) {
             if (out_.size() <= kMaxOutputBytes) return;
             over_ = true;
-        } else if (out_.size() < kWindow) {
+            counted_ += out_.size();
+            std::string().swap(out_);
             return;
         }
+        if (out_.size() < kWindow) return;
         counted_ += out_.size();
         out_.clear();
     }
@@ -39,7 +41,7 @@ public:
     void count_only() {
         over_ = true;
         counted_ += out_.size();
-        out_.clear();
+        std::string().swap(out_);
     }
 
     bool over() const { return over_; }

@@ -58,6 +58,7 @@ TEST(CsvToJson, Records) {
         {"a,b\r\n1,2\r3,4\n\n5,6\n", {}, R"([{"a":"1","b":"2"},{"a":"3","b":"4"},{"a":"5","b":"6"}])"},
         {"a\n , \n\"\"\n,,\n x ", {}, R"([{"a":" x "}])"},
         {"a,b\n1,", {}, R"([{"a":"1","b":""}])"},
+        {"a,b\n\"x\"\"y\",\"p\"\"q\"\n\"\"\"\",z\n\"\"\"\"", {}, R"([{"a":"x\"y","b":"p\"q"},{"a":"\"","b":"z"},{"a":"\"","b":""}])"},
         // columns
         {"x,x,,y\n1,2,3,4,5", {}, R"([{"x":"1","x_2":"2","column3":"3","y":"4"}])"},
         {"x,x,,y\n1", {}, R"([{"x":"1","x_2":"","column3":"","y":""}])"},
@@ -186,6 +187,10 @@ TEST(CsvToJson, OutputPastTheLimitIsMeasured) {
     auto many = convert("csv-to-json", input, {});
     ASSERT_FALSE(many);
     EXPECT_EQ(many.error(), ConvertError::output_too_large(1 + rows * row + (rows - 1) + 2, kMaxOutputBytes));
+    // The input is still read to its end: an error there comes first.
+    auto broken = convert("csv-to-json", input + "\"x", {});
+    ASSERT_FALSE(broken);
+    EXPECT_EQ(broken.error(), ConvertError::csv_syntax(rows + 2, "Quoted field unterminated"));
 }
 
 // Objects with one key each: every line holds every delimiter, so the output
