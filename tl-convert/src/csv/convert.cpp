@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -84,6 +85,14 @@ void append_delimiters(std::size_t count, std::string_view delimiter, std::strin
     for (std::size_t i = 0; i < count; ++i) out += delimiter;
 }
 
+// The quote opens and closes quoted fields and CR and LF end records: as
+// the delimiter they would take data apart where it should stay together
+// (and CSV written with them could not be read back).
+std::optional<ConvertError> check_delimiter(char32_t c) {
+    if (c != U'"' && c != U'\r' && c != U'\n') return std::nullopt;
+    return ConvertError::invalid_option("delimiter", "delimiter 不能是双引号、回车或换行，它们在 CSV 中用于引用字段和结束记录");
+}
+
 // The line of a byte offset, from 1; LF, CR and CRLF each end a line, as
 // they end a record.
 std::uint64_t line_of(std::string_view input, std::size_t offset) {
@@ -97,19 +106,22 @@ std::uint64_t line_of(std::string_view input, std::size_t offset) {
 }  // namespace
 
 ConvertResult csv_to_json(std::string_view input, const ConvertOptions& options) {
+    // The delimiter is the option's first character; it is checked before the
+    // input is read.
+    std::string option = get_text_option(options, "delimiter", ",");
+    std::string delimiter;
+    if (!option.empty()) {
+        std::size_t end = 0;
+        const char32_t c = next_char(option, end);
+        if (auto e = check_delimiter(c)) return fail(std::move(*e));
+        append_utf8(delimiter, c);
+    }
     if (is_blank(input)) return fail(ConvertError::empty_input(SourceFormat::Csv));
     // Fields are copied into the JSON as they are, so the text must be UTF-8;
     // one check here spares the reader its own.
     if (auto bad = unicode::find_utf8_problem(input))
         return fail(ConvertError::csv_syntax(line_of(input, bad->valid_up_to), bad->message()));
-    std::string option = get_text_option(options, "delimiter", ",");
-    std::string delimiter;
-    if (!option.empty()) {
-        std::size_t end = 0;
-        append_utf8(delimiter, next_char(option, end));
-    } else {
-        delimiter = csv::detect_delimiter(input);
-    }
+    if (delimiter.empty()) delimiter = csv::detect_delimiter(input);
     bool header = get_bool_option(options, "header", true);
     bool infer = get_bool_option(options, "typeInference", false);
 
@@ -185,8 +197,10 @@ ConvertResult csv_to_json(std::string_view input, const ConvertOptions& options)
 ConvertResult json_to_csv(std::string_view input, const ConvertOptions& options) {
     std::string delimiter = get_text_option(options, "delimiter", ",");
     std::size_t end = 0;
-    if (delimiter.empty() || (next_char(delimiter, end), end != delimiter.size()))
+    const char32_t c = delimiter.empty() ? U'\0' : next_char(delimiter, end);
+    if (delimiter.empty() || end != delimiter.size())
         return fail(ConvertError::invalid_option("delimiter", "delimiter 必须是单个字符，例如 , 或 ;"));
+    if (auto e = check_delimiter(c)) return fail(std::move(*e));
     bool header = get_bool_option(options, "header", true);
 
     auto doc = parse_json_input(input);
