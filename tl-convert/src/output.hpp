@@ -24,8 +24,7 @@ public:
         if (!over_) {
             if (out_.size() <= kMaxOutputBytes) return;
             over_ = true;
-            counted_ += out_.size();
-            std::string().swap(out_);
+            count_and_release();
             return;
         }
         if (out_.size() < kWindow) return;
@@ -40,8 +39,7 @@ public:
     // counted.
     void count_only() {
         over_ = true;
-        counted_ += out_.size();
-        std::string().swap(out_);
+        count_and_release();
     }
 
     bool over() const { return over_; }
@@ -55,6 +53,12 @@ public:
     }
 
 private:
+    void count_and_release() {
+        counted_ += out_.size();
+        out_.clear();
+        out_.shrink_to_fit();
+    }
+
     static constexpr std::size_t kWindow = std::size_t{1} << 20;
     std::string& out_;
     std::uint64_t counted_ = 0;
