@@ -55,7 +55,10 @@ public:
         using difference_type = std::ptrdiff_t;
 
         iterator() = default;
+        // At the first attribute from `pos` on.
         iterator(std::string_view tag, std::size_t pos) : tag_(tag), pos_(pos) { read(); }
+        // Past the last attribute.
+        explicit iterator(std::string_view tag) : tag_(tag), pos_(tag.size()), next_(tag.size()) {}
 
         const XmlAttribute& operator*() const { return current_; }
         const XmlAttribute* operator->() const { return &current_; }
@@ -86,7 +89,7 @@ public:
     std::size_t size() const { return count_; }
     bool empty() const { return count_ == 0; }
     iterator begin() const { return count_ ? iterator(tag_, 0) : end(); }
-    iterator end() const { return iterator(tag_, tag_.size()); }
+    iterator end() const { return iterator(tag_); }
 
 private:
     std::string_view tag_;

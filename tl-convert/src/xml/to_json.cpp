@@ -136,14 +136,15 @@ private:
         f.attributes = attributes_.size();
         f.children = items_.size();
         f.text.clear();
-        f.own_count = reader_.attributes().size();
-        if (f.own_count > kStackedAttributes) {
+        const xml::XmlAttributes attributes = reader_.attributes();
+        f.own = nullptr;
+        f.own_count = 0;
+        if (attributes.size() > kStackedAttributes) {
+            f.own_count = attributes.size();
             f.own = doc_.allocate_members(f.own_count + 1);
             write_attributes(f.own + 1);
-        } else {
-            f.own = nullptr;
-            f.own_count = 0;
-            for (const xml::XmlAttribute& a : reader_.attributes()) attributes_.push_back(attribute_member(a));
+        } else if (!attributes.empty()) {
+            for (const xml::XmlAttribute& a : attributes) attributes_.push_back(attribute_member(a));
         }
     }
 
@@ -247,8 +248,7 @@ private:
         which_.reserve(count);
         groups_.reserve(count);
         const bool few = count <= kScanLimit;
-        groups_indexed_ = !few;
-        if (!few) group_index_.reset();
+        groups_indexed_ = false;
         const auto name_of = [&](std::size_t g) { return groups_[g].name; };
         std::size_t last = 0;  // runs of one name skip the look-up
         for (std::size_t i = start; i < items_.size(); ++i) {
@@ -260,6 +260,13 @@ private:
                 for (std::size_t g = 0; g < groups_.size(); ++g)
                     if (groups_[g].name == name) group = g;
             } else {
+                // Indexed from the first name that breaks a run, sized for
+                // every child at once rather than grown.
+                if (!groups_indexed_) {
+                    group_index_.reset(count);
+                    for (std::size_t g = 0; g < groups_.size(); ++g) group_index_.find_or_add(groups_[g].name, g, name_of);
+                    groups_indexed_ = true;
+                }
                 group = group_index_.find_or_add(name, groups_.size(), name_of);
             }
             if (group == groups_.size()) groups_.push_back({name, 0, 0, nullptr});
@@ -336,7 +343,7 @@ private:
     Stack<Group> groups_;
     Stack<std::uint32_t> which_;  // the group of each child being grouped
     NameIndex group_index_;
-    bool groups_indexed_ = false;  // group_index_ holds the groups being built
+    bool groups_indexed_ = false;  // group_index_ holds the groups of the element being built
     std::string scratch_;
     std::string number_;
     std::size_t top_level_ = 0;
