@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "converters.hpp"
+#include "option_specs.hpp"
 #include "output.hpp"
 #include "tl/base/ascii.hpp"
 #include "tl/convert/json_input.hpp"
@@ -146,10 +147,10 @@ std::string emit_go_struct(const TypeShape& shape, std::string_view hint, GoStat
 }  // namespace
 
 ConvertResult json_to_go(std::string_view input, const ConvertOptions& options) {
-    const std::string root_name = to_type_name(get_text_option(options, "rootName", "Root"));
+    const std::string root_name = to_type_name(read_text(options, kGoRootName));
     GoState state;
-    state.use_pointer = get_bool_option(options, "usePointer", false);
-    state.json_tag = get_bool_option(options, "jsonTag", true);
+    state.use_pointer = read_bool(options, kGoUsePointer);
+    state.json_tag = read_bool(options, kGoJsonTag);
 
     auto document = parse_json_input(input);
     if (!document) return fail(std::move(document).error());

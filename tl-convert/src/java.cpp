@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "converters.hpp"
+#include "option_specs.hpp"
 #include "output.hpp"
 #include "text.hpp"
 #include "tl/convert/json_input.hpp"
@@ -155,9 +156,9 @@ void write_java_class(std::vector<std::string>& lines, const JavaClass& cls, std
 }  // namespace
 
 ConvertResult json_to_java(std::string_view input, const ConvertOptions& options) {
-    const std::string package(trim_unicode_space(get_text_option(options, "packageName", "com.example.model")));
-    const std::string class_name = get_text_option(options, "className", "Root");
-    const bool use_lombok = get_bool_option(options, "useLombok", true);
+    const std::string package(trim_unicode_space(read_text(options, kJavaPackageName)));
+    const std::string class_name = read_text(options, kJavaClassName);
+    const bool use_lombok = read_bool(options, kJavaUseLombok);
 
     auto document = parse_json_input(input);
     if (!document) return fail(std::move(document).error());

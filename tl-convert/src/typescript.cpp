@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "converters.hpp"
+#include "option_specs.hpp"
 #include "output.hpp"
 #include "tl/base/ascii.hpp"
 #include "tl/convert/json_input.hpp"
@@ -105,10 +106,10 @@ std::string emit_ts_type(const TypeShape& shape, std::string_view hint, TsState&
 }  // namespace
 
 ConvertResult json_to_typescript(std::string_view input, const ConvertOptions& options) {
-    const std::string root_name = to_type_name(get_text_option(options, "rootName", "RootObject"));
+    const std::string root_name = to_type_name(read_text(options, kTypeScriptRootName));
     TsState state;
-    state.export_prefix = get_bool_option(options, "exportInterface", true) ? "export " : "";
-    state.optional_fields = get_bool_option(options, "optionalFields", true);
+    state.export_prefix = read_bool(options, kTypeScriptExportInterface) ? "export " : "";
+    state.optional_fields = read_bool(options, kTypeScriptOptionalFields);
 
     auto document = parse_json_input(input);
     if (!document) return fail(std::move(document).error());

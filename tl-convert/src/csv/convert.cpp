@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../converters.hpp"
+#include "../option_specs.hpp"
 #include "../output.hpp"
 #include "../text.hpp"
 #include "csv.hpp"
@@ -90,7 +91,7 @@ void append_delimiters(std::size_t count, std::string_view delimiter, std::strin
 // (and CSV written with them could not be read back).
 std::optional<ConvertError> check_delimiter(char32_t c) {
     if (c != U'"' && c != U'\r' && c != U'\n') return std::nullopt;
-    return ConvertError::invalid_option("delimiter", "delimiter 不能是双引号、回车或换行，它们在 CSV 中用于引用字段和结束记录");
+    return ConvertError::invalid_option(kCsvDelimiter.key, "delimiter 不能是双引号、回车或换行，它们在 CSV 中用于引用字段和结束记录");
 }
 
 // The line of a byte offset, from 1; LF, CR and CRLF each end a line, as
@@ -108,7 +109,7 @@ std::uint64_t line_of(std::string_view input, std::size_t offset) {
 ConvertResult csv_to_json(std::string_view input, const ConvertOptions& options) {
     // The delimiter is the option's first character; it is checked before the
     // input is read.
-    std::string option = get_text_option(options, "delimiter", ",");
+    std::string option = read_text(options, kCsvDelimiter);
     std::string delimiter;
     if (!option.empty()) {
         std::size_t end = 0;
@@ -122,8 +123,8 @@ ConvertResult csv_to_json(std::string_view input, const ConvertOptions& options)
     if (auto bad = unicode::find_utf8_problem(input))
         return fail(ConvertError::csv_syntax(line_of(input, bad->valid_up_to), bad->message()));
     if (delimiter.empty()) delimiter = csv::detect_delimiter(input);
-    bool header = get_bool_option(options, "header", true);
-    bool infer = get_bool_option(options, "typeInference", false);
+    bool header = read_bool(options, kCsvHeader);
+    bool infer = read_bool(options, kCsvTypeInference);
 
     // Each record is written as it is read; past the output limit rows are
     // only measured, and the rest of the input is still read for its errors
@@ -195,13 +196,13 @@ ConvertResult csv_to_json(std::string_view input, const ConvertOptions& options)
 }
 
 ConvertResult json_to_csv(std::string_view input, const ConvertOptions& options) {
-    std::string delimiter = get_text_option(options, "delimiter", ",");
+    std::string delimiter = read_text(options, kCsvDelimiter);
     std::size_t end = 0;
     const char32_t c = delimiter.empty() ? U'\0' : next_char(delimiter, end);
     if (delimiter.empty() || end != delimiter.size())
-        return fail(ConvertError::invalid_option("delimiter", "delimiter 必须是单个字符，例如 , 或 ;"));
+        return fail(ConvertError::invalid_option(kCsvDelimiter.key, "delimiter 必须是单个字符，例如 , 或 ;"));
     if (auto e = check_delimiter(c)) return fail(std::move(*e));
-    bool header = get_bool_option(options, "header", true);
+    bool header = read_bool(options, kCsvHeader);
 
     auto doc = parse_json_input(input);
     if (!doc) return fail(std::move(doc).error());

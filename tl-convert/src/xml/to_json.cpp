@@ -10,6 +10,7 @@
 
 #include "../converters.hpp"
 #include "../name_index.hpp"
+#include "../option_specs.hpp"
 #include "../output.hpp"
 #include "../text.hpp"
 #include "parser.hpp"
@@ -355,13 +356,16 @@ private:
 
 ConvertResult xml_to_json(std::string_view input, const ConvertOptions& options) {
     if (is_blank(input)) return fail(ConvertError::empty_input(SourceFormat::Xml));
-    std::string root_name(trim_unicode_space(get_text_option(options, "rootName", "")));
-    std::string prefix = get_text_option(options, "attributePrefix", "@_");
-    std::string array_name(trim_unicode_space(get_text_option(options, "arrayNodeName", "item")));
-    if (array_name.empty()) array_name = "item";
+    // Read back, the root name has no default: without one the root element
+    // is not wrapped.
+    std::string root_name(trim_unicode_space(get_text_option(options, kXmlRootName.key, "")));
+    std::string prefix = read_text(options, kXmlAttributePrefix);
+    const std::string_view default_array_name = std::get<std::string_view>(kXmlArrayNodeName.default_value);
+    std::string array_name(trim_unicode_space(read_text(options, kXmlArrayNodeName)));
+    if (array_name.empty()) array_name = default_array_name;
     if (!root_name.empty())
-        if (auto e = xml::check_xml_name(root_name, "rootName")) return fail(std::move(*e));
-    if (auto e = xml::check_xml_name(array_name, "arrayNodeName")) return fail(std::move(*e));
+        if (auto e = xml::check_xml_name(root_name, kXmlRootName.key)) return fail(std::move(*e));
+    if (auto e = xml::check_xml_name(array_name, kXmlArrayNodeName.key)) return fail(std::move(*e));
     // Text is copied into the JSON as it is, so it must be UTF-8; one check
     // here spares the reader its own.
     if (auto bad = unicode::find_utf8_problem(input)) {
