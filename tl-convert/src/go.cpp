@@ -15,6 +15,7 @@
 #include "tl/convert/json_input.hpp"
 #include "tl/convert/type_names.hpp"
 #include "tl/convert/type_shape.hpp"
+#include "type_expression.hpp"
 
 namespace tl::convert {
 
@@ -80,38 +81,16 @@ std::string go_json_tag(std::string_view key) {
 
 std::string emit_go_struct(const TypeShape& shape, std::string_view hint, GoState& state);
 
+constexpr TypeSyntax kGoSyntax{.string = "string",
+                               .number = "float64",
+                               .boolean = "bool",
+                               .empty_object = "map[string]any",
+                               .unknown = "any",
+                               .array_open = "[]"};
+
 std::string go_type_expr(const TypeShape& shape, std::string_view hint, GoState& state) {
-    if (shape.kinds.size() == 1) {
-        switch (shape.kinds[0]) {
-            case ShapeKind::String: return "string";
-            case ShapeKind::Number: return "float64";
-            case ShapeKind::Boolean: return "bool";
-            case ShapeKind::Null: return "any";
-            default: break;
-        }
-    }
-    std::vector<std::string> types;
-    for (ShapeKind kind : shape.kinds) {
-        switch (kind) {
-            case ShapeKind::String: push_unique(types, "string"); break;
-            case ShapeKind::Number: push_unique(types, "float64"); break;
-            case ShapeKind::Boolean: push_unique(types, "bool"); break;
-            case ShapeKind::Null: break;
-            case ShapeKind::Object:
-                if (shape.fields.empty())
-                    push_unique(types, "map[string]any");
-                else
-                    push_unique(types, emit_go_struct(shape, hint, state));
-                break;
-            case ShapeKind::Array: {
-                std::string element =
-                    shape.item ? go_type_expr(*shape.item, std::string(hint) + "Item", state) : std::string("any");
-                push_unique(types, "[]" + element);
-                break;
-            }
-        }
-    }
-    return types.size() == 1 ? types.front() : std::string("any");
+    auto struct_type = [&state](const TypeShape& s, std::string_view h) { return emit_go_struct(s, h, state); };
+    return type_expression(shape, hint, kGoSyntax, struct_type);
 }
 
 // Shapes recurse as deep as their document, which the JSON input bounds at 512 levels.
