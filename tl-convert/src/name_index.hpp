@@ -28,7 +28,10 @@ public:
     void reset(std::size_t expected = 0) {
         const std::size_t size = std::bit_ceil(std::max<std::size_t>(16, expected * 2));
         // A table left large by an earlier wide use is given back.
-        if (slots_.capacity() > kKeptSlots && slots_.capacity() > size * 4) slots_ = {};
+        if (slots_.capacity() > kKeptSlots && slots_.capacity() > size * 4) {
+            slots_.clear();
+            slots_.shrink_to_fit();
+        }
         slots_.assign(size, 0);
         bits_ = std::countr_zero(size);
         used_ = 0;

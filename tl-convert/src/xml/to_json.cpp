@@ -317,11 +317,15 @@ private:
         }
         // The building stacks are done with: give them back before the
         // output takes its room.
-        frames_ = {};
-        items_ = {};
-        attributes_ = {};
-        groups_ = {};
-        which_ = {};
+        const auto release = [](auto& stack) {
+            stack.clear();
+            stack.shrink_to_fit();
+        };
+        release(frames_);
+        release(items_);
+        release(attributes_);
+        release(groups_);
+        release(which_);
         group_index_.reset();
         std::string out;
         memory::reserve_large(out, input_.size() * 2 + 64);
