@@ -6,7 +6,6 @@
 #pragma once
 
 #include <algorithm>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -26,14 +25,13 @@ public:
     // Empties the index and sizes it for about `expected` names (it grows
     // past them when needed).
     void reset(std::size_t expected = 0) {
-        const std::size_t size = std::bit_ceil(std::max<std::size_t>(16, expected * 2));
+        const std::size_t size = std::max<std::size_t>(16, expected * 2);
         // A table left large by an earlier wide use is given back.
         if (slots_.capacity() > kKeptSlots && slots_.capacity() > size * 4) {
             slots_.clear();
             slots_.shrink_to_fit();
         }
         slots_.assign(size, 0);
-        bits_ = std::countr_zero(size);
         used_ = 0;
     }
 
@@ -43,8 +41,7 @@ public:
     std::size_t find_or_add(std::string_view name, std::size_t position, const NameOf& name_of) {
         if ((used_ + 1) * 2 > slots_.size()) grow();
         const std::uint32_t tag = tag_of(name);
-        const std::size_t mask = slots_.size() - 1;
-        for (std::size_t i = tag >> (32 - bits_);; i = (i + 1) & mask) {
+        for (std::size_t i = first_slot(tag);; i = next_slot(i)) {
             const std::uint64_t slot = slots_[i];
             if (slot == 0) {
                 slots_[i] = (std::uint64_t{tag} << 32) | (position + 1);
@@ -61,8 +58,7 @@ public:
     std::size_t find(std::string_view name, const NameOf& name_of) const {
         if (used_ == 0) return kNone;
         const std::uint32_t tag = tag_of(name);
-        const std::size_t mask = slots_.size() - 1;
-        for (std::size_t i = tag >> (32 - bits_);; i = (i + 1) & mask) {
+        for (std::size_t i = first_slot(tag);; i = next_slot(i)) {
             const std::uint64_t slot = slots_[i];
             if (slot == 0) return kNone;
             const std::size_t stored = static_cast<std::uint32_t>(slot) - std::size_t{1};
@@ -74,28 +70,31 @@ private:
     // Slots up to this many stay allocated between uses.
     static constexpr std::size_t kKeptSlots = std::size_t{1} << 16;
 
-    // The hash's top 32 bits: the slot is its top `bits_` bits, so that
-    // growing needs only the tags already stored.
+    // The hash's top 32 bits, stored beside the position: the first slot
+    // is taken from it (so that growing needs no name) and most slots of
+    // other names are passed without reading their names.
     static std::uint32_t tag_of(std::string_view name) { return static_cast<std::uint32_t>(hash_text(name) >> 32); }
+    // The tag scaled to the table's size, which need not be a power of two.
+    std::size_t first_slot(std::uint32_t tag) const {
+        return static_cast<std::size_t>((std::uint64_t{tag} * slots_.size()) >> 32);
+    }
+    std::size_t next_slot(std::size_t i) const { return i + 1 == slots_.size() ? 0 : i + 1; }
 
     void grow() {
         Slots old(slots_.size() * 2, 0);
         old.swap(slots_);
-        ++bits_;
-        const std::size_t mask = slots_.size() - 1;
         for (const std::uint64_t slot : old) {
             if (slot == 0) continue;
-            std::size_t i = static_cast<std::uint32_t>(slot >> 32) >> (32 - bits_);
-            while (slots_[i] != 0) i = (i + 1) & mask;
+            std::size_t i = first_slot(static_cast<std::uint32_t>(slot >> 32));
+            while (slots_[i] != 0) i = next_slot(i);
             slots_[i] = slot;
         }
     }
 
     // The hash tag in the high half, the position + 1 in the low half; 0 is
-    // an empty slot. Positions are counts of names in an input of at most
-    // a few tens of megabytes, far below 2^32.
+    // an empty slot. Positions (of names in a list, or of bytes in an input)
+    // stay far below 2^32: the converters' inputs are at most 32 MiB.
     Slots slots_ = Slots(16, 0);
-    int bits_ = 4;
     std::size_t used_ = 0;
 };
 
