@@ -30,8 +30,7 @@ public:
                 }
                 break;
             }
-            // An opening quote is tested first, so that a quote chosen as the
-            // delimiter still opens a quoted field at the start of one.
+            // A quote opens a quoted field only as its first character.
             if (in_[i] == '"') {
                 auto end = read_quoted(i + 1);
                 if (!end) return fail(std::move(end).error());
