@@ -47,6 +47,18 @@ cases=(
   "search-brackets-repeats|search --pattern-file $dir/search-brackets.txt $dir/x-3k.json --regex"
 )
 
+# Converters: a wide XML element beside a common document of its size, and
+# CSV whose JSON passes the output limit or whose header repeats one name.
+cases+=(
+  "xml-common-32m|convert xml-to-json $dir/xml-common-32m.xml"
+  "xml-wide-attributes-1.87m|convert xml-to-json $dir/xml-wide-attributes.xml"
+  "xml-common-29m|convert xml-to-json $dir/xml-common-29m.xml"
+  "xml-wide-children-1.2m|convert xml-to-json $dir/xml-wide-children.xml"
+  "csv-16m-rows-too-large|convert csv-to-json $dir/csv-16m-rows.csv"
+  "csv-5m-rows-too-large|convert csv-to-json $dir/csv-5m-rows.csv"
+  "csv-1m-equal-headers|convert csv-to-json $dir/csv-1m-equal-headers.csv"
+)
+
 printf '%-32s %9s %9s %5s  %s\n' case seconds "peak MB" exit output
 for entry in "${cases[@]}"; do
   name="${entry%%|*}"

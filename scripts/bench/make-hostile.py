@@ -168,6 +168,29 @@ def main():
         chain = "[" * 511 + leaf + "]" * 511
         write(p(name), "[" + ",".join([chain] * 60_000) + "]")
 
+    write_converter_inputs(p)
+
+
+# Converters whose cost once grew faster than their input: an XML element
+# with very many attributes or differently named children, set beside a
+# common document of about the same size, and CSV whose JSON passes the
+# output limit or whose header repeats one name.
+def write_converter_inputs(p):
+    def xml_common(items):
+        rows = "".join(f'<item id="{i:06d}"><name>n{i:06d}</name><v>{i:06d}</v></item>\n' for i in range(items))
+        return "<root>\n" + rows + "</root>\n"
+
+    # 500,000 items give 29.5 MB; these match the wide documents' sizes.
+    write(p("xml-common-32m.xml"), xml_common(540_000))
+    write(p("xml-common-29m.xml"), xml_common(486_000))
+    write(p("xml-wide-attributes.xml"),
+          "<root" + "".join(f' a{i:07d}="v{i % 100:04d}"' for i in range(1_870_000)) + "/>\n")
+    write(p("xml-wide-children.xml"),
+          "<root>\n" + "".join(f"<n{i:07d}>{i % 100}</n{i:07d}>\n" for i in range(1_200_000)) + "</root>\n")
+    write(p("csv-16m-rows.csv"), "a\n" + "1\n" * 16_000_000)
+    write(p("csv-5m-rows.csv"), "1,2\n" * 5_000_000)
+    write(p("csv-1m-equal-headers.csv"), ",".join(["a"] * 1_000_000) + "\n" + ",".join(["1"] * 1_000_000) + "\n")
+
 
 if __name__ == "__main__":
     main()

@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "converters.hpp"
+#include "option_specs.hpp"
 #include "output.hpp"
 #include "tl/base/ascii.hpp"
 #include "tl/convert/json_input.hpp"
 #include "tl/convert/type_names.hpp"
 #include "tl/convert/type_shape.hpp"
+#include "type_expression.hpp"
 
 namespace tl::convert {
 
@@ -79,38 +81,16 @@ std::string go_json_tag(std::string_view key) {
 
 std::string emit_go_struct(const TypeShape& shape, std::string_view hint, GoState& state);
 
+constexpr TypeSyntax kGoSyntax{.string = "string",
+                               .number = "float64",
+                               .boolean = "bool",
+                               .empty_object = "map[string]any",
+                               .unknown = "any",
+                               .array_open = "[]"};
+
 std::string go_type_expr(const TypeShape& shape, std::string_view hint, GoState& state) {
-    if (shape.kinds.size() == 1) {
-        switch (shape.kinds[0]) {
-            case ShapeKind::String: return "string";
-            case ShapeKind::Number: return "float64";
-            case ShapeKind::Boolean: return "bool";
-            case ShapeKind::Null: return "any";
-            default: break;
-        }
-    }
-    std::vector<std::string> types;
-    for (ShapeKind kind : shape.kinds) {
-        switch (kind) {
-            case ShapeKind::String: push_unique(types, "string"); break;
-            case ShapeKind::Number: push_unique(types, "float64"); break;
-            case ShapeKind::Boolean: push_unique(types, "bool"); break;
-            case ShapeKind::Null: break;
-            case ShapeKind::Object:
-                if (shape.fields.empty())
-                    push_unique(types, "map[string]any");
-                else
-                    push_unique(types, emit_go_struct(shape, hint, state));
-                break;
-            case ShapeKind::Array: {
-                std::string element =
-                    shape.item ? go_type_expr(*shape.item, std::string(hint) + "Item", state) : std::string("any");
-                push_unique(types, "[]" + element);
-                break;
-            }
-        }
-    }
-    return types.size() == 1 ? types.front() : std::string("any");
+    auto struct_type = [&state](const TypeShape& s, std::string_view h) { return emit_go_struct(s, h, state); };
+    return type_expression(shape, hint, kGoSyntax, struct_type);
 }
 
 // Shapes recurse as deep as their document, which the JSON input bounds at 512 levels.
@@ -146,10 +126,10 @@ std::string emit_go_struct(const TypeShape& shape, std::string_view hint, GoStat
 }  // namespace
 
 ConvertResult json_to_go(std::string_view input, const ConvertOptions& options) {
-    const std::string root_name = to_type_name(get_text_option(options, "rootName", "Root"));
+    const std::string root_name = to_type_name(read_text(options, kGoRootName));
     GoState state;
-    state.use_pointer = get_bool_option(options, "usePointer", false);
-    state.json_tag = get_bool_option(options, "jsonTag", true);
+    state.use_pointer = read_bool(options, kGoUsePointer);
+    state.json_tag = read_bool(options, kGoJsonTag);
 
     auto document = parse_json_input(input);
     if (!document) return fail(std::move(document).error());

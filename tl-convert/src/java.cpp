@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "converters.hpp"
+#include "option_specs.hpp"
 #include "output.hpp"
 #include "text.hpp"
 #include "tl/convert/json_input.hpp"
 #include "tl/convert/type_names.hpp"
 #include "tl/convert/type_shape.hpp"
+#include "type_expression.hpp"
 
 namespace tl::convert {
 
@@ -63,39 +65,18 @@ std::string java_class_name(std::string_view hint) {
 
 std::string build_java_class(const TypeShape& shape, std::string_view hint, JavaState& state);
 
+constexpr TypeSyntax kJavaSyntax{.string = "String",
+                                 .number = "Double",
+                                 .boolean = "Boolean",
+                                 .empty_object = "Object",
+                                 .unknown = "Object",
+                                 .array_open = "List<",
+                                 .array_close = ">"};
+
 std::string java_type_expr(const TypeShape& shape, std::string_view hint, JavaState& state) {
-    if (shape.kinds.size() == 1) {
-        switch (shape.kinds[0]) {
-            case ShapeKind::String: return "String";
-            case ShapeKind::Number: return "Double";
-            case ShapeKind::Boolean: return "Boolean";
-            case ShapeKind::Null: return "Object";
-            default: break;
-        }
-    }
-    std::vector<std::string> types;
-    for (ShapeKind kind : shape.kinds) {
-        switch (kind) {
-            case ShapeKind::String: push_unique(types, "String"); break;
-            case ShapeKind::Number: push_unique(types, "Double"); break;
-            case ShapeKind::Boolean: push_unique(types, "Boolean"); break;
-            case ShapeKind::Null: break;
-            case ShapeKind::Object:
-                if (shape.fields.empty())
-                    push_unique(types, "Object");
-                else
-                    push_unique(types, build_java_class(shape, hint, state));
-                break;
-            case ShapeKind::Array: {
-                state.list_used = true;
-                const std::string element =
-                    shape.item ? java_type_expr(*shape.item, std::string(hint) + "Item", state) : std::string("Object");
-                push_unique(types, "List<" + element + ">");
-                break;
-            }
-        }
-    }
-    return types.size() == 1 ? types.front() : std::string("Object");
+    auto class_type = [&state](const TypeShape& s, std::string_view h) { return build_java_class(s, h, state); };
+    // Any array needs the List import, also one that ends up inside Object.
+    return type_expression(shape, hint, kJavaSyntax, class_type, [&state] { state.list_used = true; });
 }
 
 // Shapes recurse as deep as their document, which the JSON input bounds at 512 levels.
@@ -155,9 +136,9 @@ void write_java_class(std::vector<std::string>& lines, const JavaClass& cls, std
 }  // namespace
 
 ConvertResult json_to_java(std::string_view input, const ConvertOptions& options) {
-    const std::string package(trim_unicode_space(get_text_option(options, "packageName", "com.example.model")));
-    const std::string class_name = get_text_option(options, "className", "Root");
-    const bool use_lombok = get_bool_option(options, "useLombok", true);
+    const std::string package(trim_unicode_space(read_text(options, kJavaPackageName)));
+    const std::string class_name = read_text(options, kJavaClassName);
+    const bool use_lombok = read_bool(options, kJavaUseLombok);
 
     auto document = parse_json_input(input);
     if (!document) return fail(std::move(document).error());

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "converters.hpp"
+#include "option_specs.hpp"
 #include "table_output.hpp"
 #include "tl/convert/registry.hpp"
 #include "tl/convert/json_input.hpp"
@@ -60,8 +61,8 @@ void build_schema_node(const TypeShape& shape, bool require_all, core::JsonBuild
 }  // namespace
 
 ConvertResult json_to_json_schema(std::string_view input, const ConvertOptions& options) {
-    const std::string draft = get_choice_option(options, "draft", {"draft-07", "2020-12"}, "draft-07");
-    const bool require_all = get_bool_option(options, "requireAll", true);
+    const std::string draft = read_choice(options, kSchemaDraft);
+    const bool require_all = read_bool(options, kSchemaRequireAll);
 
     auto document = parse_json_input(input);
     if (!document) return fail(std::move(document).error());
@@ -71,7 +72,7 @@ ConvertResult json_to_json_schema(std::string_view input, const ConvertOptions& 
     core::JsonBuilder b(schema);
     b.begin_object();
     b.key("$schema");
-    b.string(draft == "2020-12" ? kDraft202012Id : kDraft07Id);
+    b.string(draft == kDraft202012 ? kDraft202012Id : kDraft07Id);
     build_schema_node(root, require_all, b);
     b.end_object();
 

@@ -18,15 +18,16 @@ class OutputBudget {
 public:
     explicit OutputBudget(std::string& out) : out_(out) {}
 
-    // Call between pieces of output: past the limit the buffer becomes a
-    // counting window.
+    // Call between pieces of output: past the limit the text is given back
+    // and the buffer becomes a counting window.
     void check() {
         if (!over_) {
             if (out_.size() <= kMaxOutputBytes) return;
             over_ = true;
-        } else if (out_.size() < kWindow) {
+            count_and_release();
             return;
         }
+        if (out_.size() < kWindow) return;
         counted_ += out_.size();
         out_.clear();
     }
@@ -38,8 +39,7 @@ public:
     // counted.
     void count_only() {
         over_ = true;
-        counted_ += out_.size();
-        out_.clear();
+        count_and_release();
     }
 
     bool over() const { return over_; }
@@ -53,6 +53,12 @@ public:
     }
 
 private:
+    void count_and_release() {
+        counted_ += out_.size();
+        out_.clear();
+        out_.shrink_to_fit();
+    }
+
     static constexpr std::size_t kWindow = std::size_t{1} << 20;
     std::string& out_;
     std::uint64_t counted_ = 0;

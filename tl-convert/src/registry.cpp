@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "converters.hpp"
+#include "option_specs.hpp"
 
 namespace tl::convert {
 
@@ -10,98 +11,37 @@ namespace {
 
 using enum ConverterDirection;
 
-constexpr OptionChoice kDirectionChoices[] = {
-    {"json-to-text", "convert.direction.jsonToText"},
-    {"text-to-json", "convert.direction.textToJson"},
-};
-constexpr OptionChoice kDraftChoices[] = {
-    {"draft-07", "convert.schemaDraft.draft07"},
-    {"2020-12", "convert.schemaDraft.draft202012"},
-};
-constexpr OptionChoice kQueryModeChoices[] = {
-    {"query", "convert.queryMode.query"},
-    {"form", "convert.queryMode.form"},
-};
-
-constexpr OptionSpec text(std::string_view key, std::string_view fallback, std::string_view label) {
-    return {fallback, key, label, {}, OptionKind::Text};
-}
-constexpr OptionSpec number(std::string_view key, double fallback, std::string_view label) {
-    return {fallback, key, label, {}, OptionKind::Number};
-}
-constexpr OptionSpec boolean(std::string_view key, bool fallback, std::string_view label) {
-    return {fallback, key, label, {}, OptionKind::Bool};
-}
-constexpr OptionSpec choice(std::string_view key, std::string_view fallback, std::string_view label,
-                            std::span<const OptionChoice> choices) {
-    return {fallback, key, label, choices, OptionKind::Select};
-}
-
-// The first option of every two-way converter.
-constexpr OptionSpec kDirection = choice("direction", "json-to-text", "convert.option.direction", kDirectionChoices);
-
 // Each converter's options and aliases, in the order of the rows below.
-constexpr OptionSpec kYamlOptions[] = {
-    kDirection,
-    number("indent", 2, "convert.option.indent"),
-    number("lineWidth", 0, "convert.option.lineWidth"),
-    boolean("preserveComments", false, "convert.option.preserveComments"),
-};
+constexpr OptionSpec kYamlOptions[] = {kDirectionOption, kYamlIndent, kYamlLineWidth, kYamlPreserveComments};
 constexpr ConverterAlias kYamlAliases[] = {{"json-to-yaml", JsonToText}, {"yaml-to-json", TextToJson}};
 
-constexpr OptionSpec kXmlOptions[] = {
-    kDirection,
-    text("rootName", "root", "convert.option.rootName"),
-    text("attributePrefix", "@_", "convert.option.attributePrefix"),
-    text("arrayNodeName", "item", "convert.option.arrayNodeName"),
-};
+constexpr OptionSpec kXmlOptions[] = {kDirectionOption, kXmlRootName, kXmlAttributePrefix, kXmlArrayNodeName};
 constexpr ConverterAlias kXmlAliases[] = {{"json-to-xml", JsonToText}, {"xml-to-json", TextToJson}};
 
-constexpr OptionSpec kCsvOptions[] = {
-    kDirection,
-    text("delimiter", ",", "convert.option.delimiter"),
-    boolean("header", true, "convert.option.header"),
-    boolean("typeInference", false, "convert.option.typeInference"),
-};
+constexpr OptionSpec kCsvOptions[] = {kDirectionOption, kCsvDelimiter, kCsvHeader, kCsvTypeInference};
 constexpr ConverterAlias kCsvAliases[] = {{"json-to-csv", JsonToText}, {"csv-to-json", TextToJson}};
 
-constexpr OptionSpec kTypeScriptOptions[] = {
-    text("rootName", "RootObject", "convert.option.rootName"),
-    boolean("exportInterface", true, "convert.option.exportInterface"),
-    boolean("optionalFields", true, "convert.option.optionalFields"),
-};
+constexpr OptionSpec kTypeScriptOptions[] = {kTypeScriptRootName, kTypeScriptExportInterface,
+                                             kTypeScriptOptionalFields};
 constexpr ConverterAlias kTypeScriptAliases[] = {{"json-to-typescript", JsonToText}};
 
-constexpr OptionSpec kJavaOptions[] = {
-    text("packageName", "com.example.model", "convert.option.packageName"),
-    text("className", "Root", "convert.option.className"),
-    boolean("useLombok", true, "convert.option.useLombok"),
-};
+constexpr OptionSpec kJavaOptions[] = {kJavaPackageName, kJavaClassName, kJavaUseLombok};
 constexpr ConverterAlias kJavaAliases[] = {{"json-to-java", JsonToText}};
 
-constexpr OptionSpec kGoOptions[] = {
-    text("rootName", "Root", "convert.option.rootName"),
-    boolean("usePointer", false, "convert.option.usePointer"),
-    boolean("jsonTag", true, "convert.option.jsonTag"),
-};
+constexpr OptionSpec kGoOptions[] = {kGoRootName, kGoUsePointer, kGoJsonTag};
 constexpr ConverterAlias kGoAliases[] = {{"json-to-go", JsonToText}};
 
-constexpr OptionSpec kSchemaOptions[] = {
-    choice("draft", "draft-07", "convert.option.schemaDraft", kDraftChoices),
-    boolean("requireAll", true, "convert.option.requireAll"),
-};
+constexpr OptionSpec kSchemaOptions[] = {kSchemaDraft, kSchemaRequireAll};
 constexpr ConverterAlias kSchemaAliases[] = {{"json-to-json-schema", JsonToText}};
 
 constexpr ConverterAlias kTableAliases[] = {{"json-to-table", JsonToText}};
 
-constexpr OptionSpec kQueryOptions[] = {
-    choice("mode", "query", "convert.option.queryMode", kQueryModeChoices),
-    boolean("encode", true, "convert.option.encode"),
-};
+constexpr OptionSpec kQueryOptions[] = {kQueryModeOption, kQueryEncode};
 constexpr ConverterAlias kQueryAliases[] = {{"json-to-query", JsonToText}};
 
 // One row per converter, in the order the convert page lists them. A new
-// converter is one more row here (with its options and aliases above), its
+// converter is one more row here (with its options in option_specs.hpp and its
+// aliases above), its
 // functions in converters.hpp and its label in the catalogues; the checks
 // below refuse a row whose parts disagree.
 constexpr ConverterInfo kConverters[] = {
@@ -122,7 +62,7 @@ constexpr ConverterInfo kConverters[] = {
 // constant in every build.)
 constexpr bool row_holds_together(const ConverterInfo& row) {
     const bool direction_option = std::ranges::any_of(row.options, [](const OptionSpec& o) {
-                                      return o.key == kDirection.key;
+                                      return o.key == kDirectionOption.key;
                                   }) == (row.directions == Both);
     const bool aliases = std::ranges::all_of(row.aliases, [&](const ConverterAlias& a) {
         return a.direction != Both && (row.directions == Both || row.directions == a.direction);
@@ -188,8 +128,7 @@ Match lookup(std::string_view id) {
 
 bool reads_json(const Match& match, const ConvertOptions& options) {
     if (match.direction == Both)
-        return get_choice_option(options, kDirection.key, {"json-to-text", "text-to-json"}, "json-to-text") !=
-               "text-to-json";
+        return read_choice(options, kDirectionOption) != kTextToJson;
     return match.direction == JsonToText;
 }
 

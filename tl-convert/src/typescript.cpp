@@ -1,15 +1,16 @@
 // JSON to TypeScript declarations: one interface per object shape with
 // members, and a type alias for a root that is not such an object.
-#include <array>
 #include <string>
 #include <vector>
 
 #include "converters.hpp"
+#include "option_specs.hpp"
 #include "output.hpp"
 #include "tl/base/ascii.hpp"
 #include "tl/convert/json_input.hpp"
 #include "tl/convert/type_names.hpp"
 #include "tl/convert/type_shape.hpp"
+#include "type_expression.hpp"
 
 namespace tl::convert {
 
@@ -36,79 +37,59 @@ bool is_identifier(std::string_view key) {
     return true;
 }
 
-// Alternatives are listed in this order whatever order the kinds were seen in.
-constexpr std::array kTsKindOrder = {ShapeKind::String, ShapeKind::Number, ShapeKind::Boolean,
-                                     ShapeKind::Array,  ShapeKind::Object, ShapeKind::Null};
+constexpr TypeSyntax kTsSyntax{.string = "string",
+                               .number = "number",
+                               .boolean = "boolean",
+                               .null = "null",
+                               .empty_object = "Record<string, unknown>",
+                               .unknown = "unknown",
+                               .array_close = "[]",
+                               .joins_types = true};
 
-// Shapes recurse as deep as their document, which the JSON input bounds at 512 levels.
-std::string emit_ts_type(const TypeShape& shape, std::string_view hint, TsState& state) {
-    std::string out;
-    auto add = [&out](std::string_view alternative) {
-        if (!out.empty()) out += " | ";
-        out += alternative;
-    };
-    for (ShapeKind kind : kTsKindOrder) {
-        if (!shape.has_kind(kind)) continue;
-        switch (kind) {
-            case ShapeKind::String: add("string"); break;
-            case ShapeKind::Number: add("number"); break;
-            case ShapeKind::Boolean: add("boolean"); break;
-            case ShapeKind::Null: add("null"); break;
-            case ShapeKind::Array: {
-                const std::string element =
-                    shape.item ? emit_ts_type(*shape.item, std::string(hint) + "Item", state) : std::string("unknown");
-                add(element.find(" | ") != std::string::npos ? "(" + element + ")[]" : element + "[]");
-                break;
-            }
-            case ShapeKind::Object: {
-                if (shape.fields.empty()) {
-                    add("Record<string, unknown>");
-                    break;
-                }
-                const std::string name = claim_type_name(to_type_name(hint), state.names);
-                // At least "interface ", " {\n" and "\n}": the count never passes the real length.
-                state.size.add(name.size() + 14);
-                if (state.size.over()) {
-                    add(name);
-                    break;
-                }
-                TsInterface entry{name, {}};
-                entry.lines.reserve(shape.fields.size());
-                for (const ShapeField& field : shape.fields) {
-                    const std::string hint =
-                        field.shape.needs_name_hint() ? name + to_type_name(field.name) : std::string();
-                    const std::string type = emit_ts_type(field.shape, hint, state);
-                    if (state.size.over()) break;
-                    std::string line = "  ";
-                    if (is_identifier(field.name))
-                        line += field.name;
-                    else
-                        write_json_string(field.name, line);
-                    if (state.optional_fields && field.shape.samples < shape.samples) line += '?';
-                    line += ": ";
-                    line += type;
-                    line += ';';
-                    state.size.add(line.size() + 1);
-                    if (state.size.over()) break;
-                    entry.lines.push_back(std::move(line));
-                }
-                // After the interfaces its members created: each follows the ones it refers to.
-                state.interfaces.push_back(std::move(entry));
-                add(name);
-                break;
-            }
-        }
+std::string emit_ts_type(const TypeShape& shape, std::string_view hint, TsState& state);
+
+// The interface of an object shape with members, registered after the
+// interfaces its members' types create, so each follows the ones it refers to.
+std::string emit_ts_interface(const TypeShape& shape, std::string_view hint, TsState& state) {
+    const std::string name = claim_type_name(to_type_name(hint), state.names);
+    // At least "interface ", " {\n" and "\n}": the count never passes the real length.
+    state.size.add(name.size() + 14);
+    if (state.size.over()) return name;
+    TsInterface entry{name, {}};
+    entry.lines.reserve(shape.fields.size());
+    for (const ShapeField& field : shape.fields) {
+        const std::string hint = field.shape.needs_name_hint() ? name + to_type_name(field.name) : std::string();
+        const std::string type = emit_ts_type(field.shape, hint, state);
+        if (state.size.over()) break;
+        std::string line = "  ";
+        if (is_identifier(field.name))
+            line += field.name;
+        else
+            write_json_string(field.name, line);
+        if (state.optional_fields && field.shape.samples < shape.samples) line += '?';
+        line += ": ";
+        line += type;
+        line += ';';
+        state.size.add(line.size() + 1);
+        if (state.size.over()) break;
+        entry.lines.push_back(std::move(line));
     }
-    return out;
+    state.interfaces.push_back(std::move(entry));
+    return name;
+}
+
+std::string emit_ts_type(const TypeShape& shape, std::string_view hint, TsState& state) {
+    auto interface_type = [&state](const TypeShape& s, std::string_view h) { return emit_ts_interface(s, h, state); };
+    return type_expression(shape, hint, kTsSyntax, interface_type);
 }
 
 }  // namespace
 
 ConvertResult json_to_typescript(std::string_view input, const ConvertOptions& options) {
-    const std::string root_name = to_type_name(get_text_option(options, "rootName", "RootObject"));
+    const std::string root_name = to_type_name(read_text(options, kTypeScriptRootName));
     TsState state;
-    state.export_prefix = get_bool_option(options, "exportInterface", true) ? "export " : "";
-    state.optional_fields = get_bool_option(options, "optionalFields", true);
+    state.export_prefix = read_bool(options, kTypeScriptExportInterface) ? "export " : "";
+    state.optional_fields = read_bool(options, kTypeScriptOptionalFields);
 
     auto document = parse_json_input(input);
     if (!document) return fail(std::move(document).error());

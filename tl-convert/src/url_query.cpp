@@ -3,6 +3,7 @@
 #include <string>
 
 #include "converters.hpp"
+#include "option_specs.hpp"
 #include "tl/base/ascii.hpp"
 #include "tl/base/memory.hpp"
 #include "tl/convert/registry.hpp"
@@ -171,8 +172,8 @@ struct QueryWriter {
 }  // namespace
 
 ConvertResult json_to_url_query(std::string_view input, const ConvertOptions& options) {
-    const bool form = get_choice_option(options, "mode", {"query", "form"}, "query") == "form";
-    const bool encode = get_bool_option(options, "encode", true);
+    const bool form = read_choice(options, kQueryModeOption) == kFormMode;
+    const bool encode = read_bool(options, kQueryEncode);
 
     auto document = parse_json_input(input);
     if (!document) return fail(std::move(document).error());

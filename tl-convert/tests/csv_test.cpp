@@ -49,7 +49,6 @@ TEST(CsvToJson, Records) {
         {"\na;b\n1;2", auto_delim, R"([{"a;b":"1;2"}])"},
         {";,x\n1;2", {{"delimiter", std::string(";,")}}, R"([{"column1":"1",",x":"2"}])"},
         {"a→b\n1→2", {{"delimiter", std::string("→")}}, R"([{"a":"1","b":"2"}])"},
-        {"\"a,b\"\nx\"y", {{"delimiter", std::string("\"")}, {"header", false}}, R"([{"column1":"a,b"},{"column1":"x"}])"},
         // quotes
         {"a\n\"x\"\"y\"", {}, R"([{"a":"x\"y"}])"},
         {"a\nx\"y\"", {}, R"([{"a":"x\"y\""}])"},
@@ -58,6 +57,7 @@ TEST(CsvToJson, Records) {
         {"a,b\r\n1,2\r3,4\n\n5,6\n", {}, R"([{"a":"1","b":"2"},{"a":"3","b":"4"},{"a":"5","b":"6"}])"},
         {"a\n , \n\"\"\n,,\n x ", {}, R"([{"a":" x "}])"},
         {"a,b\n1,", {}, R"([{"a":"1","b":""}])"},
+        {"a,b\n\"x\"\"y\",\"p\"\"q\"\n\"\"\"\",z\n\"\"\"\"", {}, R"([{"a":"x\"y","b":"p\"q"},{"a":"\"","b":"z"},{"a":"\"","b":""}])"},
         // columns
         {"x,x,,y\n1,2,3,4,5", {}, R"([{"x":"1","x_2":"2","column3":"3","y":"4"}])"},
         {"x,x,,y\n1", {}, R"([{"x":"1","x_2":"","column3":"","y":""}])"},
@@ -148,6 +148,43 @@ TEST(JsonToCsv, Errors) {
     }
 }
 
+// A quote, CR or LF as the delimiter would lose data reading CSV and write
+// CSV that cannot be read back: refused both ways, before the input is read.
+TEST(CsvDelimiter, QuoteAndLineBreaksAreRefused) {
+    const ConvertError refused = ConvertError::invalid_option(
+        "delimiter", "delimiter 不能是双引号、回车或换行，它们在 CSV 中用于引用字段和结束记录");
+    const ConvertError not_one = ConvertError::invalid_option("delimiter", "delimiter 必须是单个字符，例如 , 或 ;");
+    struct Case {
+        const char* id;
+        const char* delimiter;
+        const char* input;
+        ConvertError error;
+    };
+    const char* csv = "a,b\n1e400,0x10\n-0,NaN\nInfinity,\"1\"\n";
+    const char* json = R"([{"a":"x,y","b":"1"}])";
+    const Case cases[] = {
+        {"csv-to-json", "\"", csv, refused},
+        {"csv-to-json", "\r", csv, refused},
+        {"csv-to-json", "\n", csv, refused},
+        {"csv-to-json", "\r\n", csv, refused},  // only the first character counts
+        {"csv-to-json", "\";", csv, refused},
+        {"csv-to-json", "\"", " \n ", refused},
+        {"csv-to-json", "\n", "caf\xe9", refused},
+        {"json-to-csv", "\"", json, refused},
+        {"json-to-csv", "\r", json, refused},
+        {"json-to-csv", "\n", "not json", refused},
+        {"json-to-csv", "\r\n", json, not_one},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.id) + ", case " + std::to_string(&c - cases));
+        auto r = convert(c.id, c.input, {{"delimiter", std::string(c.delimiter)}});
+        ASSERT_FALSE(r);
+        EXPECT_EQ(r.error(), c.error);
+    }
+    EXPECT_EQ(refused.display_text(),
+              "选项 delimiter 非法：delimiter 不能是双引号、回车或换行，它们在 CSV 中用于引用字段和结束记录");
+}
+
 TEST(CsvRoundTrip, TextSurvivesWithoutTypeInference) {
     const char* documents[] = {
         R"([{"a":"1","b":"x,y","c":""},{"a":"q\"uote","b":"multi\nline","c":"cr\r\nlf"}])",
@@ -186,6 +223,10 @@ TEST(CsvToJson, OutputPastTheLimitIsMeasured) {
     auto many = convert("csv-to-json", input, {});
     ASSERT_FALSE(many);
     EXPECT_EQ(many.error(), ConvertError::output_too_large(1 + rows * row + (rows - 1) + 2, kMaxOutputBytes));
+    // The input is still read to its end: an error there comes first.
+    auto broken = convert("csv-to-json", input + "\"x", {});
+    ASSERT_FALSE(broken);
+    EXPECT_EQ(broken.error(), ConvertError::csv_syntax(rows + 2, "Quoted field unterminated"));
 }
 
 // Objects with one key each: every line holds every delimiter, so the output

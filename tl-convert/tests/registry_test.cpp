@@ -13,32 +13,86 @@
 namespace tl::convert {
 namespace {
 
-TEST(Registry, RowsInOrderWithTheirOptions) {
+// The option of a converter by its key, or null.
+const OptionSpec* option_of(std::string_view id, std::string_view key) {
+    const ConverterInfo* row = find_converter(id);
+    if (!row) return nullptr;
+    for (const OptionSpec& o : row->options)
+        if (o.key == key) return &o;
+    return nullptr;
+}
+
+TEST(Registry, ListsTheConvertersInPageOrder) {
     const char* ids[] = {"yaml", "xml", "csv", "typescript", "java", "go", "json-schema", "table", "url-query"};
     ASSERT_EQ(CONVERTERS.size(), std::size(ids));
     for (std::size_t i = 0; i < std::size(ids); ++i) EXPECT_EQ(CONVERTERS[i].id, ids[i]);
-    EXPECT_EQ(CONVERTERS[0].directions, ConverterDirection::Both);
-    EXPECT_EQ(CONVERTERS[3].directions, ConverterDirection::JsonToText);
-    EXPECT_EQ(CONVERTERS[3].label_key, "convert.types.ts");
-    EXPECT_TRUE(CONVERTERS[7].options.empty());
+    EXPECT_EQ(find_converter("yaml-to-json")->directions, ConverterDirection::Both);
+    EXPECT_EQ(find_converter("json-to-typescript")->directions, ConverterDirection::JsonToText);
+    EXPECT_EQ(find_converter("json-to-typescript")->label_key, "convert.types.ts");
+    EXPECT_TRUE(find_converter("table")->options.empty());
+}
 
-    const ConverterInfo& yaml = CONVERTERS[0];
-    ASSERT_EQ(yaml.options.size(), 4u);
-    EXPECT_EQ(yaml.options[0].key, "direction");
-    EXPECT_EQ(yaml.options[0].kind, OptionKind::Select);
-    ASSERT_EQ(yaml.options[0].choices.size(), 2u);
-    EXPECT_EQ(yaml.options[0].choices[1].value, "text-to-json");
-    EXPECT_EQ(yaml.options[1].key, "indent");
-    EXPECT_EQ(std::get<double>(yaml.options[1].default_value), 2.0);
+// What a new tab gets for each converter (Number options read as doubles),
+// and the choices the convert page offers.
+TEST(Registry, OptionsAndTheirDefaults) {
+    struct Case {
+        const char* id;
+        ConvertOptions defaults;
+    };
+    const std::string to_text = "json-to-text";
+    const Case cases[] = {
+        {"yaml", {{"direction", to_text}, {"indent", 2.0}, {"lineWidth", 0.0}, {"preserveComments", false}}},
+        {"xml",
+         {{"direction", to_text},
+          {"rootName", std::string("root")},
+          {"attributePrefix", std::string("@_")},
+          {"arrayNodeName", std::string("item")}}},
+        {"csv-to-json",
+         {{"direction", to_text}, {"delimiter", std::string(",")}, {"header", true}, {"typeInference", false}}},
+        {"typescript",
+         {{"rootName", std::string("RootObject")}, {"exportInterface", true}, {"optionalFields", true}}},
+        {"java", {{"packageName", std::string("com.example.model")}, {"className", std::string("Root")}, {"useLombok", true}}},
+        {"go", {{"rootName", std::string("Root")}, {"usePointer", false}, {"jsonTag", true}}},
+        {"json-schema", {{"draft", std::string("draft-07")}, {"requireAll", true}}},
+        {"table", {}},
+        {"json-to-query", {{"mode", std::string("query")}, {"encode", true}}},
+    };
+    for (const Case& c : cases) {
+        const ConverterInfo* row = find_converter(c.id);
+        ASSERT_NE(row, nullptr) << c.id;
+        EXPECT_EQ(default_options(*row), c.defaults) << c.id;
+    }
 
-    const ConverterInfo& schema = CONVERTERS[6];
-    EXPECT_EQ(std::get<std::string_view>(schema.options[0].default_value), "draft-07");
-    EXPECT_EQ(schema.options[0].choices[1].label_key, "convert.schemaDraft.draft202012");
+    const OptionSpec* direction = option_of("yaml", "direction");
+    ASSERT_NE(direction, nullptr);
+    EXPECT_EQ(direction->kind, OptionKind::Select);
+    ASSERT_EQ(direction->choices.size(), 2u);
+    EXPECT_EQ(direction->choices[1].value, "text-to-json");
+    const OptionSpec* indent = option_of("yaml", "indent");
+    ASSERT_NE(indent, nullptr);
+    EXPECT_EQ(indent->kind, OptionKind::Number);
+    const OptionSpec* draft = option_of("json-schema", "draft");
+    ASSERT_NE(draft, nullptr);
+    ASSERT_EQ(draft->choices.size(), 2u);
+    EXPECT_EQ(draft->choices[1].label_key, "convert.schemaDraft.draft202012");
+}
 
-    ConvertOptions defaults = default_options(CONVERTERS[2]);
-    EXPECT_EQ(std::get<std::string>(defaults.at("delimiter")), ",");
-    EXPECT_EQ(std::get<bool>(defaults.at("header")), true);
-    EXPECT_EQ(std::get<std::string>(defaults.at("direction")), "json-to-text");
+// The defaults a tab starts with are the ones each converter falls back to.
+TEST(Registry, ConvertersRunTheSameWithTheirDefaults) {
+    std::size_t converted = 0;
+    for (const char* json : {R"([{"a_b":1,"c":[true,null],"d":{"e":"x"}},{"a_b":2.5}])", R"({"a_b":1,"d":{"e":"x"}})"}) {
+        for (const ConverterInfo& row : CONVERTERS) {
+            auto with_defaults = convert(row.id, json, default_options(row));
+            auto without = convert(row.id, json, {});
+            ASSERT_EQ(with_defaults.has_value(), without.has_value()) << row.id << " " << json;
+            if (with_defaults) {
+                EXPECT_EQ(*with_defaults, *without) << row.id << " " << json;
+                ++converted;
+            }
+        }
+    }
+    // Only the table refuses the object, and only url-query the array.
+    EXPECT_EQ(converted, 2 * CONVERTERS.size() - 2);
 }
 
 // What the compile-time checks of the table cannot see: function addresses.

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "test_support.hpp"
 #include "tl/convert/json_input.hpp"
@@ -178,6 +179,11 @@ TEST(XmlToJson, Errors) {
     ok_deep += "1";
     for (int i = 0; i < 512; ++i) ok_deep += "</a>";
     EXPECT_TRUE(convert("xml-to-json", ok_deep, {}));
+    // A tag with many attributes, one of them repeated at the end.
+    std::string wide = "<r";
+    for (int i = 0; i < 40; ++i) wide += " a" + std::to_string(i) + (i % 2 ? "" : "='1'");
+    const std::uint64_t repeat_column = wide.size() + 2;
+    wide += " a25=\"x\"/>";
 
     struct Case {
         std::string xml;
@@ -195,6 +201,7 @@ TEST(XmlToJson, Errors) {
         {deep, {}, ConvertError::nesting_too_deep(513, 512)},
         {"<r>\n<x>\n  é</y></r>", {}, ConvertError::xml_syntax(3, 4, "mismatched end tag: expected </x>, found </y>")},
         {"<r a=\"1\" a=\"2\"/>", {}, ConvertError::xml_syntax(1, 10, "duplicate attribute \"a\"")},
+        {wide, {}, ConvertError::xml_syntax(1, repeat_column, "duplicate attribute \"a25\"")},
         {"<r a=1/>", {}, ConvertError::xml_syntax(1, 6, "attribute value must be quoted")},
         {"</r>", {}, ConvertError::xml_syntax(1, 1, "unexpected end tag </r>")},
         {"<r><!-- x</r>", {}, ConvertError::xml_syntax(1, 4, "unclosed comment")},
@@ -216,6 +223,43 @@ TEST(XmlToJson, Errors) {
     }
 }
 
+// Elements with few, some and many children and attributes (each count
+// takes its own way to group and merge them): a later member with the key of
+// an earlier one replaces its value in its place, whether the two are
+// groups, "#text" or attributes.
+TEST(XmlToJson, MembersWithTheSameKey) {
+    for (int n : {3, 20, 100}) {
+        SCOPED_TRACE(n);
+        // k0="a0" k1='a1&amp;' ..., <k0>0</k0><k1>1</k1>..., and their members
+        std::string attrs, children, members, child_members, prefixed;
+        for (int i = 0; i < n; ++i) {
+            const std::string k = "k" + std::to_string(i);
+            const std::string a = "a" + std::to_string(i);
+            attrs += " " + k + "=" + (i % 2 ? "'" + a + "&amp;'" : "\"" + a + "\"");
+            children += "<" + k + ">" + std::to_string(i) + "</" + k + ">";
+            const std::string value = "\"" + a + (i % 2 ? "&" : "") + "\"";
+            members += ",\"" + k + "\":" + value;
+            child_members += ",\"" + k + "\":" + std::to_string(i);
+            prefixed += ",\"@_" + k + "\":" + value;
+        }
+        const ConvertOptions no_prefix{{"attributePrefix", std::string("")}};
+        // Attributes named as children and as "#text", which is a child's
+        // name too: the attributes' values, in the children's places.
+        EXPECT_EQ(to_json("<r" + attrs + " #text='A' v>T<#text>g</#text>" + children + "<x/></r>", no_prefix),
+                  "{\"#text\":\"A\"" + members + ",\"x\":\"\",\"v\":\"\"}");
+        // Without children: "#text" first, its value replaced by the
+        // attribute's, the attributes after it in order.
+        EXPECT_EQ(to_json("<r k=\"1\" #text=\"A\"" + attrs + ">T</r>", no_prefix),
+                  "{\"#text\":\"A\",\"k\":\"1\"" + members + "}");
+        EXPECT_EQ(to_json("<r" + attrs + "/>", no_prefix), "{" + members.substr(1) + "}");
+        // With the prefix nothing meets; an attribute named as the array
+        // node name is no array.
+        EXPECT_EQ(to_json("<r" + attrs + ">" + children + "</r>"), "{" + child_members.substr(1) + prefixed + "}");
+        EXPECT_EQ(to_json("<r" + attrs + " item='s'><item>1</item></r>", no_prefix),
+                  "{\"item\":\"s\"" + members + "}");
+    }
+}
+
 TEST(XmlPullReader, EventsInOrder) {
     xml::XmlPullReader reader("<?xml version=\"1.0\"?><!DOCTYPE d><d a='&amp;' b>t<![CDATA[c]]><!--m--><?p q?><e/></d>");
     using K = xml::XmlEventKind;
@@ -226,10 +270,12 @@ TEST(XmlPullReader, EventsInOrder) {
         ASSERT_TRUE(e);
         EXPECT_EQ(e->kind, kind);
         if (kind == K::StartTag) {
+            const std::vector<xml::XmlAttribute> attributes(reader.attributes().begin(), reader.attributes().end());
             ASSERT_EQ(reader.attributes().size(), 2u);
-            EXPECT_EQ(reader.attributes()[0].value, "&amp;");
-            EXPECT_EQ(reader.attributes()[1].name, "b");
-            EXPECT_EQ(reader.attributes()[1].value, "");
+            ASSERT_EQ(attributes.size(), 2u);
+            EXPECT_EQ(attributes[0].value, "&amp;");
+            EXPECT_EQ(attributes[1].name, "b");
+            EXPECT_EQ(attributes[1].value, "");
         }
         if (kind == K::Text) {
             EXPECT_EQ(e->text, "t");

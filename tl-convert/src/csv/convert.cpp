@@ -2,10 +2,12 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
 #include "../converters.hpp"
+#include "../option_specs.hpp"
 #include "../output.hpp"
 #include "../text.hpp"
 #include "csv.hpp"
@@ -84,6 +86,14 @@ void append_delimiters(std::size_t count, std::string_view delimiter, std::strin
     for (std::size_t i = 0; i < count; ++i) out += delimiter;
 }
 
+// The quote opens and closes quoted fields and CR and LF end records: as
+// the delimiter they would take data apart where it should stay together
+// (and CSV written with them could not be read back).
+std::optional<ConvertError> check_delimiter(char32_t c) {
+    if (c != U'"' && c != U'\r' && c != U'\n') return std::nullopt;
+    return ConvertError::invalid_option(kCsvDelimiter.key, "delimiter 不能是双引号、回车或换行，它们在 CSV 中用于引用字段和结束记录");
+}
+
 // The line of a byte offset, from 1; LF, CR and CRLF each end a line, as
 // they end a record.
 std::uint64_t line_of(std::string_view input, std::size_t offset) {
@@ -97,90 +107,102 @@ std::uint64_t line_of(std::string_view input, std::size_t offset) {
 }  // namespace
 
 ConvertResult csv_to_json(std::string_view input, const ConvertOptions& options) {
+    // The delimiter is the option's first character; it is checked before the
+    // input is read.
+    std::string option = read_text(options, kCsvDelimiter);
+    std::string delimiter;
+    if (!option.empty()) {
+        std::size_t end = 0;
+        const char32_t c = next_char(option, end);
+        if (auto e = check_delimiter(c)) return fail(std::move(*e));
+        append_utf8(delimiter, c);
+    }
     if (is_blank(input)) return fail(ConvertError::empty_input(SourceFormat::Csv));
     // Fields are copied into the JSON as they are, so the text must be UTF-8;
     // one check here spares the reader its own.
     if (auto bad = unicode::find_utf8_problem(input))
         return fail(ConvertError::csv_syntax(line_of(input, bad->valid_up_to), bad->message()));
-    std::string option = get_text_option(options, "delimiter", ",");
-    std::string delimiter;
-    if (!option.empty()) {
-        std::size_t end = 0;
-        append_utf8(delimiter, next_char(option, end));
-    } else {
-        delimiter = csv::detect_delimiter(input);
-    }
-    bool header = get_bool_option(options, "header", true);
-    bool infer = get_bool_option(options, "typeInference", false);
+    if (delimiter.empty()) delimiter = csv::detect_delimiter(input);
+    bool header = read_bool(options, kCsvHeader);
+    bool infer = read_bool(options, kCsvTypeInference);
 
-    auto read = csv::read_csv_records(input, delimiter);
-    if (!read) return fail(std::move(read).error());
-    const csv::CsvRecords& records = *read;
-    if (records.record_count() == 0) return fail(ConvertError::unsupported("CSV 内容为空，未解析到任何数据行"));
-
-    std::vector<std::string_view> header_cells(records.field_count(0));
-    if (header)
-        for (std::size_t i = 0; i < header_cells.size(); ++i) header_cells[i] = records.field(0, i);
-    std::vector<std::string> columns = csv::make_column_names(header_cells);
-    // The column names as JSON keys, written once.
-    std::vector<std::string> keys;
-    keys.reserve(columns.size());
-    for (const std::string& c : columns) {
-        std::string k;
-        write_json_string(c, k);
-        keys.push_back(std::move(k));
-    }
-
+    // Each record is written as it is read; past the output limit rows are
+    // only measured, and the rest of the input is still read for its errors
+    // and the full size.
+    // The room is address space until written: enough for an output many
+    // times the input, up to the limit, so that the text is not moved while
+    // it grows (at tens of megabytes a move costs more than writing it).
     std::string out;
-    memory::reserve_large(out, input.size() * 3 + 16);
-    std::size_t first_data = header ? 1 : 0;
-    if (first_data == records.record_count()) return std::string("[]");
-    // A row with every column empty, as the size of rows past the limit is
-    // worked out from it.
-    std::uint64_t empty_row = 4 + 4;  // "\n  {" and "\n  }"
-    for (std::size_t c = 0; c < keys.size(); ++c) empty_row += (c > 0 ? 1 : 0) + 5 + keys[c].size() + 2 + 2;
+    memory::reserve_large(out, std::min<std::uint64_t>(input.size() * 8 + 16, kMaxOutputBytes + 4096));
     OutputBudget budget(out);
+    csv::TextList keys;           // the column names as JSON keys
+    std::uint64_t empty_row = 0;  // a row with every column empty
+    std::size_t rows = 0;
     std::string cell;
-    out += '[';
-    for (std::size_t r = first_data; r < records.record_count(); ++r) {
+    const auto write_row = [&](std::span<const std::string_view> fields) {
         budget.check();
-        std::size_t present = std::min(records.field_count(r), columns.size());
+        const std::size_t present = std::min(fields.size(), keys.size());
         if (budget.over()) {
             // Sparse wide rows can multiply the input many times over; past
             // the limit only their size is needed.
-            std::uint64_t size = empty_row + (r > first_data ? 1 : 0);
+            std::uint64_t size = empty_row + (rows > 0 ? 1 : 0);
             for (std::size_t c = 0; c < present; ++c) {
                 cell.clear();
-                write_cell_value(records.field(r, c), infer, cell);
+                write_cell_value(fields[c], infer, cell);
                 size += cell.size() - 2;
             }
             budget.count(size);
-            continue;
+            ++rows;
+            return;
         }
-        if (r > first_data) out += ',';
-        out += "\n  {";
-        for (std::size_t c = 0; c < columns.size(); ++c) {
+        out += rows > 0 ? ",\n  {" : "[\n  {";
+        for (std::size_t c = 0; c < keys.size(); ++c) {
             if (c > 0) out += ',';
             out += "\n    ";
             out += keys[c];
             out += ": ";
             if (c < present)
-                write_cell_value(records.field(r, c), infer, out);
+                write_cell_value(fields[c], infer, out);
             else
                 out += "\"\"";
         }
         out += "\n  }";
-    }
+        ++rows;
+    };
+    const auto take_columns = [&](std::span<const std::string_view> fields) {
+        const csv::TextList columns =
+            csv::make_column_names(header ? fields : std::vector<std::string_view>(fields.size()));
+        empty_row = 4 + 4;  // "\n  {" and "\n  }"
+        std::string k;
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            k.clear();
+            write_json_string(columns[c], k);
+            empty_row += (c > 0 ? 1 : 0) + 5 + k.size() + 2 + 2;
+            keys.add(k);
+        }
+    };
+    auto read = csv::read_csv(input, delimiter, [&](std::span<const std::string_view> fields) {
+        if (keys.size() == 0) {
+            take_columns(fields);
+            if (header) return;
+        }
+        write_row(fields);
+    });
+    if (!read) return fail(std::move(read).error());
+    if (*read == 0) return fail(ConvertError::unsupported("CSV 内容为空，未解析到任何数据行"));
+    if (rows == 0) return std::string("[]");
     out += "\n]";
     return budget.finish();
 }
 
 ConvertResult json_to_csv(std::string_view input, const ConvertOptions& options) {
-    std::string delimiter = get_text_option(options, "delimiter", ",");
+    std::string delimiter = read_text(options, kCsvDelimiter);
     std::size_t end = 0;
-    if (delimiter.empty() || (next_char(delimiter, end), end != delimiter.size()))
-        return fail(ConvertError::invalid_option("delimiter", "delimiter 必须是单个字符，例如 , 或 ;"));
-    bool header = get_bool_option(options, "header", true);
+    const char32_t c = delimiter.empty() ? U'\0' : next_char(delimiter, end);
+    if (delimiter.empty() || end != delimiter.size())
+        return fail(ConvertError::invalid_option(kCsvDelimiter.key, "delimiter 必须是单个字符，例如 , 或 ;"));
+    if (auto e = check_delimiter(c)) return fail(std::move(*e));
+    bool header = read_bool(options, kCsvHeader);
 
     auto doc = parse_json_input(input);
     if (!doc) return fail(std::move(doc).error());

@@ -2,41 +2,60 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "tl/base/result.hpp"
 #include "tl/convert/error.hpp"
+#include "tl/core/value.hpp"
 
 namespace tl::convert::csv {
 
-// All fields of all retained records, stored flat: record r holds the fields
-// first[r] .. first[r + 1] - 1, and field f is text(f).
-struct CsvRecords {
-    std::string pool;
-    std::vector<std::size_t> field_start;  // offset of each field in pool, plus the end
-    std::vector<std::size_t> first;        // first field of each record, plus the end
+// The fields of one record; valid only during the call that hands them out.
+using CsvRecordSink = std::function<void(std::span<const std::string_view> fields)>;
 
-    std::size_t record_count() const { return first.empty() ? 0 : first.size() - 1; }
-    std::size_t field_count(std::size_t record) const { return first[record + 1] - first[record]; }
-    std::string_view field(std::size_t record, std::size_t index) const {
-        std::size_t f = first[record] + index;
-        return std::string_view(pool).substr(field_start[f], field_start[f + 1] - field_start[f]);
-    }
-};
-
-// Reads CSV with `delimiter` (one character as UTF-8). Blank records are
-// dropped; errors are CsvSyntax with the number of records kept so far + 1.
-Result<CsvRecords, ConvertError> read_csv_records(std::string_view input, std::string_view delimiter);
+// Reads CSV with `delimiter` (one character as UTF-8) and hands each record
+// it keeps to `on_record` as soon as the record ends, so that no more than
+// one record is held. Blank records are dropped. Gives the number of records
+// kept, or CsvSyntax with the number of records kept so far + 1.
+Result<std::size_t, ConvertError> read_csv(std::string_view input, std::string_view delimiter,
+                                           const CsvRecordSink& on_record);
 
 // The delimiter found on the first line: the most frequent of , TAB | ;
 // (ties to the earlier), "," when none occurs.
 std::string_view detect_delimiter(std::string_view input);
 
+// A list of texts held in one buffer: a header of a million cells costs a
+// few bytes a name rather than a string each.
+class TextList {
+public:
+    std::size_t size() const { return ends_.size(); }
+    std::string_view operator[](std::size_t i) const {
+        const std::size_t start = i == 0 ? 0 : ends_[i - 1];
+        return std::string_view(text_.data() + start, ends_[i] - start);
+    }
+    void add(std::string_view text) {
+        text_ += text;
+        ends_.push_back(text_.size());
+    }
+    void reserve(std::size_t count, std::size_t bytes) {
+        ends_.reserve(count);
+        text_.reserve(bytes);
+    }
+
+private:
+    template <class T>
+    using Large = core::detail::StackAllocator<T>;
+    std::basic_string<char, std::char_traits<char>, Large<char>> text_;
+    std::vector<std::size_t, Large<std::size_t>> ends_;
+};
+
 // Column names from header cells: trimmed, "column{n}" when empty, and made
 // unique with "_2", "_3", ...
-std::vector<std::string> make_column_names(const std::vector<std::string_view>& cells);
+TextList make_column_names(std::span<const std::string_view> cells);
 
 // Appends `cell` as written into a CSV line: quoted, with quotes doubled,
 // when it holds the delimiter, a quote, LF or CR.

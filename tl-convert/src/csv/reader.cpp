@@ -1,13 +1,12 @@
-// The CSV reader: a character-level state machine. UTF-8 continuation bytes
-// never equal an ASCII byte, so matching the delimiter's bytes at each
-// position is the same as matching its character.
+// The CSV reader: a state machine over the characters, one field at a time.
+// UTF-8 continuation bytes never equal an ASCII byte, so matching the
+// delimiter's bytes at each position is the same as matching its character.
 #include <cstring>
-#include <unordered_map>
-#include <unordered_set>
+#include <utility>
 
+#include "../name_index.hpp"
 #include "../text.hpp"
 #include "csv.hpp"
-#include "tl/base/text_hash.hpp"
 
 namespace tl::convert::csv {
 
@@ -15,118 +14,132 @@ namespace {
 
 class Reader {
 public:
-    Reader(std::string_view input, std::string_view delimiter) : in_(input), delim_(delimiter) {
-        records_.pool.reserve(input.size());
-        records_.field_start.push_back(0);
-        records_.first.push_back(0);
-    }
+    Reader(std::string_view input, std::string_view delimiter, const CsvRecordSink& sink)
+        : in_(input), delim_(delimiter), sink_(sink) {}
 
-    Result<CsvRecords, ConvertError> run() {
-        std::size_t i = 0;
+    Result<std::size_t, ConvertError> run() {
         const std::size_t n = in_.size();
-        const char d0 = delim_[0];
-        while (i < n) {
-            char c = in_[i];
-            if (in_quotes_) {
-                // Copy the run up to the next quote at once.
-                const void* q = std::memchr(in_.data() + i, '"', n - i);
-                std::size_t end = q ? static_cast<std::size_t>(static_cast<const char*>(q) - in_.data()) : n;
-                records_.pool.append(in_.data() + i, end - i);
-                i = end;
-                if (i == n) break;
-                if (i + 1 < n && in_[i + 1] == '"') {
-                    records_.pool += '"';
-                    i += 2;
-                } else {
-                    in_quotes_ = false;
-                    after_quote_ = true;
-                    ++i;
+        std::size_t i = 0;
+        // Each turn reads one field from its first character.
+        while (true) {
+            if (i == n) {
+                // After a delimiter the record still has its last, empty field.
+                if (!fields_.empty()) {
+                    fields_.emplace_back();
+                    end_record();
                 }
-                continue;
+                break;
             }
-            bool is_delim = c == d0 && in_.compare(i, delim_.size(), delim_) == 0;
-            if (after_quote_) {
-                if (is_delim) {
-                    end_field();
-                    i += delim_.size();
-                } else if (c == '\n' || c == '\r') {
-                    i = end_line(i);
-                } else {
+            // A quote opens a quoted field only as its first character.
+            if (in_[i] == '"') {
+                auto end = read_quoted(i + 1);
+                if (!end) return fail(std::move(end).error());
+                i = *end;
+                if (i == n) {
+                    end_record();
+                    break;
+                }
+                if (!is_delimiter(i) && in_[i] != '\n' && in_[i] != '\r')
                     return fail(error("Trailing quote on quoted field is malformed"));
-                }
-                continue;
-            }
-            // An opening quote is tested first, so that a quote chosen as the
-            // delimiter still opens a quoted field at the start of one.
-            if (c == '"' && !started_) {
-                in_quotes_ = true;
-                started_ = true;
-                ++i;
-            } else if (is_delim) {
-                end_field();
-                i += delim_.size();
-            } else if (c == '\n' || c == '\r') {
-                i = end_line(i);
             } else {
-                records_.pool += c;
-                started_ = true;
-                ++i;
+                // A quote inside a field that has begun is an ordinary
+                // character.
+                const std::size_t start = i;
+                while (i < n && !is_delimiter(i) && in_[i] != '\n' && in_[i] != '\r') ++i;
+                fields_.push_back(in_.substr(start, i - start));
+                if (i == n) {
+                    end_record();
+                    break;
+                }
+            }
+            if (is_delimiter(i)) {
+                i += delim_.size();
+            } else {
+                // CR LF counts as one line break.
+                i += in_[i] == '\r' && i + 1 < n && in_[i + 1] == '\n' ? 2 : 1;
+                end_record();
             }
         }
-        if (in_quotes_) return fail(error("Quoted field unterminated"));
-        if (started_ || records_.pool.size() > records_.field_start.back() ||
-            records_.field_start.size() - 1 > records_.first.back()) {
-            end_field();
-            end_record();
-        }
-        return std::move(records_);
+        return kept_;
     }
 
 private:
-    ConvertError error(const char* message) const {
-        return ConvertError::csv_syntax(records_.record_count() + 1, message);
-    }
+    ConvertError error(const char* message) const { return ConvertError::csv_syntax(kept_ + 1, message); }
 
-    void end_field() {
-        records_.field_start.push_back(records_.pool.size());
-        started_ = false;
-        after_quote_ = false;
-    }
+    bool is_delimiter(std::size_t i) const { return in_[i] == delim_[0] && in_.compare(i, delim_.size(), delim_) == 0; }
 
-    // Ends the field and the record at a line break; CR LF counts as one.
-    std::size_t end_line(std::size_t i) {
-        end_field();
-        end_record();
-        if (in_[i] == '\r' && i + 1 < in_.size() && in_[i + 1] == '\n') return i + 2;
-        return i + 1;
-    }
-
-    // Keeps the record unless all its fields together are blank.
-    void end_record() {
-        std::size_t record_start = records_.first.back();
-        std::size_t fields_end = records_.field_start.size() - 1;
-        std::size_t text_start = records_.field_start[record_start];
-        std::string_view joined = std::string_view(records_.pool).substr(text_start);
-        if (is_blank(joined)) {
-            records_.pool.resize(text_start);
-            records_.field_start.resize(record_start + 1);
-            return;
+    // Reads a quoted field from just after its opening quote; gives the
+    // position after the closing quote. Two quotes in a row stand for one,
+    // and only such a field is copied.
+    Result<std::size_t, ConvertError> read_quoted(std::size_t i) {
+        const std::size_t n = in_.size();
+        std::size_t run = i;
+        bool copied = false;
+        const std::size_t pool_start = pool_.size();
+        while (true) {
+            const void* q = std::memchr(in_.data() + i, '"', n - i);
+            if (!q) return fail(error("Quoted field unterminated"));
+            const std::size_t quote = static_cast<std::size_t>(static_cast<const char*>(q) - in_.data());
+            if (quote + 1 < n && in_[quote + 1] == '"') {
+                pool_.append(in_.data() + run, quote + 1 - run);
+                copied = true;
+                i = run = quote + 2;
+                continue;
+            }
+            if (copied) {
+                pool_.append(in_.data() + run, quote - run);
+                pooled_.push_back({fields_.size(), pool_start, pool_.size() - pool_start});
+                fields_.emplace_back();
+            } else {
+                fields_.push_back(in_.substr(run, quote - run));
+            }
+            return quote + 1;
         }
-        records_.first.push_back(fields_end);
     }
+
+    // Hands the record on unless all its fields together are blank (each
+    // field is whole characters, so that is each field being blank).
+    void end_record() {
+        for (const Pooled& p : pooled_) fields_[p.field] = std::string_view(pool_).substr(p.start, p.size);
+        bool blank = true;
+        for (std::string_view f : fields_) {
+            if (!is_blank(f)) {
+                blank = false;
+                break;
+            }
+        }
+        if (!blank) {
+            ++kept_;
+            sink_(fields_);
+        }
+        fields_.clear();
+        pooled_.clear();
+        pool_.clear();
+    }
+
+    // A field whose text was copied into pool_ (its view is set once the
+    // record ends, as the pool may move while it grows).
+    struct Pooled {
+        std::size_t field;
+        std::size_t start;
+        std::size_t size;
+    };
 
     std::string_view in_;
     std::string_view delim_;
-    CsvRecords records_;
-    bool in_quotes_ = false;
-    bool after_quote_ = false;
-    bool started_ = false;
+    const CsvRecordSink& sink_;
+    // A record of a million fields takes huge pages.
+    std::vector<std::string_view, core::detail::StackAllocator<std::string_view>> fields_;
+    std::vector<Pooled> pooled_;
+    std::string pool_;
+    std::size_t kept_ = 0;
 };
 
 }  // namespace
 
-Result<CsvRecords, ConvertError> read_csv_records(std::string_view input, std::string_view delimiter) {
-    return Reader(input, delimiter).run();
+Result<std::size_t, ConvertError> read_csv(std::string_view input, std::string_view delimiter,
+                                           const CsvRecordSink& on_record) {
+    return Reader(input, delimiter, on_record).run();
 }
 
 std::string_view detect_delimiter(std::string_view input) {
@@ -143,26 +156,43 @@ std::string_view detect_delimiter(std::string_view input) {
     return kCandidates[best];
 }
 
-std::vector<std::string> make_column_names(const std::vector<std::string_view>& cells) {
-    std::vector<std::string> names;
-    std::unordered_set<std::string, TextHash> used;
+TextList make_column_names(std::span<const std::string_view> cells) {
+    TextList names;
+    std::size_t bytes = 0;
+    for (std::string_view c : cells) bytes += c.size();
+    names.reserve(cells.size(), bytes + cells.size() * 4);
+    NameIndex used;
+    used.reset(cells.size());
+    const auto name_of = [&](std::size_t i) { return names[i]; };
     // The suffixes below the one found last for a base are all taken (names
     // are only ever added), so the search goes on from there: many equal
     // cells stay linear.
-    std::unordered_map<std::string, std::size_t, TextHash> next_suffix;
-    names.reserve(cells.size());
+    std::vector<std::pair<std::string, std::size_t>> next_suffix;
+    NameIndex suffix_index;
+    const auto base_of = [&](std::size_t i) -> std::string_view { return next_suffix[i].first; };
+    std::string column;
+    std::string name;
     for (std::size_t i = 0; i < cells.size(); ++i) {
-        std::string base(trim_unicode_space(cells[i]));
-        if (base.empty()) base = "column" + std::to_string(i + 1);
-        std::string name = base;
-        if (used.contains(name)) {
-            std::size_t& k = next_suffix.try_emplace(base, 2).first->second;
-            do {
-                name = base + "_" + std::to_string(k++);
-            } while (used.contains(name));
+        std::string_view base = trim_unicode_space(cells[i]);
+        if (base.empty()) {
+            column = "column" + std::to_string(i + 1);
+            base = column;
         }
-        used.insert(name);
-        names.push_back(std::move(name));
+        if (used.find(base, name_of) == NameIndex::kNone) {
+            used.find_or_add(base, names.size(), name_of);
+            names.add(base);
+            continue;
+        }
+        const std::size_t at = suffix_index.find_or_add(base, next_suffix.size(), base_of);
+        if (at == next_suffix.size()) next_suffix.emplace_back(base, 2);
+        std::size_t& k = next_suffix[at].second;
+        do {
+            name = base;
+            name += '_';
+            name += std::to_string(k++);
+        } while (used.find(name, name_of) != NameIndex::kNone);
+        used.find_or_add(name, names.size(), name_of);
+        names.add(name);
     }
     return names;
 }

@@ -19,7 +19,40 @@ bool starts_name(char c) { return !ends_name(c) && c != '!'; }
 
 XmlReadError error(std::string message, std::size_t position) { return {std::move(message), position}; }
 
+// Up to this many attributes of a tag a scan finds a repeated name; past
+// them the names are indexed, so that a tag with very many attributes stays
+// linear.
+constexpr std::size_t kIndexFrom = 16;
+
 }  // namespace
+
+void XmlAttributes::iterator::read() {
+    // The tag was checked when it was read: blanks, a name, and either an
+    // "=" with a quoted value or nothing.
+    auto skip = [&](std::size_t i) {
+        while (i < tag_.size() && is_space(tag_[i])) ++i;
+        return i;
+    };
+    std::size_t i = skip(pos_);
+    if (i >= tag_.size()) {
+        pos_ = next_ = tag_.size();
+        return;
+    }
+    std::size_t name_start = i;
+    while (i < tag_.size() && !ends_name(tag_[i])) ++i;
+    current_.name = tag_.substr(name_start, i - name_start);
+    current_.value = {};
+    std::size_t after_name = i;
+    i = skip(i);
+    if (i < tag_.size() && tag_[i] == '=') {
+        i = skip(i + 1);
+        std::size_t end = tag_.find(tag_[i], i + 1);
+        current_.value = tag_.substr(i + 1, end - i - 1);
+        next_ = end + 1;
+    } else {
+        next_ = after_name;
+    }
+}
 
 void XmlPullReader::skip_space() {
     while (pos_ < in_.size() && is_space(in_[pos_])) ++pos_;
@@ -33,6 +66,8 @@ std::string_view XmlPullReader::read_name() {
 }
 
 Result<XmlEvent, XmlReadError> XmlPullReader::next() {
+    attributes_ = {};
+    attribute_count_ = 0;
     if (pos_ >= in_.size()) return XmlEvent{XmlEventKind::End, {}, {}, in_.size()};
     if (in_[pos_] != '<') {
         std::size_t start = pos_;
@@ -116,52 +151,70 @@ Result<XmlEvent, XmlReadError> XmlPullReader::read_end_tag(std::size_t start) {
     return XmlEvent{XmlEventKind::EndTag, name, {}, start};
 }
 
-bool XmlPullReader::is_duplicate(std::string_view name) {
-    // A short list is searched; a long one gets an index, so that a tag
-    // with very many attributes stays linear.
-    constexpr std::size_t kIndexFrom = 16;
-    if (attributes_.size() < kIndexFrom) {
-        for (const XmlAttribute& a : attributes_)
-            if (a.name == name) return true;
+std::string_view XmlPullReader::name_at(std::size_t position) const {
+    std::size_t end = position;
+    while (end < in_.size() && !ends_name(in_[end])) ++end;
+    return in_.substr(position, end - position);
+}
+
+// Whether the tag's first `count` attributes had `name` already; if not, it
+// is noted. The name is a view of the input.
+bool XmlPullReader::is_duplicate(std::string_view name, std::size_t count) {
+    const auto position_of = [&](std::string_view n) { return static_cast<std::size_t>(n.data() - in_.data()); };
+    const auto name_of = [&](std::size_t position) { return name_at(position); };
+    if (count < kIndexFrom) {
+        for (std::string_view n : first_names_)
+            if (n == name) return true;
+        first_names_.push_back(name);
         return false;
     }
-    if (attribute_index_.empty())
-        for (const XmlAttribute& a : attributes_) attribute_index_.insert(a.name);
-    return !attribute_index_.insert(name).second;
+    if (count == kIndexFrom) {
+        attribute_index_.reset(kIndexFrom * 2);
+        for (std::string_view n : first_names_) attribute_index_.find_or_add(n, position_of(n), name_of);
+    }
+    const std::size_t position = position_of(name);
+    return attribute_index_.find_or_add(name, position, name_of) != position;
 }
 
 Result<XmlEvent, XmlReadError> XmlPullReader::read_start_tag(std::size_t start) {
     pos_ = start + 1;
     std::string_view name = read_name();
     if (name.empty()) return fail(error("invalid tag name", pos_));
-    attributes_.clear();
-    attribute_index_.clear();
+    const std::size_t first_attribute = pos_;
+    std::size_t count = 0;
+    first_names_.clear();
+    // Called where the tag's attributes end, at its "/" or ">".
+    const auto keep_attributes = [&] {
+        attributes_ = in_.substr(first_attribute, pos_ - first_attribute);
+        attribute_count_ = count;
+    };
     while (true) {
         std::size_t before = pos_;
         skip_space();
         if (pos_ >= in_.size()) return fail(error("unclosed tag", start));
         char c = in_[pos_];
         if (c == '>') {
+            keep_attributes();
             ++pos_;
             open_.push_back(name);
             return XmlEvent{XmlEventKind::StartTag, name, {}, start};
         }
         if (c == '/') {
             if (pos_ + 1 < in_.size() && in_[pos_ + 1] == '>') {
+                keep_attributes();
                 pos_ += 2;
                 return XmlEvent{XmlEventKind::EmptyTag, name, {}, start};
             }
             return fail(error("expected '>' after '/' in tag", pos_ + 1));
         }
-        if (pos_ == before && !attributes_.empty())
+        if (pos_ == before && count > 0)
             return fail(error("expected white space between attributes", pos_));
         std::size_t attr_start = pos_;
         std::string_view attr = read_name();
         if (attr.empty()) return fail(error(std::string("unexpected character '") + c + "' in tag", pos_));
-        if (is_duplicate(attr)) return fail(error("duplicate attribute \"" + std::string(attr) + "\"", attr_start));
+        if (is_duplicate(attr, count)) return fail(error("duplicate attribute \"" + std::string(attr) + "\"", attr_start));
         std::size_t after_name = pos_;
         skip_space();
-        std::string_view value;
         if (pos_ < in_.size() && in_[pos_] == '=') {
             ++pos_;
             skip_space();
@@ -170,7 +223,7 @@ Result<XmlEvent, XmlReadError> XmlPullReader::read_start_tag(std::size_t start) 
             if (quote != '"' && quote != '\'') return fail(error("attribute value must be quoted", pos_));
             std::size_t end = in_.find(quote, pos_ + 1);
             if (end == std::string_view::npos) return fail(error("unclosed attribute value", pos_));
-            value = in_.substr(pos_ + 1, end - pos_ - 1);
+            std::string_view value = in_.substr(pos_ + 1, end - pos_ - 1);
             if (value.find('<') != std::string_view::npos)
                 return fail(error("'<' is not allowed in attribute values", pos_ + 1 + value.find('<')));
             pos_ = end + 1;
@@ -179,7 +232,7 @@ Result<XmlEvent, XmlReadError> XmlPullReader::read_start_tag(std::size_t start) 
             // the separator.
             pos_ = after_name;
         }
-        attributes_.push_back({attr, value});
+        ++count;
     }
 }
 

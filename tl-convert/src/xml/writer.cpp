@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "../converters.hpp"
+#include "../option_specs.hpp"
 #include "../output.hpp"
 #include "../text.hpp"
 #include "tl/convert/json_input.hpp"
@@ -296,13 +297,14 @@ private:
 }  // namespace
 
 ConvertResult json_to_xml(std::string_view input, const ConvertOptions& options) {
-    std::string root_name(trim_unicode_space(get_text_option(options, "rootName", "root")));
-    if (root_name.empty()) root_name = "root";
-    std::string prefix = get_text_option(options, "attributePrefix", "@_");
-    std::string array_name(trim_unicode_space(get_text_option(options, "arrayNodeName", "item")));
-    if (array_name.empty()) array_name = "item";
-    if (auto e = xml::check_xml_name(root_name, "rootName")) return fail(std::move(*e));
-    if (auto e = xml::check_xml_name(array_name, "arrayNodeName")) return fail(std::move(*e));
+    // Names left blank take the defaults.
+    std::string root_name(trim_unicode_space(read_text(options, kXmlRootName)));
+    if (root_name.empty()) root_name = std::get<std::string_view>(kXmlRootName.default_value);
+    std::string prefix = read_text(options, kXmlAttributePrefix);
+    std::string array_name(trim_unicode_space(read_text(options, kXmlArrayNodeName)));
+    if (array_name.empty()) array_name = std::get<std::string_view>(kXmlArrayNodeName.default_value);
+    if (auto e = xml::check_xml_name(root_name, kXmlRootName.key)) return fail(std::move(*e));
+    if (auto e = xml::check_xml_name(array_name, kXmlArrayNodeName.key)) return fail(std::move(*e));
 
     auto doc = parse_json_input(input);
     if (!doc) return fail(std::move(doc).error());

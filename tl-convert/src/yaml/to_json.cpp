@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "../converters.hpp"
+#include "../option_specs.hpp"
 #include "../output.hpp"
 #include "../text.hpp"
 #include "reader.hpp"
@@ -102,8 +103,8 @@ LineScan scan_lines(std::string_view input, bool collect_comments) {
 
 ConvertResult yaml_to_json(std::string_view input, const ConvertOptions& options) {
     if (is_blank(input)) return fail(ConvertError::empty_input(SourceFormat::Yaml));
-    std::size_t indent = clamp_indent(get_number_option(options, "indent", 2));
-    bool preserve_comments = get_bool_option(options, "preserveComments", false);
+    std::size_t indent = clamp_indent(read_number(options, kYamlIndent));
+    bool preserve_comments = read_bool(options, kYamlPreserveComments);
 
     LineScan scan = scan_lines(input, preserve_comments);
     if (!scan.has_content) return fail(ConvertError::no_document(SourceFormat::Yaml));

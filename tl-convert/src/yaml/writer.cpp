@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "../converters.hpp"
+#include "../option_specs.hpp"
 #include "../output.hpp"
 #include "../text.hpp"
 #include "scalars.hpp"
@@ -181,8 +182,8 @@ private:
 }  // namespace
 
 ConvertResult json_to_yaml(std::string_view input, const ConvertOptions& options) {
-    std::size_t indent = clamp_indent(get_number_option(options, "indent", 2));
-    (void)get_number_option(options, "lineWidth", 0);  // offered, never folds lines
+    std::size_t indent = clamp_indent(read_number(options, kYamlIndent));
+    (void)read_number(options, kYamlLineWidth);  // offered, never folds lines
     auto doc = parse_json_input(input);
     if (!doc) return fail(std::move(doc).error());
     std::string out;
