@@ -18,7 +18,7 @@ namespace tl::app::widgets {
 // clipboard goes on holding (the program's own copy).
 struct PastedText {
     std::string text;
-    std::shared_ptr<const std::string> shared;
+    std::shared_ptr<const std::string> shared = {};
     // The text passed the size the clipboard reads: nothing is pasted.
     bool too_large = false;
 
