@@ -101,13 +101,6 @@ void label_centered(std::string_view text) {
     label(text);
 }
 
-void tooltip_for_last_item(std::string_view text) {
-    if (!ImGui::IsItemHovered()) return;
-    ImGui::BeginTooltip();
-    label(text);
-    ImGui::EndTooltip();
-}
-
 void vertical_separator(float before, float after) {
     ImGui::SameLine(0.0f, before);
     ImGui::SeparatorEx(ImGuiSeparatorFlags_Vertical);

@@ -9,6 +9,7 @@
 #include <imgui.h>
 
 #include "theme/text_styles.hpp"
+#include "widgets/tooltip.hpp"
 
 namespace tl::app::widgets {
 
@@ -55,8 +56,6 @@ void label_weak(std::string_view text);
 void label_wrapped(std::string_view text);
 // A label centred in the whole remaining content region.
 void label_centered(std::string_view text);
-// A tooltip holding any text, shown while the last item is hovered.
-void tooltip_for_last_item(std::string_view text);
 // A vertical line between the previous and the next item of a row, with
 // `before` and `after` points of space beside it (the item spacing when
 // negative).
