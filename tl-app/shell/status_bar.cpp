@@ -2,6 +2,8 @@
 
 #include <imgui.h>
 
+#include <array>
+
 
 #include "theme/palette.hpp"
 #include "theme/theme.hpp"
@@ -9,6 +11,7 @@
 #include "widgets/fitted_label.hpp"
 #include "widgets/framed_items.hpp"
 #include "widgets/layout.hpp"
+#include "widgets/menus.hpp"
 
 namespace tl::app::shell {
 
@@ -39,7 +42,7 @@ float checkbox_width(std::string_view label) {
 
 }  // namespace
 
-void status_bar_ui(AppState& app, const StatusSnapshot& snapshot) {
+void status_bar_ui(AppState& app, widgets::UiContext& ui, const StatusSnapshot& snapshot) {
     ImGui::AlignTextToFramePadding();
     if (!snapshot.present) {
         // Not even the focus-mode button: only the command leaves focus mode then.
@@ -82,7 +85,7 @@ void status_bar_ui(AppState& app, const StatusSnapshot& snapshot) {
     ImGui::SetNextItemWidth(kIndentWidth);
     const std::string_view face = kIndentChoiceLabels[indent_choice_index(snapshot.indent)];
     if (widgets::begin_combo(kIndentId, face.data())) {
-        indent_menu_ui(snapshot.indent, chosen);
+        indent_menu_ui(ui, snapshot.indent, chosen);
         widgets::end_combo();
     }
     // Also the current entry: the settings are written and the tab formatted.
@@ -103,11 +106,11 @@ void status_bar_ui(AppState& app, const StatusSnapshot& snapshot) {
     }
 }
 
-void indent_menu_ui(IndentStyle current, std::optional<std::size_t>& chosen) {
+void indent_menu_ui(widgets::UiContext& ui, IndentStyle current, std::optional<std::size_t>& chosen) {
     const std::size_t selected = indent_choice_index(current);
-    for (std::size_t i = 0; i < kIndentChoiceLabels.size(); ++i) {
-        if (widgets::selectable(kIndentChoiceLabels[i].data(), i == selected)) chosen = i;
-    }
+    std::array<widgets::MenuEntry, kIndentChoiceLabels.size()> entries;
+    for (std::size_t i = 0; i < entries.size(); ++i) entries[i] = {.text = kIndentChoiceLabels[i], .selected = i == selected};
+    if (const std::optional<std::size_t> entry = widgets::menu_entries(ui, entries)) chosen = entry;
 }
 
 void focus_mode_button(const AppState& app, bool& focus) {

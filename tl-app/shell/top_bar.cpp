@@ -3,18 +3,19 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <array>
 
 #include "shell/menus.hpp"
 #include "pages/dispatch.hpp"
 #include "theme/icons.hpp"
 #include "tl/app/shell_layout.hpp"
 #include "tl/app/tab_strip.hpp"
-#include "tl/app/text_cut.hpp"
 #include "widgets/layout.hpp"
 #include "widgets/strong_label.hpp"
 #include "widgets/text_field.hpp"
 #include "widgets/user_text_items.hpp"
 #include "widgets/framed_items.hpp"
+#include "widgets/menus.hpp"
 
 namespace tl::app::shell {
 
@@ -38,13 +39,13 @@ struct MenuButton {
     std::string face = {};
 };
 
-void compact_tool_menu(AppState& app) {
+void compact_tool_menu(AppState& app, widgets::UiContext& ui) {
     const Tab* active = app.tabs.active();
     const std::string face = active ? tab_title_label(*active) : std::string();
     std::optional<ToolKind> chosen;
     ImGui::SetNextItemWidth(kToolMenuWidth);
     if (widgets::begin_combo(kToolMenuId, "")) {
-        tool_menu_ui(app, chosen);
+        tool_menu_ui(app, ui, chosen);
         widgets::end_combo();
     }
     // The face is the tab's title, a user text.
@@ -59,16 +60,16 @@ void top_bar_ui(AppState& app, widgets::UiContext& ui, float width) {
     widgets::label_strong(app.texts.tr("app.title"), kTitleEm);
     widgets::vertical_separator();
     if (!is_wide_layout(width)) {
-        compact_tool_menu(app);
+        compact_tool_menu(app, ui);
         ImGui::SameLine();
     }
     const std::string hint = app.texts.tr("layout.searchPlaceholder");
     widgets::single_line_field(ui, "tl-tool-search", app.shell.tool_filter, {.width = kSearchWidth, .hint = hint});
     ImGui::SameLine();
-    main_menu_ui(app);
+    main_menu_ui(app, ui);
 }
 
-void main_menu_ui(AppState& app) {
+void main_menu_ui(AppState& app, widgets::UiContext& ui) {
     const std::string theme_text = theme_menu_button_text(app);
     const std::string locale_text = locale_menu_button_text(app);
     const std::string recent = theme::icon_label_text(theme::Icon::RecentFiles, app.texts.tr("desktop.files.recent"));
@@ -100,9 +101,9 @@ void main_menu_ui(AppState& app) {
     if (compact) width = row(true);
     widgets::align_right(width);
 
-    theme_menu_button(app);
+    theme_menu_button(app, ui);
     ImGui::SameLine();
-    locale_menu_button(app);
+    locale_menu_button(app, ui);
     ImGui::SameLine();
     auto button = [&](const MenuButton& b) {
         const bool clicked = widgets::button(b.face.c_str());
@@ -121,7 +122,7 @@ void main_menu_ui(AppState& app) {
     std::optional<std::string> chosen;
     ImGui::SetNextItemWidth(recent_width);
     if (widgets::begin_combo(kRecentFilesId, recent.c_str())) {
-        recent_files_menu_ui(paths, app, chosen);
+        recent_files_menu_ui(paths, app, ui, chosen);
         widgets::end_combo();
     }
     if (chosen) app.open_path(std::filesystem::path(*chosen));
@@ -134,30 +135,35 @@ void main_menu_ui(AppState& app) {
     ImGui::NewLine();
 }
 
-void tool_menu_ui(const AppState& app, std::optional<ToolKind>& chosen) {
+void tool_menu_ui(const AppState& app, widgets::UiContext& ui, std::optional<ToolKind>& chosen) {
     const Tab* active = app.tabs.active();
-    for (ToolKind tool : kTools) {
-        const std::string text = theme::icon_label_text(pages::tool_icon(tool), app.texts.tr(tool_title_key(tool)));
-        ImGui::PushID(static_cast<int>(tool));
-        if (widgets::selectable(text.c_str(), active != nullptr && active->tool == tool)) chosen = tool;
-        ImGui::PopID();
+    std::array<std::string, kTools.size()> texts;
+    std::array<widgets::MenuEntry, kTools.size()> entries;
+    for (std::size_t i = 0; i < kTools.size(); ++i) {
+        const ToolKind tool = kTools[i];
+        texts[i] = theme::icon_label_text(pages::tool_icon(tool), app.texts.tr(tool_title_key(tool)));
+        entries[i] = {.text = texts[i], .selected = active != nullptr && active->tool == tool};
     }
+    if (const std::optional<std::size_t> entry = widgets::menu_entries(ui, entries)) chosen = kTools[*entry];
 }
 
-void recent_files_menu_ui(const std::vector<std::string>& paths, const AppState& app,
+void recent_files_menu_ui(const std::vector<std::string>& paths, const AppState& app, widgets::UiContext& ui,
                           std::optional<std::string>& chosen) {
     if (paths.empty()) {
         widgets::label_weak(app.texts.tr("desktop.files.recentEmpty"));
         return;
     }
+    // Two paths may share a file name: the entries differ by position. A
+    // name too long for the window keeps its start and its end.
+    std::vector<std::string> names;
+    names.reserve(paths.size());
+    for (const std::string& path : paths) names.push_back(display_file_name(std::filesystem::path(path)));
+    std::vector<widgets::MenuEntry> entries;
+    entries.reserve(paths.size());
     for (std::size_t i = 0; i < paths.size(); ++i) {
-        // Two paths may share a file name: the entries differ by position.
-        ImGui::PushID(static_cast<int>(i));
-        const std::string name = cut_chars_text(display_file_name(std::filesystem::path(paths[i])), kMaxLabelChars);
-        if (widgets::selectable_text("##recent", name, false, true)) chosen = paths[i];
-        widgets::tooltip_for_last_item(cut_chars_text(paths[i], kMaxLabelChars));
-        ImGui::PopID();
+        entries.push_back({.text = names[i], .tooltip = paths[i], .cut = widgets::TextCut::Middle});
     }
+    if (const std::optional<std::size_t> entry = widgets::menu_entries(ui, entries)) chosen = paths[*entry];
 }
 
 }  // namespace tl::app::shell
