@@ -45,9 +45,10 @@ ImVec2 place_tooltip(const ScreenRect& avoid, ImVec2 size, const ScreenRect& are
     static constexpr Side kListOrder[] = {Right, Left, Below, Above};
     static constexpr Side kRowOrder[] = {Below, Above, Right, Left};
     const Side* order = first == TooltipSide::Right ? kListOrder : kRowOrder;
-    // Along the side, it starts where the item starts and stays inside.
+    // Below or above, it starts where the item starts; beside it, it is
+    // centred on the item's height; either way it stays inside.
     const float x_along = clamp_span(avoid.min.x, size.x, area.min.x, area.max.x);
-    const float y_along = clamp_span(avoid.min.y, size.y, area.min.y, area.max.y);
+    const float y_along = clamp_span((avoid.min.y + avoid.max.y - size.y) * 0.5f, size.y, area.min.y, area.max.y);
     for (int i = 0; i < 4; ++i) {
         switch (order[i]) {
             case Right:

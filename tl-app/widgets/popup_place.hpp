@@ -35,9 +35,10 @@ enum class TooltipSide : unsigned char {
 };
 
 // A tooltip of `size` beside `avoid` (the item it describes, or the menu
-// holding it), `gap` apart, on the first side of the order that has room;
-// covering the item only when no side has room. Always inside the area as
-// far as the size allows.
+// holding it), `gap` apart, on the first side of the order that has room:
+// below or above starting at the item's left edge, right or left centred
+// on its height; covering the item only when no side has room. Always
+// inside the area as far as the size allows.
 ImVec2 place_tooltip(const ScreenRect& avoid, ImVec2 size, const ScreenRect& area, TooltipSide first, float gap);
 
 }  // namespace tl::app::widgets

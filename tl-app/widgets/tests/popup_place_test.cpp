@@ -48,8 +48,8 @@ TEST(PlaceTooltip, BesideTheItemOnTheFirstSideWithRoomAndInsideTheWindow) {
         ImVec2 pos;
     };
     const Case cases[] = {
-        {"list entry: to its right, top edges aligned", box(0, 100, 200, 24), ImVec2(300, 20), TooltipSide::Right, ImVec2(204, 100)},
-        {"list entry, no room right: to its left", box(500, 100, 200, 24), ImVec2(300, 20), TooltipSide::Right, ImVec2(196, 100)},
+        {"list entry: to its right, centred on its height", box(0, 100, 200, 24), ImVec2(300, 20), TooltipSide::Right, ImVec2(204, 102)},
+        {"list entry, no room right: to its left", box(500, 100, 200, 24), ImVec2(300, 20), TooltipSide::Right, ImVec2(196, 102)},
         {"list entry, no room beside: below", box(100, 100, 700, 24), ImVec2(300, 20), TooltipSide::Right, ImVec2(100, 128)},
         {"row item: below it", box(100, 10, 30, 24), ImVec2(300, 20), TooltipSide::Below, ImVec2(100, 38)},
         {"row item near the right edge: below, pushed inside", box(850, 10, 30, 24), ImVec2(300, 20), TooltipSide::Below, ImVec2(600, 38)},

@@ -104,7 +104,7 @@ TEST_F(Tooltips, StandBesideTheirEntryInsideTheWindowWrappedToItsWidth) {
     ImGuiWindow* shown = tooltip();
     ASSERT_NE(shown, nullptr);
     EXPECT_GE(shown->Pos.x, entry.Max.x) << "to the right of the entry";
-    EXPECT_FLOAT_EQ(shown->Pos.y, entry.Min.y);
+    EXPECT_FLOAT_EQ(shown->Pos.y + shown->Size.y * 0.5f, entry.GetCenter().y) << "centred on the entry";
 
     // A text wider than the window breaks onto lines within it.
     list_tip = "/home/someone/" + std::string(300, 'x') + "/data.json";
