@@ -39,14 +39,8 @@ std::vector<float> char_advances(std::string_view text, std::vector<std::size_t>
     return advances;
 }
 
-// The current entry (-1: none) and whether the keys moved it last, kept in
-// the popup's own memory.
-struct MenuMemory {
-    ImGuiStorage* storage;
-    ImGuiID current_key = ImGui::GetID("##tl-menu-current");
-    int current() const { return storage->GetInt(current_key, -1); }
-    void set_current(int index) { storage->SetInt(current_key, index); }
-};
+// The current entry (-1: none), kept in the popup's own memory.
+ImGuiID current_entry_key() { return ImGui::GetID("##tl-menu-current"); }
 
 // The next enabled entry from `from` in direction `step` (+1, -1),
 // wrapping; from none, the first (Down) or the last (Up). -1 when no entry
@@ -149,8 +143,8 @@ std::optional<std::size_t> menu_entries(UiContext& ui, std::span<const MenuEntry
     ImGuiWindow* window = ImGui::GetCurrentWindow();
     const ImGuiStyle& style = ImGui::GetStyle();
     const ImGuiIO& io = ImGui::GetIO();
-    MenuMemory memory{ImGui::GetStateStorage()};
-    int current = memory.current();
+    ImGuiStorage* memory = ImGui::GetStateStorage();
+    int current = memory->GetInt(current_entry_key(), -1);
     if (ImGui::IsWindowAppearing()) {
         current = -1;
         for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -212,7 +206,7 @@ std::optional<std::size_t> menu_entries(UiContext& ui, std::span<const MenuEntry
     // The pointer moving (or pressing) over the menu makes its entry current.
     const bool pointer = io.MouseDelta.x != 0.0f || io.MouseDelta.y != 0.0f || ImGui::IsMouseClicked(0);
     if (pointer && ImGui::IsWindowHovered()) current = hovered;
-    memory.set_current(current);
+    memory->SetInt(current_entry_key(), current);
 
     draw->ChannelsSetCurrent(0);
     for (std::size_t i = 0; i < entries.size(); ++i) {
