@@ -19,6 +19,8 @@ void TextEditStore::begin_frame(std::u32string_view typed) {
     for (char32_t c : typed) input_.push_back(TextInput::typed(c));
 }
 
+std::vector<TextInput> TextEditStore::take_input() { return std::exchange(input_, {}); }
+
 void TextEditStore::forget(ImGuiID id) { states_.erase(id); }
 
 void TextEditStore::retain(const std::function<bool(ImGuiID)>& keep) {
@@ -36,7 +38,7 @@ const TextEditState* StoreAccess::find(const TextEditStore& store, ImGuiID id) {
     return it == store.states_.end() ? nullptr : it->second.get();
 }
 
-std::vector<TextInput> StoreAccess::take_input(TextEditStore& store) { return std::exchange(store.input_, {}); }
+std::vector<TextInput> StoreAccess::take_input(TextEditStore& store) { return store.take_input(); }
 
 const Highlighter* StoreAccess::json_highlighter(TextEditStore& store) {
     if (!store.json_tried_) {

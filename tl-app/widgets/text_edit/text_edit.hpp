@@ -124,6 +124,9 @@ public:
     void begin_frame(std::vector<TextInput> input);
     // Characters alone.
     void begin_frame(std::u32string_view typed);
+    // The input of this frame that no widget has taken yet, taken whole: an
+    // open menu reads its keys from here, and no text widget sees them.
+    std::vector<TextInput> take_input();
 
     // Drops the state of one widget, or of every widget `keep` rejects.
     void forget(ImGuiID id);
