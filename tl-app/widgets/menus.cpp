@@ -23,22 +23,6 @@ ScreenRect popup_area() {
             ImVec2(viewport->Pos.x + viewport->Size.x - pad.x, viewport->Pos.y + viewport->Size.y - pad.y)};
 }
 
-// Advances of the characters of a text in the current font.
-std::vector<float> char_advances(std::string_view text, std::vector<std::size_t>& starts) {
-    const ImFont* font = ImGui::GetFont();
-    const float scale = ImGui::GetFontSize() / font->FontSize;
-    std::vector<float> advances;
-    for (std::size_t pos = 0; pos < text.size();) {
-        starts.push_back(pos);
-        char32_t c = unicode::next_char(text, pos);
-        // The toolkit draws what its 16-bit characters cannot hold as U+FFFD.
-        if (c > 0xFFFF) c = 0xFFFD;
-        advances.push_back(font->GetCharAdvance(static_cast<ImWchar>(c)) * scale);
-    }
-    starts.push_back(text.size());
-    return advances;
-}
-
 // The current entry (-1: none), kept in the popup's own memory.
 ImGuiID current_entry_key() { return ImGui::GetID("##tl-menu-current"); }
 
@@ -114,30 +98,6 @@ bool begin_anchored_popup(ImGuiID popup_id, const ScreenRect& anchor) {
 }
 
 void end_menu() { ImGui::EndPopup(); }
-
-std::string fit_text(std::string_view text, float width, TextCut cut) {
-    std::vector<std::size_t> starts;
-    const std::vector<float> advances = char_advances(text, starts);
-    float total = 0.0f;
-    for (float a : advances) total += a;
-    if (total <= width) return std::string(text);
-    const float budget = width - ImGui::CalcTextSize(kEllipsis.data(), kEllipsis.data() + kEllipsis.size()).x;
-    const std::size_t n = advances.size();
-    // The head takes what fits (half the room when the tail is kept).
-    const float head_room = cut == TextCut::Middle ? budget * 0.5f : budget;
-    std::size_t head = 0;
-    float used = 0.0f;
-    while (head < n && used + advances[head] <= head_room) used += advances[head++];
-    std::string out(text.substr(0, starts[head]));
-    out += kEllipsis;
-    if (cut == TextCut::Middle) {
-        // The tail takes the rest of the room, so the file name's end shows.
-        std::size_t tail = n;
-        while (tail > head && used + advances[tail - 1] <= budget) used += advances[--tail];
-        out += text.substr(starts[tail]);
-    }
-    return out;
-}
 
 std::optional<std::size_t> menu_entries(UiContext& ui, std::span<const MenuEntry> entries) {
     ImGuiWindow* window = ImGui::GetCurrentWindow();

@@ -13,6 +13,7 @@
 #include <imgui.h>
 
 #include "widgets/popup_place.hpp"
+#include "widgets/text_fit.hpp"
 #include "widgets/ui_context.hpp"
 
 namespace tl::app::widgets {
@@ -27,18 +28,12 @@ void end_menu();
 // entries give way with "…").
 float menu_width_limit();
 
-// Where a text too wide for its menu gives way to "…".
-enum class TextCut : unsigned char {
-    End,     // labels
-    Middle,  // paths: the start and the file name's end stay
-};
-
 struct MenuEntry {
     std::string_view text = {};  // any text, drawn as it is (never an id or a format)
     bool selected = false;       // the current choice, marked as selected
     bool enabled = true;         // a disabled entry is dimmed, cannot be chosen, and the keys skip it
     std::string_view tooltip = {};  // shown after the pointer rests on the entry, beside the menu
-    TextCut cut = TextCut::End;
+    TextCut cut = TextCut::End;  // where a text too wide for the menu gives way
 };
 
 // The entries of the open menu or drop-down, one per row. The pointer or
@@ -50,9 +45,5 @@ struct MenuEntry {
 // (no text field sees them while a menu is open). Returns the entry
 // clicked or chosen in this frame, and closes the menu then.
 std::optional<std::size_t> menu_entries(UiContext& ui, std::span<const MenuEntry> entries);
-
-// A text cut to `width` in the current font: whole when it fits, else with
-// "…" at its end or in its middle, never inside a character.
-std::string fit_text(std::string_view text, float width, TextCut cut);
 
 }  // namespace tl::app::widgets
