@@ -6,6 +6,7 @@
 
 #include <imgui_internal.h>
 
+#include "shell/menus.hpp"
 #include "shell_fixture.hpp"
 #include "tl/platform/settings.hpp"
 #include "widgets/tooltip.hpp"
@@ -174,6 +175,36 @@ TEST_F(ShellMenus, SideBarTooltipWaitsForARestAndStandsBesideTheEntry) {
     EXPECT_GE(tip->Pos.x, side->Pos.x + side->Size.x - 1.0f) << "beside the entry, over neither it nor the next";
     expect_inside(rect_of(tip), ImGui::GetIO().DisplaySize);
     EXPECT_FALSE(widgets::tooltip_due_in().has_value()) << "nothing more to wait for";
+}
+
+TEST_F(ShellMenus, AnIconOnlyMenuButtonShowsItsWholeTextAfterARest) {
+    // A cramped bar: the theme and language buttons keep only their icons.
+    set_size(640, 600);
+    start();
+    use_program_fonts(1.3f);
+    settle_layout();
+    const std::string label = app->texts.tr(theme_label_key(app->prefs.theme()));
+    ASSERT_EQ(drawn_text(kTopBarWindow).find(label), std::string::npos) << "the theme label gave way";
+    const ImRect button = item(kTopBarWindow, "###tl-theme-button");
+    ImGui::GetIO().MousePos = button.GetCenter();
+    frame();
+    frame();
+    EXPECT_EQ(tooltip(), nullptr) << "not before the pointer rests";
+    frame_after(widgets::kTooltipDelay);
+    frame();
+    ImGuiWindow* tip = tooltip();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_GE(tip->Pos.y, button.Max.y) << "below the button";
+    std::string whole = theme_menu_button_text(*app);
+    std::erase(whole, ' ');
+    EXPECT_EQ(drawn_text(tip->Name), whole);
+
+    // While its menu is open the button has no tooltip.
+    click(button.GetCenter());
+    ASSERT_STRNE(popup(), "");
+    frame_after(widgets::kTooltipDelay);
+    frame();
+    EXPECT_EQ(tooltip(), nullptr);
 }
 
 TEST_F(ShellMenus, TheToolSearchHintEndsWithAnEllipsisWhenItDoesNotFit) {
