@@ -1,6 +1,7 @@
 #include "runner/app_client.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 
 #include "pages/editor_pane/code_editor_slot.hpp"
@@ -11,6 +12,7 @@
 #include "tl/platform/dialogs.hpp"
 #include "widgets/text_field.hpp"
 #include "widgets/toast_view.hpp"
+#include "widgets/tooltip.hpp"
 
 namespace tl::app::runner {
 namespace {
@@ -48,6 +50,10 @@ public:
         }
         // A bar that changed its height is placed right in the next frame.
         if (shell::layout_ui(*app_, ui_, shell_)) runner_.request_repaint();
+        // A tooltip waits for the pointer to rest: one frame when it is due.
+        if (const std::optional<float> due = widgets::tooltip_due_in()) {
+            runner_.request_repaint_after(std::chrono::ceil<Millis>(std::chrono::duration<float>(*due)));
+        }
         widgets::show_toasts(app_->toasts, runner_.clock().now(), runner_);
         forget_closed_tabs();
     }

@@ -23,8 +23,8 @@ struct ReadOutcome {
     std::uint64_t id = 0;  // the read it answers
     // Valid UTF-8, empty when there was none: read from the owner, or the
     // program's own text, shared.
-    std::string text;
-    std::shared_ptr<const std::string> shared;
+    std::string text = {};
+    std::shared_ptr<const std::string> shared = {};
     bool too_large = false;
 };
 

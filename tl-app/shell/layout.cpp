@@ -179,7 +179,7 @@ bool layout_ui(AppState& app, widgets::UiContext& ui, ShellState& state) {
     keep(measured.status_bar, layout.used.status_bar,
          panel(kStatusBarWindow, layout.status_bar, kFixedWindow | kNoScroll, kBarPadding, Edge::Top, [&] {
              const StatusSnapshot snapshot = status_snapshot(app);
-             status_bar_ui(app, snapshot);
+             status_bar_ui(app, ui, snapshot);
              ImGui::Dummy(ImVec2(0.0f, kStatusBarSpace));
          }).y);
     if (layout.side_bar) {
@@ -215,7 +215,7 @@ bool layout_ui(AppState& app, widgets::UiContext& ui, ShellState& state) {
     if (app.shell.settings_open) {
         moved |= floating_window(windows[1].title, app.shell.settings_open,
                                  ImGuiWindowFlags_NoResize | ImGuiWindowFlags_AlwaysAutoResize, 1, open_titles,
-                                 state.placing[1], [&] { settings_window_ui(app); });
+                                 state.placing[1], [&] { settings_window_ui(app, ui); });
     }
     if (app.shell.about_open) {
         ImGui::SetNextWindowSize(ImVec2(520.0f, 440.0f), ImGuiCond_FirstUseEver);

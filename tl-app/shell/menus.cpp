@@ -2,12 +2,13 @@
 
 #include <imgui.h>
 
+#include <array>
 #include <optional>
 
 #include "theme/icons.hpp"
 #include "tl/app/settings_choices.hpp"
 #include "widgets/framed_items.hpp"
-#include "widgets/layout.hpp"
+#include "widgets/menus.hpp"
 
 namespace tl::app::shell {
 
@@ -29,47 +30,45 @@ std::string locale_menu_button_text(const AppState& app, bool icon_only) {
     return theme::icon_label_text(theme::Icon::Language, locale_name(app.texts.locale()));
 }
 
-void theme_menu_button(AppState& app, bool icon_only) {
+void theme_menu_button(AppState& app, widgets::UiContext& ui, bool icon_only) {
     // The identifier stays while the face changes with the choice.
     const std::string text = theme_menu_button_text(app, icon_only) + "###tl-theme-button";
-    widgets::menu_button(text.c_str(), kThemeMenuId);
-    if (icon_only) widgets::tooltip_for_last_item(theme_menu_button_text(app));
-    if (ImGui::BeginPopup(kThemeMenuId)) {
-        theme_menu_ui(app);
-        ImGui::EndPopup();
+    const std::string tooltip = icon_only ? theme_menu_button_text(app) : std::string();
+    if (widgets::begin_menu_button(text.c_str(), kThemeMenuId, tooltip)) {
+        theme_menu_ui(app, ui);
+        widgets::end_menu();
     }
 }
 
-void theme_menu_ui(AppState& app) {
-    std::optional<ThemeChoice> chosen;
-    for (ThemeChoice choice : kThemeChoices) {
-        const std::string label = app.texts.tr(theme_label_key(choice));
-        ImGui::PushID(static_cast<int>(choice));
-        if (widgets::selectable(label.c_str(), app.prefs.theme() == choice)) chosen = choice;
-        ImGui::PopID();
+void theme_menu_ui(AppState& app, widgets::UiContext& ui) {
+    std::array<std::string, kThemeChoices.size()> labels;
+    std::array<widgets::MenuEntry, kThemeChoices.size()> entries;
+    for (std::size_t i = 0; i < kThemeChoices.size(); ++i) {
+        labels[i] = app.texts.tr(theme_label_key(kThemeChoices[i]));
+        entries[i] = {.text = labels[i], .selected = app.prefs.theme() == kThemeChoices[i]};
     }
-    if (chosen) app.set_theme_choice(*chosen);
+    if (const std::optional<std::size_t> chosen = widgets::menu_entries(ui, entries)) {
+        app.set_theme_choice(kThemeChoices[*chosen]);
+    }
 }
 
-void locale_menu_button(AppState& app, bool icon_only) {
+void locale_menu_button(AppState& app, widgets::UiContext& ui, bool icon_only) {
     const std::string text = locale_menu_button_text(app, icon_only) + "###tl-locale-button";
-    widgets::menu_button(text.c_str(), kLocaleMenuId);
-    if (icon_only) widgets::tooltip_for_last_item(locale_menu_button_text(app));
-    if (ImGui::BeginPopup(kLocaleMenuId)) {
-        locale_menu_ui(app);
-        ImGui::EndPopup();
+    const std::string tooltip = icon_only ? locale_menu_button_text(app) : std::string();
+    if (widgets::begin_menu_button(text.c_str(), kLocaleMenuId, tooltip)) {
+        locale_menu_ui(app, ui);
+        widgets::end_menu();
     }
 }
 
-void locale_menu_ui(AppState& app) {
-    std::optional<Locale> chosen;
-    for (Locale locale : i18n::kAllLocales) {
-        const std::string name(locale_name(locale));
-        ImGui::PushID(static_cast<int>(locale));
-        if (widgets::selectable(name.c_str(), app.texts.locale() == locale)) chosen = locale;
-        ImGui::PopID();
+void locale_menu_ui(AppState& app, widgets::UiContext& ui) {
+    std::array<widgets::MenuEntry, i18n::kAllLocales.size()> entries;
+    for (std::size_t i = 0; i < i18n::kAllLocales.size(); ++i) {
+        entries[i] = {.text = locale_name(i18n::kAllLocales[i]), .selected = app.texts.locale() == i18n::kAllLocales[i]};
     }
-    if (chosen) app.set_locale(*chosen);
+    if (const std::optional<std::size_t> chosen = widgets::menu_entries(ui, entries)) {
+        app.set_locale(i18n::kAllLocales[*chosen]);
+    }
 }
 
 }  // namespace tl::app::shell

@@ -12,11 +12,11 @@
 
 namespace tl::app::shell {
 
-void settings_window_ui(AppState& app) {
+void settings_window_ui(AppState& app, widgets::UiContext& ui) {
     widgets::label(app.texts.tr("desktop.settings.theme"));
-    theme_menu_button(app);
+    theme_menu_button(app, ui);
     widgets::label(app.texts.tr("desktop.settings.locale"));
-    locale_menu_button(app);
+    locale_menu_button(app, ui);
     widgets::label(app.texts.tr("desktop.settings.fontScale"));
     font_scale_menu_ui(app);
     widgets::separator();

@@ -30,7 +30,10 @@ bool nav_button(const AppState& app, ToolKind tool) {
     ImGui::PushID(static_cast<int>(tool));
     const bool clicked = widgets::selectable(text.c_str(), selected);
     const std::string_view description_key = tool_description_key(tool);
-    if (!description_key.empty() && ImGui::IsItemHovered()) widgets::tooltip_for_last_item(app.texts.tr(description_key));
+    // Beside the entry, so that it hides neither the entry nor the next.
+    if (!description_key.empty() && ImGui::IsItemHovered()) {
+        widgets::tooltip_for_last_item(app.texts.tr(description_key), widgets::TooltipSide::Right);
+    }
     ImGui::PopID();
     return clicked;
 }

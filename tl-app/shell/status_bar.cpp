@@ -2,6 +2,8 @@
 
 #include <imgui.h>
 
+#include <array>
+
 
 #include "theme/palette.hpp"
 #include "theme/theme.hpp"
@@ -9,6 +11,7 @@
 #include "widgets/fitted_label.hpp"
 #include "widgets/framed_items.hpp"
 #include "widgets/layout.hpp"
+#include "widgets/menus.hpp"
 
 namespace tl::app::shell {
 
@@ -37,7 +40,7 @@ float checkbox_width(std::string_view label) {
 
 }  // namespace
 
-void status_bar_ui(AppState& app, const StatusSnapshot& snapshot) {
+void status_bar_ui(AppState& app, widgets::UiContext& ui, const StatusSnapshot& snapshot) {
     // Every text of the bar in the small style, the controls' faces and
     // labels too: the controls are as high as small text in a frame, and
     // the labels and the focus-mode button sit on the same middle.
@@ -87,7 +90,7 @@ void status_bar_ui(AppState& app, const StatusSnapshot& snapshot) {
         {
             // The open list in the body style, like every menu.
             widgets::ScopedTextStyle body(theme::TextStyle::Body);
-            indent_menu_ui(snapshot.indent, chosen);
+            indent_menu_ui(ui, snapshot.indent, chosen);
         }
         widgets::end_combo();
     }
@@ -109,11 +112,11 @@ void status_bar_ui(AppState& app, const StatusSnapshot& snapshot) {
     }
 }
 
-void indent_menu_ui(IndentStyle current, std::optional<std::size_t>& chosen) {
+void indent_menu_ui(widgets::UiContext& ui, IndentStyle current, std::optional<std::size_t>& chosen) {
     const std::size_t selected = indent_choice_index(current);
-    for (std::size_t i = 0; i < kIndentChoiceLabels.size(); ++i) {
-        if (widgets::selectable(kIndentChoiceLabels[i].data(), i == selected)) chosen = i;
-    }
+    std::array<widgets::MenuEntry, kIndentChoiceLabels.size()> entries;
+    for (std::size_t i = 0; i < entries.size(); ++i) entries[i] = {.text = kIndentChoiceLabels[i], .selected = i == selected};
+    if (const std::optional<std::size_t> entry = widgets::menu_entries(ui, entries)) chosen = entry;
 }
 
 void focus_mode_button(const AppState& app, bool& focus) {

@@ -7,15 +7,16 @@
 
 #include "tl/app/app_state.hpp"
 #include "tl/app/status_bar.hpp"
+#include "widgets/ui_context.hpp"
 
 namespace tl::app::shell {
 
 // One row drawn from the snapshot; the indent and key-sorting controls act
 // on the application at once.
-void status_bar_ui(AppState& app, const StatusSnapshot& snapshot);
+void status_bar_ui(AppState& app, widgets::UiContext& ui, const StatusSnapshot& snapshot);
 
 // The indent drop-down's popup: "2", "4", "Tab".
-void indent_menu_ui(IndentStyle current, std::optional<std::size_t>& chosen);
+void indent_menu_ui(widgets::UiContext& ui, IndentStyle current, std::optional<std::size_t>& chosen);
 
 // A small button that turns focus mode off (never on).
 void focus_mode_button(const AppState& app, bool& focus);

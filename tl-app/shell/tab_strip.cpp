@@ -37,7 +37,7 @@ std::vector<TabEntry> tab_entries(const AppState& app, float max_label) {
         if (widgets::text_width(entry.label) > max_label) {
             // The title gives way; the mark of unsaved changes stays.
             const std::string_view mark = tab.changed ? kChangedMark : std::string_view();
-            entry.label = widgets::fit_text_to_width(entry.title, max_label - widgets::text_width(mark));
+            entry.label = widgets::fit_text(entry.title, max_label - widgets::text_width(mark));
             entry.label.append(mark);
             entry.cut = true;
         }

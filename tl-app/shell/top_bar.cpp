@@ -3,18 +3,19 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <array>
 
 #include "shell/menus.hpp"
 #include "pages/dispatch.hpp"
 #include "theme/icons.hpp"
 #include "tl/app/shell_layout.hpp"
 #include "tl/app/tab_strip.hpp"
-#include "tl/app/text_cut.hpp"
 #include "widgets/layout.hpp"
 #include "widgets/strong_label.hpp"
 #include "widgets/text_field.hpp"
 #include "widgets/user_text_items.hpp"
 #include "widgets/framed_items.hpp"
+#include "widgets/menus.hpp"
 
 namespace tl::app::shell {
 
@@ -42,13 +43,13 @@ struct MenuButton {
     std::string label;
 };
 
-void compact_tool_menu(AppState& app, float width) {
+void compact_tool_menu(AppState& app, widgets::UiContext& ui, float width) {
     const Tab* active = app.tabs.active();
     const std::string face = active ? tab_title_label(*active) : std::string();
     std::optional<ToolKind> chosen;
     ImGui::SetNextItemWidth(width);
     if (widgets::begin_combo(kToolMenuId, "")) {
-        tool_menu_ui(app, chosen);
+        tool_menu_ui(app, ui, chosen);
         widgets::end_combo();
     }
     // The face is the tab's title, a user text.
@@ -145,23 +146,23 @@ void top_bar_ui(AppState& app, widgets::UiContext& ui, float width) {
         widgets::vertical_separator();
     }
     if (fit.tool_menu > 0) {
-        compact_tool_menu(app, fit.tool_menu);
+        compact_tool_menu(app, ui, fit.tool_menu);
         ImGui::SameLine();
     }
     const std::string hint = app.texts.tr("layout.searchPlaceholder");
     widgets::single_line_field(ui, "tl-tool-search", app.shell.tool_filter, {.width = fit.search, .hint = hint});
     ImGui::SameLine();
-    main_menu_ui(app, fit);
+    main_menu_ui(app, ui, fit);
 }
 
-void main_menu_ui(AppState& app, const TopBarFit& fit) {
+void main_menu_ui(AppState& app, widgets::UiContext& ui, const TopBarFit& fit) {
     const std::vector<MenuButton> buttons = command_buttons(app);
     // Measured first, then drawn left to right from where they must start.
     widgets::align_right(main_menu_width(app, fit));
 
-    theme_menu_button(app, !fit.menu_labels);
+    theme_menu_button(app, ui, !fit.menu_labels);
     ImGui::SameLine();
-    locale_menu_button(app, !fit.menu_labels);
+    locale_menu_button(app, ui, !fit.menu_labels);
     ImGui::SameLine();
     // A button without its label shows the label as its tooltip.
     auto button = [&](const MenuButton& b) {
@@ -183,7 +184,7 @@ void main_menu_ui(AppState& app, const TopBarFit& fit) {
     const std::string face = recent_face(app, fit.recent_label);
     ImGui::SetNextItemWidth(recent_width(app, fit.recent_label));
     if (widgets::begin_combo(kRecentFilesId, face.c_str())) {
-        recent_files_menu_ui(paths, app, chosen);
+        recent_files_menu_ui(paths, app, ui, chosen);
         widgets::end_combo();
     } else if (!fit.recent_label) {
         widgets::tooltip_for_last_item(recent_label(app));
@@ -198,30 +199,35 @@ void main_menu_ui(AppState& app, const TopBarFit& fit) {
     ImGui::NewLine();
 }
 
-void tool_menu_ui(const AppState& app, std::optional<ToolKind>& chosen) {
+void tool_menu_ui(const AppState& app, widgets::UiContext& ui, std::optional<ToolKind>& chosen) {
     const Tab* active = app.tabs.active();
-    for (ToolKind tool : kTools) {
-        const std::string text = theme::icon_label_text(pages::tool_icon(tool), app.texts.tr(tool_title_key(tool)));
-        ImGui::PushID(static_cast<int>(tool));
-        if (widgets::selectable(text.c_str(), active != nullptr && active->tool == tool)) chosen = tool;
-        ImGui::PopID();
+    std::array<std::string, kTools.size()> texts;
+    std::array<widgets::MenuEntry, kTools.size()> entries;
+    for (std::size_t i = 0; i < kTools.size(); ++i) {
+        const ToolKind tool = kTools[i];
+        texts[i] = theme::icon_label_text(pages::tool_icon(tool), app.texts.tr(tool_title_key(tool)));
+        entries[i] = {.text = texts[i], .selected = active != nullptr && active->tool == tool};
     }
+    if (const std::optional<std::size_t> entry = widgets::menu_entries(ui, entries)) chosen = kTools[*entry];
 }
 
-void recent_files_menu_ui(const std::vector<std::string>& paths, const AppState& app,
+void recent_files_menu_ui(const std::vector<std::string>& paths, const AppState& app, widgets::UiContext& ui,
                           std::optional<std::string>& chosen) {
     if (paths.empty()) {
         widgets::label_weak(app.texts.tr("desktop.files.recentEmpty"));
         return;
     }
+    // Two paths may share a file name: the entries differ by position. A
+    // name too long for the window keeps its start and its end.
+    std::vector<std::string> names;
+    names.reserve(paths.size());
+    for (const std::string& path : paths) names.push_back(display_file_name(std::filesystem::path(path)));
+    std::vector<widgets::MenuEntry> entries;
+    entries.reserve(paths.size());
     for (std::size_t i = 0; i < paths.size(); ++i) {
-        // Two paths may share a file name: the entries differ by position.
-        ImGui::PushID(static_cast<int>(i));
-        const std::string name = cut_chars_text(display_file_name(std::filesystem::path(paths[i])), kMaxLabelChars);
-        if (widgets::selectable_text("##recent", name, false, true)) chosen = paths[i];
-        widgets::tooltip_for_last_item(cut_chars_text(paths[i], kMaxLabelChars));
-        ImGui::PopID();
+        entries.push_back({.text = names[i], .tooltip = paths[i], .cut = widgets::TextCut::Middle});
     }
+    if (const std::optional<std::size_t> entry = widgets::menu_entries(ui, entries)) chosen = paths[*entry];
 }
 
 }  // namespace tl::app::shell

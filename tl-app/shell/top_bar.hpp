@@ -34,14 +34,15 @@ void top_bar_ui(AppState& app, widgets::UiContext& ui, float width);
 
 // Right-aligned: theme, language, open, save, save as, recent files,
 // settings, about, shortcuts (left to right), with the faces of `fit`.
-void main_menu_ui(AppState& app, const TopBarFit& fit);
+void main_menu_ui(AppState& app, widgets::UiContext& ui, const TopBarFit& fit);
 
 // The compact tool menu's popup: the nine tools (not the home page).
-void tool_menu_ui(const AppState& app, std::optional<ToolKind>& chosen);
+void tool_menu_ui(const AppState& app, widgets::UiContext& ui, std::optional<ToolKind>& chosen);
 
-// The recent-files popup: one entry per path (its file name, the whole path
-// as tooltip), or the dimmed empty text.
-void recent_files_menu_ui(const std::vector<std::string>& paths, const AppState& app,
+// The recent-files popup: one entry per path (its file name, cut in the
+// middle when too long for the window; the whole path as tooltip), or the
+// dimmed empty text.
+void recent_files_menu_ui(const std::vector<std::string>& paths, const AppState& app, widgets::UiContext& ui,
                           std::optional<std::string>& chosen);
 
 }  // namespace tl::app::shell

@@ -2,9 +2,13 @@
 
 #include <imgui_internal.h>
 
+#include <algorithm>
+
 #include "theme/palette.hpp"
 #include "theme/theme.hpp"
+#include "widgets/menus.hpp"
 #include "widgets/pixel_strokes.hpp"
+#include "widgets/tooltip.hpp"
 
 namespace tl::app::widgets {
 
@@ -30,17 +34,26 @@ void frame_last_item(bool selected) {
     frame_item(last_item_rect(), selected, ImGui::GetStyle().FrameRounding);
 }
 
+void frame_rect(ImVec2 min, ImVec2 max, bool selected) {
+    stroke(ImGui::GetWindowDrawList(), ImRect(min, max), selected, 0.0f);
+}
+
 bool button(const char* label, ImVec2 size) {
     const bool clicked = ImGui::Button(label, size);
     frame_last_item();
     return clicked;
 }
 
-void menu_button(const char* label, const char* popup_id) {
-    if (ImGui::Button(label)) ImGui::OpenPopup(popup_id);
+bool begin_menu_button(const char* label, const char* popup_id, std::string_view tooltip) {
+    const ImGuiID id = ImGui::GetID(popup_id);
+    if (ImGui::Button(label)) ImGui::OpenPopupEx(id);
+    const ImRect face = last_item_rect();
     if (ImGui::IsItemVisible()) {
-        frame_item(last_item_rect(), false, ImGui::GetStyle().FrameRounding, ImGui::IsPopupOpen(popup_id));
+        frame_item(face, false, ImGui::GetStyle().FrameRounding, ImGui::IsPopupOpen(id, ImGuiPopupFlags_None));
     }
+    // While the button is still the last item (the open menu begins a window).
+    tooltip_for_last_item(tooltip);
+    return begin_anchored_popup(id, ScreenRect{face.Min, face.Max});
 }
 
 bool small_button(const char* label) {
@@ -74,24 +87,55 @@ bool checkbox(const char* label, bool* value) {
     return changed;
 }
 
-bool begin_combo(const char* label, const char* preview, ImGuiComboFlags flags) {
-    // The face's rectangle as the toolkit will place it; once the popup is
-    // open the last item is the popup's, not the face.
+bool begin_combo(const char* label, const char* preview) {
+    // The toolkit's drop-down face; its popup is placed by our rule.
     ImGuiWindow* window = ImGui::GetCurrentWindow();
-    ImDrawList* draw = window->DrawList;
-    const float width = (flags & ImGuiComboFlags_NoPreview) ? ImGui::GetFrameHeight() : ImGui::CalcItemWidth();
-    const ImRect face(window->DC.CursorPos,
-                      ImVec2(window->DC.CursorPos.x + width, window->DC.CursorPos.y + ImGui::GetFrameHeight()));
-    if ((flags & ImGuiComboFlags_HeightMask_) == 0) flags |= ImGuiComboFlags_HeightLargest;
-    const bool open = ImGui::BeginCombo(label, preview, flags);
-    if (open) {
-        stroke(draw, face, false, ImGui::GetStyle().FrameRounding);
-    } else {
-        frame_last_item();
+    if (window->SkipItems) return false;
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const ImGuiID id = window->GetID(label);
+    const float arrow = ImGui::GetFrameHeight();
+    const ImVec2 label_size = ImGui::CalcTextSize(label, nullptr, true);
+    const ImVec2 at = window->DC.CursorPos;
+    const ImRect face(at, ImVec2(at.x + ImGui::CalcItemWidth(), at.y + label_size.y + style.FramePadding.y * 2.0f));
+    const ImRect total(face.Min, ImVec2(face.Max.x + (label_size.x > 0.0f ? style.ItemInnerSpacing.x + label_size.x : 0.0f),
+                                        face.Max.y));
+    ImGui::ItemSize(total, style.FramePadding.y);
+    if (!ImGui::ItemAdd(total, id, &face)) return false;
+
+    bool hovered = false;
+    bool held = false;
+    const bool pressed = ImGui::ButtonBehavior(face, id, &hovered, &held);
+    const ImGuiID popup_id = ImHashStr("##ComboPopup", 0, id);
+    bool open = ImGui::IsPopupOpen(popup_id, ImGuiPopupFlags_None);
+    if (pressed && !open) {
+        ImGui::OpenPopupEx(popup_id, ImGuiPopupFlags_None);
+        open = true;
     }
-    return open;
+
+    ImDrawList* draw = window->DrawList;
+    const float value_x2 = std::max(face.Min.x, face.Max.x - arrow);
+    draw->AddRectFilled(face.Min, ImVec2(value_x2, face.Max.y),
+                        ImGui::GetColorU32(hovered ? ImGuiCol_FrameBgHovered : ImGuiCol_FrameBg), style.FrameRounding,
+                        ImDrawFlags_RoundCornersLeft);
+    draw->AddRectFilled(ImVec2(value_x2, face.Min.y), face.Max,
+                        ImGui::GetColorU32(open || hovered ? ImGuiCol_ButtonHovered : ImGuiCol_Button),
+                        style.FrameRounding, face.GetWidth() <= arrow ? ImDrawFlags_RoundCornersAll : ImDrawFlags_RoundCornersRight);
+    if (value_x2 + arrow - style.FramePadding.x <= face.Max.x) {
+        ImGui::RenderArrow(draw, ImVec2(value_x2 + style.FramePadding.y, face.Min.y + style.FramePadding.y),
+                           ImGui::GetColorU32(ImGuiCol_Text), ImGuiDir_Down, 1.0f);
+    }
+    ImGui::RenderFrameBorder(face.Min, face.Max, style.FrameRounding);
+    if (preview != nullptr && preview[0] != '\0') {
+        ImGui::RenderTextClipped(ImVec2(face.Min.x + style.FramePadding.x, face.Min.y + style.FramePadding.y),
+                                 ImVec2(value_x2, face.Max.y), preview, nullptr, nullptr);
+    }
+    if (label_size.x > 0.0f) {
+        ImGui::RenderText(ImVec2(face.Max.x + style.ItemInnerSpacing.x, face.Min.y + style.FramePadding.y), label);
+    }
+    if (open || hovered || held) stroke(draw, face, false, style.FrameRounding);
+    return begin_anchored_popup(popup_id, ScreenRect{face.Min, face.Max});
 }
 
-void end_combo() { ImGui::EndCombo(); }
+void end_combo() { end_menu(); }
 
 }  // namespace tl::app::widgets

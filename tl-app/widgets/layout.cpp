@@ -102,13 +102,6 @@ void label_centered(std::string_view text) {
     label(text);
 }
 
-void tooltip_for_last_item(std::string_view text) {
-    if (!ImGui::IsItemHovered()) return;
-    ImGui::BeginTooltip();
-    label(text);
-    ImGui::EndTooltip();
-}
-
 void separator() {
     ImGuiWindow* window = ImGui::GetCurrentWindow();
     if (window->SkipItems) return;

@@ -9,6 +9,7 @@
 #include <imgui.h>
 
 #include "theme/text_styles.hpp"
+#include "widgets/tooltip.hpp"
 
 namespace tl::app::widgets {
 
@@ -55,8 +56,6 @@ void label_weak(std::string_view text);
 void label_wrapped(std::string_view text);
 // A label centred in the whole remaining content region.
 void label_centered(std::string_view text);
-// A tooltip holding any text, shown while the last item is hovered.
-void tooltip_for_last_item(std::string_view text);
 // A horizontal line across the window, on whole pixels, between the
 // previous line and the next.
 void separator();

@@ -1,5 +1,6 @@
-// A one-line text made to fit a width: a name on a tab or on a drop-down's
-// face is cut with "…" rather than clipped mid-glyph or run past its frame.
+// A one-line text made to fit a width: a name on a tab, on a drop-down's
+// face or in a menu is cut with "…" rather than clipped mid-glyph or run
+// past its frame.
 #pragma once
 
 #include <string>
@@ -7,9 +8,16 @@
 
 namespace tl::app::widgets {
 
-// `text` whole when it is at most `max_width` wide in the current font;
-// else its longest start (blanks at its end dropped) that leaves room for
-// "…", followed by "…". Never cut inside a character.
-std::string fit_text_to_width(std::string_view text, float max_width);
+// Where a text too wide for its place gives way to "…".
+enum class TextCut : unsigned char {
+    End,     // labels
+    Middle,  // paths: the start and the file name's end stay
+};
+
+// `text` whole when it is at most `width` wide in the current font; else
+// with "…" at its end (its longest start that leaves room for it) or in
+// its middle (half the room for the start, the rest for the end). Never
+// cut inside a character; blanks beside the "…" are dropped.
+std::string fit_text(std::string_view text, float width, TextCut cut = TextCut::End);
 
 }  // namespace tl::app::widgets

@@ -37,7 +37,7 @@ void combo_face(std::string_view text) {
     const ImVec4 clip(min.x, min.y, std::max(min.x, max.x - arrow - style.FramePadding.x * 0.5f), max.y);
     const ImVec2 at(min.x + style.FramePadding.x, min.y + style.FramePadding.y);
     // A name longer than the face ends with "…" before the arrow.
-    const std::string shown = fit_text_to_width(text, clip.z - at.x);
+    const std::string shown = fit_text(text, clip.z - at.x);
     wish_missing_glyphs(shown);
     ImGui::GetWindowDrawList()->AddText(ImGui::GetFont(), ImGui::GetFontSize(), at, ImGui::GetColorU32(ImGuiCol_Text),
                                         shown.data(), shown.data() + shown.size(), 0.0f, &clip);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "pages/tool_frame/tool_frame.hpp"
 #include "theme/icons.hpp"
@@ -14,6 +15,7 @@
 #include "widgets/layout.hpp"
 #include "widgets/text_field.hpp"
 #include "widgets/framed_items.hpp"
+#include "widgets/menus.hpp"
 
 namespace tl::app::pages {
 
@@ -32,17 +34,21 @@ float combo_width(float widest_entry) {
 
 // The converter entries; choosing one resets the options unless it is the
 // current converter.
-void converter_items_ui(const AppState& app, Tab& tab) {
+void converter_items_ui(const AppState& app, widgets::UiContext& ui, Tab& tab) {
+    std::vector<std::string> labels;
+    std::vector<widgets::MenuEntry> entries;
+    labels.reserve(convert::CONVERTERS.size());
+    for (const ConverterInfo& row : convert::CONVERTERS) labels.push_back(app.texts.tr(row.label_key));
     for (std::size_t i = 0; i < convert::CONVERTERS.size(); ++i) {
-        const ConverterInfo& row = convert::CONVERTERS[i];
-        ImGui::PushID(static_cast<int>(i));
-        if (widgets::selectable(app.texts.tr(row.label_key).c_str(), row.id == tab.converter_key)) set_converter(tab, row.id);
-        ImGui::PopID();
+        entries.push_back({.text = labels[i], .selected = convert::CONVERTERS[i].id == tab.converter_key});
+    }
+    if (const std::optional<std::size_t> chosen = widgets::menu_entries(ui, entries)) {
+        set_converter(tab, convert::CONVERTERS[*chosen].id);
     }
 }
 
 // The row label, the converter list and the convert button.
-void convert_panel_ui(const AppState& app, Tab& tab, bool& requested) {
+void convert_panel_ui(const AppState& app, widgets::UiContext& ui, Tab& tab, bool& requested) {
     const std::string title = app.texts.tr("convert.panelTitle");
     const std::string closed = converter_list_text(app, tab.converter_key);
     const std::string button = theme::icon_label_text(theme::Icon::Convert, app.texts.tr("actions.convert"));
@@ -57,7 +63,7 @@ void convert_panel_ui(const AppState& app, Tab& tab, bool& requested) {
     row.next(list_width);
     ImGui::SetNextItemWidth(list_width);
     if (widgets::begin_combo("##tl-convert-converter", closed.c_str())) {
-        converter_items_ui(app, tab);
+        converter_items_ui(app, ui, tab);
         widgets::end_combo();
     }
     row.next(widgets::button_width(button));
@@ -65,12 +71,16 @@ void convert_panel_ui(const AppState& app, Tab& tab, bool& requested) {
 }
 
 // The entries of a choice option; choosing one stores its value.
-void option_choice_items_ui(const AppState& app, const OptionSpec& option, std::string& value) {
+void option_choice_items_ui(const AppState& app, widgets::UiContext& ui, const OptionSpec& option, std::string& value) {
+    std::vector<std::string> labels;
+    std::vector<widgets::MenuEntry> entries;
+    labels.reserve(option.choices.size());
+    for (const convert::OptionChoice& choice : option.choices) labels.push_back(app.texts.tr(choice.label_key));
     for (std::size_t i = 0; i < option.choices.size(); ++i) {
-        const convert::OptionChoice& choice = option.choices[i];
-        ImGui::PushID(static_cast<int>(i));
-        if (widgets::selectable(app.texts.tr(choice.label_key).c_str(), choice.value == value)) value = std::string(choice.value);
-        ImGui::PopID();
+        entries.push_back({.text = labels[i], .selected = option.choices[i].value == value});
+    }
+    if (const std::optional<std::size_t> chosen = widgets::menu_entries(ui, entries)) {
+        value = std::string(option.choices[*chosen].value);
     }
 }
 
@@ -120,7 +130,7 @@ void option_control_ui(const AppState& app, widgets::UiContext& ui, const Tab& t
             std::string& text = std::get<std::string>(value);
             const std::string closed = choice_list_text(app, option, text);
             if (widgets::begin_combo(("##tl-convert-option-" + key).c_str(), closed.c_str())) {
-                option_choice_items_ui(app, option, text);
+                option_choice_items_ui(app, ui, option, text);
                 widgets::end_combo();
             }
             break;
@@ -167,7 +177,7 @@ void convert_page_ui(AppState& app, widgets::UiContext& ui) {
 
     bool requested = false;
     ImGui::BeginGroup();
-    convert_panel_ui(app, *tab, requested);
+    convert_panel_ui(app, ui, *tab, requested);
     if (const ConverterInfo* converter = convert::find_converter(tab->converter_key)) {
         convert_options_ui(app, ui, *converter, *tab);
     }

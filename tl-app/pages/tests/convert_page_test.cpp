@@ -5,6 +5,7 @@
 
 #include "pages/convert/convert_page.hpp"
 #include "theme/icons.hpp"
+#include "tl/base/unicode.hpp"
 
 namespace tl::app {
 namespace {
@@ -17,12 +18,18 @@ protected:
         frame(draw);
     }
     ImGuiID id(std::string_view label) const { return (IdPath(page_window()) / label).id(); }
-    // Opens a drop-down and clicks its entry at `index`.
-    void choose(std::string_view list, int index, std::string_view entry) {
+    // Opens a drop-down and returns its popup.
+    ImGuiWindow* open_list(std::string_view list) {
         click(page_window(), id(list), draw);
-        ImGuiWindow* popup = ImGui::FindWindowByName("##Combo_00");
+        return widgets::testing::find_window(widgets::testing::innermost_popup());
+    }
+    // The entry at `index` of a drop-down's popup.
+    static ImGuiID entry(ImGuiWindow* popup, int index) { return (IdPath(popup) / index / "##tl-menu-entry").id(); }
+    // Opens a drop-down and clicks its entry at `index`.
+    void choose(std::string_view list, int index) {
+        ImGuiWindow* popup = open_list(list);
         ASSERT_TRUE(popup);
-        click(popup, (IdPath(popup) / index / entry).id(), draw);
+        click(popup, entry(popup, index), draw);
     }
     double number(const std::string& key) { return std::get<double>(tab().convert_options.at(key)); }
 
@@ -89,32 +96,37 @@ TEST_F(ConvertPage, NumbersClampDraggedAndTypedValues) {
 
 TEST_F(ConvertPage, ChoosingAConverterResetsItsOptions) {
     tab().convert_options["indent"] = 5.0;
-    choose("##tl-convert-converter", 0, "YAML");  // the current one: values stay
+    choose("##tl-convert-converter", 0);  // YAML, the current one: values stay
     EXPECT_EQ(number("indent"), 5);
 
-    choose("##tl-convert-converter", 7, "Table");
+    choose("##tl-convert-converter", 7);  // Table
     EXPECT_EQ(tab().converter_key, "table");
     EXPECT_TRUE(tab().convert_options.empty());
     frame(draw);
     EXPECT_FALSE(shows("Direction"));
     EXPECT_TRUE(shows("Table"));
 
-    choose("##tl-convert-converter", 0, "YAML");
+    choose("##tl-convert-converter", 0);
     EXPECT_EQ(number("indent"), 2);
     frame(draw);
     EXPECT_TRUE(shows("Direction"));
 }
 
 TEST_F(ConvertPage, DirectionListOffersBothWays) {
-    click(page_window(), id("##tl-convert-option-direction"), draw);
-    ImGuiWindow* popup = ImGui::FindWindowByName("##Combo_00");
+    ImGuiWindow* popup = open_list("##tl-convert-option-direction");
     ASSERT_TRUE(popup);
-    // The entries are known by their labels.
-    const std::string ways[] = {app->texts.tr("convert.direction.jsonToText"), app->texts.tr("convert.direction.textToJson")};
-    for (int i = 0; i < 2; ++i) {
-        EXPECT_GT(item_rect(popup, (IdPath(popup) / i / ways[i]).id(), draw).GetWidth(), 0.0f) << ways[i];
-    }
-    click(popup, (IdPath(popup) / 1 / ways[1]).id(), draw);
+    // Both ways are listed by their labels (blanks draw nothing).
+    frame(draw);
+    widgets::testing::GlyphReader reader;
+    reader.learn_atlas();
+    std::vector<widgets::testing::DrawnGlyph> glyphs;
+    reader.collect(popup, glyphs);
+    std::string listed;
+    for (const auto& g : glyphs) unicode::append_utf8(listed, g.c);
+    // "JSON → text" and "Text → JSON"; the toolkit's font has no "→" and
+    // draws its box.
+    EXPECT_EQ(listed, "JSON\uFFFDtextText\uFFFDJSON");
+    click(popup, entry(popup, 1), draw);
     EXPECT_EQ(std::get<std::string>(tab().convert_options.at("direction")), "text-to-json");
     frame(draw);
     EXPECT_TRUE(shows(app->texts.tr("convert.direction.textToJson")));

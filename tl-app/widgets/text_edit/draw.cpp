@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "tl/app/text_cut.hpp"
 #include "widgets/glyph_draw.hpp"
 #include "widgets/pixel_strokes.hpp"
 #include "widgets/selection_box.hpp"
@@ -83,12 +84,29 @@ RowColors row_colors(EditFrame& f, std::size_t piece) {
     return colors;
 }
 
+// The hint on the first row; one wider than the field ends with "…" after
+// its last whole character rather than being cut through a glyph.
 void draw_hint(EditFrame& f, ImVec2 origin) {
     if (!f.text.empty() || f.options.hint.empty()) return;
     RowColors colors;
     colors.plain = f.options.colors.hint;
     const std::string_view hint = f.options.hint;
-    draw_glyphs(ImGui::GetWindowDrawList(), f.metrics, hint, 0, hint.size(), origin, f.text_area.Min.x,
+    ImDrawList* list = ImGui::GetWindowDrawList();
+    const float room = f.text_area.Max.x - origin.x;
+    if (text_width(hint, f.metrics) <= room) {
+        draw_glyphs(list, f.metrics, hint, 0, hint.size(), origin, f.text_area.Min.x, f.text_area.Max.x, colors);
+        return;
+    }
+    const float left = room - text_width(kEllipsis, f.metrics);
+    std::size_t end = 0;
+    float used = 0.0f;
+    for (std::size_t pos = 0; pos < hint.size();) {
+        used += f.metrics.advance(decode(hint, pos));
+        if (used > left) break;
+        end = pos;
+    }
+    const float x = draw_glyphs(list, f.metrics, hint, 0, end, origin, f.text_area.Min.x, f.text_area.Max.x, colors);
+    draw_glyphs(list, f.metrics, kEllipsis, 0, kEllipsis.size(), ImVec2(x, origin.y), f.text_area.Min.x,
                 f.text_area.Max.x, colors);
 }
 

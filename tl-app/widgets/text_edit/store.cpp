@@ -39,6 +39,8 @@ void TextEditStore::forget(ImGuiID id) {
     states_.erase(id);
 }
 
+std::vector<TextInput> TextEditStore::take_input() { return std::exchange(input_, {}); }
+
 void TextEditStore::retain(const std::function<bool(ImGuiID)>& keep) {
     if (paste_for_ != 0 && !keep(paste_for_)) paste_drawn_ = false;
     std::erase_if(states_, [&](const auto& entry) { return !keep(entry.first); });
@@ -71,7 +73,7 @@ std::optional<PastedText> StoreAccess::arrived_paste(TextEditStore& store, ImGui
     return pasted;
 }
 
-std::vector<TextInput> StoreAccess::take_input(TextEditStore& store) { return std::exchange(store.input_, {}); }
+std::vector<TextInput> StoreAccess::take_input(TextEditStore& store) { return store.take_input(); }
 
 const Highlighter* StoreAccess::json_highlighter(TextEditStore& store) {
     if (!store.json_tried_) {

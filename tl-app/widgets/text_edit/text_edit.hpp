@@ -125,6 +125,9 @@ public:
     void begin_frame(std::vector<TextInput> input);
     // Characters alone.
     void begin_frame(std::u32string_view typed);
+    // The input of this frame that no widget has taken yet, taken whole: an
+    // open menu reads its keys from here, and no text widget sees them.
+    std::vector<TextInput> take_input();
 
     // Where copy, cut and paste go: the toolkit's clipboard until the caller
     // gives another, which must outlive the store's use of it. A paste goes
