@@ -8,6 +8,7 @@
 #include "shell/menus.hpp"
 #include "pages/dispatch.hpp"
 #include "theme/icons.hpp"
+#include "tl/app/command_labels.hpp"
 #include "tl/app/shell_layout.hpp"
 #include "tl/app/tab_strip.hpp"
 #include "widgets/layout.hpp"
@@ -38,10 +39,27 @@ constexpr float kToolMenuMinEms = 3.0f;
 constexpr const char* kToolMenuId = "##tl-tool-menu";
 constexpr const char* kRecentFilesId = "##tl-recent-files";
 
+// A command button of the main menu: a command of the model's table, shown
+// with its icon and its name from the table. A window's button only opens
+// its window (the command toggles it); the others run the command.
 struct MenuButton {
+    Command command;
     theme::Icon icon;
-    std::string label;
+    bool ShellFlags::*opens = nullptr;
 };
+
+// Left to right after the theme and language buttons; the recent-files
+// drop-down stands between the file buttons and the window buttons.
+constexpr std::array<MenuButton, 3> kFileButtons = {{
+    {.command = Command::Open, .icon = theme::Icon::Open},
+    {.command = Command::Save, .icon = theme::Icon::Save},
+    {.command = Command::SaveAs, .icon = theme::Icon::SaveAs},
+}};
+constexpr std::array<MenuButton, 3> kWindowButtons = {{
+    {.command = Command::Settings, .icon = theme::Icon::Settings, .opens = &ShellFlags::settings_open},
+    {.command = Command::About, .icon = theme::Icon::Info, .opens = &ShellFlags::about_open},
+    {.command = Command::Shortcuts, .icon = theme::Icon::Shortcuts, .opens = &ShellFlags::shortcuts_open},
+}};
 
 void compact_tool_menu(AppState& app, widgets::UiContext& ui, float width) {
     const Tab* active = app.tabs.active();
@@ -57,21 +75,12 @@ void compact_tool_menu(AppState& app, widgets::UiContext& ui, float width) {
     if (chosen) app.open_tool(*chosen);
 }
 
-// The main menu's controls, left to right after the theme and language
-// buttons: open, save, save as, recent files, settings, about, shortcuts.
-std::vector<MenuButton> command_buttons(const AppState& app) {
-    return {
-        {theme::Icon::Open, app.texts.tr("desktop.commands.open")},
-        {theme::Icon::Save, app.texts.tr("desktop.commands.save")},
-        {theme::Icon::SaveAs, app.texts.tr("desktop.commands.saveAs")},
-        {theme::Icon::Settings, app.texts.tr("desktop.settings.title")},
-        {theme::Icon::Info, app.texts.tr("desktop.about.title")},
-        {theme::Icon::Shortcuts, app.texts.tr("desktop.commands.shortcuts")},
-    };
+std::string command_label(const AppState& app, const MenuButton& button) {
+    return app.texts.tr(command_label_key(button.command));
 }
 
-std::string command_face(const MenuButton& button, bool labels) {
-    return labels ? theme::icon_label_text(button.icon, button.label) : theme::icon_text(button.icon);
+std::string command_face(const AppState& app, const MenuButton& button, bool labels) {
+    return labels ? theme::icon_label_text(button.icon, command_label(app, button)) : theme::icon_text(button.icon);
 }
 
 std::string recent_label(const AppState& app) { return app.texts.tr("desktop.files.recent"); }
@@ -93,8 +102,10 @@ float main_menu_width(const AppState& app, const TopBarFit& fit) {
     std::vector<float> widths = {widgets::button_width(theme_menu_button_text(app, !fit.menu_labels)),
                                  widgets::button_width(locale_menu_button_text(app, !fit.menu_labels)),
                                  recent_width(app, fit.recent_label)};
-    for (const MenuButton& button : command_buttons(app)) {
-        widths.push_back(widgets::button_width(command_face(button, fit.command_labels)));
+    for (const auto* buttons : {&kFileButtons, &kWindowButtons}) {
+        for (const MenuButton& button : *buttons) {
+            widths.push_back(widgets::button_width(command_face(app, button, fit.command_labels)));
+        }
     }
     float total = 0;
     for (float w : widths) total += w;
@@ -156,7 +167,6 @@ void top_bar_ui(AppState& app, widgets::UiContext& ui, float width) {
 }
 
 void main_menu_ui(AppState& app, widgets::UiContext& ui, const TopBarFit& fit) {
-    const std::vector<MenuButton> buttons = command_buttons(app);
     // Measured first, then drawn left to right from where they must start.
     widgets::align_right(main_menu_width(app, fit));
 
@@ -164,18 +174,24 @@ void main_menu_ui(AppState& app, widgets::UiContext& ui, const TopBarFit& fit) {
     ImGui::SameLine();
     locale_menu_button(app, ui, !fit.menu_labels);
     ImGui::SameLine();
-    // A button without its label shows the label as its tooltip.
-    auto button = [&](const MenuButton& b) {
-        const std::string face = command_face(b, fit.command_labels);
-        const bool clicked = widgets::button(face.c_str());
-        if (!fit.command_labels) widgets::tooltip_for_last_item(b.label);
-        ImGui::SameLine();
-        return clicked;
+    // A button without its label shows the label as its tooltip. Save
+    // writes to the tab's file, or asks for one like save as; a window's
+    // button only opens it, its close control or the command closes it.
+    auto buttons = [&](const std::array<MenuButton, 3>& row) {
+        for (const MenuButton& b : row) {
+            const std::string face = command_face(app, b, fit.command_labels);
+            const bool clicked = widgets::button(face.c_str());
+            if (!fit.command_labels) widgets::tooltip_for_last_item(command_label(app, b));
+            ImGui::SameLine();
+            if (!clicked) continue;
+            if (b.opens != nullptr) {
+                app.shell.*b.opens = true;
+            } else {
+                execute_command(app, b.command);
+            }
+        }
     };
-    if (button(buttons[0])) execute_command(app, Command::Open);
-    // Saves to the tab's file, or asks for one like save as.
-    if (button(buttons[1])) execute_command(app, Command::Save);
-    if (button(buttons[2])) execute_command(app, Command::SaveAs);
+    buttons(kFileButtons);
 
     // Opening a file reorders the list: the popup draws from a copy and the
     // file opens after it.
@@ -192,10 +208,7 @@ void main_menu_ui(AppState& app, widgets::UiContext& ui, const TopBarFit& fit) {
     if (chosen) app.open_path(std::filesystem::path(*chosen));
     ImGui::SameLine();
 
-    // These only open their window; its close control or the command closes it.
-    if (button(buttons[3])) app.shell.settings_open = true;
-    if (button(buttons[4])) app.shell.about_open = true;
-    if (button(buttons[5])) app.shell.shortcuts_open = true;
+    buttons(kWindowButtons);
     ImGui::NewLine();
 }
 

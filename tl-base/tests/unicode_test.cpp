@@ -32,10 +32,13 @@ TEST(Unicode, TrimBothEnds) {
         {"  report \t\n", "report"},
         {"\u3000报告\u3000", "报告"},
         {"\u00a0a b\u2003", "a b"},
+        {"\u3000 \u00a0", ""},
         {"\u0085\u1680x\u202f\u205f", "x"},
         {"\u200bx\u200b", "\u200bx\u200b"},       // zero-width space is not white space
+        {"\u200bx", "\u200bx"},
         {"\uFEFFx", "\uFEFFx"},                   // nor is the byte-order mark
         {"\xC0\xA0x\xC0\xA0", "\xC0\xA0x\xC0\xA0"},  // overlong no-break spaces
+        {"\xC0\xA0x", "\xC0\xA0x"},
         {"x\xE3\x80", "x\xE3\x80"},               // cut-off ideographic space
         {" \x80 ", "\x80"},                       // a stray continuation byte stops both ends
         {"\xE3\x80\x80\xE3\x80\x80", ""},

@@ -57,7 +57,7 @@ inline constexpr OptionSpec kDirectionOption =
     spec::choice("direction", kJsonToText, "convert.option.direction", kDirectionChoices);
 
 inline constexpr OptionSpec kYamlIndent = spec::number("indent", 2, "convert.option.indent");
-inline constexpr OptionSpec kYamlLineWidth = spec::number("lineWidth", 0, "convert.option.lineWidth");
+inline constexpr OptionSpec kYamlLineWidth = spec::number(kYamlLineWidthKey, 0, "convert.option.lineWidth");
 inline constexpr OptionSpec kYamlPreserveComments =
     spec::boolean("preserveComments", false, "convert.option.preserveComments");
 

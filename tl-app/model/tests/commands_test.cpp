@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app_fakes.hpp"
 #include "tl/app/commands.hpp"
 #include "tl/app/font_scale.hpp"
 
@@ -75,6 +76,49 @@ TEST(FontScale, ZoomStepsStopAtTheEnds) {
     EXPECT_EQ(zoom_step_down(0.85f), 0.85f);
     EXPECT_EQ(zoom_step_down(1.15f), 1.0f);
     EXPECT_EQ(zoom_step_up(1.1505f), 1.3f);  // within 0.001 of 1.15
+}
+
+// ---- commands on the application object -----------------------------------
+
+TEST_F(AppFixture, ToggleAndSearchCommands) {
+    start();
+    tab().search.search_text = "x";
+    tab().search.replace_text = "y";
+    execute_command(*app, Command::Replace);
+    EXPECT_TRUE(tab().search.open && tab().search.replace_mode);
+    EXPECT_EQ(tab().search.replace_text, "y");
+    execute_command(*app, Command::Find);
+    EXPECT_TRUE(tab().search.open);
+    EXPECT_FALSE(tab().search.replace_mode);
+    EXPECT_EQ(tab().search.search_text, "x");
+    EXPECT_EQ(tab().search.replace_text, "");
+
+    for (auto [command, flag] : {std::pair{Command::FocusMode, &ShellFlags::focus_mode},
+                                 std::pair{Command::Shortcuts, &ShellFlags::shortcuts_open},
+                                 std::pair{Command::Settings, &ShellFlags::settings_open},
+                                 std::pair{Command::About, &ShellFlags::about_open}}) {
+        execute_command(*app, command);
+        EXPECT_TRUE(app->shell.*flag);
+        execute_command(*app, command);
+        EXPECT_FALSE(app->shell.*flag);
+    }
+}
+
+TEST_F(AppFixture, CopyResultReportsEachCase) {
+    start();
+    execute_command(*app, Command::CopyResult);
+    EXPECT_EQ(last_toast(), app->texts.tr("messages.nothingToCopy"));
+    tab().output = "out";
+    execute_command(*app, Command::CopyResult);
+    EXPECT_EQ(clipboard.copied, "out");
+    EXPECT_EQ(last_toast_kind(), ToastKind::Success);
+    clipboard.failure = "剪贴板不可用：x";
+    execute_command(*app, Command::CopyResult);
+    EXPECT_EQ(last_toast_kind(), ToastKind::Error);
+    execute_command(*app, Command::CloseTab);
+    execute_command(*app, Command::CopyResult);
+    EXPECT_EQ(last_toast(), app->texts.tr("desktop.messages.noActiveTab"));
+    EXPECT_GE(host.repaints, 4);
 }
 
 }  // namespace

@@ -209,6 +209,29 @@ TEST_F(AppFixture, ToolSectionsFollowTheTrimmedLowerCasedFilter) {
     EXPECT_EQ(sections("对比"), (std::vector<std::vector<ToolKind>>{{T::Diff}}));
 }
 
+TEST_F(AppFixture, ToolFilterMatchesLowerCasedTitlesAndDescriptions) {
+    start();
+    auto all = matching_tools(app->texts, ToolGroup::Enhance, "");
+    EXPECT_EQ(all, (std::vector<ToolKind>{ToolKind::Json5, ToolKind::Diff, ToolKind::JsonPath}));
+    std::size_t json_tools = 0;
+    for (ToolGroup group : kToolGroups) {
+        for (ToolKind tool : matching_tools(app->texts, group, "json")) {
+            ++json_tools;
+            std::string text = lowercase_text(app->texts.tr(tool_title_key(tool)) + " " + app->texts.tr(tool_description_key(tool)));
+            EXPECT_NE(text.find("json"), std::string::npos);
+        }
+        EXPECT_TRUE(matching_tools(app->texts, group, "JSON").empty());
+    }
+    EXPECT_GT(json_tools, 0u);
+    EXPECT_EQ(lowercase_text("ÀÉ ΣΩ ДЖ Ab"), "àé σω дж ab");
+    EXPECT_EQ(tool_kind_from_key("diff"), ToolKind::Diff);
+    EXPECT_EQ(tool_kind_from_key("Diff"), ToolKind::Parse);
+    EXPECT_EQ(tool_kind_from_key(""), ToolKind::Parse);
+    EXPECT_EQ(display_file_name("/data/a.json"), "a.json");
+    EXPECT_EQ(display_file_name("/"), "/");
+    EXPECT_EQ(display_file_name(std::string("/d/a\xff.json")), "a\xEF\xBF\xBD.json");
+}
+
 TEST(Text, LowerCasingCoversEveryScript) {
     struct Case {
         std::string in, out;

@@ -249,6 +249,35 @@ TEST_F(ShellFixture, TopBarMenusShowNamesAsTypedAndActAfterDrawing) {
     EXPECT_EQ(app->tabs.active()->tool, ToolKind::Diff);
 }
 
+// The main menu's command buttons: the file buttons run their command, a
+// window's button opens its window and leaves an open one open.
+TEST_F(ShellFixture, MainMenuButtonsRunTheirCommandOrOpenTheirWindow) {
+    set_size(1600, 800);
+    start();
+    settle_layout();
+    click(find_text(kTopBarWindow, "Open"));
+    EXPECT_EQ(dialogs.opens, 1);
+    // Save asks like save as while the tab has no file, then writes to it.
+    const auto target = home.path() / "saved.json";
+    dialogs.save_answer = target;
+    tab().input.edit() = "[1]";
+    click(find_text(kTopBarWindow, "Save"));
+    EXPECT_EQ(dialogs.saves, 1);
+    EXPECT_EQ(tab().file_path, target);
+    click(find_text(kTopBarWindow, "Save"));
+    EXPECT_EQ(dialogs.saves, 1);
+    click(find_text(kTopBarWindow, "Saveas"));
+    EXPECT_EQ(dialogs.saves, 2);
+    for (auto [text, flag] : {std::pair{"Settings", &ShellFlags::settings_open},
+                              std::pair{"About", &ShellFlags::about_open},
+                              std::pair{"Shortcuts", &ShellFlags::shortcuts_open}}) {
+        click(find_text(kTopBarWindow, text));
+        EXPECT_TRUE(app->shell.*flag) << text;
+        click(find_text(kTopBarWindow, text));
+        EXPECT_TRUE(app->shell.*flag) << text;
+    }
+}
+
 TEST_F(ShellFixture, IndentChoiceWritesTheSettingsAndFormatsAgain) {
     start();
     tab().input.edit() = R"({"b":1})";

@@ -163,14 +163,8 @@ TEST_F(LargeTextView, AMarkIsScrolledToAndDrawnAsSelected) {
 
 TEST_F(LargeTextView, CharactersBeyondTheBasicPlaneAreBoxes) {
     // As in the editor: a box in the character's cell, never the font's "?".
-    const ImFont* font = ImGui::GetIO().Fonts->Fonts[0];
-    const ImFontGlyph* question = font->FindGlyph('?');
     const ImDrawData* data = draw("a\xF0\x9F\x98\x80" "b");
-    int questions = 0;
-    for (int i = 0; i < data->CmdListsCount; ++i) {
-        for (const ImDrawVert& v : data->CmdLists[i]->VtxBuffer) questions += v.uv.x == question->U0 && v.uv.y == question->V0;
-    }
-    EXPECT_EQ(questions, 0);
+    EXPECT_EQ(testing::glyph_count(data, '?'), 0);
     // Two glyph quads and the box's four stroked sides.
     EXPECT_GT(testing::vertices_of_color(data, ImGui::GetColorU32(ImGuiCol_Text)), 2 * 4);
 }

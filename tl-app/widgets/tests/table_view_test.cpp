@@ -96,15 +96,7 @@ TEST_F(TableView, TheKeyColumnIsAsWideAsTheWidestKey) {
 TEST_F(TableView, CharactersBeyondTheBasicPlaneAreBoxesAsInTheEditor) {
     long_key_row = 0;
     long_key = "\xF0\x9F\x98\x80";
-    const ImFontGlyph* question = ImGui::GetIO().Fonts->Fonts[0]->FindGlyph('?');
-    const ImDrawData* data = draw(1);
-    int questions = 0;
-    for (int i = 0; i < data->CmdListsCount; ++i) {
-        for (const ImDrawVert& v : data->CmdLists[i]->VtxBuffer) {
-            questions += v.uv.x == question->U0 && v.uv.y == question->V0;
-        }
-    }
-    EXPECT_EQ(questions, 0);
+    EXPECT_EQ(testing::glyph_count(draw(1), '?'), 0);
 }
 
 }  // namespace

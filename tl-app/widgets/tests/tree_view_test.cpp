@@ -139,15 +139,7 @@ TEST_F(TreeView, CharactersBeyondTheBasicPlaneAreBoxesAsInTheEditor) {
     TreeRow r = row("\xF0\x9F\x98\x80", 0, false);
     r.summary = "\"\xF0\x9D\x84\x9E\"";
     rows = {r};
-    const ImFontGlyph* question = ImGui::GetIO().Fonts->Fonts[0]->FindGlyph('?');
-    const ImDrawData* data = frame(drawer());
-    int questions = 0;
-    for (int i = 0; i < data->CmdListsCount; ++i) {
-        for (const ImDrawVert& v : data->CmdLists[i]->VtxBuffer) {
-            questions += v.uv.x == question->U0 && v.uv.y == question->V0;
-        }
-    }
-    EXPECT_EQ(questions, 0);
+    EXPECT_EQ(testing::glyph_count(frame(drawer()), '?'), 0);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // What headless tests read from the toolkit's own state, which its public
 // calls do not tell: windows by name, the innermost popup, the hovered
 // item, widget ids built like the ID stack, where an item lies, the texts a
-// frame logged, and the glyphs and colours a window drew. Tests of the
+// frame logged, and the glyphs and colours a frame or window drew. Tests of the
 // widgets, the pages and the shell reach the toolkit's internals through
 // this header only.
 #pragma once
@@ -93,6 +93,16 @@ inline int vertices_of_color(const ImDrawData* data, ImU32 color) {
     int total = 0;
     for (int i = 0; data != nullptr && i < data->CmdListsCount; ++i) {
         for (const ImDrawVert& v : data->CmdLists[i]->VtxBuffer) total += v.col == color;
+    }
+    return total;
+}
+// Glyphs of `c` in the default font that a frame's draw data holds, each
+// counted by the atlas corner its quad starts at.
+inline int glyph_count(const ImDrawData* data, ImWchar c) {
+    const ImFontGlyph* glyph = ImGui::GetIO().Fonts->Fonts[0]->FindGlyph(c);
+    int total = 0;
+    for (int i = 0; data != nullptr && i < data->CmdListsCount; ++i) {
+        for (const ImDrawVert& v : data->CmdLists[i]->VtxBuffer) total += v.uv.x == glyph->U0 && v.uv.y == glyph->V0;
     }
     return total;
 }

@@ -47,6 +47,10 @@ struct OptionSpec {
     OptionKind kind;
 };
 
+// The key of the yaml converter's line-width option, for callers that treat
+// it apart (the convert page gives it a wider range).
+inline constexpr std::string_view kYamlLineWidthKey = "lineWidth";
+
 // A converter's work in one direction: the input text and the options give
 // the output text or the error.
 using ConvertFunction = Result<std::string, ConvertError> (*)(std::string_view input, const ConvertOptions& options);

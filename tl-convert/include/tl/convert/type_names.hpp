@@ -9,6 +9,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "tl/base/text_hash.hpp"
+
 namespace tl::convert {
 
 // A key as a type name: the runs of A-Z, a-z, 0-9, "$" and "_" with their first
@@ -27,10 +29,12 @@ public:
 
 private:
     friend std::string claim_type_name(std::string_view base, NameSet& names);
-    std::unordered_set<std::string> names_;
+    // The names come from the input's keys: hashed with the keyed text
+    // hash, so crafted keys cannot pile into one bucket.
+    std::unordered_set<std::string, TextHash> names_;
     // The counter to try next for a base; every lower counter is known taken,
     // so repeated claims of one base do not rescan the whole series.
-    std::unordered_map<std::string, std::uint64_t> next_counter_;
+    std::unordered_map<std::string, std::uint64_t, TextHash> next_counter_;
 };
 
 // The base when it is free, else the base followed by 2, 3, ... (the first

@@ -38,14 +38,6 @@ inline constexpr std::size_t kCommandCount = 18;
 // `Other` stands for every other key, and in a table row for no shortcut.
 enum class Key : std::uint8_t { Other, O, S, Tab, C, F, M, T, W, H, Equals, Minus, Digit0, Slash, F11 };
 
-// One key press (or repeat) with the modifiers held at that moment.
-struct KeyEvent {
-    Key key = Key::Other;
-    bool ctrl = false;
-    bool shift = false;
-    bool alt = false;
-};
-
 // A shortcut: a key and the modifiers it names.
 struct Shortcut {
     Key key = Key::Other;
@@ -53,6 +45,10 @@ struct Shortcut {
     bool shift = false;
     bool alt = false;
 };
+
+// One key press (or repeat) with the modifiers held at that moment: the
+// same fields as the shortcut it may match.
+using KeyEvent = Shortcut;
 
 struct CommandRow {
     Command command;

@@ -17,8 +17,8 @@ std::string converter_list_text(const AppState& app, std::string_view converter_
 // choice whose value is `stored`, or `stored` itself.
 std::string choice_list_text(const AppState& app, const convert::OptionSpec& option, std::string_view stored);
 
-// The range of a number option's drag value: 0 to 200 for "lineWidth", 0 to
-// 32 for every other.
+// The range of a number option's drag value: 0 to 200 for the yaml line
+// width, 0 to 32 for every other.
 inline constexpr double kNumberOptionMin = 0;
 double number_option_max(std::string_view option_key);
 

@@ -26,10 +26,48 @@ enum class ToolGroup : std::uint8_t { Core, Enhance, Convert, Utility };
 // Groups in display order.
 inline constexpr std::array<ToolGroup, 4> kToolGroups = {ToolGroup::Core, ToolGroup::Enhance,
                                                          ToolGroup::Convert, ToolGroup::Utility};
-// Tools 1 to 9 in value order (what the side bar walks).
-inline constexpr std::array<ToolKind, kToolKindCount - 1> kTools = {
-    ToolKind::Parse,   ToolKind::Minify, ToolKind::Editor,  ToolKind::Json5,    ToolKind::Convert,
-    ToolKind::Diff,    ToolKind::JsonPath, ToolKind::History, ToolKind::Utilities};
+// One tool: its key, catalogue keys and group. (The window's side of a
+// tool, its icon and page, is the pages' row of the tool.)
+struct ToolRow {
+    ToolKind tool;
+    std::string_view key;
+    std::string_view title_key;
+    std::string_view description_key;
+    ToolGroup group;
+};
+
+// In ToolKind order.
+inline constexpr std::array<ToolRow, kToolKindCount> kToolRows = {{
+    {.tool = ToolKind::Home, .key = "", .title_key = "app.title", .description_key = "", .group = ToolGroup::Core},
+    {.tool = ToolKind::Parse, .key = "parse", .title_key = "titles.parse",
+     .description_key = "tools.parse.description", .group = ToolGroup::Core},
+    {.tool = ToolKind::Minify, .key = "minify", .title_key = "titles.minify",
+     .description_key = "tools.minify.description", .group = ToolGroup::Core},
+    {.tool = ToolKind::Editor, .key = "editor", .title_key = "titles.editor",
+     .description_key = "tools.editor.description", .group = ToolGroup::Core},
+    {.tool = ToolKind::Json5, .key = "json5", .title_key = "titles.json5",
+     .description_key = "tools.json5.description", .group = ToolGroup::Enhance},
+    {.tool = ToolKind::Convert, .key = "convert", .title_key = "titles.convert",
+     .description_key = "tools.convert.description", .group = ToolGroup::Convert},
+    {.tool = ToolKind::Diff, .key = "diff", .title_key = "titles.diff",
+     .description_key = "tools.diff.description", .group = ToolGroup::Enhance},
+    {.tool = ToolKind::JsonPath, .key = "jsonpath", .title_key = "titles.jsonpath",
+     .description_key = "tools.jsonpath.description", .group = ToolGroup::Enhance},
+    {.tool = ToolKind::History, .key = "history", .title_key = "titles.history",
+     .description_key = "tools.history.description", .group = ToolGroup::Utility},
+    {.tool = ToolKind::Utilities, .key = "utilities", .title_key = "titles.utilities",
+     .description_key = "tools.utilities.description", .group = ToolGroup::Utility},
+}};
+
+// Every tool but Home, in row order (what the side bar walks).
+inline constexpr std::array<ToolKind, kToolKindCount - 1> kTools = [] {
+    std::array<ToolKind, kToolKindCount - 1> tools{};
+    std::size_t n = 0;
+    for (const ToolRow& row : kToolRows) {
+        if (row.tool != ToolKind::Home) tools[n++] = row.tool;
+    }
+    return tools;
+}();
 
 // "parse", "minify", ...; empty for Home.
 std::string_view tool_key(ToolKind tool);
