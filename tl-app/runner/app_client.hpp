@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "runner/runner.hpp"
-#include "tl/app/app_state.hpp"
+#include "tl/app/app/app_state.hpp"
 
 namespace tl::app::runner {
 

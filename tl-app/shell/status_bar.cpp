@@ -7,7 +7,7 @@
 
 #include "theme/palette.hpp"
 #include "theme/theme.hpp"
-#include "tl/app/byte_size.hpp"
+#include "tl/app/lib/byte_size.hpp"
 #include "widgets/fitted_label.hpp"
 #include "widgets/framed_items.hpp"
 #include "widgets/layout.hpp"

@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <optional>
 
-#include "tl/app/app_state.hpp"
-#include "tl/app/status_bar.hpp"
+#include "tl/app/app/app_state.hpp"
+#include "tl/app/shell/status_bar.hpp"
 #include "widgets/ui_context.hpp"
 
 namespace tl::app::shell {

@@ -8,8 +8,8 @@
 #include <functional>
 #include <thread>
 
-#include "tl/app/app_state.hpp"
-#include "tl/app/system_time.hpp"
+#include "tl/app/app/app_state.hpp"
+#include "tl/app/lib/system_time.hpp"
 #include "temp_dir.hpp"
 
 namespace tl::app {

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "app_fakes.hpp"
-#include "tl/app/converter_choice.hpp"
-#include "tl/app/job_results.hpp"
-#include "tl/app/tool_catalogue.hpp"
+#include "tl/app/state/converter_choice.hpp"
+#include "tl/app/app/job_results.hpp"
+#include "tl/app/shell/tool_catalogue.hpp"
 #include "tl/base/log.hpp"
-#include "tl/app/text.hpp"
+#include "tl/app/lib/text.hpp"
 #include "tl/platform/history.hpp"
 #include "tl/platform/settings.hpp"
 #include "tl/platform/single_instance.hpp"

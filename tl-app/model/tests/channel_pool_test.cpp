@@ -10,8 +10,8 @@
 #include <string>
 #include <thread>
 
-#include "tl/app/channel.hpp"
-#include "tl/app/jobs.hpp"
+#include "tl/app/jobs/channel.hpp"
+#include "tl/app/app/jobs.hpp"
 
 namespace tl::app {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "tl/app/commands.hpp"
-#include "tl/app/font_scale.hpp"
+#include "tl/app/app/commands.hpp"
+#include "tl/app/app/font_scale.hpp"
 
 namespace tl::app {
 namespace {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app_fakes.hpp"
-#include "tl/app/jsonpath_page.hpp"
+#include "tl/app/pages/jsonpath_page.hpp"
 #include "tl/core/writer.hpp"
 
 namespace tl::app {

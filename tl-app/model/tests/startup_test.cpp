@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "tl/app/startup.hpp"
+#include "tl/app/app/startup.hpp"
 #include "app_fakes.hpp"
 #include "temp_dir.hpp"
 #include "tl/platform/settings.hpp"

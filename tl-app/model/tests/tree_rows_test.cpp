@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "tl/app/tab.hpp"
-#include "tl/app/tree_rows.hpp"
+#include "tl/app/state/tab.hpp"
+#include "tl/app/views/tree_rows.hpp"
 #include "tl/core/parse.hpp"
 
 namespace tl::app {

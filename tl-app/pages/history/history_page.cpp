@@ -6,7 +6,7 @@
 #include <string>
 
 #include "theme/icons.hpp"
-#include "tl/app/history_page.hpp"
+#include "tl/app/pages/history_page.hpp"
 #include "widgets/fitted_label.hpp"
 #include "widgets/layout.hpp"
 #include "widgets/text_field.hpp"

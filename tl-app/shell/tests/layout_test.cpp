@@ -14,7 +14,7 @@
 #include "theme/palette.hpp"
 #include "theme/text_styles.hpp"
 #include "theme/theme.hpp"
-#include "tl/app/text_cut.hpp"
+#include "tl/app/lib/text_cut.hpp"
 #include "tl/platform/history.hpp"
 #include "tl/platform/settings.hpp"
 

@@ -1,9 +1,9 @@
-#include "tl/app/app_state.hpp"
+#include "tl/app/app/app_state.hpp"
 
 #include <chrono>
 #include <utility>
 
-#include "tl/app/font_scale.hpp"
+#include "tl/app/app/font_scale.hpp"
 #include "tl/base/log.hpp"
 
 namespace tl::app {

@@ -1,8 +1,8 @@
 #include <system_error>
 
-#include "tl/app/app_state.hpp"
-#include "tl/app/startup.hpp"
-#include "tl/app/text.hpp"
+#include "tl/app/app/app_state.hpp"
+#include "tl/app/app/startup.hpp"
+#include "tl/app/lib/text.hpp"
 #include "tl/platform/single_instance.hpp"
 #include "tl/platform/text_file.hpp"
 

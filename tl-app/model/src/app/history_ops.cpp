@@ -1,7 +1,7 @@
 #include <algorithm>
 
-#include "tl/app/app_state.hpp"
-#include "tl/app/text.hpp"
+#include "tl/app/app/app_state.hpp"
+#include "tl/app/lib/text.hpp"
 #include "tl/base/log.hpp"
 
 namespace tl::app {

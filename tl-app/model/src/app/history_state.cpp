@@ -1,4 +1,4 @@
-#include "tl/app/history_state.hpp"
+#include "tl/app/app/history_state.hpp"
 
 #include <algorithm>
 

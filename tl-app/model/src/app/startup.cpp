@@ -1,10 +1,10 @@
-#include "tl/app/startup.hpp"
+#include "tl/app/app/startup.hpp"
 
 #include <cstdlib>
 #include <system_error>
 
-#include "tl/app/font_scale.hpp"
-#include "tl/app/text.hpp"
+#include "tl/app/app/font_scale.hpp"
+#include "tl/app/lib/text.hpp"
 #include "tl/base/log.hpp"
 #include "tl/base/unicode.hpp"
 #include "tl/platform/single_instance.hpp"

@@ -1,9 +1,9 @@
-#include "tl/app/tab_list.hpp"
+#include "tl/app/app/tab_list.hpp"
 
 #include <algorithm>
 #include <utility>
 
-#include "tl/app/converter_choice.hpp"
+#include "tl/app/state/converter_choice.hpp"
 
 namespace tl::app {
 

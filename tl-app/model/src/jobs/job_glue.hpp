@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "tl/app/jobs.hpp"
+#include "tl/app/app/jobs.hpp"
 
 namespace tl::app {
 

@@ -1,7 +1,7 @@
 #include <new>
 
 #include "jobs/job_glue.hpp"
-#include "tl/app/jobs.hpp"
+#include "tl/app/app/jobs.hpp"
 #include "tl/convert/registry.hpp"
 #include "tl/core/format.hpp"
 #include "tl/core/json5.hpp"

@@ -1,4 +1,4 @@
-#include "tl/app/text_cut.hpp"
+#include "tl/app/lib/text_cut.hpp"
 
 namespace tl::app {
 

@@ -1,4 +1,4 @@
-#include "tl/app/settings_choices.hpp"
+#include "tl/app/shell/settings_choices.hpp"
 
 #include <cmath>
 

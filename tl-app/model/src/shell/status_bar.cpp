@@ -1,4 +1,4 @@
-#include "tl/app/status_bar.hpp"
+#include "tl/app/shell/status_bar.hpp"
 
 #include <iterator>
 #include <string>

@@ -1,8 +1,8 @@
-#include "tl/app/converter_choice.hpp"
+#include "tl/app/state/converter_choice.hpp"
 
 #include <string>
 
-#include "tl/app/tab.hpp"
+#include "tl/app/state/tab.hpp"
 #include "tl/convert/registry.hpp"
 
 namespace tl::app {

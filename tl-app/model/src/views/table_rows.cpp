@@ -1,9 +1,9 @@
-#include "tl/app/table_rows.hpp"
+#include "tl/app/views/table_rows.hpp"
 
 #include <algorithm>
 
-#include "tl/app/text_cut.hpp"
-#include "tl/app/value_preview.hpp"
+#include "tl/app/lib/text_cut.hpp"
+#include "tl/app/views/value_preview.hpp"
 
 namespace tl::app {
 

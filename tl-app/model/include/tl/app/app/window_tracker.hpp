@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "tl/app/services.hpp"
+#include "tl/app/app/services.hpp"
 #include "tl/platform/dirs.hpp"
 #include "tl/platform/error.hpp"
 #include "tl/platform/settings.hpp"

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "tl/app/app_state.hpp"
+#include "tl/app/app/app_state.hpp"
 
 namespace tl::app {
 

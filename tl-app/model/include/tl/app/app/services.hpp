@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tl/app/theme_choice.hpp"
+#include "tl/app/app/theme_choice.hpp"
 
 namespace tl::app {
 

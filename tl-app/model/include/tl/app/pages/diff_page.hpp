@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "tl/app/app_state.hpp"
+#include "tl/app/app/app_state.hpp"
 #include "tl/core/value.hpp"
 
 namespace tl::app {

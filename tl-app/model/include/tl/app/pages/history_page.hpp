@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "tl/app/app_state.hpp"
-#include "tl/app/system_time.hpp"
+#include "tl/app/app/app_state.hpp"
+#include "tl/app/lib/system_time.hpp"
 
 namespace tl::app {
 

@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "tl/app/tab_text.hpp"
+#include "tl/app/state/tab_text.hpp"
 #include "tl/platform/dirs.hpp"
 #include "tl/platform/error.hpp"
 #include "tl/platform/history.hpp"

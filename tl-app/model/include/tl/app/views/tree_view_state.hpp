@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tl/app/path_set.hpp"
+#include "tl/app/views/path_set.hpp"
 
 namespace tl::app {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tl/app/search.hpp"
+#include "tl/app/search/search.hpp"
 #include "tl/core/regex.hpp"
 
 namespace tl::app {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tl/app/search.hpp"
+#include "tl/app/search/search.hpp"
 
 namespace tl::app {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tl/app/tab.hpp"
+#include "tl/app/state/tab.hpp"
 
 namespace tl::app {
 

@@ -13,18 +13,18 @@
 #include <string_view>
 #include <vector>
 
-#include "tl/app/commands.hpp"
-#include "tl/app/history_state.hpp"
-#include "tl/app/job_client.hpp"
-#include "tl/app/preferences.hpp"
-#include "tl/app/search_worker.hpp"
-#include "tl/app/services.hpp"
-#include "tl/app/shell_flags.hpp"
-#include "tl/app/tab_list.hpp"
-#include "tl/app/texts.hpp"
-#include "tl/app/toasts.hpp"
-#include "tl/app/utilities_fields.hpp"
-#include "tl/app/window_tracker.hpp"
+#include "tl/app/app/commands.hpp"
+#include "tl/app/app/history_state.hpp"
+#include "tl/app/app/job_client.hpp"
+#include "tl/app/app/preferences.hpp"
+#include "tl/app/search/search_worker.hpp"
+#include "tl/app/app/services.hpp"
+#include "tl/app/shell/shell_flags.hpp"
+#include "tl/app/app/tab_list.hpp"
+#include "tl/app/app/texts.hpp"
+#include "tl/app/toasts/toasts.hpp"
+#include "tl/app/pages/utilities_fields.hpp"
+#include "tl/app/app/window_tracker.hpp"
 #include "tl/platform/single_instance.hpp"
 
 namespace tl::app {

@@ -7,7 +7,7 @@
 #include <deque>
 #include <string>
 
-#include "tl/app/services.hpp"
+#include "tl/app/app/services.hpp"
 
 namespace tl::app {
 

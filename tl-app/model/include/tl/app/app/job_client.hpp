@@ -7,7 +7,7 @@
 #include <map>
 #include <optional>
 
-#include "tl/app/jobs.hpp"
+#include "tl/app/app/jobs.hpp"
 
 namespace tl::app {
 

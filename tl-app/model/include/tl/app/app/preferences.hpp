@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "tl/app/theme_choice.hpp"
+#include "tl/app/app/theme_choice.hpp"
 #include "tl/platform/settings.hpp"
 
 namespace tl::app {

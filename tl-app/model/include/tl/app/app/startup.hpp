@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "tl/app/app_state.hpp"
-#include "tl/app/services.hpp"
+#include "tl/app/app/app_state.hpp"
+#include "tl/app/app/services.hpp"
 #include "tl/i18n/locale.hpp"
 #include "tl/platform/single_instance.hpp"
 

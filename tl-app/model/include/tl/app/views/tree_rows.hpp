@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tl/app/tree_view_state.hpp"
+#include "tl/app/views/tree_view_state.hpp"
 #include "tl/core/value.hpp"
 
 namespace tl::app {

@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "tl/app/history_writer.hpp"
-#include "tl/app/tab_text.hpp"
+#include "tl/app/app/history_writer.hpp"
+#include "tl/app/state/tab_text.hpp"
 #include "tl/base/result.hpp"
 #include "tl/platform/dirs.hpp"
 #include "tl/platform/error.hpp"

@@ -1,7 +1,7 @@
 // What a job result changes in its tab.
 #pragma once
 
-#include "tl/app/jobs.hpp"
+#include "tl/app/app/jobs.hpp"
 
 namespace tl::app {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <variant>
 
-#include "tl/app/channel.hpp"
-#include "tl/app/tab_text.hpp"
+#include "tl/app/jobs/channel.hpp"
+#include "tl/app/state/tab_text.hpp"
 #include "tl/convert/error.hpp"
 #include "tl/convert/options.hpp"
 #include "tl/core/format.hpp"

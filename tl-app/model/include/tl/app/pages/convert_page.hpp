@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "tl/app/app_state.hpp"
+#include "tl/app/app/app_state.hpp"
 #include "tl/convert/registry.hpp"
 
 namespace tl::app {

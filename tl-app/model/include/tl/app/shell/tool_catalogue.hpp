@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "tl/app/texts.hpp"
-#include "tl/app/tool_kind.hpp"
+#include "tl/app/app/texts.hpp"
+#include "tl/app/state/tool_kind.hpp"
 
 namespace tl::app {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "tl/app/theme_choice.hpp"
+#include "tl/app/app/theme_choice.hpp"
 #include "tl/i18n/locale.hpp"
 
 namespace tl::app {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "tl/app/commands.hpp"
+#include "tl/app/app/commands.hpp"
 
 namespace tl::app {
 
