@@ -15,6 +15,9 @@
 #include "widgets/tooltip.hpp"
 
 namespace tl::app::runner {
+
+using platform::InstanceLock;
+
 namespace {
 
 class PlatformDialogs final : public Dialogs {

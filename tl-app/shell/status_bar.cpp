@@ -15,6 +15,8 @@
 
 namespace tl::app::shell {
 
+using core::IndentStyle;
+
 namespace {
 
 constexpr float kIndentWidth = 72.0f;

@@ -17,6 +17,8 @@
 
 namespace tl::app::widgets {
 
+using unicode::is_utf8_continuation;
+
 namespace {
 
 // The toolkit keeps scroll positions and window sizes in floats, which stop

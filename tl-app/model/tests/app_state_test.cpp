@@ -12,6 +12,12 @@
 #include "tl/platform/text_file.hpp"
 
 namespace tl::app {
+
+using core::IndentStyle;
+using i18n::Locale;
+using platform::HistoryRecord;
+using platform::Settings;
+
 namespace {
 
 using K = JobStatus::Kind;

@@ -14,6 +14,10 @@
 #include "tl/app/app/jobs.hpp"
 
 namespace tl::app {
+
+using convert::ConvertError;
+using core::IndentStyle;
+
 namespace {
 
 TEST(Channel, ClosesWhenLastSenderGoesAfterDraining) {

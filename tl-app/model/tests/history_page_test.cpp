@@ -6,6 +6,9 @@
 #include "tl/app/pages/history_page.hpp"
 
 namespace tl::app {
+
+using platform::HistoryRecord;
+
 namespace {
 
 class HistoryPage : public AppFixture {

@@ -12,6 +12,9 @@
 #include "tl/app/state/tab_text.hpp"
 
 namespace tl::app {
+
+using core::IndentStyle;
+
 namespace {
 
 TEST(TabText, JobsShareTheBufferAndAnEditCopiesOnlyWhileItIsShared) {

@@ -8,6 +8,9 @@
 #include "tl/core/writer.hpp"
 
 namespace tl::app {
+
+using core::JsonValue;
+
 namespace {
 
 class JsonPathPage : public AppFixture {

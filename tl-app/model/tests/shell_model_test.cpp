@@ -19,6 +19,13 @@
 #include "tl/platform/settings.hpp"
 
 namespace tl::app {
+
+using core::IndentStyle;
+using core::ParseError;
+using i18n::Catalog;
+using i18n::Locale;
+using platform::Settings;
+
 namespace {
 
 // ---- panel geometry ----------------------------------------------------------

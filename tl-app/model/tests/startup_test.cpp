@@ -9,6 +9,11 @@
 #include "tl/platform/settings.hpp"
 
 namespace tl::app {
+
+using i18n::Locale;
+using platform::Settings;
+using platform::UserDirs;
+
 namespace {
 
 TEST(Startup, FileArgumentsAreFilteredAndMadeAbsolute) {

@@ -11,6 +11,9 @@
 #include "tl/core/parse.hpp"
 
 namespace tl::app {
+
+using core::JsonDocument;
+
 namespace {
 
 std::shared_ptr<const JsonDocument> parse(std::string_view text) {

@@ -7,6 +7,9 @@
 #include "tl/core/parse.hpp"
 
 namespace tl::app {
+
+using core::JsonDocument;
+
 namespace {
 
 TEST(ResultSummary, RateHasOneDecimal) {

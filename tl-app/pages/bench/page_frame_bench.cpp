@@ -26,6 +26,9 @@
 #include "widgets/bench/bench_samples.hpp"
 
 namespace tl::app {
+
+using platform::HistoryStore;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;

@@ -14,6 +14,8 @@
 
 namespace tl::app::pages {
 
+using platform::HistoryRecord;
+
 namespace {
 
 constexpr float kQueryFieldWidth = 260.0f;

@@ -12,6 +12,8 @@
 
 namespace tl::app::pages {
 
+using core::JsonValue;
+
 namespace {
 
 void tree_panel_ui(AppState& app, Tab& tab) {

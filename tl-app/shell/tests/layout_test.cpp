@@ -19,6 +19,10 @@
 #include "tl/platform/settings.hpp"
 
 namespace tl::app::shell {
+
+using core::IndentStyle;
+using i18n::Locale;
+
 namespace {
 
 bool contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }

@@ -31,6 +31,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using namespace tl::app;
 
+using tl::core::JsonDocument;
+using tl::core::JsonValue;
+
 double millis_since(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }

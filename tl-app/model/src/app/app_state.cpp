@@ -8,6 +8,9 @@
 
 namespace tl::app {
 
+using i18n::Locale;
+using platform::InstanceLock;
+
 AppState::AppState(AppInit init, Services services, std::uint64_t worker_count)
     : texts(std::move(init.catalogue)),
       prefs(std::move(init.settings)),

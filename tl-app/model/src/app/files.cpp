@@ -8,6 +8,9 @@
 
 namespace tl::app {
 
+using core::IndentStyle;
+using platform::PlatformError;
+
 namespace {
 
 std::filesystem::path absolute_path(const std::filesystem::path& path) {

@@ -6,6 +6,9 @@
 
 namespace tl::app {
 
+using platform::HistoryRecord;
+using platform::Settings;
+
 namespace {
 
 std::uint64_t history_limit(const Settings& settings) {

@@ -4,6 +4,11 @@
 
 namespace tl::app {
 
+using platform::HistoryRecord;
+using platform::HistoryStore;
+using platform::PlatformError;
+using platform::UserDirs;
+
 std::optional<PlatformError> HistoryState::open_store(const UserDirs& dirs) {
     if (reader_ || open_attempted_) return std::nullopt;
     open_attempted_ = true;

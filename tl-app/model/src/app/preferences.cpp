@@ -8,6 +8,8 @@
 
 namespace tl::app {
 
+using platform::Settings;
+
 Preferences::Preferences(Settings settings)
     : settings_(std::move(settings)),
       theme_(theme_choice_from_text(settings_.theme)),

@@ -11,6 +11,9 @@
 
 namespace tl::app {
 
+using i18n::Locale;
+using platform::InstanceLock;
+
 std::string file_extension(const std::filesystem::path& path) {
     const std::string name = path.filename().native();
     if (name.empty() || name == "." || name == "..") return {};

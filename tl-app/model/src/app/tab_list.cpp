@@ -7,6 +7,8 @@
 
 namespace tl::app {
 
+using core::IndentStyle;
+
 Tab* TabList::active() { return active_ && *active_ < tabs_.size() ? &tabs_[*active_] : nullptr; }
 
 const Tab* TabList::active() const { return active_ && *active_ < tabs_.size() ? &tabs_[*active_] : nullptr; }

@@ -2,6 +2,8 @@
 
 namespace tl::app {
 
+using core::IndentStyle;
+
 IndentStyle AppState::opening_indent() const {
     if (const Tab* tab = tabs.active()) return tab->indent;
     return core::indent_from_size(prefs.settings().indent_size);

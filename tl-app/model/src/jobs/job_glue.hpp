@@ -8,6 +8,6 @@
 namespace tl::app {
 
 // The parse error a job failure carries (strict parse or JSON5), if any.
-std::optional<ParseError> job_error_position(const JobError& error);
+std::optional<core::ParseError> job_error_position(const JobError& error);
 
 }  // namespace tl::app

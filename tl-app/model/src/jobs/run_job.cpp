@@ -9,6 +9,10 @@
 
 namespace tl::app {
 
+using core::CoreError;
+using core::JsonDocument;
+using core::ParseError;
+
 namespace {
 
 using WorkClock = std::chrono::steady_clock;

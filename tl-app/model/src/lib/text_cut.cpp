@@ -2,6 +2,8 @@
 
 namespace tl::app {
 
+using unicode::is_utf8_continuation;
+
 std::size_t char_prefix_bytes(std::string_view text, std::size_t max_chars) {
     std::size_t chars = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {

@@ -6,6 +6,8 @@
 
 namespace tl::app {
 
+using core::JsonValue;
+
 bool run_diff(DiffPageState& state, std::string_view left) {
     state.compared = true;
     state.selected = 0;

@@ -7,6 +7,8 @@
 
 namespace tl::app {
 
+using platform::HistoryRecord;
+
 namespace {
 
 constexpr std::int64_t kDaySeconds = 86'400;

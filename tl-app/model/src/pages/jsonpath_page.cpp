@@ -6,6 +6,9 @@
 
 namespace tl::app {
 
+using core::JsonDocument;
+using core::JsonValue;
+
 Result<std::size_t, std::string> run_jsonpath_query(JsonPathPageState& state,
                                                     const std::shared_ptr<const JsonDocument>& document) {
     state.ran = true;

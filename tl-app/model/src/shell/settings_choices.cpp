@@ -4,6 +4,8 @@
 
 namespace tl::app {
 
+using i18n::Locale;
+
 std::string_view locale_name(Locale locale) {
     switch (locale) {
         case Locale::ZhCn: return "简体中文";

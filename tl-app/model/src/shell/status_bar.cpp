@@ -5,6 +5,8 @@
 
 namespace tl::app {
 
+using core::IndentStyle;
+
 StatusSnapshot status_snapshot(const AppState& app) {
     StatusSnapshot snapshot;
     const Tab* tab = app.tabs.active();

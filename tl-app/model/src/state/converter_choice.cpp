@@ -7,6 +7,8 @@
 
 namespace tl::app {
 
+using convert::ConvertOptions;
+
 ConvertOptions default_convert_options(std::string_view converter_key) {
     const convert::ConverterInfo* info = convert::find_converter(converter_key);
     if (!info) return {};

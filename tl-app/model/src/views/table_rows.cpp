@@ -7,6 +7,8 @@
 
 namespace tl::app {
 
+using core::JsonValue;
+
 std::size_t table_row_count(const JsonValue& root) {
     if (!root.is_container()) return 1;
     return std::min(root.size(), kMaxTableRows);

@@ -8,6 +8,8 @@
 
 namespace tl::app {
 
+using core::JsonValue;
+
 namespace {
 
 bool is_identifier(std::string_view key) {

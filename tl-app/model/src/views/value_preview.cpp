@@ -5,6 +5,8 @@
 
 namespace tl::app {
 
+using core::JsonValue;
+
 namespace {
 
 // The core's bounded writer stops after the preview's length, so a member

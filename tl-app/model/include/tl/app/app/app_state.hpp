@@ -29,15 +29,13 @@
 
 namespace tl::app {
 
-using platform::InstanceLock;
-
 // The values start-up loads before the object is built.
 struct AppInit {
-    Catalog catalogue;
-    Settings settings;      // locale already replaced by the resolved code
-    WindowState window;
+    i18n::Catalog catalogue;
+    platform::Settings settings;      // locale already replaced by the resolved code
+    platform::WindowState window;
     // Where settings, window state, history and the hand-over file live.
-    UserDirs dirs;
+    platform::UserDirs dirs;
 };
 
 class AppState {
@@ -88,7 +86,7 @@ public:
     // Writes the settings; a failure becomes an error toast.
     void persist_settings();
     // Retitles the tabs not read from a file and saves the choice.
-    void set_locale(Locale locale);
+    void set_locale(i18n::Locale locale);
 
     // ---- tabs --------------------------------------------------------------
     // Shows the first tab of the tool, opening one when there is none.
@@ -106,7 +104,7 @@ public:
     // tab keeps is refused: the text stays as it is, an error toast says so.
     void refuse_oversized_edit();
     // The indent of the active tab when there is one, else from the settings.
-    IndentStyle opening_indent() const;
+    core::IndentStyle opening_indent() const;
 
     // ---- jobs --------------------------------------------------------------
     void submit_format();
@@ -130,7 +128,7 @@ public:
     void ensure_history_store();
     void record_history(std::string_view tool_key);
     void reload_history();
-    void restore_history_record(const HistoryRecord& record);
+    void restore_history_record(const platform::HistoryRecord& record);
     void delete_history_record(std::int64_t id);
     void clear_history();
     // Frame step: the outcomes of finished history writes (toasts, rows).
@@ -144,7 +142,7 @@ public:
     std::optional<std::string> copy_to_clipboard(std::string_view text);
     void track_window_size();
     void persist_window_state();
-    void set_instance_lock(std::optional<InstanceLock> lock);
+    void set_instance_lock(std::optional<platform::InstanceLock> lock);
 
 private:
     void send_job(JobRequest request) { jobs.send(std::move(request)); }
@@ -155,8 +153,8 @@ private:
     std::string tool_title(ToolKind tool) const;
 
     Services services_;
-    UserDirs dirs_;
-    std::optional<InstanceLock> instance_lock_;
+    platform::UserDirs dirs_;
+    std::optional<platform::InstanceLock> instance_lock_;
     // Looked at every frame: a lasting failure is logged once.
     platform::HandoverWarnings handover_warnings_;
     std::vector<Command> pending_commands_;

@@ -24,25 +24,20 @@
 
 namespace tl::app {
 
-using platform::HistoryRecord;
-using platform::HistoryStore;
-using platform::PlatformError;
-using platform::UserDirs;
-
 class HistoryState {
 public:
     // Opens the store unless it is open or was tried before; the failure of
     // this attempt when there is one (a later call does not try again).
-    std::optional<PlatformError> open_store(const UserDirs& dirs);
+    std::optional<platform::PlatformError> open_store(const platform::UserDirs& dirs);
     bool store_open() const { return reader_ != nullptr; }
     // Set the first time anything opens or tries to open the store.
     bool open_attempted() const { return open_attempted_; }
 
     // With the store open: the store's list and an entry's text, without
     // what unfinished deletes and clears remove.
-    Result<std::vector<HistoryRecord>, PlatformError> list(std::optional<std::string_view> query,
+    Result<std::vector<platform::HistoryRecord>, platform::PlatformError> list(std::optional<std::string_view> query,
                                                            std::uint64_t limit);
-    Result<std::string, PlatformError> content(std::int64_t id);
+    Result<std::string, platform::PlatformError> content(std::int64_t id);
     // With the store open: queued for the writer. A delete or clear takes
     // the entries out of the rows at once; its outcome comes later
     // (take_done).
@@ -56,16 +51,16 @@ public:
     // back (tests and benches).
     void wait_until_idle();
 
-    const std::vector<HistoryRecord>& rows() const { return rows_; }
-    void set_rows(std::vector<HistoryRecord> rows) { rows_ = std::move(rows); }
+    const std::vector<platform::HistoryRecord>& rows() const { return rows_; }
+    void set_rows(std::vector<platform::HistoryRecord> rows) { rows_ = std::move(rows); }
 
     // The history page's search text and its clear-all confirmation.
     std::string query;
     bool clear_confirmation_open = false;
 
 private:
-    std::vector<HistoryRecord> rows_;
-    std::unique_ptr<HistoryStore> reader_;
+    std::vector<platform::HistoryRecord> rows_;
+    std::unique_ptr<platform::HistoryStore> reader_;
     std::unique_ptr<HistoryWriter> writer_;
     bool open_attempted_ = false;
 };

@@ -20,13 +20,6 @@
 
 namespace tl::app {
 
-using convert::ConvertError;
-using convert::ConvertOptions;
-using core::CoreError;
-using core::IndentStyle;
-using core::JsonDocument;
-using core::ParseError;
-
 // Shared "no longer wanted" mark of one request. Starts cleared; once set it
 // stays set. Copies share the same mark.
 class CancelFlag {
@@ -72,7 +65,7 @@ struct Validate {
 struct Format {
     JobTicket ticket;
     bool sort_keys = false;
-    IndentStyle indent{};
+    core::IndentStyle indent{};
 };
 struct Minify {
     JobTicket ticket;
@@ -81,17 +74,17 @@ struct Minify {
 struct Convert {
     JobTicket ticket;
     std::string converter_key;
-    ConvertOptions options;
+    convert::ConvertOptions options;
 };
 struct Json5 {
     JobTicket ticket;
-    IndentStyle indent{};
+    core::IndentStyle indent{};
 };
 
 struct Validated {
     JobTicket ticket;
-    std::optional<ParseError> error;
-    std::shared_ptr<const JsonDocument> document;  // set exactly when no error
+    std::optional<core::ParseError> error;
+    std::shared_ptr<const core::JsonDocument> document;  // set exactly when no error
     Elapsed elapsed{};
     ValidationReader reader = ValidationReader::Strict;  // the request's
 };
@@ -114,7 +107,7 @@ struct Converted {
 
 // Why a job failed.
 struct JobError {
-    std::variant<CoreError, ConvertError> error;
+    std::variant<core::CoreError, convert::ConvertError> error;
 };
 std::string format_job_error(const JobError& error);
 

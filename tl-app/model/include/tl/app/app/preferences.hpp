@@ -10,17 +10,15 @@
 
 namespace tl::app {
 
-using platform::Settings;
-
 class Preferences {
 public:
     // The theme choice read from the settings text, the font scale snapped
     // to a step (the settings keep the loaded value until it changes).
-    explicit Preferences(Settings settings);
+    explicit Preferences(platform::Settings settings);
 
-    const Settings& settings() const { return settings_; }
+    const platform::Settings& settings() const { return settings_; }
     // Change a setting here, then write the settings.
-    Settings& settings_mut() { return settings_; }
+    platform::Settings& settings_mut() { return settings_; }
 
     ThemeChoice theme() const { return theme_; }
     float font_scale() const { return font_scale_; }
@@ -33,7 +31,7 @@ public:
     void remember_recent_file(std::string path);
 
 private:
-    Settings settings_;
+    platform::Settings settings_;
     ThemeChoice theme_ = ThemeChoice::System;
     float font_scale_ = 1.0f;
 };

@@ -17,9 +17,6 @@
 
 namespace tl::app {
 
-using i18n::Locale;
-using platform::InstanceLock;
-
 // The window title and the runner's application name, in every language.
 inline constexpr std::string_view kAppName = "Ordelle";
 
@@ -49,13 +46,13 @@ int run_purge();
 // holds it (the files were handed over, or the failure logged).
 struct InstanceOutcome {
     bool exit_now = false;
-    std::optional<InstanceLock> lock;
+    std::optional<platform::InstanceLock> lock;
 };
 InstanceOutcome settle_single_instance(const std::vector<std::filesystem::path>& files);
 
 // The stored code when exactly zh-CN, zh-TW or en-US; else the first of the
 // user's preferred locales from LANGUAGE, LC_ALL, LC_MESSAGES, LANG; else zh-CN.
-Locale resolve_locale(std::string_view stored);
+i18n::Locale resolve_locale(std::string_view stored);
 
 // Builds the application object: settings, catalogue, locale, theme (through
 // host->apply_theme), window state; logs the initialisation. The window
@@ -64,7 +61,7 @@ std::unique_ptr<AppState> create_app(Services services);
 
 // The runner's start-up closure after create_app: keeps the lock and opens
 // the file arguments.
-void finish_start(AppState& app, std::optional<InstanceLock> lock,
+void finish_start(AppState& app, std::optional<platform::InstanceLock> lock,
                   const std::vector<std::filesystem::path>& files);
 
 }  // namespace tl::app

@@ -25,7 +25,7 @@ public:
     std::uint64_t next_id() const { return next_id_; }
 
     // Appends a tab with the converter's default options and makes it active.
-    std::uint64_t open(ToolKind tool, std::string title, IndentStyle indent, bool sort_keys);
+    std::uint64_t open(ToolKind tool, std::string title, core::IndentStyle indent, bool sort_keys);
     // Out-of-range indices are ignored.
     void activate(std::size_t index);
     // The tab after the active one, the first after the last.

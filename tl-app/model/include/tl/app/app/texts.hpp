@@ -12,24 +12,21 @@
 
 namespace tl::app {
 
-using i18n::Catalog;
-using i18n::Locale;
-
 // Translation arguments: (placeholder name, value) pairs.
 using TrArgs = std::vector<std::pair<std::string, std::string>>;
 
 class Texts {
 public:
-    explicit Texts(Catalog catalogue) : catalogue_(std::move(catalogue)) {}
+    explicit Texts(i18n::Catalog catalogue) : catalogue_(std::move(catalogue)) {}
 
     // The text of a catalogue key in the current locale.
     std::string tr(std::string_view key, const TrArgs& args = {}) const;
-    Locale locale() const { return catalogue_.current; }
-    void set_locale(Locale locale) { catalogue_.current = locale; }
-    const Catalog& catalogue() const { return catalogue_; }
+    i18n::Locale locale() const { return catalogue_.current; }
+    void set_locale(i18n::Locale locale) { catalogue_.current = locale; }
+    const i18n::Catalog& catalogue() const { return catalogue_; }
 
 private:
-    Catalog catalogue_;
+    i18n::Catalog catalogue_;
 };
 
 }  // namespace tl::app

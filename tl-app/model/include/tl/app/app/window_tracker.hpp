@@ -10,13 +10,11 @@
 
 namespace tl::app {
 
-using platform::WindowState;
-
 class WindowTracker {
 public:
-    WindowTracker(WindowState state, Instant now) : state_(state), last_save_(now) {}
+    WindowTracker(platform::WindowState state, Instant now) : state_(state), last_save_(now) {}
 
-    const WindowState& state() const { return state_; }
+    const platform::WindowState& state() const { return state_; }
     // Takes the window's inner size; a change of more than half a point
     // marks the state for writing.
     void track(std::optional<InnerSize> size);
@@ -27,7 +25,7 @@ public:
     std::optional<platform::PlatformError> save(const platform::UserDirs& dirs, Instant now);
 
 private:
-    WindowState state_;
+    platform::WindowState state_;
     Instant last_save_;
     bool dirty_ = false;
 };

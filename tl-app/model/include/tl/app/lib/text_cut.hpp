@@ -18,8 +18,6 @@ inline constexpr std::string_view kEllipsis = "\xE2\x80\xA6";
 // byte of a text it is given, even the part out of sight.
 inline constexpr std::size_t kMaxLabelChars = 2000;
 
-using unicode::is_utf8_continuation;
-
 // Bytes taken by the first `max_chars` characters of well-formed UTF-8 (the
 // whole text when it has no more). Looks at no more than the bytes of those
 // characters and the next one.

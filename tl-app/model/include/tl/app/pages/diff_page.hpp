@@ -11,8 +11,6 @@
 
 namespace tl::app {
 
-using core::JsonValue;
-
 // Characters of a path in the list and the detail: ImGui lays out every
 // byte of a text it draws, so a path through long keys is cut.
 inline constexpr std::size_t kDiffPathChars = 2000;
@@ -35,7 +33,7 @@ std::string diff_path_display(const core::DiffEntry& entry);
 std::string diff_row_text(std::string_view kind_label, const core::DiffEntry& entry);
 // A value in the detail: its compact JSON text, cut after 120 characters
 // with "…".
-std::string diff_value_preview(const JsonValue& value);
+std::string diff_value_preview(const core::JsonValue& value);
 // What the copy button puts on the clipboard: the kind's word, " · " and the
 // whole path (empty for the root), then "\n- " and the whole compact value
 // before, "\n+ " and the whole value after, where present.

@@ -29,12 +29,12 @@ struct HistoryRowTexts {
     std::string time;  // history_time_text
     std::string size;  // the byte length as a byte-size text
 };
-HistoryRowTexts history_row_texts(const AppState& app, const HistoryRecord& record, const SystemTime& time);
+HistoryRowTexts history_row_texts(const AppState& app, const platform::HistoryRecord& record, const SystemTime& time);
 
 // The clicks of the list's rows in one frame: the restore runs first, then
 // the delete.
 struct HistoryRowRequests {
-    std::optional<HistoryRecord> restore;
+    std::optional<platform::HistoryRecord> restore;
     std::optional<std::int64_t> erase;
 };
 void run_history_row_requests(AppState& app, HistoryRowRequests requests);

@@ -14,8 +14,6 @@
 
 namespace tl::app {
 
-using core::JsonValue;
-
 // The run's own failure messages (the evaluator's are its display texts).
 inline constexpr std::string_view kNoParsedValue = "no parsed value";
 inline constexpr std::string_view kEmptyQuery = "empty query";
@@ -29,7 +27,7 @@ inline constexpr std::size_t kResultRowChars = 2000;
 // message. Either way the state counts as run. Returns the number of
 // matches or the message.
 Result<std::size_t, std::string> run_jsonpath_query(JsonPathPageState& state,
-                                                    const std::shared_ptr<const JsonDocument>& document);
+                                                    const std::shared_ptr<const core::JsonDocument>& document);
 
 // The run button: a blank query is refused with the required text (the
 // results stay); otherwise the query runs over the tab's document and a
@@ -42,7 +40,7 @@ std::string jsonpath_count_text(const AppState& app, const JsonPathPageState& st
 
 // A result row: the match's compact JSON text, cut after 2,000 characters
 // with "…".
-std::string jsonpath_row_text(const JsonValue& match);
+std::string jsonpath_row_text(const core::JsonValue& match);
 
 // Copies the whole compact JSON text of the result at `index` (nothing when
 // there is none), with a success or error toast.

@@ -10,11 +10,9 @@
 
 namespace tl::app {
 
-using i18n::Locale;
-
 // Each language's name in its own script, the same in every interface
 // language: "简体中文", "繁體中文", "English".
-std::string_view locale_name(Locale locale);
+std::string_view locale_name(i18n::Locale locale);
 
 // A font-size step as a percentage: v x 100 rounded half away from zero, so
 // 1.15 reads "115%" although 1.15f x 100 is slightly less.

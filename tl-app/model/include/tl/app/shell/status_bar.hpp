@@ -24,7 +24,7 @@ struct StatusSnapshot {
     std::uint64_t input_bytes = 0;   // 0 for an oversized tab (its text is not kept)
     std::uint64_t output_bytes = 0;
     bool sort_keys = false;
-    IndentStyle indent{};
+    core::IndentStyle indent{};
 };
 
 StatusSnapshot status_snapshot(const AppState& app);
@@ -36,7 +36,7 @@ std::string parse_error_text(const AppState& app, const StatusSnapshot& snapshot
 
 // The indent choices in menu order, as their entries read.
 inline constexpr std::array<std::string_view, 3> kIndentChoiceLabels = {"2", "4", "Tab"};
-std::size_t indent_choice_index(IndentStyle indent);
+std::size_t indent_choice_index(core::IndentStyle indent);
 
 // Choice 0, 1 or 2 (two spaces, four spaces, tab), also the current one:
 // stores it as the settings' indent size (2, 4, 0) and as the active tab's

@@ -8,10 +8,9 @@
 namespace tl::app {
 
 struct Tab;
-using convert::ConvertOptions;
 
 // Default option values of a converter (identifier or alias); empty when unknown.
-ConvertOptions default_convert_options(std::string_view converter_key);
+convert::ConvertOptions default_convert_options(std::string_view converter_key);
 // Adds the defaults missing from the tab's options; set values stay.
 void fill_default_options(Tab& tab);
 // Another converter resets the options to its defaults; the same keeps them.

@@ -23,11 +23,6 @@
 
 namespace tl::app {
 
-using convert::ConvertOptions;
-using core::IndentStyle;
-using core::JsonDocument;
-using core::ParseError;
-
 // Size summary of the last successful format or minify.
 struct ByteStats {
     std::uint64_t input_bytes = 0;
@@ -60,13 +55,13 @@ struct Tab {
     // (line index, tree rows, page results) that they keep per tab.
     std::uint64_t text_epoch = 0;
     std::string converter_key = "yaml";
-    ConvertOptions convert_options;
+    convert::ConvertOptions convert_options;
     DiffPageState diff;
     JsonPathPageState jsonpath;
-    std::optional<ParseError> parse_error;
+    std::optional<core::ParseError> parse_error;
     std::optional<std::filesystem::path> file_path;
     JobStatus status;
-    std::shared_ptr<const JsonDocument> document;
+    std::shared_ptr<const core::JsonDocument> document;
     std::optional<Instant> validation_deadline;
     // The reader of the tab's automatic validation (automatic_validation);
     // none when the tab is not validated automatically. The frame keeps it
@@ -83,7 +78,7 @@ struct Tab {
     bool allow_comments = false;
     bool sort_keys = false;
     bool changed = false;
-    IndentStyle indent{};
+    core::IndentStyle indent{};
     ResultView result_view = ResultView::Text;
     TextSizeMode size_mode = TextSizeMode::Normal;
     ToolKind tool = ToolKind::Parse;

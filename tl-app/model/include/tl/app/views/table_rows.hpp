@@ -10,8 +10,6 @@
 
 namespace tl::app {
 
-using core::JsonValue;
-
 inline constexpr std::size_t kMaxTableRows = 2000;
 
 struct TableRow {
@@ -25,11 +23,11 @@ struct TableRow {
 
 // Rows of a document: one per element or member up to 2,000, one for a
 // scalar document, none for an empty array or object.
-std::size_t table_row_count(const JsonValue& root);
+std::size_t table_row_count(const core::JsonValue& root);
 // Row `index` (below table_row_count). Rows are made on demand, so a frame
 // makes only the rows it shows.
-TableRow table_row(const JsonValue& root, std::size_t index);
+TableRow table_row(const core::JsonValue& root, std::size_t index);
 // The key of row `index` alone, as the row shows it (cheap: no preview).
-std::string table_row_key(const JsonValue& root, std::size_t index);
+std::string table_row_key(const core::JsonValue& root, std::size_t index);
 
 }  // namespace tl::app

@@ -13,8 +13,6 @@
 
 namespace tl::app {
 
-using core::JsonValue;
-
 struct Tab;
 
 inline constexpr std::size_t kMaxTreeRows = 5000;
@@ -34,17 +32,17 @@ std::string child_path(std::string_view parent_path, std::string_view key);
 // expanded child its rows, until `rows` holds 5,000. `path` is the value's
 // entry in `expanded` (PathSet::kNone when the set knows nothing below it),
 // `parent_row` its row (kNoParentRow for the root).
-void flatten_tree_rows(std::vector<TreeRow>& rows, const PathSet& expanded, const JsonValue& value,
+void flatten_tree_rows(std::vector<TreeRow>& rows, const PathSet& expanded, const core::JsonValue& value,
                        PathSet::Node path, std::size_t parent_row, std::size_t depth);
 // Appends one row for `value` and, when it is expanded, the rows of its
 // children. `path` is the value's own entry in `expanded`.
-void push_tree_row(std::vector<TreeRow>& rows, const PathSet& expanded, const JsonValue& value,
+void push_tree_row(std::vector<TreeRow>& rows, const PathSet& expanded, const core::JsonValue& value,
                    PathSet::Node path, std::string step, std::string label, std::size_t parent_row,
                    std::size_t depth);
 
 // Puts into `expanded` the path of `value` (its entry `path`) and of every
 // array and object below it. No limit: every container is named.
-void collect_expandable_paths(PathSet& expanded, const JsonValue& value, PathSet::Node path);
+void collect_expandable_paths(PathSet& expanded, const core::JsonValue& value, PathSet::Node path);
 
 // The full path of row `index`: "$" and the steps from the top row down.
 std::string tree_row_path(const std::vector<TreeRow>& rows, std::size_t index);
