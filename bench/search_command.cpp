@@ -17,9 +17,9 @@
 
 #include "commands.hpp"
 #include "steps.hpp"
-#include "tl/app/search_actions.hpp"
-#include "tl/app/search_worker.hpp"
-#include "tl/app/tab.hpp"
+#include "tl/app/search/search_actions.hpp"
+#include "tl/app/search/search_worker.hpp"
+#include "tl/app/state/tab.hpp"
 
 namespace tl::bench {
 

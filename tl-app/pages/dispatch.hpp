@@ -2,7 +2,7 @@
 #pragma once
 
 #include "theme/icons.hpp"
-#include "tl/app/app_state.hpp"
+#include "tl/app/app/app_state.hpp"
 #include "widgets/ui_context.hpp"
 
 namespace tl::app::pages {

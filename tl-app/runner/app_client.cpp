@@ -6,15 +6,18 @@
 
 #include "pages/editor_pane/code_editor_slot.hpp"
 #include "shell/layout.hpp"
-#include "tl/app/startup.hpp"
-#include "tl/app/tab_strip.hpp"
-#include "tl/app/text_cut.hpp"
+#include "tl/app/app/startup.hpp"
+#include "tl/app/shell/tab_strip.hpp"
+#include "tl/app/lib/text_cut.hpp"
 #include "tl/platform/dialogs.hpp"
 #include "widgets/text_field.hpp"
 #include "widgets/toast_view.hpp"
 #include "widgets/tooltip.hpp"
 
 namespace tl::app::runner {
+
+using platform::InstanceLock;
+
 namespace {
 
 class PlatformDialogs final : public Dialogs {

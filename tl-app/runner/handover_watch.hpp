@@ -11,7 +11,7 @@
 #include <optional>
 #include <thread>
 
-#include "tl/app/services.hpp"
+#include "tl/app/app/services.hpp"
 
 namespace tl::app::runner {
 

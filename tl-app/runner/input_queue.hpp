@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-#include "tl/app/commands.hpp"
+#include "tl/app/app/commands.hpp"
 #include "widgets/text_edit/text_edit.hpp"
 
 namespace tl::app::runner {

@@ -5,7 +5,7 @@
 
 #include <imgui.h>
 
-#include "tl/app/commands.hpp"
+#include "tl/app/app/commands.hpp"
 
 namespace tl::app::runner {
 

@@ -7,7 +7,7 @@
 #include "runner/embedded_assets.hpp"
 #include "runner/runner.hpp"
 #include "runner/window_icon.hpp"
-#include "tl/app/startup.hpp"
+#include "tl/app/app/startup.hpp"
 #include "tl/base/log.hpp"
 #include "tl/platform/dirs.hpp"
 #include "tl/platform/settings.hpp"

@@ -22,8 +22,8 @@
 #include "runner/x11_selection.hpp"
 #include "theme/fonts.hpp"
 #include "theme/theme.hpp"
-#include "tl/app/commands.hpp"
-#include "tl/app/services.hpp"
+#include "tl/app/app/commands.hpp"
+#include "tl/app/app/services.hpp"
 #include "tl/platform/settings.hpp"
 #include "widgets/glyph_wishes.hpp"
 

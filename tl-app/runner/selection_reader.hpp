@@ -15,7 +15,7 @@
 #include <utility>
 
 #include "runner/selection_atoms.hpp"
-#include "tl/app/services.hpp"
+#include "tl/app/app/services.hpp"
 
 namespace tl::app::runner {
 

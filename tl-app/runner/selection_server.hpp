@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "runner/selection_atoms.hpp"
-#include "tl/app/services.hpp"
+#include "tl/app/app/services.hpp"
 
 namespace tl::app::runner {
 

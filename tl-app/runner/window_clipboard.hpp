@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "runner/x11_selection.hpp"
-#include "tl/app/services.hpp"
+#include "tl/app/app/services.hpp"
 #include "tl/platform/error.hpp"
 #include "widgets/text_clipboard.hpp"
 

@@ -19,7 +19,7 @@
 #include <thread>
 
 #include "runner/selection_reader.hpp"
-#include "tl/app/services.hpp"
+#include "tl/app/app/services.hpp"
 
 namespace tl::app::runner {
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <string_view>
 
-#include "tl/app/texts.hpp"
+#include "tl/app/app/texts.hpp"
 
 namespace tl::app::shell {
 

@@ -15,7 +15,7 @@
 #include "shell/status_bar.hpp"
 #include "shell/tab_strip.hpp"
 #include "shell/top_bar.hpp"
-#include "tl/app/status_bar.hpp"
+#include "tl/app/shell/status_bar.hpp"
 #include "widgets/pixel_strokes.hpp"
 #include "widgets/toolkit_windows.hpp"
 

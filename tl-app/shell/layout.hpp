@@ -6,8 +6,8 @@
 #include <array>
 
 #include "shell/tab_strip.hpp"
-#include "tl/app/app_state.hpp"
-#include "tl/app/shell_layout.hpp"
+#include "tl/app/app/app_state.hpp"
+#include "tl/app/shell/shell_layout.hpp"
 #include "widgets/ui_context.hpp"
 
 namespace tl::app::shell {

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "theme/icons.hpp"
-#include "tl/app/settings_choices.hpp"
+#include "tl/app/shell/settings_choices.hpp"
 #include "widgets/framed_items.hpp"
 #include "widgets/menus.hpp"
 

@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "shell/menus.hpp"
-#include "tl/app/font_scale.hpp"
-#include "tl/app/settings_choices.hpp"
+#include "tl/app/app/font_scale.hpp"
+#include "tl/app/shell/settings_choices.hpp"
 #include "widgets/layout.hpp"
 #include "widgets/framed_items.hpp"
 

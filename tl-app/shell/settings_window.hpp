@@ -2,7 +2,7 @@
 // written at once.
 #pragma once
 
-#include "tl/app/app_state.hpp"
+#include "tl/app/app/app_state.hpp"
 #include "widgets/ui_context.hpp"
 
 namespace tl::app::shell {

@@ -2,7 +2,7 @@
 
 #include <imgui.h>
 
-#include "tl/app/command_labels.hpp"
+#include "tl/app/app/command_labels.hpp"
 #include "widgets/layout.hpp"
 
 namespace tl::app::shell {

@@ -1,7 +1,7 @@
 // The shortcuts window's body: every command with the keys that run it.
 #pragma once
 
-#include "tl/app/texts.hpp"
+#include "tl/app/app/texts.hpp"
 
 namespace tl::app::shell {
 

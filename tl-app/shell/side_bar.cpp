@@ -4,7 +4,7 @@
 
 #include "pages/dispatch.hpp"
 #include "theme/icons.hpp"
-#include "tl/app/tool_catalogue.hpp"
+#include "tl/app/shell/tool_catalogue.hpp"
 #include "widgets/layout.hpp"
 #include "widgets/strong_label.hpp"
 #include "widgets/framed_items.hpp"

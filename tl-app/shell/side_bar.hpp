@@ -2,7 +2,7 @@
 // narrowed by the top bar's search text.
 #pragma once
 
-#include "tl/app/app_state.hpp"
+#include "tl/app/app/app_state.hpp"
 
 namespace tl::app::shell {
 

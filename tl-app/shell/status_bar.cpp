@@ -7,13 +7,15 @@
 
 #include "theme/palette.hpp"
 #include "theme/theme.hpp"
-#include "tl/app/byte_size.hpp"
+#include "tl/app/lib/byte_size.hpp"
 #include "widgets/fitted_label.hpp"
 #include "widgets/framed_items.hpp"
 #include "widgets/layout.hpp"
 #include "widgets/menus.hpp"
 
 namespace tl::app::shell {
+
+using core::IndentStyle;
 
 namespace {
 

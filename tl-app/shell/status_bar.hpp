@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <optional>
 
-#include "tl/app/app_state.hpp"
-#include "tl/app/status_bar.hpp"
+#include "tl/app/app/app_state.hpp"
+#include "tl/app/shell/status_bar.hpp"
 #include "widgets/ui_context.hpp"
 
 namespace tl::app::shell {
@@ -16,7 +16,7 @@ namespace tl::app::shell {
 void status_bar_ui(AppState& app, widgets::UiContext& ui, const StatusSnapshot& snapshot);
 
 // The indent drop-down's popup: "2", "4", "Tab".
-void indent_menu_ui(widgets::UiContext& ui, IndentStyle current, std::optional<std::size_t>& chosen);
+void indent_menu_ui(widgets::UiContext& ui, core::IndentStyle current, std::optional<std::size_t>& chosen);
 
 // A small button that turns focus mode off (never on).
 void focus_mode_button(const AppState& app, bool& focus);

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "tl/app/app_state.hpp"
-#include "tl/app/tab_strip.hpp"
+#include "tl/app/app/app_state.hpp"
+#include "tl/app/shell/tab_strip.hpp"
 
 namespace tl::app::shell {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tl/app/app_state.hpp"
+#include "tl/app/app/app_state.hpp"
 #include "widgets/ui_context.hpp"
 
 namespace tl::app::shell {

@@ -17,7 +17,7 @@
 #include <initializer_list>
 #include <iterator>
 
-#include "tl/app/text.hpp"
+#include "tl/app/lib/text.hpp"
 #include "tl/base/log.hpp"
 #include "tl/base/unicode.hpp"
 

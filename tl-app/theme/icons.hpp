@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "tl/app/theme_choice.hpp"
-#include "tl/app/tool_kind.hpp"
+#include "tl/app/app/theme_choice.hpp"
+#include "tl/app/state/tool_kind.hpp"
 
 namespace tl::app::theme {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "tl/app/text_cut.hpp"
+#include "tl/app/lib/text_cut.hpp"
 #include "widgets/layout.hpp"
 
 namespace tl::app::widgets {

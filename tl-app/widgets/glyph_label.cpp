@@ -2,7 +2,7 @@
 
 #include <imgui_internal.h>
 
-#include "tl/app/text_cut.hpp"
+#include "tl/app/lib/text_cut.hpp"
 #include "widgets/glyph_draw.hpp"
 #include "widgets/text_layout.hpp"
 

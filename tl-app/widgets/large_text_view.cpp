@@ -8,7 +8,7 @@
 #include <string>
 
 #include "theme/theme.hpp"
-#include "tl/app/text_cut.hpp"
+#include "tl/app/lib/text_cut.hpp"
 #include "widgets/empty_dash.hpp"
 #include "widgets/glyph_draw.hpp"
 #include "widgets/layout.hpp"
@@ -16,6 +16,8 @@
 #include "widgets/text_layout.hpp"
 
 namespace tl::app::widgets {
+
+using unicode::is_utf8_continuation;
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tl/app/line_index.hpp"
+#include "tl/app/views/line_index.hpp"
 
 namespace tl::app::widgets {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "tl/app/text_cut.hpp"
+#include "tl/app/lib/text_cut.hpp"
 #include "widgets/framed_items.hpp"
 #include "widgets/glyph_wishes.hpp"
 #include "widgets/text_field.hpp"

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "tl/app/table_rows.hpp"
+#include "tl/app/views/table_rows.hpp"
 
 namespace tl::app::widgets {
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "tl/app/text_cut.hpp"
+#include "tl/app/lib/text_cut.hpp"
 #include "tl/base/unicode.hpp"
 #include "widgets/layout.hpp"
 

@@ -13,7 +13,7 @@
 #include "theme/palette.hpp"
 #include "theme/theme.hpp"
 #include "widgets/pixel_strokes.hpp"
-#include "tl/app/text_cut.hpp"
+#include "tl/app/lib/text_cut.hpp"
 #include "widgets/text_wrap.hpp"
 
 namespace tl::app::widgets {

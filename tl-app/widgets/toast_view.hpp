@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "tl/app/services.hpp"
-#include "tl/app/toasts.hpp"
+#include "tl/app/app/services.hpp"
+#include "tl/app/toasts/toasts.hpp"
 
 namespace tl::app::widgets {
 

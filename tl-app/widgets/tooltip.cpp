@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "tl/app/text_cut.hpp"
+#include "tl/app/lib/text_cut.hpp"
 #include "widgets/layout.hpp"
 #include "widgets/text_wrap.hpp"
 

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <string>
 
-#include "tl/app/text_cut.hpp"
+#include "tl/app/lib/text_cut.hpp"
 #include "widgets/empty_dash.hpp"
 #include "widgets/glyph_label.hpp"
 #include "widgets/layout.hpp"

@@ -8,7 +8,7 @@
 #include <span>
 #include <string_view>
 
-#include "tl/app/tree_view_state.hpp"
+#include "tl/app/views/tree_view_state.hpp"
 
 namespace tl::app::widgets {
 

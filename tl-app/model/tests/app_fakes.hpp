@@ -8,8 +8,8 @@
 #include <functional>
 #include <thread>
 
-#include "tl/app/app_state.hpp"
-#include "tl/app/system_time.hpp"
+#include "tl/app/app/app_state.hpp"
+#include "tl/app/lib/system_time.hpp"
 #include "temp_dir.hpp"
 
 namespace tl::app {
@@ -88,7 +88,7 @@ public:
 
 class AppFixture : public ::testing::Test {
 protected:
-    void start(Settings settings = {}) {
+    void start(platform::Settings settings = {}) {
         platform::EnvVars env;
         env.home = home.path().string();
         env.xdg_config_home = (home.path() / "config").string();
@@ -96,8 +96,8 @@ protected:
         env.xdg_cache_home = (home.path() / "cache").string();
         dirs = platform::resolve_user_dirs(env);
         AppInit init;
-        init.catalogue = Catalog::load();
-        init.catalogue.current = Locale::EnUs;
+        init.catalogue = i18n::Catalog::load();
+        init.catalogue.current = i18n::Locale::EnUs;
         settings.locale = "en-US";
         init.settings = std::move(settings);
         init.dirs = dirs;
@@ -146,7 +146,7 @@ protected:
     }
 
     TempDir home;
-    UserDirs dirs;
+    platform::UserDirs dirs;
     FakeClock clock;
     FakeHost host;
     FakeDialogs dialogs;

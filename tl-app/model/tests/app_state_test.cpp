@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "app_fakes.hpp"
-#include "tl/app/commands.hpp"
+#include "tl/app/app/commands.hpp"
 
 namespace tl::app {
+
+using core::IndentStyle;
+using platform::Settings;
+
 namespace {
 
 TEST_F(AppFixture, FreshStartHoldsOneActiveParseTab) {

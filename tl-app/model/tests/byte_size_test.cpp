@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "tl/app/byte_size.hpp"
+#include "tl/app/lib/byte_size.hpp"
 
 namespace tl::app {
 namespace {

@@ -10,10 +10,14 @@
 #include <string>
 #include <thread>
 
-#include "tl/app/channel.hpp"
-#include "tl/app/jobs.hpp"
+#include "tl/app/jobs/channel.hpp"
+#include "tl/app/app/jobs.hpp"
 
 namespace tl::app {
+
+using convert::ConvertError;
+using core::IndentStyle;
+
 namespace {
 
 TEST(Channel, ClosesWhenLastSenderGoesAfterDraining) {

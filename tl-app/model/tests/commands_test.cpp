@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "app_fakes.hpp"
-#include "tl/app/commands.hpp"
-#include "tl/app/font_scale.hpp"
+#include "tl/app/app/commands.hpp"
+#include "tl/app/app/font_scale.hpp"
 
 namespace tl::app {
 namespace {

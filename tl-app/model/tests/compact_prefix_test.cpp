@@ -6,7 +6,7 @@
 
 #include <limits>
 
-#include "tl/app/text_cut.hpp"
+#include "tl/app/lib/text_cut.hpp"
 #include "tl/core/parse.hpp"
 #include "tl/core/writer.hpp"
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app_fakes.hpp"
-#include "tl/app/convert_page.hpp"
+#include "tl/app/pages/convert_page.hpp"
 
 namespace tl::app {
 namespace {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app_fakes.hpp"
-#include "tl/app/converter_choice.hpp"
+#include "tl/app/state/converter_choice.hpp"
 
 namespace tl::app {
 namespace {

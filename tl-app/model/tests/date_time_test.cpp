@@ -7,8 +7,8 @@
 #include <limits>
 #include <string>
 
-#include "tl/app/date_time.hpp"
-#include "tl/app/system_time.hpp"
+#include "tl/app/lib/date_time.hpp"
+#include "tl/app/lib/system_time.hpp"
 
 namespace tl::app {
 namespace {

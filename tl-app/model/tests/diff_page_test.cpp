@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app_fakes.hpp"
-#include "tl/app/diff_page.hpp"
+#include "tl/app/pages/diff_page.hpp"
 
 namespace tl::app {
 namespace {

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "app_fakes.hpp"
-#include "tl/app/history_page.hpp"
+#include "tl/app/pages/history_page.hpp"
 
 namespace tl::app {
+
+using platform::HistoryRecord;
+
 namespace {
 
 class HistoryPage : public AppFixture {

@@ -8,6 +8,9 @@
 namespace tl::app {
 namespace {
 
+using platform::HistoryRecord;
+using platform::Settings;
+
 TEST_F(AppFixture, ManualJobsRecordTheInput) {
     start();
     app->set_tab_input(tab(), "[1]");

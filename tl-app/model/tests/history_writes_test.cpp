@@ -11,6 +11,9 @@
 #include "tl/platform/dirs.hpp"
 
 namespace tl::app {
+
+using platform::HistoryRecord;
+
 namespace {
 
 // Another process holding the database's write lock: the writer waits for it.

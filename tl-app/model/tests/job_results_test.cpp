@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "app_fakes.hpp"
-#include "tl/app/job_results.hpp"
+#include "tl/app/app/job_results.hpp"
 
 namespace tl::app {
 namespace {
+
+using platform::Settings;
 
 using K = JobStatus::Kind;
 

@@ -8,10 +8,13 @@
 #include <fstream>
 #include <string>
 
-#include "tl/app/jobs.hpp"
-#include "tl/app/tab_text.hpp"
+#include "tl/app/app/jobs.hpp"
+#include "tl/app/state/tab_text.hpp"
 
 namespace tl::app {
+
+using core::IndentStyle;
+
 namespace {
 
 TEST(TabText, JobsShareTheBufferAndAnEditCopiesOnlyWhileItIsShared) {

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "app_fakes.hpp"
-#include "tl/app/jsonpath_page.hpp"
+#include "tl/app/pages/jsonpath_page.hpp"
 #include "tl/core/writer.hpp"
 
 namespace tl::app {
+
+using core::JsonValue;
+
 namespace {
 
 class JsonPathPage : public AppFixture {

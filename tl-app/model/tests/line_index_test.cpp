@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "tl/app/line_index.hpp"
-#include "tl/app/tab.hpp"
+#include "tl/app/views/line_index.hpp"
+#include "tl/app/state/tab.hpp"
 
 namespace tl::app {
 namespace {

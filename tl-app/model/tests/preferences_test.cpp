@@ -8,6 +8,9 @@
 namespace tl::app {
 namespace {
 
+using i18n::Locale;
+using platform::Settings;
+
 TEST_F(AppFixture, ZoomWritesTheSettingsEvenAtTheEnds) {
     Settings settings;
     settings.font_scale = 1.3f;

@@ -6,9 +6,9 @@
 #include <future>
 
 #include "app_fakes.hpp"
-#include "tl/app/regex_search.hpp"
-#include "tl/app/search_actions.hpp"
-#include "tl/app/search_worker.hpp"
+#include "tl/app/search/regex_search.hpp"
+#include "tl/app/search/search_actions.hpp"
+#include "tl/app/search/search_worker.hpp"
 
 namespace tl::app {
 namespace {

@@ -8,17 +8,24 @@
 #include <tuple>
 
 #include "app_fakes.hpp"
-#include "tl/app/command_labels.hpp"
-#include "tl/app/font_scale.hpp"
-#include "tl/app/settings_choices.hpp"
-#include "tl/app/shell_layout.hpp"
-#include "tl/app/status_bar.hpp"
-#include "tl/app/tab_strip.hpp"
-#include "tl/app/text.hpp"
-#include "tl/app/tool_catalogue.hpp"
+#include "tl/app/app/command_labels.hpp"
+#include "tl/app/app/font_scale.hpp"
+#include "tl/app/shell/settings_choices.hpp"
+#include "tl/app/shell/shell_layout.hpp"
+#include "tl/app/shell/status_bar.hpp"
+#include "tl/app/shell/tab_strip.hpp"
+#include "tl/app/lib/text.hpp"
+#include "tl/app/shell/tool_catalogue.hpp"
 #include "tl/platform/settings.hpp"
 
 namespace tl::app {
+
+using core::IndentStyle;
+using core::ParseError;
+using i18n::Catalog;
+using i18n::Locale;
+using platform::Settings;
+
 namespace {
 
 // ---- panel geometry ----------------------------------------------------------

@@ -3,12 +3,17 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "tl/app/startup.hpp"
+#include "tl/app/app/startup.hpp"
 #include "app_fakes.hpp"
 #include "temp_dir.hpp"
 #include "tl/platform/settings.hpp"
 
 namespace tl::app {
+
+using i18n::Locale;
+using platform::Settings;
+using platform::UserDirs;
+
 namespace {
 
 TEST(Startup, FileArgumentsAreFilteredAndMadeAbsolute) {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app_fakes.hpp"
-#include "tl/app/commands.hpp"
+#include "tl/app/app/commands.hpp"
 
 namespace tl::app {
 namespace {

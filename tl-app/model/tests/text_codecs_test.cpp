@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tl/app/text_codecs.hpp"
+#include "tl/app/lib/text_codecs.hpp"
 
 namespace tl::app {
 namespace {

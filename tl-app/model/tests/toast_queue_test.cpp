@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tl/app/toasts.hpp"
+#include "tl/app/toasts/toasts.hpp"
 
 namespace tl::app {
 namespace {

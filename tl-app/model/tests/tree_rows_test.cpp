@@ -6,11 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "tl/app/tab.hpp"
-#include "tl/app/tree_rows.hpp"
+#include "tl/app/state/tab.hpp"
+#include "tl/app/views/tree_rows.hpp"
 #include "tl/core/parse.hpp"
 
 namespace tl::app {
+
+using core::JsonDocument;
+
 namespace {
 
 std::shared_ptr<const JsonDocument> parse(std::string_view text) {

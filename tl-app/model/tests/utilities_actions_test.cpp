@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app_fakes.hpp"
-#include "tl/app/utilities_actions.hpp"
+#include "tl/app/pages/utilities_actions.hpp"
 
 namespace tl::app {
 namespace {

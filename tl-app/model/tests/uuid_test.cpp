@@ -5,7 +5,7 @@
 #include <array>
 #include <set>
 
-#include "tl/app/uuid.hpp"
+#include "tl/app/lib/uuid.hpp"
 
 namespace tl::app {
 namespace {

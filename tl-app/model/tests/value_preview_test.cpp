@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "tl/app/table_rows.hpp"
-#include "tl/app/text_cut.hpp"
-#include "tl/app/value_preview.hpp"
+#include "tl/app/views/table_rows.hpp"
+#include "tl/app/lib/text_cut.hpp"
+#include "tl/app/views/value_preview.hpp"
 #include "tl/core/parse.hpp"
 #include "tl/core/value.hpp"
 #include "tl/core/writer.hpp"

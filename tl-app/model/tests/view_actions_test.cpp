@@ -2,11 +2,14 @@
 #include <gtest/gtest.h>
 
 #include "app_fakes.hpp"
-#include "tl/app/result_actions.hpp"
-#include "tl/app/tree_rows.hpp"
+#include "tl/app/views/result_actions.hpp"
+#include "tl/app/views/tree_rows.hpp"
 #include "tl/core/parse.hpp"
 
 namespace tl::app {
+
+using core::JsonDocument;
+
 namespace {
 
 TEST(ResultSummary, RateHasOneDecimal) {

@@ -20,12 +20,15 @@
 #include "pages/diff/diff_page.hpp"
 #include "pages/history/history_page.hpp"
 #include "pages/jsonpath/jsonpath_page.hpp"
-#include "tl/app/diff_page.hpp"
-#include "tl/app/history_page.hpp"
-#include "tl/app/jsonpath_page.hpp"
+#include "tl/app/pages/diff_page.hpp"
+#include "tl/app/pages/history_page.hpp"
+#include "tl/app/pages/jsonpath_page.hpp"
 #include "widgets/bench/bench_samples.hpp"
 
 namespace tl::app {
+
+using platform::HistoryStore;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;

@@ -10,8 +10,8 @@
 
 #include "pages/tool_frame/tool_frame.hpp"
 #include "theme/icons.hpp"
-#include "tl/app/convert_page.hpp"
-#include "tl/app/converter_choice.hpp"
+#include "tl/app/pages/convert_page.hpp"
+#include "tl/app/state/converter_choice.hpp"
 #include "widgets/layout.hpp"
 #include "widgets/text_field.hpp"
 #include "widgets/framed_items.hpp"

@@ -14,7 +14,7 @@
 #include "theme/icons.hpp"
 #include "theme/palette.hpp"
 #include "theme/theme.hpp"
-#include "tl/app/diff_page.hpp"
+#include "tl/app/pages/diff_page.hpp"
 #include "widgets/fitted_label.hpp"
 #include "widgets/layout.hpp"
 #include "widgets/text_field.hpp"

@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "tl/app/app_state.hpp"
-#include "tl/app/search.hpp"
+#include "tl/app/app/app_state.hpp"
+#include "tl/app/search/search.hpp"
 #include "widgets/ui_context.hpp"
 
 namespace tl::app::pages {

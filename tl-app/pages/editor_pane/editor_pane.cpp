@@ -9,7 +9,7 @@
 #include "pages/editor_pane/code_editor_slot.hpp"
 #include "pages/editor_pane/search_bar.hpp"
 #include "theme/theme.hpp"
-#include "tl/app/byte_size.hpp"
+#include "tl/app/lib/byte_size.hpp"
 #include "widgets/large_text_view.hpp"
 #include "widgets/layout.hpp"
 #include "widgets/text_field.hpp"

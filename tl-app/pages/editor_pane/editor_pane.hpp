@@ -2,7 +2,7 @@
 // JSONPath page show it.
 #pragma once
 
-#include "tl/app/app_state.hpp"
+#include "tl/app/app/app_state.hpp"
 #include "widgets/ui_context.hpp"
 
 namespace tl::app::pages {

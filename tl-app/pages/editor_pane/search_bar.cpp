@@ -9,8 +9,8 @@
 
 #include "pages/editor_pane/code_editor_slot.hpp"
 #include "theme/icons.hpp"
-#include "tl/app/search_actions.hpp"
-#include "tl/app/search_worker.hpp"
+#include "tl/app/search/search_actions.hpp"
+#include "tl/app/search/search_worker.hpp"
 #include "widgets/layout.hpp"
 #include "widgets/pixel_strokes.hpp"
 #include "widgets/text_field.hpp"

@@ -6,13 +6,15 @@
 #include <string>
 
 #include "theme/icons.hpp"
-#include "tl/app/history_page.hpp"
+#include "tl/app/pages/history_page.hpp"
 #include "widgets/fitted_label.hpp"
 #include "widgets/layout.hpp"
 #include "widgets/text_field.hpp"
 #include "widgets/framed_items.hpp"
 
 namespace tl::app::pages {
+
+using platform::HistoryRecord;
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The home page: the product title and one large button per tool.
 #pragma once
 
-#include "tl/app/app_state.hpp"
+#include "tl/app/app/app_state.hpp"
 #include "widgets/ui_context.hpp"
 
 namespace tl::app::pages {

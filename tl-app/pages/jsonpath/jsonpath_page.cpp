@@ -11,7 +11,7 @@
 #include "pages/tool_frame/tool_frame.hpp"
 #include "pages/diff/centred_row.hpp"
 #include "theme/icons.hpp"
-#include "tl/app/jsonpath_page.hpp"
+#include "tl/app/pages/jsonpath_page.hpp"
 #include "widgets/fitted_label.hpp"
 #include "widgets/layout.hpp"
 #include "widgets/text_field.hpp"

@@ -1,7 +1,7 @@
 // The JSONPath page: a query run over the tab's parsed document, each match listed and copyable.
 #pragma once
 
-#include "tl/app/app_state.hpp"
+#include "tl/app/app/app_state.hpp"
 #include "widgets/ui_context.hpp"
 
 namespace tl::app::pages {

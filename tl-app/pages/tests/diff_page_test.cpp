@@ -7,7 +7,7 @@
 #include "pages/diff/diff_page.hpp"
 #include "theme/icons.hpp"
 #include "theme/theme.hpp"
-#include "tl/app/diff_page.hpp"
+#include "tl/app/pages/diff_page.hpp"
 
 namespace tl::app {
 namespace {

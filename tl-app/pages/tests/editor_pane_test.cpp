@@ -7,7 +7,7 @@
 
 #include "app_fakes.hpp"
 #include "theme/theme.hpp"
-#include "tl/app/search_actions.hpp"
+#include "tl/app/search/search_actions.hpp"
 #include "widgets/tests/headless.hpp"
 #include "tl/base/unicode.hpp"
 #include "widgets/text_field.hpp"

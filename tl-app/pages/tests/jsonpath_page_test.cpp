@@ -6,7 +6,7 @@
 
 #include "pages/jsonpath/jsonpath_page.hpp"
 #include "theme/icons.hpp"
-#include "tl/app/jsonpath_page.hpp"
+#include "tl/app/pages/jsonpath_page.hpp"
 
 namespace tl::app {
 namespace {

@@ -1,9 +1,9 @@
 #include "pages/tool_frame/result_panel.hpp"
 
 #include "theme/icons.hpp"
-#include "tl/app/result_actions.hpp"
-#include "tl/app/table_rows.hpp"
-#include "tl/app/tree_rows.hpp"
+#include "tl/app/views/result_actions.hpp"
+#include "tl/app/views/table_rows.hpp"
+#include "tl/app/views/tree_rows.hpp"
 #include "widgets/large_text_view.hpp"
 #include "widgets/empty_dash.hpp"
 #include "widgets/layout.hpp"
@@ -11,6 +11,8 @@
 #include "widgets/tree_view.hpp"
 
 namespace tl::app::pages {
+
+using core::JsonValue;
 
 namespace {
 

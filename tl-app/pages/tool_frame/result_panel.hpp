@@ -2,7 +2,7 @@
 // tab's output or document.
 #pragma once
 
-#include "tl/app/app_state.hpp"
+#include "tl/app/app/app_state.hpp"
 
 namespace tl::app::pages {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "theme/icons.hpp"
-#include "tl/app/app_state.hpp"
+#include "tl/app/app/app_state.hpp"
 
 namespace tl::app::pages {
 

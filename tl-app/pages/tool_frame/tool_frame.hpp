@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "tl/app/app_state.hpp"
+#include "tl/app/app/app_state.hpp"
 #include "widgets/ui_context.hpp"
 
 namespace tl::app::pages {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "theme/icons.hpp"
-#include "tl/app/utilities_actions.hpp"
+#include "tl/app/pages/utilities_actions.hpp"
 #include "widgets/layout.hpp"
 #include "widgets/strong_label.hpp"
 #include "widgets/text_field.hpp"

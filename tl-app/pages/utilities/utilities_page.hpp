@@ -1,8 +1,8 @@
 // The utilities page: URL and Base64 coding, timestamps and UUIDs.
 #pragma once
 
-#include "tl/app/app_state.hpp"
-#include "tl/app/system_time.hpp"
+#include "tl/app/app/app_state.hpp"
+#include "tl/app/lib/system_time.hpp"
 #include "widgets/ui_context.hpp"
 
 namespace tl::app::pages {

@@ -14,11 +14,15 @@
 #include "theme/palette.hpp"
 #include "theme/text_styles.hpp"
 #include "theme/theme.hpp"
-#include "tl/app/text_cut.hpp"
+#include "tl/app/lib/text_cut.hpp"
 #include "tl/platform/history.hpp"
 #include "tl/platform/settings.hpp"
 
 namespace tl::app::shell {
+
+using core::IndentStyle;
+using i18n::Locale;
+
 namespace {
 
 bool contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }

@@ -12,6 +12,10 @@
 #include "widgets/tooltip.hpp"
 
 namespace tl::app::shell {
+
+using core::IndentStyle;
+using i18n::Locale;
+
 namespace {
 
 using widgets::testing::IdPath;

@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "theme/fonts.hpp"
-#include "tl/app/tab.hpp"
-#include "tl/app/table_rows.hpp"
-#include "tl/app/tree_rows.hpp"
+#include "tl/app/state/tab.hpp"
+#include "tl/app/views/table_rows.hpp"
+#include "tl/app/views/tree_rows.hpp"
 #include "tl/core/parse.hpp"
 #include "widgets/large_text_view.hpp"
 #include "widgets/table_view.hpp"
@@ -30,6 +30,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using namespace tl::app;
+
+using tl::core::JsonDocument;
+using tl::core::JsonValue;
 
 double millis_since(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();

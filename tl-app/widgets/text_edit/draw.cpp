@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "tl/app/text_cut.hpp"
+#include "tl/app/lib/text_cut.hpp"
 #include "widgets/glyph_draw.hpp"
 #include "widgets/pixel_strokes.hpp"
 #include "widgets/selection_box.hpp"

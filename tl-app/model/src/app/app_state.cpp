@@ -1,12 +1,15 @@
-#include "tl/app/app_state.hpp"
+#include "tl/app/app/app_state.hpp"
 
 #include <chrono>
 #include <utility>
 
-#include "tl/app/font_scale.hpp"
+#include "tl/app/app/font_scale.hpp"
 #include "tl/base/log.hpp"
 
 namespace tl::app {
+
+using i18n::Locale;
+using platform::InstanceLock;
 
 AppState::AppState(AppInit init, Services services, std::uint64_t worker_count)
     : texts(std::move(init.catalogue)),

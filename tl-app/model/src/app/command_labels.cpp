@@ -1,4 +1,4 @@
-#include "tl/app/command_labels.hpp"
+#include "tl/app/app/command_labels.hpp"
 
 namespace tl::app {
 

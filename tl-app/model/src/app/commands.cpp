@@ -1,8 +1,8 @@
-#include "tl/app/commands.hpp"
+#include "tl/app/app/commands.hpp"
 
 #include <filesystem>
 
-#include "tl/app/app_state.hpp"
+#include "tl/app/app/app_state.hpp"
 
 namespace tl::app {
 

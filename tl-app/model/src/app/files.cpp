@@ -1,12 +1,15 @@
 #include <system_error>
 
-#include "tl/app/app_state.hpp"
-#include "tl/app/startup.hpp"
-#include "tl/app/text.hpp"
+#include "tl/app/app/app_state.hpp"
+#include "tl/app/app/startup.hpp"
+#include "tl/app/lib/text.hpp"
 #include "tl/platform/single_instance.hpp"
 #include "tl/platform/text_file.hpp"
 
 namespace tl::app {
+
+using core::IndentStyle;
+using platform::PlatformError;
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tl/app/font_scale.hpp"
+#include "tl/app/app/font_scale.hpp"
 
 #include <cmath>
 #include <cstddef>

@@ -1,10 +1,13 @@
 #include <algorithm>
 
-#include "tl/app/app_state.hpp"
-#include "tl/app/text.hpp"
+#include "tl/app/app/app_state.hpp"
+#include "tl/app/lib/text.hpp"
 #include "tl/base/log.hpp"
 
 namespace tl::app {
+
+using platform::HistoryRecord;
+using platform::Settings;
 
 namespace {
 

@@ -1,8 +1,13 @@
-#include "tl/app/history_state.hpp"
+#include "tl/app/app/history_state.hpp"
 
 #include <algorithm>
 
 namespace tl::app {
+
+using platform::HistoryRecord;
+using platform::HistoryStore;
+using platform::PlatformError;
+using platform::UserDirs;
 
 std::optional<PlatformError> HistoryState::open_store(const UserDirs& dirs) {
     if (reader_ || open_attempted_) return std::nullopt;

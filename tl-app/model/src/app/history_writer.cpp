@@ -1,4 +1,4 @@
-#include "tl/app/history_writer.hpp"
+#include "tl/app/app/history_writer.hpp"
 
 #include <pthread.h>
 

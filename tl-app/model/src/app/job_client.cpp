@@ -1,4 +1,4 @@
-#include "tl/app/job_client.hpp"
+#include "tl/app/app/job_client.hpp"
 
 #include <utility>
 

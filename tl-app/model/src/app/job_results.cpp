@@ -1,11 +1,11 @@
-#include "tl/app/job_results.hpp"
+#include "tl/app/app/job_results.hpp"
 
 #include <string>
 #include <utility>
 #include <variant>
 
 #include "jobs/job_glue.hpp"
-#include "tl/app/tab_list.hpp"
+#include "tl/app/app/tab_list.hpp"
 #include "tl/base/log.hpp"
 
 namespace tl::app {

@@ -3,8 +3,8 @@
 #include <utility>
 #include <vector>
 
-#include "tl/app/app_state.hpp"
-#include "tl/app/job_results.hpp"
+#include "tl/app/app/app_state.hpp"
+#include "tl/app/app/job_results.hpp"
 
 namespace tl::app {
 

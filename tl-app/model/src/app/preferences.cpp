@@ -1,12 +1,14 @@
-#include "tl/app/preferences.hpp"
+#include "tl/app/app/preferences.hpp"
 
 #include <algorithm>
 #include <cstdint>
 #include <utility>
 
-#include "tl/app/font_scale.hpp"
+#include "tl/app/app/font_scale.hpp"
 
 namespace tl::app {
+
+using platform::Settings;
 
 Preferences::Preferences(Settings settings)
     : settings_(std::move(settings)),

@@ -1,15 +1,18 @@
-#include "tl/app/startup.hpp"
+#include "tl/app/app/startup.hpp"
 
 #include <cstdlib>
 #include <system_error>
 
-#include "tl/app/font_scale.hpp"
-#include "tl/app/text.hpp"
+#include "tl/app/app/font_scale.hpp"
+#include "tl/app/lib/text.hpp"
 #include "tl/base/log.hpp"
 #include "tl/base/unicode.hpp"
 #include "tl/platform/single_instance.hpp"
 
 namespace tl::app {
+
+using i18n::Locale;
+using platform::InstanceLock;
 
 std::string file_extension(const std::filesystem::path& path) {
     const std::string name = path.filename().native();

@@ -1,11 +1,13 @@
-#include "tl/app/tab_list.hpp"
+#include "tl/app/app/tab_list.hpp"
 
 #include <algorithm>
 #include <utility>
 
-#include "tl/app/converter_choice.hpp"
+#include "tl/app/state/converter_choice.hpp"
 
 namespace tl::app {
+
+using core::IndentStyle;
 
 Tab* TabList::active() { return active_ && *active_ < tabs_.size() ? &tabs_[*active_] : nullptr; }
 

@@ -1,6 +1,8 @@
-#include "tl/app/app_state.hpp"
+#include "tl/app/app/app_state.hpp"
 
 namespace tl::app {
+
+using core::IndentStyle;
 
 IndentStyle AppState::opening_indent() const {
     if (const Tab* tab = tabs.active()) return tab->indent;

@@ -1,4 +1,4 @@
-#include "tl/app/texts.hpp"
+#include "tl/app/app/texts.hpp"
 
 namespace tl::app {
 

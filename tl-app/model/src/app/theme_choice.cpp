@@ -1,4 +1,4 @@
-#include "tl/app/theme_choice.hpp"
+#include "tl/app/app/theme_choice.hpp"
 
 #include <cstddef>
 

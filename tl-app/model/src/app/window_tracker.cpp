@@ -1,4 +1,4 @@
-#include "tl/app/window_tracker.hpp"
+#include "tl/app/app/window_tracker.hpp"
 
 #include <chrono>
 #include <cmath>

@@ -3,11 +3,11 @@
 
 #include <optional>
 
-#include "tl/app/jobs.hpp"
+#include "tl/app/app/jobs.hpp"
 
 namespace tl::app {
 
 // The parse error a job failure carries (strict parse or JSON5), if any.
-std::optional<ParseError> job_error_position(const JobError& error);
+std::optional<core::ParseError> job_error_position(const JobError& error);
 
 }  // namespace tl::app

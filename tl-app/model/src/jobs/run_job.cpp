@@ -1,13 +1,17 @@
 #include <new>
 
 #include "jobs/job_glue.hpp"
-#include "tl/app/jobs.hpp"
+#include "tl/app/app/jobs.hpp"
 #include "tl/convert/registry.hpp"
 #include "tl/core/format.hpp"
 #include "tl/core/json5.hpp"
 #include "tl/core/parse.hpp"
 
 namespace tl::app {
+
+using core::CoreError;
+using core::JsonDocument;
+using core::ParseError;
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tl/app/tab.hpp"
+#include "tl/app/state/tab.hpp"
 #include "tl/convert/registry.hpp"
 
 namespace tl::app {

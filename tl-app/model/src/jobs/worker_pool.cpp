@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "tl/app/jobs.hpp"
+#include "tl/app/app/jobs.hpp"
 #include "tl/base/log.hpp"
 
 namespace tl::app {

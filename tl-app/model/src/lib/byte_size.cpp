@@ -1,4 +1,4 @@
-#include "tl/app/byte_size.hpp"
+#include "tl/app/lib/byte_size.hpp"
 
 #include <cstdio>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "tl/app/date_time.hpp"
+#include "tl/app/lib/date_time.hpp"
 
 #include <fmt/format.h>
 

@@ -1,4 +1,4 @@
-#include "tl/app/system_time.hpp"
+#include "tl/app/lib/system_time.hpp"
 
 #include <chrono>
 #include <ctime>

@@ -1,4 +1,4 @@
-#include "tl/app/text.hpp"
+#include "tl/app/lib/text.hpp"
 
 #include <locale.h>
 #include <wctype.h>

@@ -1,4 +1,4 @@
-#include "tl/app/text_codecs.hpp"
+#include "tl/app/lib/text_codecs.hpp"
 
 #include <array>
 

@@ -1,6 +1,8 @@
-#include "tl/app/text_cut.hpp"
+#include "tl/app/lib/text_cut.hpp"
 
 namespace tl::app {
+
+using unicode::is_utf8_continuation;
 
 std::size_t char_prefix_bytes(std::string_view text, std::size_t max_chars) {
     std::size_t chars = 0;

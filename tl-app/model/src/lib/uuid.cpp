@@ -1,4 +1,4 @@
-#include "tl/app/uuid.hpp"
+#include "tl/app/lib/uuid.hpp"
 
 #include <sys/random.h>
 

@@ -1,4 +1,4 @@
-#include "tl/app/convert_page.hpp"
+#include "tl/app/pages/convert_page.hpp"
 
 namespace tl::app {
 

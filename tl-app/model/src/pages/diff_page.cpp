@@ -1,10 +1,12 @@
-#include "tl/app/diff_page.hpp"
+#include "tl/app/pages/diff_page.hpp"
 
-#include "tl/app/text_cut.hpp"
-#include "tl/app/value_preview.hpp"
+#include "tl/app/lib/text_cut.hpp"
+#include "tl/app/views/value_preview.hpp"
 #include "tl/core/writer.hpp"
 
 namespace tl::app {
+
+using core::JsonValue;
 
 bool run_diff(DiffPageState& state, std::string_view left) {
     state.compared = true;

@@ -1,11 +1,13 @@
-#include "tl/app/history_page.hpp"
+#include "tl/app/pages/history_page.hpp"
 
 #include <fmt/format.h>
 
-#include "tl/app/byte_size.hpp"
-#include "tl/app/date_time.hpp"
+#include "tl/app/lib/byte_size.hpp"
+#include "tl/app/lib/date_time.hpp"
 
 namespace tl::app {
+
+using platform::HistoryRecord;
 
 namespace {
 

@@ -1,10 +1,13 @@
-#include "tl/app/jsonpath_page.hpp"
+#include "tl/app/pages/jsonpath_page.hpp"
 
-#include "tl/app/text_cut.hpp"
-#include "tl/app/text.hpp"
+#include "tl/app/lib/text_cut.hpp"
+#include "tl/app/lib/text.hpp"
 #include "tl/core/writer.hpp"
 
 namespace tl::app {
+
+using core::JsonDocument;
+using core::JsonValue;
 
 Result<std::size_t, std::string> run_jsonpath_query(JsonPathPageState& state,
                                                     const std::shared_ptr<const JsonDocument>& document) {

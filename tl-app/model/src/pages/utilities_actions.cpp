@@ -1,8 +1,8 @@
-#include "tl/app/utilities_actions.hpp"
+#include "tl/app/pages/utilities_actions.hpp"
 
-#include "tl/app/date_time.hpp"
-#include "tl/app/text_codecs.hpp"
-#include "tl/app/uuid.hpp"
+#include "tl/app/lib/date_time.hpp"
+#include "tl/app/lib/text_codecs.hpp"
+#include "tl/app/lib/uuid.hpp"
 
 namespace tl::app {
 

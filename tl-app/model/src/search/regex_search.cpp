@@ -1,8 +1,8 @@
-#include "tl/app/regex_search.hpp"
+#include "tl/app/search/regex_search.hpp"
 
 #include <chrono>
 
-#include "tl/app/text_cut.hpp"
+#include "tl/app/lib/text_cut.hpp"
 #include "tl/base/unicode.hpp"
 
 namespace tl::app {

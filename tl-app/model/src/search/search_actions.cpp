@@ -1,4 +1,4 @@
-#include "tl/app/search_actions.hpp"
+#include "tl/app/search/search_actions.hpp"
 
 #include <algorithm>
 #include <atomic>
@@ -7,10 +7,10 @@
 #include <new>
 #include <utility>
 
-#include "tl/app/app_state.hpp"
-#include "tl/app/regex_search.hpp"
-#include "tl/app/search_worker.hpp"
-#include "tl/app/text_cut.hpp"
+#include "tl/app/app/app_state.hpp"
+#include "tl/app/search/regex_search.hpp"
+#include "tl/app/search/search_worker.hpp"
+#include "tl/app/lib/text_cut.hpp"
 
 namespace tl::app {
 

@@ -1,4 +1,4 @@
-#include "tl/app/search_worker.hpp"
+#include "tl/app/search/search_worker.hpp"
 
 #include <utility>
 

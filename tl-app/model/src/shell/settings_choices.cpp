@@ -1,8 +1,10 @@
-#include "tl/app/settings_choices.hpp"
+#include "tl/app/shell/settings_choices.hpp"
 
 #include <cmath>
 
 namespace tl::app {
+
+using i18n::Locale;
 
 std::string_view locale_name(Locale locale) {
     switch (locale) {

@@ -1,4 +1,4 @@
-#include "tl/app/shell_layout.hpp"
+#include "tl/app/shell/shell_layout.hpp"
 
 #include <algorithm>
 #include <limits>

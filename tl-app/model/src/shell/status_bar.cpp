@@ -1,9 +1,11 @@
-#include "tl/app/status_bar.hpp"
+#include "tl/app/shell/status_bar.hpp"
 
 #include <iterator>
 #include <string>
 
 namespace tl::app {
+
+using core::IndentStyle;
 
 StatusSnapshot status_snapshot(const AppState& app) {
     StatusSnapshot snapshot;

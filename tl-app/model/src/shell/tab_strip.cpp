@@ -1,4 +1,4 @@
-#include "tl/app/tab_strip.hpp"
+#include "tl/app/shell/tab_strip.hpp"
 
 namespace tl::app {
 

@@ -1,6 +1,6 @@
-#include "tl/app/tool_catalogue.hpp"
+#include "tl/app/shell/tool_catalogue.hpp"
 
-#include "tl/app/text.hpp"
+#include "tl/app/lib/text.hpp"
 
 namespace tl::app {
 

@@ -1,11 +1,13 @@
-#include "tl/app/converter_choice.hpp"
+#include "tl/app/state/converter_choice.hpp"
 
 #include <string>
 
-#include "tl/app/tab.hpp"
+#include "tl/app/state/tab.hpp"
 #include "tl/convert/registry.hpp"
 
 namespace tl::app {
+
+using convert::ConvertOptions;
 
 ConvertOptions default_convert_options(std::string_view converter_key) {
     const convert::ConverterInfo* info = convert::find_converter(converter_key);

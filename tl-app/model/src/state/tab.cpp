@@ -1,6 +1,6 @@
-#include "tl/app/tab.hpp"
+#include "tl/app/state/tab.hpp"
 
-#include "tl/app/text_cut.hpp"
+#include "tl/app/lib/text_cut.hpp"
 #include "tl/base/unicode.hpp"
 
 namespace tl::app {

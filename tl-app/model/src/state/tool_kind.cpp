@@ -1,4 +1,4 @@
-#include "tl/app/tool_kind.hpp"
+#include "tl/app/state/tool_kind.hpp"
 
 namespace tl::app {
 

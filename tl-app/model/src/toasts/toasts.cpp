@@ -1,4 +1,4 @@
-#include "tl/app/toasts.hpp"
+#include "tl/app/toasts/toasts.hpp"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "tl/app/line_index.hpp"
+#include "tl/app/views/line_index.hpp"
 
 #include <algorithm>
 #include <cstring>

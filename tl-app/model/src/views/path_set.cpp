@@ -1,4 +1,4 @@
-#include "tl/app/path_set.hpp"
+#include "tl/app/views/path_set.hpp"
 
 #include "tl/base/text_hash.hpp"
 

@@ -1,11 +1,11 @@
-#include "tl/app/result_actions.hpp"
+#include "tl/app/views/result_actions.hpp"
 
 #include <fmt/format.h>
 
-#include "tl/app/app_state.hpp"
-#include "tl/app/byte_size.hpp"
-#include "tl/app/text_cut.hpp"
-#include "tl/app/tree_rows.hpp"
+#include "tl/app/app/app_state.hpp"
+#include "tl/app/lib/byte_size.hpp"
+#include "tl/app/lib/text_cut.hpp"
+#include "tl/app/views/tree_rows.hpp"
 
 namespace tl::app {
 

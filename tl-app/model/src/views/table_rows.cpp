@@ -1,11 +1,13 @@
-#include "tl/app/table_rows.hpp"
+#include "tl/app/views/table_rows.hpp"
 
 #include <algorithm>
 
-#include "tl/app/text_cut.hpp"
-#include "tl/app/value_preview.hpp"
+#include "tl/app/lib/text_cut.hpp"
+#include "tl/app/views/value_preview.hpp"
 
 namespace tl::app {
+
+using core::JsonValue;
 
 std::size_t table_row_count(const JsonValue& root) {
     if (!root.is_container()) return 1;

@@ -1,12 +1,14 @@
-#include "tl/app/tree_rows.hpp"
+#include "tl/app/views/tree_rows.hpp"
 
 #include <charconv>
 
-#include "tl/app/tab.hpp"
-#include "tl/app/value_preview.hpp"
+#include "tl/app/state/tab.hpp"
+#include "tl/app/views/value_preview.hpp"
 #include "tl/core/writer.hpp"
 
 namespace tl::app {
+
+using core::JsonValue;
 
 namespace {
 

@@ -1,9 +1,11 @@
-#include "tl/app/value_preview.hpp"
+#include "tl/app/views/value_preview.hpp"
 
-#include "tl/app/text_cut.hpp"
+#include "tl/app/lib/text_cut.hpp"
 #include "tl/core/writer.hpp"
 
 namespace tl::app {
+
+using core::JsonValue;
 
 namespace {
 
