@@ -249,8 +249,9 @@ void apply_paste(EditFrame& f, PastedText& pasted, InputOutcome& out) {
     }
     std::string_view text = pasted.view();
     std::string line;
-    if (!f.multiline) {
-        // One row: line breaks become blanks.
+    // One row: line breaks become blanks. A text without any (a long
+    // search text pasted) is taken as it is, not rebuilt byte by byte.
+    if (!f.multiline && text.find_first_of("\r\n") != std::string_view::npos) {
         line.reserve(text.size());
         for (char c : text) {
             if (c != '\r') line.push_back(c == '\n' ? ' ' : c);

@@ -252,6 +252,10 @@ TEST_F(TextEdit, ClipboardCopiesCutsAndPastesValidText) {
     ImGui::SetClipboardText("x\r\ny");
     key(ImGuiKey_V, true);
     EXPECT_EQ(line.text, "x y");
+    // A text without line breaks goes in as it came.
+    ImGui::SetClipboardText("\tz\xF0\x9F\x98\x80");
+    key(ImGuiKey_V, true);
+    EXPECT_EQ(line.text, "x y\tz\xF0\x9F\x98\x80");
 }
 
 // A clipboard whose pastes arrive when the test says, as the window's does
