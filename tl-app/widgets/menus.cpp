@@ -147,10 +147,16 @@ std::optional<std::size_t> menu_entries(UiContext& ui, std::span<const MenuEntry
         ImGuiSelectableFlags flags = ImGuiSelectableFlags_SpanAvailWidth;
         if (!entry.enabled) flags |= ImGuiSelectableFlags_Disabled;
         if (ImGui::Selectable("##tl-menu-entry", false, flags, ImVec2(width, 0.0f)) && entry.enabled) chosen = i;
-        rects[i] = ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
+        // The entry's box reaches into the menu's padding, where the menu
+        // clips what is drawn: its fill and frame keep to the inner area so
+        // that the frame shows on all four sides (also on an entry that is
+        // scrolled half out of sight).
+        const ImRect box(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
+        rects[i] = box;
+        rects[i].ClipWithFull(window->InnerClipRect);
         if (ImGui::IsItemHovered()) hovered = static_cast<int>(i);
         if (ImGui::IsItemActive()) held = static_cast<int>(i);
-        if (keyed && static_cast<int>(i) == current) ImGui::ScrollToBringRectIntoView(window, rects[i]);
+        if (keyed && static_cast<int>(i) == current) ImGui::ScrollToBringRectIntoView(window, box);
         if (ImGui::IsItemVisible()) {
             const std::string text = fit_text(shown[i], width, entry.cut);
             wish_missing_glyphs(text);

@@ -6,10 +6,14 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <algorithm>
+#include <cfloat>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "theme/palette.hpp"
+#include "theme/theme.hpp"
 #include "widgets/framed_items.hpp"
 #include "widgets/menus.hpp"
 #include "widgets/tests/headless.hpp"
@@ -137,6 +141,35 @@ TEST_F(Menus, PopupOpensBelowItsFaceOrAboveAndStaysInsideWithLongEntriesCut) {
     menu = popup();
     EXPECT_LE(menu->Pos.y + menu->Size.y, face_at.y);
     EXPECT_GE(menu->Pos.y, 0.0f);
+}
+
+TEST_F(Menus, TheCurrentEntrysFrameShowsWholeInsideTheMenu) {
+    open();
+    frame(keys({ImGuiKey_DownArrow}));
+    ImGuiWindow* menu = popup();
+    ASSERT_NE(menu, nullptr);
+    // The accent frame of the keys' entry, and the clip rectangle each of
+    // its vertices is drawn with: a stroke outside it would not show.
+    const ImU32 accent = theme::color_u32(theme::palette::accent);
+    const ImDrawList* list = menu->DrawList;
+    float left = FLT_MAX;
+    float right = -FLT_MAX;
+    for (const ImDrawCmd& cmd : list->CmdBuffer) {
+        for (unsigned k = cmd.IdxOffset; k < cmd.IdxOffset + cmd.ElemCount; ++k) {
+            const ImDrawVert& v = list->VtxBuffer[static_cast<int>(list->IdxBuffer[static_cast<int>(k)] + cmd.VtxOffset)];
+            if (v.col != accent) continue;
+            EXPECT_GE(v.pos.x, cmd.ClipRect.x) << "left edge clipped";
+            EXPECT_LE(v.pos.x, cmd.ClipRect.z) << "right edge clipped";
+            EXPECT_GE(v.pos.y, cmd.ClipRect.y);
+            EXPECT_LE(v.pos.y, cmd.ClipRect.w);
+            left = std::min(left, v.pos.x);
+            right = std::max(right, v.pos.x);
+        }
+    }
+    ASSERT_LT(left, right) << "the current entry is framed";
+    // Still as wide as the menu's inner area, the text inside the frame.
+    EXPECT_LE(left, menu->InnerClipRect.Min.x + 1.0f);
+    EXPECT_GE(right, menu->InnerClipRect.Max.x - 1.0f);
 }
 
 }  // namespace
