@@ -13,6 +13,7 @@
 
 namespace tl::app::theme {
 
+// clang-format off
 enum class Icon : std::uint8_t {
     Open = 0, Save, SaveAs, Settings, Info, Shortcuts, RecentFiles, Close, NewTab, Format,
     Minify = 10, Copy, Convert, Query, Previous, Next, ExpandAll, CollapseAll, ThemeLight, ThemeDark,
@@ -21,6 +22,7 @@ enum class Icon : std::uint8_t {
     TextView, TreeView,
     TableView = 40, Success, Error,
 };
+// clang-format on
 
 inline constexpr std::size_t kIconCount = 43;
 

@@ -51,10 +51,12 @@ std::optional<std::size_t> apply_keys(UiContext& ui, std::span<const MenuEntry> 
     for (const TextInput& input : ui.fields.store().take_input()) {
         if (!input.is_key() || input.ctrl || input.alt) continue;
         switch (input.key) {
+            // clang-format off
             case ImGuiKey_DownArrow: current = step_entry(entries, current, 1); moved = true; break;
             case ImGuiKey_UpArrow: current = step_entry(entries, current, -1); moved = true; break;
             case ImGuiKey_Home: current = edge_entry(entries, true); moved = true; break;
             case ImGuiKey_End: current = edge_entry(entries, false); moved = true; break;
+            // clang-format on
             case ImGuiKey_Enter:
             case ImGuiKey_KeyPadEnter:
                 if (current >= 0 && current < static_cast<int>(entries.size()) &&

@@ -113,6 +113,7 @@ namespace {
 // closing brackets and quotes, the ellipsis, and their ASCII forms.
 bool closes(char32_t c) {
     switch (c) {
+        // clang-format off
         case '!': case ')': case ',': case '.': case ':': case ';': case '?': case ']': case '}':
         case 0x00BB:  // »
         case 0x2019: case 0x201D: case 0x203A:  // ’ ” ›
@@ -125,6 +126,7 @@ bool closes(char32_t c) {
         case 0xFF01: case 0xFF09: case 0xFF0C: case 0xFF0E: case 0xFF1A: case 0xFF1B: case 0xFF1F:  // ！ ） ， ． ： ； ？
         case 0xFF3D: case 0xFF5D: case 0xFF60: case 0xFF61: case 0xFF63: case 0xFF64:  // ］ ｝ ｠ ｡ ｣ ､
             return true;
+        // clang-format on
         default: return false;
     }
 }
@@ -132,6 +134,7 @@ bool closes(char32_t c) {
 // Punctuation that opens what follows it: opening brackets and quotes.
 bool opens(char32_t c) {
     switch (c) {
+        // clang-format off
         case '(': case '[': case '{':
         case 0x00AB:  // «
         case 0x2018: case 0x201C: case 0x2039:  // ‘ “ ‹
@@ -139,6 +142,7 @@ bool opens(char32_t c) {
         case 0x3014: case 0x3016: case 0x3018: case 0x301A: case 0x301D:  // 〔 〖 〘 〚 〝
         case 0xFF08: case 0xFF3B: case 0xFF5B: case 0xFF5F: case 0xFF62:  // （ ［ ｛ ｟ ｢
             return true;
+        // clang-format on
         default: return false;
     }
 }

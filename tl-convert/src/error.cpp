@@ -52,11 +52,13 @@ ConvertError with_message(ConvertError::Kind kind, std::string message) {
 }  // namespace
 
 ConvertError ConvertError::unknown_converter(std::string_view id) { return with_message(Kind::UnknownConverter, std::string(id)); }
+// clang-format off
 ConvertError ConvertError::empty_input(SourceFormat format) { return with_format(Kind::EmptyInput, format); }
 ConvertError ConvertError::no_document(SourceFormat format) { return with_format(Kind::NoDocument, format); }
 ConvertError ConvertError::input_too_large(std::uint64_t size, std::uint64_t limit) { return sized(Kind::InputTooLarge, size, limit); }
 ConvertError ConvertError::output_too_large(std::uint64_t size, std::uint64_t limit) { return sized(Kind::OutputTooLarge, size, limit); }
 ConvertError ConvertError::nesting_too_deep(std::uint64_t depth, std::uint64_t limit) { return sized(Kind::NestingTooDeep, depth, limit); }
+// clang-format on
 ConvertError ConvertError::json_syntax(std::uint64_t line, std::uint64_t column, std::string message) {
     return positioned(Kind::JsonSyntax, line, column, std::move(message));
 }

@@ -108,6 +108,7 @@ TEST(Registry, FindConverterByIdOrAliasExactly) {
         const char* id;
         const char* row;  // nullptr: not found
     };
+    // clang-format off
     const Case cases[] = {
         {"yaml", "yaml"},         {"json-to-yaml", "yaml"},       {"yaml-to-json", "yaml"},
         {"xml-to-json", "xml"},   {"csv-to-json", "csv"},         {"json-to-typescript", "typescript"},
@@ -116,6 +117,7 @@ TEST(Registry, FindConverterByIdOrAliasExactly) {
         {"YAML", nullptr},        {" yaml", nullptr},             {"yaml ", nullptr},
         {"json-to-url-query", nullptr}, {"", nullptr},
     };
+    // clang-format on
     for (const Case& c : cases) {
         const ConverterInfo* info = find_converter(c.id);
         if (c.row == nullptr) {

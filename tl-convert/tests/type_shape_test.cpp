@@ -115,12 +115,14 @@ TEST(TypeShape, DeepNestingDoesNotRecurse) {
 }
 
 TEST(TypeNames, ToTypeName) {
+    // clang-format off
     const char* cases[][2] = {
         {"user-name", "UserName"}, {"user name", "UserName"}, {"user_name", "User_name"}, {"userID", "UserID"},
         {"$ref", "$ref"},          {"2fa", "Value2fa"},       {"价格", "Value"},         {"", "Value"},
         {"价格2", "Value2"},       {"-- ..", "Value"},        {"123", "Value123"},       {"a.b.c", "ABC"},
         {"_id", "_id"},            {"été", "T"},              {"RootObject", "RootObject"},
     };
+    // clang-format on
     for (const auto& c : cases) EXPECT_EQ(to_type_name(c[0]), c[1]) << c[0];
 }
 

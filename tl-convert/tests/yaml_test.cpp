@@ -58,10 +58,12 @@ TEST(JsonToYaml, IndentOptionIsRoundedAndClamped) {
         OptionValue indent;
         const char* yaml;
     };
+    // clang-format off
     const Case cases[] = {
         {0.4, "a:\n  b: 1\n"}, {0.5, "a:\n b: 1\n"},       {8.5, "a:\n        b: 1\n"},
         {-3.0, "a:\n  b: 1\n"}, {std::string(" 1 "), "a:\n b: 1\n"}, {true, "a:\n  b: 1\n"},
     };
+    // clang-format on
     for (const Case& c : cases) EXPECT_EQ(to_yaml(R"({"a":{"b":1}})", {{"indent", c.indent}}), c.yaml);
 }
 
@@ -70,6 +72,7 @@ TEST(JsonToYaml, StringStyles) {
         const char* value;  // JSON string literal body
         const char* yaml;   // the written scalar as a sequence element, without "- " and the line feed
     };
+    // clang-format off
     const Case cases[] = {
         // read as other types: quoted
         {"true", "\"true\""}, {"True", "\"True\""}, {"null", "\"null\""}, {"~", "\"~\""}, {"123", "\"123\""},
@@ -95,6 +98,7 @@ TEST(JsonToYaml, StringStyles) {
         // multi-line with a TAB or a CR stays on one line
         {"a\\tb\\nc", "\"a\\tb\\nc\""}, {"a\\r\\nb", "\"a\\r\\nb\""}, {"a\\u0001\\nb", "\"a\\x01\\nb\""},
     };
+    // clang-format on
     for (const Case& c : cases) {
         std::string json = std::string("[\"") + c.value + "\"]";
         EXPECT_EQ(to_yaml(json), std::string("- ") + c.yaml + "\n") << json;
@@ -282,6 +286,7 @@ void expect_round_trip(const std::string& json) {
 }
 
 TEST(YamlRoundTrip, TrickyStrings) {
+    // clang-format off
     const char* strings[] = {
         "", " ", "\\t", "\\n", "\\n\\n", "\\n\\n\\n", " \\n", "\\n ", "a\\n", " a\\n b\\n", "\\n  x", "  \\n\\nx",
         "a\\n   \\nb", "x\\n\\n", "---", "...", "--- a", "...\\t", "#", "# x", "a #", "a#", "&", "*", "!", "|", ">",
@@ -291,6 +296,7 @@ TEST(YamlRoundTrip, TrickyStrings) {
         "\\u2029", "\\ufeff", "\\uffff", "\\ud83d\\ude00", "a\\u0085b\\nc", "\\u007f\\n", "\\t\\n", "\\r", "x\\r\\ny",
         "a\\\\", "\\\\n", "\\\\x41", "line1\\nline2", "lead\\n\\n\\ntrail\\n\\n",
     };
+    // clang-format on
     for (const char* s : strings) {
         expect_round_trip(std::string("\"") + s + "\"");
         expect_round_trip(std::string("[\"") + s + "\", {\"" + s + "\": \"" + s + "\"}]");

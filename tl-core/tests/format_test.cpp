@@ -238,9 +238,11 @@ TEST(IndentStyle, FromTheSettingsValue) {
 TEST(FormatJson, MinifyOfFormatEqualsMinify) {
     std::mt19937 rng(12345);
     auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    // clang-format off
     const char* scalars[] = {"0", "-1.5e+3", "true", "false", "null", "\"\"", "\"a\\\"b\\\\c\"", "\"\\u00e9\\ud83d\\ude00\"",
                              "\"tab\\there\"", "12345678901234567890123", "1E400", "\"中文\""};
     const char* keys[] = {"\"a\"", "\"b\"", "\"10\"", "\"2\"", "\"\"", "\"\\u00e9\"", "\"A\"", "\"0\"", "\"01\""};
+    // clang-format on
     for (int round = 0; round < 200; ++round) {
         std::string text;
         int budget = 1 + pick(60);

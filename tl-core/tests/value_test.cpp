@@ -8,9 +8,11 @@ TEST(JsonBuilder, RepeatedKeyKeepsFirstPositionAndLastValue) {
     JsonDocument doc;
     JsonBuilder b(doc);
     b.begin_object();
+    // clang-format off
     b.key("a"); b.number("1");
     b.key("b"); b.begin_array(); b.null(); b.end_array();
     b.key("a"); b.number("2");
+    // clang-format on
     b.end_object();
     JsonValue root = b.finish();
     ASSERT_TRUE(root.is_object());

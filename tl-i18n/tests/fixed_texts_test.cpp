@@ -20,6 +20,7 @@ struct FixedText {
     const char* en_us;
 };
 
+// clang-format off
 const FixedText kFixedTexts[] = {
     {"app.title", "Ordelle", "Ordelle", "Travlo"},
     {"titles.parse", "JSON 解析", "JSON 解析", "JSON Parse"},
@@ -209,6 +210,7 @@ const FixedText kFixedTexts[] = {
     {"content.jsonpath.heading", "JSONPath 在线查询说明", "JSONPath 線上查詢說明", "JSONPath query explained"},
     {"content.utilities.heading", "编解码小工具说明", "編解碼小工具說明", "Encoding and decoding utilities explained"},
 };
+// clang-format on
 
 TEST(FixedTexts, EveryLanguageHoldsTheSettledTextWithoutFallback) {
     Catalog catalog = Catalog::load();

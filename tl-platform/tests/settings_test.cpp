@@ -118,9 +118,11 @@ TEST(SettingsFile, FloatTexts) {
         float value;
         std::string text;
     } cases[] = {
+        // clang-format off
         {1.0f, "1.0"}, {1.15f, "1.15"}, {0.85f, "0.85"}, {1280.0f, "1280.0"}, {0.1f, "0.1"},
         {-2.5f, "-2.5"}, {0.0f, "0.0"}, {100000.0f, "100000.0"}, {1e20f, "1e20"}, {1.5e-7f, "1.5e-7"},
         {FLT_MAX, "3.4028235e38"},
+        // clang-format on
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -65,9 +65,11 @@ TEST(Base64, EncodesWithPadding) {
     const struct {
         std::string_view bytes, encoded;
     } cases[] = {
+        // clang-format off
         {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},        {"foo", "Zm9v"},
         {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}, {"\u4e2d", "5Lit"},
         {"\xFB\xFF", "+/8="},
+        // clang-format on
     };
     for (const auto& c : cases) {
         EXPECT_EQ(base64_encode(c.bytes), c.encoded) << c.bytes;

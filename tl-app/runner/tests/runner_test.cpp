@@ -129,12 +129,14 @@ TEST(KeyMap, ShortcutKeysAndModifiers) {
 }
 
 TEST(KeyMap, EditingKeysOfTheTextWidgets) {
+    // clang-format off
     const std::pair<int, ImGuiKey> keys[] = {
         {GLFW_KEY_BACKSPACE, ImGuiKey_Backspace}, {GLFW_KEY_DELETE, ImGuiKey_Delete}, {GLFW_KEY_ENTER, ImGuiKey_Enter},
         {GLFW_KEY_KP_ENTER, ImGuiKey_KeyPadEnter}, {GLFW_KEY_TAB, ImGuiKey_Tab},      {GLFW_KEY_LEFT, ImGuiKey_LeftArrow},
         {GLFW_KEY_DOWN, ImGuiKey_DownArrow},     {GLFW_KEY_PAGE_UP, ImGuiKey_PageUp}, {GLFW_KEY_ESCAPE, ImGuiKey_Escape},
         {GLFW_KEY_Z, ImGuiKey_Z},                {GLFW_KEY_V, ImGuiKey_V},
     };
+    // clang-format on
     for (const auto& [glfw_key, key] : keys) EXPECT_EQ(edit_key_from_glfw(glfw_key), key) << glfw_key;
     EXPECT_EQ(edit_key_from_glfw(GLFW_KEY_B), std::nullopt);
     EXPECT_EQ(edit_key_from_glfw(GLFW_KEY_LEFT_SHIFT), std::nullopt);

@@ -34,10 +34,12 @@ bool is_line_terminator(char32_t c) { return c == '\n' || c == '\r' || c == 0x20
 
 bool is_json5_space(char32_t c) {
     switch (c) {
+        // clang-format off
         case 0x09: case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x20:
         case 0xA0: case 0xFEFF: case 0x1680: case 0x2028: case 0x2029:
         case 0x202F: case 0x205F: case 0x3000:
             return true;
+        // clang-format on
         default: return c >= 0x2000 && c <= 0x200A;
     }
 }
@@ -284,12 +286,14 @@ bool Json5Reader::escape(std::string& out) {
     std::size_t n = 0;
     char32_t c = peek(n);
     switch (c) {
+        // clang-format off
         case 'b': out.push_back('\b'); ++p_; return true;
         case 'f': out.push_back('\f'); ++p_; return true;
         case 'n': out.push_back('\n'); ++p_; return true;
         case 'r': out.push_back('\r'); ++p_; return true;
         case 't': out.push_back('\t'); ++p_; return true;
         case 'v': out.push_back('\v'); ++p_; return true;
+        // clang-format on
         case '0':
             ++p_;
             if (p_ < end_ && *p_ >= '0' && *p_ <= '9') return fail(kBadEscape, start);
@@ -489,9 +493,11 @@ value:
             if (!literal("null", "EOF parsing null", "expected null")) return false;
             builder_.null();
             goto after_value;
+        // clang-format off
         case '+': case '-': case '.': case 'I': case 'N':
         case '0': case '1': case '2': case '3': case '4':
         case '5': case '6': case '7': case '8': case '9':
+        // clang-format on
             if (!number()) return false;
             goto after_value;
         default:

@@ -142,9 +142,11 @@ private:
             case 'n': return '\n';
             case 'r': return '\r';
             case 't': return '\t';
+            // clang-format off
             case '(': case ')': case '*': case '+': case '-': case '.': case '?':
             case '[': case '\\': case ']': case '^': case '{': case '|': case '}':
                 return c;
+            // clang-format on
             default: return kBad;
         }
     }

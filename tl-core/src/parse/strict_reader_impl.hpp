@@ -340,8 +340,10 @@ value:
             sink_.null();
             goto after_value;
         case '-':
+        // clang-format off
         case '0': case '1': case '2': case '3': case '4':
         case '5': case '6': case '7': case '8': case '9':
+        // clang-format on
             if (!number()) return false;
             goto after_value;
         default:

@@ -34,6 +34,7 @@ bool field_unsigned(const JsonValue& v, Int& out, std::string_view type_name, st
     return true;
 }
 
+// clang-format off
 const std::array<FieldSpec<EditorSettings>, 3> kEditorFields{{
     {"showLineNumbers", [](const JsonValue& v, EditorSettings& r, std::string& e) { return detail::decode_bool(v, r.show_line_numbers, e); }},
     {"wordWrap", [](const JsonValue& v, EditorSettings& r, std::string& e) { return detail::decode_bool(v, r.word_wrap, e); }},
@@ -75,6 +76,7 @@ const std::array<FieldSpec<WindowState>, 5> kWindowFields{{
     {"x", [](const JsonValue& v, WindowState& r, std::string& e) { return detail::decode_optional_f32(v, r.x, e); }},
     {"y", [](const JsonValue& v, WindowState& r, std::string& e) { return detail::decode_optional_f32(v, r.y, e); }},
 }};
+// clang-format on
 
 // What became of reading a record file.
 struct RecordRead {

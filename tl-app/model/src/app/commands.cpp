@@ -54,6 +54,7 @@ void save(AppState& app) {
 
 }  // namespace
 
+// clang-format off
 constexpr std::array<CommandRow, kCommandCount> kCommandTable = {{
     {.command = Command::Open, .label_key = "desktop.commands.open", .shortcut = ctrl(Key::O),
      .run = [](AppState& app) { app.open_file_dialog(); }},
@@ -93,6 +94,7 @@ constexpr std::array<CommandRow, kCommandCount> kCommandTable = {{
     {.command = Command::About, .label_key = "desktop.commands.about", .shortcut = {},
      .run = [](AppState& app) { app.shell.about_open = !app.shell.about_open; }},
 }};
+// clang-format on
 
 namespace {
 

@@ -42,9 +42,11 @@ bool is_cased(char32_t c) {
 // occur in interface texts.
 bool is_case_ignorable(char32_t c) {
     switch (c) {
+        // clang-format off
         case U'\'': case U'.': case U':': case U'^': case U'`': case 0xA8: case 0xAD: case 0xAF: case 0xB4:
         case 0xB7: case 0xB8: case 0x2018: case 0x2019: case 0x2024: case 0x2027:
             return true;
+        // clang-format on
         default:
             return c >= 0x300 && c <= 0x36F;
     }

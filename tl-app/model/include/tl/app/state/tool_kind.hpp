@@ -37,6 +37,7 @@ struct ToolRow {
 };
 
 // In ToolKind order.
+// clang-format off
 inline constexpr std::array<ToolRow, kToolKindCount> kToolRows = {{
     {.tool = ToolKind::Home, .key = "", .title_key = "app.title", .description_key = "", .group = ToolGroup::Core},
     {.tool = ToolKind::Parse, .key = "parse", .title_key = "titles.parse",
@@ -58,6 +59,7 @@ inline constexpr std::array<ToolRow, kToolKindCount> kToolRows = {{
     {.tool = ToolKind::Utilities, .key = "utilities", .title_key = "titles.utilities",
      .description_key = "tools.utilities.description", .group = ToolGroup::Utility},
 }};
+// clang-format on
 
 // Every tool but Home, in row order (what the side bar walks).
 inline constexpr std::array<ToolKind, kToolKindCount - 1> kTools = [] {
