@@ -34,6 +34,7 @@ struct IconRow {
 // The code point of each icon in the Phosphor regular icon font, in Icon
 // order. This list is the only one: the font subsetting script reads it
 // from this file to cut the icon font down.
+// clang-format off
 inline constexpr std::array<IconRow, kIconCount> kIcons = {{
     {Icon::Open, 0xE256},
     {Icon::Save, 0xE248},
@@ -79,6 +80,7 @@ inline constexpr std::array<IconRow, kIconCount> kIcons = {{
     {Icon::Success, 0xE184},
     {Icon::Error, 0xE4E2},
 }};
+// clang-format on
 
 // The code point of each icon, by index.
 inline constexpr std::array<char32_t, kIconCount> kIconCodepoints = [] {
