@@ -19,6 +19,7 @@ struct Case {
 TEST(JsonSchema, Outputs) {
     const std::string d07 = std::string("{\n  ") + kDraft07 + ",\n";
     const Case cases[] = {
+        // clang-format off
         {R"("s")", {}, d07 + "  \"type\": \"string\"\n}"},
         {R"({"a": 1, "b": null})", {},
          d07 + "  \"type\": \"object\",\n  \"properties\": {\n    \"a\": {\n      \"type\": \"number\"\n    },\n"
@@ -50,6 +51,7 @@ TEST(JsonSchema, Outputs) {
         {R"({"$ref": "x", "é\"": 1})", {},
          d07 + "  \"type\": \"object\",\n  \"properties\": {\n    \"$ref\": {\n      \"type\": \"string\"\n    },\n"
                "    \"é\\\"\": {\n      \"type\": \"number\"\n    }\n  },\n  \"required\": [\n    \"$ref\",\n    \"é\\\"\"\n  ]\n}"},
+        // clang-format on
     };
     for (const Case& c : cases) EXPECT_EQ(run(json_to_json_schema, c.json, c.options), c.expected) << c.json;
 }
