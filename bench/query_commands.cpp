@@ -89,9 +89,10 @@ int run_query(std::span<char* const> args) {
     }
     if (query_file) positional.insert(positional.begin(), *query_file);
     if (!ok || positional.size() != 2) {
-        std::fputs("usage: travlo-bench query EXPR FILE [--repeat N]\n"
-                   "       travlo-bench query --query-file QUERY_FILE FILE [--repeat N]\n",
-                   stderr);
+        std::fputs(
+            "usage: travlo-bench query EXPR FILE [--repeat N]\n"
+            "       travlo-bench query --query-file QUERY_FILE FILE [--repeat N]\n",
+            stderr);
         return 2;
     }
     const std::optional<std::string> file = read_file(positional[1]);

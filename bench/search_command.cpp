@@ -46,9 +46,10 @@ int run_search(std::span<char* const> args) {
     }
     if (pattern_file) positional.insert(positional.begin(), *pattern_file);
     if (!ok || positional.size() != 2) {
-        std::fputs("usage: travlo-bench search PATTERN FILE [--regex] [--case]\n"
-                   "       travlo-bench search --pattern-file PATTERN_FILE FILE [--regex] [--case]\n",
-                   stderr);
+        std::fputs(
+            "usage: travlo-bench search PATTERN FILE [--regex] [--case]\n"
+            "       travlo-bench search --pattern-file PATTERN_FILE FILE [--regex] [--case]\n",
+            stderr);
         return 2;
     }
     std::optional<std::string> file = read_file(positional[1]);

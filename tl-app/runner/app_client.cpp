@@ -7,8 +7,8 @@
 #include "pages/editor_pane/code_editor_slot.hpp"
 #include "shell/layout.hpp"
 #include "tl/app/app/startup.hpp"
-#include "tl/app/shell/tab_strip.hpp"
 #include "tl/app/lib/text_cut.hpp"
+#include "tl/app/shell/tab_strip.hpp"
 #include "tl/platform/dialogs.hpp"
 #include "widgets/text_field.hpp"
 #include "widgets/toast_view.hpp"
@@ -47,7 +47,8 @@ public:
         // not have yet: an embedded or a system font may have them. Only
         // what is shown counts (labels are cut past 2,000 characters).
         for (const Tab& tab : app_->tabs.all()) runner_.want_glyphs(tab_title_label(tab));
-        for (const Toast& toast : app_->toasts.items()) runner_.want_glyphs(cut_chars(toast.message, kMaxLabelChars).head);
+        for (const Toast& toast : app_->toasts.items())
+            runner_.want_glyphs(cut_chars(toast.message, kMaxLabelChars).head);
         for (const std::string& path : app_->prefs.settings().recent_files) {
             runner_.want_glyphs(cut_chars(path, kMaxLabelChars).head);
         }
@@ -71,7 +72,8 @@ private:
         open.reserve(app_->tabs.all().size());
         for (const Tab& tab : app_->tabs.all()) open.push_back(tab.id);
         for (std::uint64_t id : open_tabs_) {
-            if (std::find(open.begin(), open.end(), id) == open.end()) fields_.store().forget(pages::code_editor_id(id));
+            if (std::find(open.begin(), open.end(), id) == open.end())
+                fields_.store().forget(pages::code_editor_id(id));
         }
         open_tabs_ = std::move(open);
     }

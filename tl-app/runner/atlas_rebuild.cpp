@@ -17,24 +17,25 @@ void AtlasRebuild::start(const theme::FontSet& set, float scale, TexturePixels p
     auto ranges = std::make_shared<const std::vector<ImWchar>>(set.glyph_ranges);
     std::promise<BuiltAtlas> promise;
     pending_ = promise.get_future();
-    thread_ = std::thread([&set, ranges, scale, pixels, done = std::move(done), promise = std::move(promise)]() mutable {
-        BuiltAtlas out;
-        out.atlas = std::make_unique<ImFontAtlas>();
-        out.ranges = ranges;
-        out.scale = scale;
-        out.built = theme::build_font_atlas(*out.atlas, set, scale, *ranges);
-        if (out.built && pixels == TexturePixels::Rgba32) {
-            // Converted here, so the frame that swaps the atlas in only
-            // uploads them.
-            unsigned char* rgba = nullptr;
-            int width = 0;
-            int height = 0;
-            out.atlas->GetTexDataAsRGBA32(&rgba, &width, &height);
-        }
-        // The result first, then the wake-up: the woken loop must find it.
-        promise.set_value(std::move(out));
-        done();
-    });
+    thread_ =
+        std::thread([&set, ranges, scale, pixels, done = std::move(done), promise = std::move(promise)]() mutable {
+            BuiltAtlas out;
+            out.atlas = std::make_unique<ImFontAtlas>();
+            out.ranges = ranges;
+            out.scale = scale;
+            out.built = theme::build_font_atlas(*out.atlas, set, scale, *ranges);
+            if (out.built && pixels == TexturePixels::Rgba32) {
+                // Converted here, so the frame that swaps the atlas in only
+                // uploads them.
+                unsigned char* rgba = nullptr;
+                int width = 0;
+                int height = 0;
+                out.atlas->GetTexDataAsRGBA32(&rgba, &width, &height);
+            }
+            // The result first, then the wake-up: the woken loop must find it.
+            promise.set_value(std::move(out));
+            done();
+        });
 }
 
 void AtlasRebuild::retire(std::unique_ptr<ImFontAtlas> atlas, std::shared_ptr<const std::vector<ImWchar>> ranges) {

@@ -4,6 +4,8 @@
 // between frames, and the atlas it swapped out is freed off the frame too.
 #pragma once
 
+#include <imgui.h>
+
 #include <chrono>
 #include <functional>
 #include <future>
@@ -11,8 +13,6 @@
 #include <optional>
 #include <thread>
 #include <vector>
-
-#include <imgui.h>
 
 #include "runner/font_texture.hpp"
 #include "theme/fonts.hpp"

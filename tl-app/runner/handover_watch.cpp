@@ -29,14 +29,16 @@ HandoverWatch::HandoverWatch(std::filesystem::path file, std::function<void()> w
     std::error_code error;
     std::filesystem::create_directories(file_.parent_path(), error);
     if (error) {
-        TL_LOG(Warn, kTarget, "交接文件目录创建失败", {{"path", file_.parent_path().string()}, {"error", error.message()}});
+        TL_LOG(Warn, kTarget, "交接文件目录创建失败",
+               {{"path", file_.parent_path().string()}, {"error", error.message()}});
     }
     if (mode == Mode::Poll) {
         start_polling();
         return;
     }
     const int notify_fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (notify_fd < 0 || ::inotify_add_watch(notify_fd, file_.parent_path().c_str(), kArrivalEvents | kLostEvents) < 0) {
+    if (notify_fd < 0 ||
+        ::inotify_add_watch(notify_fd, file_.parent_path().c_str(), kArrivalEvents | kLostEvents) < 0) {
         TL_LOG(Info, kTarget, "无法监视交接文件目录，改为定时检查", {{"error", std::strerror(errno)}});
         if (notify_fd >= 0) ::close(notify_fd);
         start_polling();

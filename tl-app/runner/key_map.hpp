@@ -1,9 +1,9 @@
 // Window-system key codes as the shortcut table knows them.
 #pragma once
 
-#include <optional>
-
 #include <imgui.h>
+
+#include <optional>
 
 #include "tl/app/app/commands.hpp"
 

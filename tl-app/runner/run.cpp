@@ -36,9 +36,8 @@ int run(int argc, char** argv) {
     if (instance.exit_now) return 0;
 
     runner::Runner runner(std::string(kAppName), window_options(platform::user_dirs_from_env()));
-    auto error = runner.run([&](runner::Runner& r) {
-        return runner::make_app_client(r, std::move(instance.lock), command_line.files);
-    });
+    auto error = runner.run(
+        [&](runner::Runner& r) { return runner::make_app_client(r, std::move(instance.lock), command_line.files); });
     if (error) {
         std::fprintf(stderr, "Error: %s\n", error->c_str());
         return 1;

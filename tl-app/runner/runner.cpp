@@ -329,8 +329,7 @@ void Runner::update_pixels_per_point() {
     if (scale == pixels_per_point_) return;
     pixels_per_point_ = scale;
     glfwSetWindowSizeLimits(window_, static_cast<int>(std::lround(options_.min_width * scale)),
-                            static_cast<int>(std::lround(options_.min_height * scale)), GLFW_DONT_CARE,
-                            GLFW_DONT_CARE);
+                            static_cast<int>(std::lround(options_.min_height * scale)), GLFW_DONT_CARE, GLFW_DONT_CARE);
     request_repaint();
 }
 
@@ -412,8 +411,8 @@ void Runner::draw_frame() {
         ImGuiIO& io = ImGui::GetIO();
         const ImVec2 pixels = io.DisplaySize;
         io.DisplaySize = ImVec2(pixels.x / pixels_per_point_, pixels.y / pixels_per_point_);
-        io.DisplayFramebufferScale = ImVec2(io.DisplayFramebufferScale.x * pixels_per_point_,
-                                            io.DisplayFramebufferScale.y * pixels_per_point_);
+        io.DisplayFramebufferScale =
+            ImVec2(io.DisplayFramebufferScale.x * pixels_per_point_, io.DisplayFramebufferScale.y * pixels_per_point_);
         if (io.MousePos.x > -FLT_MAX / 2 && io.MousePos.y > -FLT_MAX / 2) {
             io.MousePos = ImVec2(io.MousePos.x / pixels_per_point_, io.MousePos.y / pixels_per_point_);
         }
@@ -512,8 +511,8 @@ void Runner::event_loop() {
         if (selection_ && selection_->take_arrival()) request_repaint();
         // The atlas with a document's new characters is ready: the frame
         // swaps it in.
-        const bool due = frames_pending_ > 0 || (repaint_at_ && *repaint_at_ <= now) || wakeup <= now ||
-                         rebuild_.ready();
+        const bool due =
+            frames_pending_ > 0 || (repaint_at_ && *repaint_at_ <= now) || wakeup <= now || rebuild_.ready();
         if (!due) continue;
         if (repaint_at_ && *repaint_at_ <= now) repaint_at_.reset();
         if (frames_pending_ > 0) --frames_pending_;

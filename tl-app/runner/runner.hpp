@@ -12,11 +12,11 @@
 #include <string_view>
 #include <utility>
 
+#include "runner/atlas_rebuild.hpp"
+#include "runner/font_texture.hpp"
 #include "runner/handover_watch.hpp"
 #include "runner/input_queue.hpp"
 #include "runner/same_time_presses.hpp"
-#include "runner/atlas_rebuild.hpp"
-#include "runner/font_texture.hpp"
 #include "runner/window_clipboard.hpp"
 #include "runner/window_icon.hpp"
 #include "runner/x11_selection.hpp"

@@ -1,9 +1,9 @@
 #include "runner/same_time_presses.hpp"
 
+#include <GLFW/glfw3.h>
+
 #include <cstdlib>
 #include <string_view>
-
-#include <GLFW/glfw3.h>
 // Xlib's interface for extensions: it replaces the conversion of an event.
 // Last, as it defines macros named min and max.
 #include <X11/Xlibint.h>

@@ -30,8 +30,8 @@ struct ReadOutcome {
 
 class SelectionReader {
 public:
-    SelectionReader(xcb_connection_t* connection, xcb_window_t window, const SelectionAtoms& atoms,
-                    std::size_t limit, Millis timeout);
+    SelectionReader(xcb_connection_t* connection, xcb_window_t window, const SelectionAtoms& atoms, std::size_t limit,
+                    Millis timeout);
 
     // Starts read `id`; one still on its way is abandoned.
     void start(std::uint64_t id, Instant now);

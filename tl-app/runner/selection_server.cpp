@@ -42,7 +42,10 @@ void latin1_piece(const std::string& utf8, std::size_t& offset, std::size_t max_
 
 SelectionServer::SelectionServer(xcb_connection_t* connection, xcb_window_t window, const SelectionAtoms& atoms,
                                  std::size_t max_property, Millis timeout)
-    : connection_(connection), window_(window), atoms_(atoms), max_property_(std::max<std::size_t>(max_property, 4)),
+    : connection_(connection),
+      window_(window),
+      atoms_(atoms),
+      max_property_(std::max<std::size_t>(max_property, 4)),
       timeout_(timeout) {}
 
 void SelectionServer::serve(std::shared_ptr<const std::string> text, xcb_timestamp_t since) {
@@ -68,9 +71,8 @@ void SelectionServer::on_request(const xcb_selection_request_event_t& request, I
 
 bool SelectionServer::answer(xcb_window_t requestor, xcb_atom_t target, xcb_atom_t property, Instant now) {
     if (target == atoms_.targets) {
-        const xcb_atom_t targets[] = {atoms_.targets,         atoms_.multiple,     atoms_.timestamp,
-                                      atoms_.save_targets,    atoms_.utf8_string,  atoms_.text_plain_utf8,
-                                      XCB_ATOM_STRING,        atoms_.text};
+        const xcb_atom_t targets[] = {atoms_.targets,     atoms_.multiple,        atoms_.timestamp, atoms_.save_targets,
+                                      atoms_.utf8_string, atoms_.text_plain_utf8, XCB_ATOM_STRING,  atoms_.text};
         put(connection_, requestor, property, XCB_ATOM_ATOM, 32, std::size(targets), targets);
     } else if (target == atoms_.timestamp) {
         put(connection_, requestor, property, XCB_ATOM_INTEGER, 32, 1, &since_);
@@ -139,7 +141,8 @@ void SelectionServer::send_text(xcb_window_t requestor, xcb_atom_t property, xcb
     watch(requestor, true);
     // A lower bound of the size: a character takes at most 4 bytes.
     const std::size_t size = latin1 ? text.size() / 4 : text.size();
-    const std::uint32_t bound = static_cast<std::uint32_t>(std::min<std::size_t>(size, std::numeric_limits<std::uint32_t>::max()));
+    const std::uint32_t bound =
+        static_cast<std::uint32_t>(std::min<std::size_t>(size, std::numeric_limits<std::uint32_t>::max()));
     put(connection_, requestor, property, atoms_.incr, 32, 1, &bound);
     transfers_.push_back(Transfer{requestor, property, type, text_, latin1, 0, now + timeout_});
 }
@@ -199,8 +202,8 @@ std::optional<Instant> SelectionServer::next_deadline() const {
 void SelectionServer::end_transfer(std::size_t index) {
     const xcb_window_t window = transfers_[index].requestor;
     transfers_.erase(transfers_.begin() + static_cast<std::ptrdiff_t>(index));
-    const bool more = std::any_of(transfers_.begin(), transfers_.end(),
-                                  [&](const Transfer& t) { return t.requestor == window; });
+    const bool more =
+        std::any_of(transfers_.begin(), transfers_.end(), [&](const Transfer& t) { return t.requestor == window; });
     if (!more) watch(window, false);
     if (transfers_.empty()) piece_ = std::string();
 }

@@ -69,9 +69,9 @@ std::optional<IconImage> load_window_icon(std::span<const unsigned char> png) {
         case IconProblem::Header: TL_LOG(Warn, "tl_app", "窗口图标读取失败", {{"error", decoded.error}}); break;
         case IconProblem::Decode: TL_LOG(Warn, "tl_app", "窗口图标解码失败", {{"error", decoded.error}}); break;
         case IconProblem::PixelFormat:
-            TL_LOG(Warn, "tl_app", "窗口图标像素格式不受支持，跳过设置",
-                   {{"color_type", std::to_string(decoded.color_type)},
-                    {"bit_depth", std::to_string(decoded.bit_depth)}});
+            TL_LOG(
+                Warn, "tl_app", "窗口图标像素格式不受支持，跳过设置",
+                {{"color_type", std::to_string(decoded.color_type)}, {"bit_depth", std::to_string(decoded.bit_depth)}});
             break;
     }
     return std::move(decoded.image);

@@ -20,9 +20,9 @@ enum class IconProblem : std::uint8_t { None, Header, Decode, PixelFormat };
 struct IconDecoding {
     std::optional<IconImage> image;
     IconProblem problem = IconProblem::None;
-    std::string error;          // display text for Header and Decode
-    int color_type = -1;        // PNG colour type, for PixelFormat
-    int bit_depth = -1;         // PNG bit depth, for PixelFormat
+    std::string error;    // display text for Header and Decode
+    int color_type = -1;  // PNG colour type, for PixelFormat
+    int bit_depth = -1;   // PNG bit depth, for PixelFormat
 };
 
 // 8-bit RGBA is taken as it is, 8-bit RGB gets an opaque alpha; anything else

@@ -4,7 +4,6 @@
 #include <pthread.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
-
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -160,12 +159,12 @@ void X11Selection::run() {
     SelectionServer server(c, window, atoms, max_property_, limits_.timeout);
     SelectionReader reader(c, window, atoms, limits_.read_limit, limits_.timeout);
 
-    std::uint64_t own_taken = 0;       // the last ownership request taken up
+    std::uint64_t own_taken = 0;  // the last ownership request taken up
     std::shared_ptr<const std::string> own_text;
-    bool own_probing = false;          // waiting for the server's time
+    bool own_probing = false;  // waiting for the server's time
     xcb_timestamp_t owned_since = XCB_CURRENT_TIME;
     std::uint64_t reading = 0;
-    bool handing_over = false;         // at exit, to a clipboard manager
+    bool handing_over = false;  // at exit, to a clipboard manager
     bool handed_over = false;
     Instant last_activity = Clock::now();
 
@@ -249,8 +248,7 @@ void X11Selection::run() {
             case XCB_DESTROY_NOTIFY:
                 server.on_window_gone(reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window);
                 break;
-            default:
-                break;
+            default: break;
         }
     };
 
@@ -290,8 +288,7 @@ void X11Selection::run() {
             const bool managed = manager != nullptr && manager->owner != XCB_NONE;
             std::free(manager);
             if (!managed) break;
-            xcb_convert_selection(c, window, atoms.clipboard_manager, atoms.save_targets, XCB_NONE,
-                                  XCB_CURRENT_TIME);
+            xcb_convert_selection(c, window, atoms.clipboard_manager, atoms.save_targets, XCB_NONE, XCB_CURRENT_TIME);
             handing_over = true;
             last_activity = now;
         }

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <array>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "pages/dispatch.hpp"
 #include "shell/about_window.hpp"
@@ -151,8 +151,8 @@ bool layout_ui(AppState& app, widgets::UiContext& ui, ShellState& state) {
     // while the status bar is drawn shows from the next frame.
     const float width = viewport->WorkSize.x;
     const bool focus = app.shell.focus_mode;
-    const ShellLayout layout =
-        compute_shell_layout(viewport->WorkPos.x, viewport->WorkPos.y, width, viewport->WorkSize.y, state.measured, focus);
+    const ShellLayout layout = compute_shell_layout(viewport->WorkPos.x, viewport->WorkPos.y, width,
+                                                    viewport->WorkSize.y, state.measured, focus);
 
     // A bar that is not drawn keeps its last height for when it returns.
     BarHeights measured = state.measured;
@@ -172,9 +172,9 @@ bool layout_ui(AppState& app, widgets::UiContext& ui, ShellState& state) {
     // A click that changed the tabs shows in the next frame.
     bool tabs_changed = false;
     keep(measured.tab_strip, layout.used.tab_strip,
-         panel(kTabStripWindow, layout.tab_strip, kFixedWindow | kNoScroll, kBarPadding, Edge::Bottom,
-               [&] { tabs_changed = tab_strip_ui(app, state.tabs); })
-             .y);
+         panel(kTabStripWindow, layout.tab_strip, kFixedWindow | kNoScroll, kBarPadding, Edge::Bottom, [&] {
+             tabs_changed = tab_strip_ui(app, state.tabs);
+         }).y);
     moved = moved || tabs_changed;
     keep(measured.status_bar, layout.used.status_bar,
          panel(kStatusBarWindow, layout.status_bar, kFixedWindow | kNoScroll, kBarPadding, Edge::Top, [&] {
@@ -185,8 +185,9 @@ bool layout_ui(AppState& app, widgets::UiContext& ui, ShellState& state) {
     if (layout.side_bar) {
         // The panel itself is the side bar's vertical scroll area. It grows
         // to its widest entry (a large font size, a long English title).
-        const float got =
-            panel(kSideBarWindow, *layout.side_bar, kFixedWindow, kBarPadding, Edge::Right, [&] { side_bar_ui(app); }).x;
+        const float got = panel(kSideBarWindow, *layout.side_bar, kFixedWindow, kBarPadding, Edge::Right, [&] {
+                              side_bar_ui(app);
+                          }).x;
         keep(measured.side_bar, layout.used.side_bar, std::min(got, side_bar_max_width(width)), kSideBarWidth);
     }
     const ImVec2 margin(kCentralMargin, kCentralMargin);

@@ -64,7 +64,8 @@ void locale_menu_button(AppState& app, widgets::UiContext& ui, bool icon_only) {
 void locale_menu_ui(AppState& app, widgets::UiContext& ui) {
     std::array<widgets::MenuEntry, i18n::kAllLocales.size()> entries;
     for (std::size_t i = 0; i < i18n::kAllLocales.size(); ++i) {
-        entries[i] = {.text = locale_name(i18n::kAllLocales[i]), .selected = app.texts.locale() == i18n::kAllLocales[i]};
+        entries[i] = {.text = locale_name(i18n::kAllLocales[i]),
+                      .selected = app.texts.locale() == i18n::kAllLocales[i]};
     }
     if (const std::optional<std::size_t> chosen = widgets::menu_entries(ui, entries)) {
         app.set_locale(i18n::kAllLocales[*chosen]);

@@ -7,8 +7,8 @@
 #include "shell/menus.hpp"
 #include "tl/app/app/font_scale.hpp"
 #include "tl/app/shell/settings_choices.hpp"
-#include "widgets/layout.hpp"
 #include "widgets/framed_items.hpp"
+#include "widgets/layout.hpp"
 
 namespace tl::app::shell {
 

@@ -13,7 +13,8 @@ void shortcut_rows_ui(const Texts& texts) {
     // Cell padding on the outer edges too: the last column's cells would
     // otherwise end where the text's advance ends, and a glyph whose ink
     // reaches past it ("C", "S" at some sizes) is cut.
-    constexpr ImGuiTableFlags flags = ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingFixedFit | ImGuiTableFlags_PadOuterX;
+    constexpr ImGuiTableFlags flags =
+        ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingFixedFit | ImGuiTableFlags_PadOuterX;
     if (!ImGui::BeginTable("tl-shortcuts", 2, flags)) return;
     for (Command command : kCommands) {
         ImGui::TableNextRow();

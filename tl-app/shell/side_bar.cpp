@@ -5,9 +5,9 @@
 #include "pages/dispatch.hpp"
 #include "theme/icons.hpp"
 #include "tl/app/shell/tool_catalogue.hpp"
+#include "widgets/framed_items.hpp"
 #include "widgets/layout.hpp"
 #include "widgets/strong_label.hpp"
-#include "widgets/framed_items.hpp"
 
 namespace tl::app::shell {
 

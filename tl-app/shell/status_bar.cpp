@@ -4,7 +4,6 @@
 
 #include <array>
 
-
 #include "theme/palette.hpp"
 #include "theme/theme.hpp"
 #include "tl/app/lib/byte_size.hpp"
@@ -72,9 +71,9 @@ void status_bar_ui(AppState& app, widgets::UiContext& ui, const StatusSnapshot& 
     if (!error.empty()) fixed += spacing;
     if (app.shell.focus_mode) fixed += spacing + widgets::small_button_width(focus);
     const float floor = ImGui::GetFontSize() * 2.0f;
-    const std::vector<float> widths =
-        widgets::shrink_in_order({small_width(snapshot.title), error.empty() ? 0.0f : small_width(error), small_width(status)},
-                                 ImGui::GetContentRegionAvail().x - fixed, floor);
+    const std::vector<float> widths = widgets::shrink_in_order(
+        {small_width(snapshot.title), error.empty() ? 0.0f : small_width(error), small_width(status)},
+        ImGui::GetContentRegionAvail().x - fixed, floor);
 
     small(snapshot.title, widths[0]);
     widgets::vertical_separator();
@@ -117,7 +116,8 @@ void status_bar_ui(AppState& app, widgets::UiContext& ui, const StatusSnapshot& 
 void indent_menu_ui(widgets::UiContext& ui, IndentStyle current, std::optional<std::size_t>& chosen) {
     const std::size_t selected = indent_choice_index(current);
     std::array<widgets::MenuEntry, kIndentChoiceLabels.size()> entries;
-    for (std::size_t i = 0; i < entries.size(); ++i) entries[i] = {.text = kIndentChoiceLabels[i], .selected = i == selected};
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        entries[i] = {.text = kIndentChoiceLabels[i], .selected = i == selected};
     if (const std::optional<std::size_t> entry = widgets::menu_entries(ui, entries)) chosen = entry;
 }
 

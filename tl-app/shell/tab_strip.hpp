@@ -37,7 +37,7 @@ struct TabEntry {
                         // not fit the strip, and " •" when changed
     std::size_t index = 0;
     std::uint64_t id = 0;
-    bool cut = false;   // the label shows only part of the title
+    bool cut = false;  // the label shows only part of the title
 };
 
 // The left and right ends of a tab (its button and close button) in the

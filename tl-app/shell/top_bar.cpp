@@ -5,18 +5,18 @@
 #include <algorithm>
 #include <array>
 
-#include "shell/menus.hpp"
 #include "pages/dispatch.hpp"
+#include "shell/menus.hpp"
 #include "theme/icons.hpp"
 #include "tl/app/app/command_labels.hpp"
 #include "tl/app/shell/shell_layout.hpp"
 #include "tl/app/shell/tab_strip.hpp"
+#include "widgets/framed_items.hpp"
 #include "widgets/layout.hpp"
+#include "widgets/menus.hpp"
 #include "widgets/strong_label.hpp"
 #include "widgets/text_field.hpp"
 #include "widgets/user_text_items.hpp"
-#include "widgets/framed_items.hpp"
-#include "widgets/menus.hpp"
 
 namespace tl::app::shell {
 

@@ -1,12 +1,11 @@
 #include "theme/fonts.hpp"
 
 #include <fcntl.h>
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <fontconfig/fontconfig.h>
-#include <ft2build.h>
 #include FT_FREETYPE_H
 #include <imgui_freetype.h>
 
@@ -108,8 +107,8 @@ bool maps_outside(const FontData& data, const std::vector<ImWchar>& ranges) {
 
 const std::vector<std::string> kCjkFamilies = {"Noto Sans CJK SC", "Source Han Sans SC", "Noto Sans SC",
                                                "WenQuanYi Micro Hei"};
-const std::vector<std::string> kMonospaceFamilies = {"JetBrains Mono", "Cascadia Mono", "Cascadia Code", "Consolas",
-                                                     "Menlo", "DejaVu Sans Mono", "Noto Sans Mono"};
+const std::vector<std::string> kMonospaceFamilies = {"JetBrains Mono", "Cascadia Mono",    "Cascadia Code", "Consolas",
+                                                     "Menlo",          "DejaVu Sans Mono", "Noto Sans Mono"};
 
 void register_font(FontSet& set, const std::string& key, FontSource source, std::uint8_t placement) {
     set.fonts[key] = FontData{std::move(source.bytes), source.index, std::nullopt};
@@ -451,8 +450,8 @@ ImFont* add_family(ImFontAtlas& atlas, const FontSet& set, const std::vector<std
         // atlas could ever free it.
         cfg.FontDataOwnedByAtlas = true;
         auto* data = const_cast<unsigned char*>(it->second.bytes.data());
-        ImFont* added = atlas.AddFontFromMemoryTTF(data, static_cast<int>(it->second.bytes.size()), size, &cfg,
-                                                   cfg.GlyphRanges);
+        ImFont* added =
+            atlas.AddFontFromMemoryTTF(data, static_cast<int>(it->second.bytes.size()), size, &cfg, cfg.GlyphRanges);
         atlas.ConfigData.back().FontDataOwnedByAtlas = false;
         if (!merge) font = added;
         merge = true;

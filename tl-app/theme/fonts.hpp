@@ -5,6 +5,8 @@
 // of a font scale.
 #pragma once
 
+#include <imgui.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -13,8 +15,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <imgui.h>
 
 #include "theme/text_styles.hpp"
 

@@ -1,16 +1,16 @@
 #include "theme/system_theme.hpp"
 
 #include <fcntl.h>
-#include <systemd/sd-bus.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <systemd/sd-bus.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdint>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -45,7 +45,8 @@ std::optional<std::string> read_gsettings_color_scheme() {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
     bool timed_out = false;
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
             timed_out = true;
             break;

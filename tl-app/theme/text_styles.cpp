@@ -5,9 +5,7 @@
 
 namespace tl::app::theme {
 
-float effective_scale(float font_scale) {
-    return (std::isfinite(font_scale) && font_scale > 0.0f) ? font_scale : 1.0f;
-}
+float effective_scale(float font_scale) { return (std::isfinite(font_scale) && font_scale > 0.0f) ? font_scale : 1.0f; }
 
 float text_size(TextStyle style, float font_scale) {
     const float scale = effective_scale(font_scale);

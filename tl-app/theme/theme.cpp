@@ -19,9 +19,7 @@ bool dark_in_effect(Preference preference, std::optional<bool> system_dark) {
     return system_dark.value_or(kFallbackDark);
 }
 
-ImVec4 to_vec(Rgb rgb, float alpha) {
-    return ImVec4(rgb.r / 255.0f, rgb.g / 255.0f, rgb.b / 255.0f, alpha);
-}
+ImVec4 to_vec(Rgb rgb, float alpha) { return ImVec4(rgb.r / 255.0f, rgb.g / 255.0f, rgb.b / 255.0f, alpha); }
 
 ImGuiStyle make_style(bool dark) {
     ImGuiStyle style;

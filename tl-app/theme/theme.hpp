@@ -2,10 +2,10 @@
 // the palette written into them, and the theme in force.
 #pragma once
 
+#include <imgui.h>
+
 #include <cstdint>
 #include <optional>
-
-#include <imgui.h>
 
 #include "theme/palette.hpp"
 

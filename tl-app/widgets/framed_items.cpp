@@ -97,8 +97,9 @@ bool begin_combo(const char* label, const char* preview) {
     const ImVec2 label_size = ImGui::CalcTextSize(label, nullptr, true);
     const ImVec2 at = window->DC.CursorPos;
     const ImRect face(at, ImVec2(at.x + ImGui::CalcItemWidth(), at.y + label_size.y + style.FramePadding.y * 2.0f));
-    const ImRect total(face.Min, ImVec2(face.Max.x + (label_size.x > 0.0f ? style.ItemInnerSpacing.x + label_size.x : 0.0f),
-                                        face.Max.y));
+    const ImRect total(
+        face.Min,
+        ImVec2(face.Max.x + (label_size.x > 0.0f ? style.ItemInnerSpacing.x + label_size.x : 0.0f), face.Max.y));
     ImGui::ItemSize(total, style.FramePadding.y);
     if (!ImGui::ItemAdd(total, id, &face)) return false;
 
@@ -119,7 +120,8 @@ bool begin_combo(const char* label, const char* preview) {
                         ImDrawFlags_RoundCornersLeft);
     draw->AddRectFilled(ImVec2(value_x2, face.Min.y), face.Max,
                         ImGui::GetColorU32(open || hovered ? ImGuiCol_ButtonHovered : ImGuiCol_Button),
-                        style.FrameRounding, face.GetWidth() <= arrow ? ImDrawFlags_RoundCornersAll : ImDrawFlags_RoundCornersRight);
+                        style.FrameRounding,
+                        face.GetWidth() <= arrow ? ImDrawFlags_RoundCornersAll : ImDrawFlags_RoundCornersRight);
     if (value_x2 + arrow - style.FramePadding.x <= face.Max.x) {
         ImGui::RenderArrow(draw, ImVec2(value_x2 + style.FramePadding.y, face.Min.y + style.FramePadding.y),
                            ImGui::GetColorU32(ImGuiCol_Text), ImGuiDir_Down, 1.0f);

@@ -4,10 +4,10 @@
 // its cell, and malformed bytes are drawn as U+FFFD (or its box).
 #pragma once
 
+#include <imgui.h>
+
 #include <cstddef>
 #include <string_view>
-
-#include <imgui.h>
 
 #include "widgets/json_colors.hpp"
 #include "widgets/text_layout.hpp"

@@ -66,7 +66,9 @@ float glyph_label(std::string_view text, float width, ImU32 color, float max_wid
     colors.plain = color;
     const ImVec4 clip = window->DrawList->_ClipRectStack.back();
     const float end = draw_glyphs(window->DrawList, metrics, shown, 0, shown.size(), at, clip.x, clip.z, colors);
-    if (cut) draw_glyphs(window->DrawList, metrics, kEllipsis, 0, kEllipsis.size(), ImVec2(end, at.y), clip.x, clip.z, colors);
+    if (cut)
+        draw_glyphs(window->DrawList, metrics, kEllipsis, 0, kEllipsis.size(), ImVec2(end, at.y), clip.x, clip.z,
+                    colors);
     return width;
 }
 

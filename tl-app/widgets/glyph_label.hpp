@@ -5,9 +5,9 @@
 // an identifier.
 #pragma once
 
-#include <string_view>
-
 #include <imgui.h>
+
+#include <string_view>
 
 #include "widgets/text_layout.hpp"
 

@@ -2,8 +2,8 @@
 
 #include <imgui.h>
 
-#include "widgets/layout.hpp"
 #include "widgets/framed_items.hpp"
+#include "widgets/layout.hpp"
 
 namespace tl::app::widgets {
 

@@ -2,9 +2,9 @@
 // into, and their colour tables.
 #pragma once
 
-#include <cstdint>
-
 #include <imgui.h>
+
+#include <cstdint>
 
 namespace tl::app::widgets {
 

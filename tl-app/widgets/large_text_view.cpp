@@ -81,8 +81,8 @@ std::vector<TextPiece> visible_pieces(std::string_view text, std::span<const std
     if (starts.empty() || view.pitch <= 0 || view.advance <= 0) return pieces;
     const double rows = static_cast<double>(starts.size());
     const auto first = static_cast<std::size_t>(std::clamp(std::floor(view.top / view.pitch), 0.0, rows));
-    const auto last = static_cast<std::size_t>(
-        std::clamp(std::ceil((view.top + view.height) / view.pitch) + 1, 0.0, rows));
+    const auto last =
+        static_cast<std::size_t>(std::clamp(std::ceil((view.top + view.height) / view.pitch) + 1, 0.0, rows));
     // Columns in view, and a margin: characters wider than one column
     // (CJK in a monospace font) take fewer of them than bytes.
     const auto first_column = static_cast<std::size_t>(std::max(0.0, std::floor(view.left / view.advance)));
@@ -176,13 +176,12 @@ void large_text_view(std::string_view id, std::uint64_t id_number, const LargeTe
             const float wheel_x = io.MouseWheelH + (io.KeyShift ? io.MouseWheel : 0.0f);
             const float wheel_y = io.KeyShift ? 0.0f : io.MouseWheel;
             if (wheel_y != 0) {
-                view.top = std::clamp(view.top - wheel_y * step_y, 0.0,
-                                      std::max(0.0, vertical.size - vertical.view));
+                view.top = std::clamp(view.top - wheel_y * step_y, 0.0, std::max(0.0, vertical.size - vertical.view));
                 ImGui::SetScrollY(vertical.to_scroll(view.top));
             }
             if (wheel_x != 0) {
-                view.left = std::clamp(view.left - wheel_x * step_x, 0.0,
-                                       std::max(0.0, horizontal.size - horizontal.view));
+                view.left =
+                    std::clamp(view.left - wheel_x * step_x, 0.0, std::max(0.0, horizontal.size - horizontal.view));
                 ImGui::SetScrollX(horizontal.to_scroll(view.left));
             }
         }
@@ -209,9 +208,9 @@ void large_text_view(std::string_view id, std::uint64_t id_number, const LargeTe
             const ImVec2 at(origin.x + static_cast<float>(piece.x), origin.y + static_cast<float>(piece.y));
             const std::size_t begin = static_cast<std::size_t>(piece.bytes.data() - text.text.data());
             const std::size_t end = begin + piece.bytes.size();
-            const bool marked = text.mark && (text.mark->begin == text.mark->end
-                                                  ? text.mark->begin >= begin && text.mark->begin <= end
-                                                  : text.mark->begin < end && text.mark->end > begin);
+            const bool marked =
+                text.mark && (text.mark->begin == text.mark->end ? text.mark->begin >= begin && text.mark->begin <= end
+                                                                 : text.mark->begin < end && text.mark->end > begin);
             if (marked) {
                 // The marked bytes of this row (a line feed inside the mark
                 // ends the row's part of it).

@@ -21,9 +21,7 @@ std::string_view visible(std::string_view label) {
 
 }  // namespace
 
-float text_width(std::string_view text) {
-    return ImGui::CalcTextSize(text.data(), text.data() + text.size()).x;
-}
+float text_width(std::string_view text) { return ImGui::CalcTextSize(text.data(), text.data() + text.size()).x; }
 
 float button_width(std::string_view label) {
     return text_width(visible(label)) + ImGui::GetStyle().FramePadding.x * 2.0f;
@@ -84,9 +82,7 @@ void label_styled(std::string_view text, theme::TextStyle style) {
     label(text);
 }
 
-void label_weak(std::string_view text) {
-    label_colored(text, ImGui::GetColorU32(ImGuiCol_TextDisabled));
-}
+void label_weak(std::string_view text) { label_colored(text, ImGui::GetColorU32(ImGuiCol_TextDisabled)); }
 
 void label_wrapped(std::string_view text) {
     const float width = std::max(ImGui::GetContentRegionAvail().x, 1.0f);
@@ -97,8 +93,8 @@ void label_centered(std::string_view text) {
     const ImVec2 size = ImGui::CalcTextSize(text.data(), text.data() + text.size());
     const ImVec2 avail = ImGui::GetContentRegionAvail();
     const ImVec2 at = ImGui::GetCursorPos();
-    ImGui::SetCursorPos(ImVec2(at.x + std::max(0.0f, (avail.x - size.x) * 0.5f),
-                               at.y + std::max(0.0f, (avail.y - size.y) * 0.5f)));
+    ImGui::SetCursorPos(
+        ImVec2(at.x + std::max(0.0f, (avail.x - size.x) * 0.5f), at.y + std::max(0.0f, (avail.y - size.y) * 0.5f)));
     label(text);
 }
 

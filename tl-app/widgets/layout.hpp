@@ -3,10 +3,10 @@
 // labels that take any text as it is (never as a format string or an id).
 #pragma once
 
+#include <imgui.h>
+
 #include <string_view>
 #include <vector>
-
-#include <imgui.h>
 
 #include "theme/text_styles.hpp"
 #include "widgets/tooltip.hpp"

@@ -40,9 +40,7 @@ int step_entry(std::span<const MenuEntry> entries, int from, int step) {
     return -1;
 }
 
-int edge_entry(std::span<const MenuEntry> entries, bool first) {
-    return step_entry(entries, -1, first ? 1 : -1);
-}
+int edge_entry(std::span<const MenuEntry> entries, bool first) { return step_entry(entries, -1, first ? 1 : -1); }
 
 // Applies this frame's key presses to the current entry; returns the entry
 // chosen with Return. Escape closes the menu (when the toolkit's own key
@@ -125,9 +123,11 @@ std::optional<std::size_t> menu_entries(UiContext& ui, std::span<const MenuEntry
         const CutText head = cut_chars(entry.text, kMaxLabelChars);
         shown.emplace_back(head.head);
         if (head.cut) shown.back() += kEllipsis;
-        widest = std::max(widest, ImGui::CalcTextSize(shown.back().data(), shown.back().data() + shown.back().size()).x);
+        widest =
+            std::max(widest, ImGui::CalcTextSize(shown.back().data(), shown.back().data() + shown.back().size()).x);
     }
-    const float room = menu_width_limit() - window->WindowPadding.x * 2.0f - (window->ScrollbarY ? style.ScrollbarSize : 0.0f);
+    const float room =
+        menu_width_limit() - window->WindowPadding.x * 2.0f - (window->ScrollbarY ? style.ScrollbarSize : 0.0f);
     const float width = std::max(std::min(widest, room), 1.0f);
 
     // Fills go under the texts: drawn once the pointer's entry is known.
@@ -166,7 +166,9 @@ std::optional<std::size_t> menu_entries(UiContext& ui, std::span<const MenuEntry
             draw->AddText(text_pos, color, text.data(), text.data() + text.size());
         }
         // Beside the menu, so that it covers none of the entries.
-        tooltip_for_last_item(entry.tooltip, TooltipSide::Right, ScreenRect{window->Pos, ImVec2(window->Pos.x + window->Size.x, window->Pos.y + window->Size.y)});
+        tooltip_for_last_item(
+            entry.tooltip, TooltipSide::Right,
+            ScreenRect{window->Pos, ImVec2(window->Pos.x + window->Size.x, window->Pos.y + window->Size.y)});
         ImGui::PopID();
     }
     ImGui::PopStyleColor(3);
@@ -180,7 +182,7 @@ std::optional<std::size_t> menu_entries(UiContext& ui, std::span<const MenuEntry
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const bool is_current = static_cast<int>(i) == current;
         if (!entries[i].selected && !is_current) continue;
-        const ImGuiCol fill = entries[i].selected ? ImGuiCol_Header
+        const ImGuiCol fill = entries[i].selected           ? ImGuiCol_Header
                               : held == static_cast<int>(i) ? ImGuiCol_HeaderActive
                                                             : ImGuiCol_HeaderHovered;
         draw->AddRectFilled(rects[i].Min, rects[i].Max, ImGui::GetColorU32(fill));

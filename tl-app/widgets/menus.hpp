@@ -4,13 +4,13 @@
 // or with the keyboard (Up, Down, Home, End, Return; Escape closes).
 #pragma once
 
+#include <imgui.h>
+
 #include <cstddef>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
-
-#include <imgui.h>
 
 #include "widgets/popup_place.hpp"
 #include "widgets/text_fit.hpp"
@@ -29,11 +29,11 @@ void end_menu();
 float menu_width_limit();
 
 struct MenuEntry {
-    std::string_view text = {};  // any text, drawn as it is (never an id or a format)
-    bool selected = false;       // the current choice, marked as selected
-    bool enabled = true;         // a disabled entry is dimmed, cannot be chosen, and the keys skip it
+    std::string_view text = {};     // any text, drawn as it is (never an id or a format)
+    bool selected = false;          // the current choice, marked as selected
+    bool enabled = true;            // a disabled entry is dimmed, cannot be chosen, and the keys skip it
     std::string_view tooltip = {};  // shown after the pointer rests on the entry, beside the menu
-    TextCut cut = TextCut::End;  // where a text too wide for the menu gives way
+    TextCut cut = TextCut::End;     // where a text too wide for the menu gives way
 };
 
 // The entries of the open menu or drop-down, one per row. The pointer or

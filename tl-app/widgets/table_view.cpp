@@ -52,8 +52,8 @@ void table_view(std::string_view id, std::uint64_t id_number, std::size_t row_co
     // The toolkit gives stretched columns no minimum width: below the sum of
     // the minimums the table scrolls sideways instead of squeezing the
     // preview.
-    const float minimum = key_width + kTablePreviewMinWidth + kTableTypeMinWidth + style.CellPadding.x * 6 +
-                          style.ScrollbarSize;
+    const float minimum =
+        key_width + kTablePreviewMinWidth + kTableTypeMinWidth + style.CellPadding.x * 6 + style.ScrollbarSize;
     const float inner_width = std::max(ImGui::GetContentRegionAvail().x - style.ScrollbarSize, minimum);
     const ImGuiTableFlags flags = ImGuiTableFlags_RowBg | ImGuiTableFlags_ScrollY | ImGuiTableFlags_ScrollX;
     if (ImGui::BeginTable("tl-table", 3, flags, ImVec2(0, 0), inner_width)) {

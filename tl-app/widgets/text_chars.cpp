@@ -8,9 +8,7 @@ namespace {
 
 bool is_continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
-char32_t char_at(std::string_view text, std::size_t pos) {
-    return unicode::next_char(text, pos);
-}
+char32_t char_at(std::string_view text, std::size_t pos) { return unicode::next_char(text, pos); }
 
 bool is_cjk(char32_t c) {
     return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||

@@ -3,13 +3,13 @@
 // editor of a tab's document uses the widget directly (code mode).
 #pragma once
 
+#include <imgui.h>
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
-
-#include <imgui.h>
 
 #include "widgets/text_edit/text_edit.hpp"
 #include "widgets/ui_context.hpp"
@@ -43,9 +43,9 @@ private:
 };
 
 struct FieldOptions {
-    float width = 0;          // points; 0 fills the available width
-    float rows = 1;           // visible rows of a multi-line field
-    std::string_view hint;    // shown while the field is empty
+    float width = 0;        // points; 0 fills the available width
+    float rows = 1;         // visible rows of a multi-line field
+    std::string_view hint;  // shown while the field is empty
     bool read_only = false;
     bool monospace = false;
     // The owner's count of replacements of the text, when it keeps one (a
@@ -58,11 +58,11 @@ struct FieldOptions {
 };
 
 struct FieldResult {
-    bool changed = false;     // the text was edited this frame
-    bool submitted = false;   // Enter in a single-line field
-    int submits = 0;          // presses of Enter in this frame, without Shift
-    int back_submits = 0;     // presses of Shift+Enter
-    bool active = false;      // the field has keyboard focus
+    bool changed = false;    // the text was edited this frame
+    bool submitted = false;  // Enter in a single-line field
+    int submits = 0;         // presses of Enter in this frame, without Shift
+    int back_submits = 0;    // presses of Shift+Enter
+    bool active = false;     // the field has keyboard focus
 };
 
 // `id` names the field's memory; it must be stable across frames and unique

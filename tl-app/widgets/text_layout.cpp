@@ -13,8 +13,8 @@ FontMetrics::FontMetrics(const ImFont* font, float size)
       box_advance_(font->FallbackAdvanceX * scale_),
       box_glyph_(font->FindGlyphNoFallback(theme::kBoxCharacter)) {
     for (char32_t c = 0; c < 0x80; ++c) {
-        ascii_[c] = glyph(c) != nullptr || c == '\t' ? font_->GetCharAdvance(static_cast<ImWchar>(c)) * scale_
-                                                      : box_advance_;
+        ascii_[c] =
+            glyph(c) != nullptr || c == '\t' ? font_->GetCharAdvance(static_cast<ImWchar>(c)) * scale_ : box_advance_;
     }
     ascii_[static_cast<unsigned char>('\r')] = 0.0f;
 }

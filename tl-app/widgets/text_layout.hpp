@@ -3,12 +3,12 @@
 // font lacks take one replacement box, a carriage return takes no room.
 #pragma once
 
+#include <imgui.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
-
-#include <imgui.h>
 
 namespace tl::app::widgets {
 

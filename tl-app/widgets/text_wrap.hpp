@@ -4,10 +4,10 @@
 // too.
 #pragma once
 
+#include <imgui.h>
+
 #include <string_view>
 #include <vector>
-
-#include <imgui.h>
 
 namespace tl::app::widgets {
 

@@ -12,8 +12,8 @@
 #include "theme/icons.hpp"
 #include "theme/palette.hpp"
 #include "theme/theme.hpp"
-#include "widgets/pixel_strokes.hpp"
 #include "tl/app/lib/text_cut.hpp"
+#include "widgets/pixel_strokes.hpp"
 #include "widgets/text_wrap.hpp"
 
 namespace tl::app::widgets {

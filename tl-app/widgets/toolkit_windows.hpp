@@ -4,10 +4,10 @@
 // scrolling a window as it begins.
 #pragma once
 
+#include <imgui.h>
+
 #include <string>
 #include <vector>
-
-#include <imgui.h>
 
 namespace tl::app::widgets {
 

@@ -92,7 +92,8 @@ void show(std::string_view text, TooltipSide side, const ScreenRect& avoid) {
         lines.append(line.text);
         width = std::max(width, line.width);
     }
-    const ImVec2 size(width + pad.x * 2.0f, ImGui::GetFontSize() * static_cast<float>(std::max(count, 1)) + pad.y * 2.0f);
+    const ImVec2 size(width + pad.x * 2.0f,
+                      ImGui::GetFontSize() * static_cast<float>(std::max(count, 1)) + pad.y * 2.0f);
     ImGui::SetNextWindowPos(place_tooltip(avoid, size, area, side, kTooltipGap));
     ImGui::BeginTooltip();
     label(lines);

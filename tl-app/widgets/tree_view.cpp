@@ -9,9 +9,9 @@
 
 #include "tl/app/lib/text_cut.hpp"
 #include "widgets/empty_dash.hpp"
+#include "widgets/framed_items.hpp"
 #include "widgets/glyph_label.hpp"
 #include "widgets/layout.hpp"
-#include "widgets/framed_items.hpp"
 
 namespace tl::app::widgets {
 
@@ -94,8 +94,8 @@ TreeViewAction tree_view(std::string_view id, std::uint64_t id_number, std::span
         for (std::size_t i = first; i < last; ++i) {
             const TreeRow& row = rows[i];
             ImGui::PushID(static_cast<int>(i));
-            ImGui::SetCursorPos(ImVec2(start.x + static_cast<float>(row.depth) * kTreeIndent,
-                                       start.y + static_cast<float>(i) * pitch));
+            ImGui::SetCursorPos(
+                ImVec2(start.x + static_cast<float>(row.depth) * kTreeIndent, start.y + static_cast<float>(i) * pitch));
             // The leaf's room is as wide as the toggle, so labels line up.
             if (row.expandable) {
                 if (toggle_button(row.expanded, arrow_width, ImGui::GetTextLineHeight())) action.toggle = i;
@@ -125,7 +125,8 @@ TreeViewAction tree_view(std::string_view id, std::uint64_t id_number, std::span
             }
             if (key_whole) {
                 ImGui::SameLine();
-                glyph_label(row.summary, summary_width, weak_color, whole ? -1.0f : std::max(0.0f, room - key_width - gap), body);
+                glyph_label(row.summary, summary_width, weak_color,
+                            whole ? -1.0f : std::max(0.0f, room - key_width - gap), body);
             }
             ImGui::SameLine();
             if (small_button(labels.copy_path, "copy")) action.copy = i;

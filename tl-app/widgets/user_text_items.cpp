@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <string>
 
+#include "widgets/framed_items.hpp"
 #include "widgets/glyph_wishes.hpp"
 #include "widgets/layout.hpp"
 #include "widgets/text_fit.hpp"
-#include "widgets/framed_items.hpp"
 
 namespace tl::app::widgets {
 

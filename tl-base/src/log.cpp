@@ -39,8 +39,8 @@ std::optional<Level> parse_level(std::string_view text) {
 bool is_target_text(std::string_view text) {
     if (text.empty()) return false;
     return std::all_of(text.begin(), text.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-               c == '_' || c == ':' || c == '-';
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == ':' ||
+               c == '-';
     });
 }
 
@@ -150,9 +150,8 @@ std::string format_line(Level level, std::string_view target, std::string_view m
     std::tm utc{};
     gmtime_r(&seconds, &utc);
     char stamp[64];
-    std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02dT%02d:%02d:%02d.%06lldZ", utc.tm_year + 1900,
-                  utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec,
-                  static_cast<long long>(micros));
+    std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02dT%02d:%02d:%02d.%06lldZ", utc.tm_year + 1900, utc.tm_mon + 1,
+                  utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<long long>(micros));
 
     std::string line;
     line.reserve(96 + message.size());
@@ -163,8 +162,9 @@ std::string format_line(Level level, std::string_view target, std::string_view m
         case Level::Warn: level_color = "\x1b[33m"; break;
         default: level_color = "\x1b[31m"; break;
     }
-    if (color) fmt::format_to(std::back_inserter(line), "\x1b[2m{}\x1b[0m {}{:>5}\x1b[0m \x1b[2m{}:\x1b[0m {}",
-                              stamp, level_color, level_name(level), target, message);
+    if (color)
+        fmt::format_to(std::back_inserter(line), "\x1b[2m{}\x1b[0m {}{:>5}\x1b[0m \x1b[2m{}:\x1b[0m {}", stamp,
+                       level_color, level_name(level), target, message);
     else fmt::format_to(std::back_inserter(line), "{} {:>5} {}: {}", stamp, level_name(level), target, message);
     for (const Field& f : fields) {
         if (color) fmt::format_to(std::back_inserter(line), " \x1b[3m{}\x1b[0m={}", f.name, f.value);
@@ -173,8 +173,7 @@ std::string format_line(Level level, std::string_view target, std::string_view m
     return line;
 }
 
-void emit(Level level, std::string_view target, std::string_view message,
-          std::initializer_list<Field> fields) {
+void emit(Level level, std::string_view target, std::string_view message, std::initializer_list<Field> fields) {
     Subscriber& sub = subscriber();
     std::string line = format_line(level, target, message, fields, sub.config.color);
     line.push_back('\n');

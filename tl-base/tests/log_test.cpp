@@ -1,6 +1,6 @@
-#include "tl/base/log.hpp"
-
 #include <gtest/gtest.h>
+
+#include "tl/base/log.hpp"
 
 using tl::log::Level;
 using tl::log::parse_filter;

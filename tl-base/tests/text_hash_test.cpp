@@ -1,5 +1,3 @@
-#include "tl/base/text_hash.hpp"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +8,8 @@
 #include <string_view>
 #include <unordered_set>
 #include <vector>
+
+#include "tl/base/text_hash.hpp"
 
 namespace tl {
 namespace {

@@ -1,6 +1,6 @@
-#include "tl/base/unicode.hpp"
-
 #include <gtest/gtest.h>
+
+#include "tl/base/unicode.hpp"
 
 using tl::unicode::append_utf8;
 using tl::unicode::find_utf8_problem;
@@ -34,13 +34,13 @@ TEST(Unicode, TrimBothEnds) {
         {"\u00a0a b\u2003", "a b"},
         {"\u3000 \u00a0", ""},
         {"\u0085\u1680x\u202f\u205f", "x"},
-        {"\u200bx\u200b", "\u200bx\u200b"},       // zero-width space is not white space
+        {"\u200bx\u200b", "\u200bx\u200b"},  // zero-width space is not white space
         {"\u200bx", "\u200bx"},
-        {"\uFEFFx", "\uFEFFx"},                   // nor is the byte-order mark
+        {"\uFEFFx", "\uFEFFx"},                      // nor is the byte-order mark
         {"\xC0\xA0x\xC0\xA0", "\xC0\xA0x\xC0\xA0"},  // overlong no-break spaces
         {"\xC0\xA0x", "\xC0\xA0x"},
-        {"x\xE3\x80", "x\xE3\x80"},               // cut-off ideographic space
-        {" \x80 ", "\x80"},                       // a stray continuation byte stops both ends
+        {"x\xE3\x80", "x\xE3\x80"},  // cut-off ideographic space
+        {" \x80 ", "\x80"},          // a stray continuation byte stops both ends
         {"\xE3\x80\x80\xE3\x80\x80", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(trim_unicode_space(c.in), c.out) << c.in;
@@ -64,8 +64,8 @@ TEST(Unicode, DecodeAndEncode) {
         {"\xF4\x90\x80\x80", 0xFFFD, 1},  // above U+10FFFF
         {"\xF5\x80\x80\x80", 0xFFFD, 1},
         {"\x80", 0xFFFD, 1},
-        {"\xE4\xBD", 0xFFFD, 1},          // cut off
-        {"\xE4\x41\x41", 0xFFFD, 1},      // continuation missing
+        {"\xE4\xBD", 0xFFFD, 1},      // cut off
+        {"\xE4\x41\x41", 0xFFFD, 1},  // continuation missing
     };
     for (const Case& c : cases) {
         std::size_t pos = 0;
@@ -98,7 +98,9 @@ TEST(Unicode, WellFormedUtf8) {
         {"\xED\xBF\xBF", false},      // surrogate
         {"\xF4\x90\x80\x80", false},  // above U+10FFFF
         {"\xE4\xBD", false},          // cut off at the end
-        {"\x80" "a", false},
+        {"\x80"
+         "a",
+         false},
     };
     for (const Case& c : cases) EXPECT_EQ(is_valid_utf8(c.text), c.valid) << c.text;
 }
@@ -116,7 +118,7 @@ TEST(Unicode, Utf8ProblemAndItsMessage) {
     const Case cases[] = {
         {"\xFF", 0, 1, "invalid utf-8 sequence of 1 bytes from index 0"},
         {"ab\x80", 2, 1, "invalid utf-8 sequence of 1 bytes from index 2"},
-        {"\xC0\x80", 0, 1, "invalid utf-8 sequence of 1 bytes from index 0"},  // overlong lead
+        {"\xC0\x80", 0, 1, "invalid utf-8 sequence of 1 bytes from index 0"},      // overlong lead
         {"\xE0\x9F\xBF", 0, 1, "invalid utf-8 sequence of 1 bytes from index 0"},  // second byte out of range
         {"\xED\xA0\x80", 0, 1, "invalid utf-8 sequence of 1 bytes from index 0"},  // surrogate
         {"\xE4\xB8x", 0, 2, "invalid utf-8 sequence of 2 bytes from index 0"},

@@ -51,7 +51,9 @@ ConvertError with_message(ConvertError::Kind kind, std::string message) {
 
 }  // namespace
 
-ConvertError ConvertError::unknown_converter(std::string_view id) { return with_message(Kind::UnknownConverter, std::string(id)); }
+ConvertError ConvertError::unknown_converter(std::string_view id) {
+    return with_message(Kind::UnknownConverter, std::string(id));
+}
 // clang-format off
 ConvertError ConvertError::empty_input(SourceFormat format) { return with_format(Kind::EmptyInput, format); }
 ConvertError ConvertError::no_document(SourceFormat format) { return with_format(Kind::NoDocument, format); }
@@ -76,7 +78,9 @@ ConvertError ConvertError::invalid_option(std::string_view option, std::string m
     e.option = option;
     return e;
 }
-ConvertError ConvertError::unsupported(std::string message) { return with_message(Kind::Unsupported, std::move(message)); }
+ConvertError ConvertError::unsupported(std::string message) {
+    return with_message(Kind::Unsupported, std::move(message));
+}
 ConvertError ConvertError::failed(std::string message) { return with_message(Kind::Failed, std::move(message)); }
 
 std::string ConvertError::display_text() const {

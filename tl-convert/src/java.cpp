@@ -145,8 +145,7 @@ ConvertResult json_to_java(std::string_view input, const ConvertOptions& options
     const TypeShape root = infer_shape(document->root());
 
     const TypeShape* class_shape = nullptr;
-    if (root.has_kind(ShapeKind::Object))
-        class_shape = &root;
+    if (root.has_kind(ShapeKind::Object)) class_shape = &root;
     else if (root.has_kind(ShapeKind::Array) && root.item && root.item->has_kind(ShapeKind::Object))
         class_shape = root.item.get();
     if (!class_shape) return fail(ConvertError::unsupported("Java POJO 生成仅支持 JSON 对象或对象数组作为根节点"));

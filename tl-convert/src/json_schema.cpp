@@ -4,8 +4,8 @@
 #include "converters.hpp"
 #include "option_specs.hpp"
 #include "table_output.hpp"
-#include "tl/convert/registry.hpp"
 #include "tl/convert/json_input.hpp"
+#include "tl/convert/registry.hpp"
 #include "tl/convert/type_shape.hpp"
 #include "tl/core/value.hpp"
 

@@ -67,7 +67,8 @@ std::string get_choice_option(const ConvertOptions& options, std::string_view ke
 
 std::string get_choice_option(const ConvertOptions& options, std::string_view key,
                               std::initializer_list<std::string_view> allowed, std::string_view fallback) {
-    return get_choice_option(options, key, std::span<const std::string_view>(allowed.begin(), allowed.size()), fallback);
+    return get_choice_option(options, key, std::span<const std::string_view>(allowed.begin(), allowed.size()),
+                             fallback);
 }
 
 bool get_bool_option(const ConvertOptions& options, std::string_view key, bool fallback) {

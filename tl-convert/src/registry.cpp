@@ -127,8 +127,7 @@ Match lookup(std::string_view id) {
 }
 
 bool reads_json(const Match& match, const ConvertOptions& options) {
-    if (match.direction == Both)
-        return read_choice(options, kDirectionOption) != kTextToJson;
+    if (match.direction == Both) return read_choice(options, kDirectionOption) != kTextToJson;
     return match.direction == JsonToText;
 }
 
@@ -142,12 +141,9 @@ ConvertOptions default_options(const ConverterInfo& info) {
     ConvertOptions options;
     for (const OptionSpec& option : info.options) {
         OptionValue v;
-        if (auto t = std::get_if<std::string_view>(&option.default_value))
-            v = std::string(*t);
-        else if (auto d = std::get_if<double>(&option.default_value))
-            v = *d;
-        else
-            v = std::get<bool>(option.default_value);
+        if (auto t = std::get_if<std::string_view>(&option.default_value)) v = std::string(*t);
+        else if (auto d = std::get_if<double>(&option.default_value)) v = *d;
+        else v = std::get<bool>(option.default_value);
         options.emplace(std::string(option.key), std::move(v));
     }
     return options;

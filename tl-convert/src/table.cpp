@@ -8,8 +8,8 @@
 #include "table_output.hpp"
 #include "tl/base/memory.hpp"
 #include "tl/base/text_hash.hpp"
-#include "tl/convert/registry.hpp"
 #include "tl/convert/json_input.hpp"
+#include "tl/convert/registry.hpp"
 
 namespace tl::convert {
 
@@ -39,7 +39,8 @@ ConvertResult json_to_table(std::string_view input, const ConvertOptions&) {
     const auto rows = root.items();
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (!rows[i].is_object())
-            return fail(ConvertError::unsupported("第 " + std::to_string(i + 1) + " 个数组元素不是对象，无法转换为表格行"));
+            return fail(
+                ConvertError::unsupported("第 " + std::to_string(i + 1) + " 个数组元素不是对象，无法转换为表格行"));
         for (const core::JsonMember& m : rows[i].members())
             if (seen.insert(m.key).second) columns.push_back(m.key);
     }

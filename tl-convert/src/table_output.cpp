@@ -44,10 +44,8 @@ std::uint64_t json_text_size(const core::JsonValue& value, std::size_t depth, bo
     };
     std::vector<Item> stack;
     auto visit = [&](const core::JsonValue& v, std::uint64_t at) {
-        if ((v.is_array() || v.is_object()) && v.size() > 0)
-            stack.push_back({v, at});
-        else
-            size += leaf_size(v);
+        if ((v.is_array() || v.is_object()) && v.size() > 0) stack.push_back({v, at});
+        else size += leaf_size(v);
     };
     visit(value, depth);
     while (!stack.empty()) {

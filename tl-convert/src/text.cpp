@@ -37,10 +37,8 @@ bool normalize_decimal_number(std::string_view s, std::string& out) {
     while (int_part.size() > 1 && int_part[0] == '0') int_part.remove_prefix(1);
     out.clear();
     if (parts->negative) out += '-';
-    if (int_part.empty())
-        out += '0';
-    else
-        out.append(int_part);
+    if (int_part.empty()) out += '0';
+    else out.append(int_part);
     if (!parts->fraction.empty()) {
         out += '.';
         out.append(parts->fraction);

@@ -62,10 +62,8 @@ std::string type_expression(const TypeShape& shape, std::string_view hint, const
                 if (!syntax.null.empty()) push_unique(types, syntax.null);
                 break;
             case ShapeKind::Object:
-                if (shape.fields.empty())
-                    push_unique(types, syntax.empty_object);
-                else
-                    push_unique(types, object_type(shape, hint));
+                if (shape.fields.empty()) push_unique(types, syntax.empty_object);
+                else push_unique(types, object_type(shape, hint));
                 break;
             case ShapeKind::Array: {
                 on_array();

@@ -95,9 +95,7 @@ TypeShape& TypeShape::operator=(const TypeShape& other) {
     return *this;
 }
 
-bool TypeShape::has_kind(ShapeKind kind) const {
-    return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
-}
+bool TypeShape::has_kind(ShapeKind kind) const { return std::find(kinds.begin(), kinds.end(), kind) != kinds.end(); }
 
 void TypeShape::add_kind(ShapeKind kind) {
     if (!has_kind(kind)) kinds.push_back(kind);

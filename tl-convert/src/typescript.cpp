@@ -62,10 +62,8 @@ std::string emit_ts_interface(const TypeShape& shape, std::string_view hint, TsS
         const std::string type = emit_ts_type(field.shape, hint, state);
         if (state.size.over()) break;
         std::string line = "  ";
-        if (is_identifier(field.name))
-            line += field.name;
-        else
-            write_json_string(field.name, line);
+        if (is_identifier(field.name)) line += field.name;
+        else write_json_string(field.name, line);
         if (state.optional_fields && field.shape.samples < shape.samples) line += '?';
         line += ": ";
         line += type;

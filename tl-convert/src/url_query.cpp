@@ -6,8 +6,8 @@
 #include "option_specs.hpp"
 #include "tl/base/ascii.hpp"
 #include "tl/base/memory.hpp"
-#include "tl/convert/registry.hpp"
 #include "tl/convert/json_input.hpp"
+#include "tl/convert/registry.hpp"
 
 namespace tl::convert {
 

@@ -57,7 +57,9 @@ TEST(CsvToJson, Records) {
         {"a,b\r\n1,2\r3,4\n\n5,6\n", {}, R"([{"a":"1","b":"2"},{"a":"3","b":"4"},{"a":"5","b":"6"}])"},
         {"a\n , \n\"\"\n,,\n x ", {}, R"([{"a":" x "}])"},
         {"a,b\n1,", {}, R"([{"a":"1","b":""}])"},
-        {"a,b\n\"x\"\"y\",\"p\"\"q\"\n\"\"\"\",z\n\"\"\"\"", {}, R"([{"a":"x\"y","b":"p\"q"},{"a":"\"","b":"z"},{"a":"\"","b":""}])"},
+        {"a,b\n\"x\"\"y\",\"p\"\"q\"\n\"\"\"\",z\n\"\"\"\"",
+         {},
+         R"([{"a":"x\"y","b":"p\"q"},{"a":"\"","b":"z"},{"a":"\"","b":""}])"},
         // columns
         {"x,x,,y\n1,2,3,4,5", {}, R"([{"x":"1","x_2":"2","column3":"3","y":"4"}])"},
         {"x,x,,y\n1", {}, R"([{"x":"1","x_2":"","column3":"","y":""}])"},
@@ -68,7 +70,8 @@ TEST(CsvToJson, Records) {
         {"1,2\n3", no_header, R"([{"column1":"1","column2":"2"},{"column1":"3","column2":""}])"},
         // type inference
         {"a,b,c,d,e,f\n1,-2.5e3,0,-0,1.50,1e21", infer, R"([{"a":1,"b":-2500,"c":0,"d":0,"e":1.5,"f":1e+21}])"},
-        {"a,b,c,d,e,f,g\n01,1.,+1,1e400,,.5,-", infer, R"([{"a":"01","b":"1.","c":"+1","d":"1e400","e":"","f":".5","g":"-"}])"},
+        {"a,b,c,d,e,f,g\n01,1.,+1,1e400,,.5,-", infer,
+         R"([{"a":"01","b":"1.","c":"+1","d":"1e400","e":"","f":".5","g":"-"}])"},
         {"a,b,c,d,e\ntrue,null,True,false, 1", infer, R"([{"a":true,"b":null,"c":"True","d":false,"e":" 1"}])"},
         {"a\n1", {{"typeInference", std::string("true")}}, R"([{"a":"1"}])"},
     };
@@ -88,7 +91,8 @@ TEST(CsvToJson, Errors) {
         {",,\n\"\"", ConvertError::unsupported("CSV 内容为空，未解析到任何数据行")},
         // Bytes that are not UTF-8 are refused on the line where they start,
         // whatever the records around them.
-        {"a,b\r\n1,\"x\ny\"\r2,caf\xe9!", ConvertError::csv_syntax(4, "invalid utf-8 sequence of 1 bytes from index 18")},
+        {"a,b\r\n1,\"x\ny\"\r2,caf\xe9!",
+         ConvertError::csv_syntax(4, "invalid utf-8 sequence of 1 bytes from index 18")},
         {"\xc3", ConvertError::csv_syntax(1, "incomplete utf-8 byte sequence from index 0")},
         {"\"a\xed\xa0\x80", ConvertError::csv_syntax(1, "invalid utf-8 sequence of 1 bytes from index 2")},
     };
@@ -111,8 +115,11 @@ TEST(JsonToCsv, Lines) {
         {R"([{"a":1,"b":"x,y"},{"c":null,"a":[1,2]}])", {}, "a,b,c\n1,\"x,y\",\n\"[1,2]\",,"},
         {R"({"a":1})", {}, "a\n1"},
         {R"({"a":1})", {{"header", false}}, "1"},
-        {R"([{"n":1e21,"m":1e400,"t":true,"f":false,"o":{"k":"v"}}])", {}, "n,m,t,f,o\n1e+21,0,true,false,\"{\"\"k\"\":\"\"v\"\"}\""},
-        {R"([{"a":"q\"","b":"l\nm","c":"r\rs","d":"x;y"}])", {{"delimiter", std::string(";")}},
+        {R"([{"n":1e21,"m":1e400,"t":true,"f":false,"o":{"k":"v"}}])",
+         {},
+         "n,m,t,f,o\n1e+21,0,true,false,\"{\"\"k\"\":\"\"v\"\"}\""},
+        {R"([{"a":"q\"","b":"l\nm","c":"r\rs","d":"x;y"}])",
+         {{"delimiter", std::string(";")}},
          "a;b;c;d\n\"q\"\"\";\"l\nm\";\"r\rs\";\"x;y\""},
         {R"([{"a b":"","x,y":1}])", {}, "a b,\"x,y\"\n,1"},
         {R"([{"a":1},{}])", {}, "a\n1\n"},

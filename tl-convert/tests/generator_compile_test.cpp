@@ -152,7 +152,9 @@ TEST_F(GeneratorCompile, JavaCompilesWithLombokAndWithAccessors) {
         }
     }
     const ProcessResult r = run_process(
-        work_, "javac -J-XX:+UseSerialGC -J-XX:TieredStopAtLevel=1 -nowarn -encoding UTF-8 -cp /usr/share/java/lombok.jar -d classes" + files);
+        work_,
+        "javac -J-XX:+UseSerialGC -J-XX:TieredStopAtLevel=1 -nowarn -encoding UTF-8 -cp /usr/share/java/lombok.jar -d classes" +
+            files);
     EXPECT_EQ(r.status, 0) << r.output;
 }
 

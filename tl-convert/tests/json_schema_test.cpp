@@ -56,9 +56,7 @@ TEST(JsonSchema, Outputs) {
     for (const Case& c : cases) EXPECT_EQ(run(json_to_json_schema, c.json, c.options), c.expected) << c.json;
 }
 
-TEST(JsonSchema, InputErrorsPassThrough) {
-    EXPECT_EQ(run(json_to_json_schema, ""), "error: JSON 输入为空");
-}
+TEST(JsonSchema, InputErrorsPassThrough) { EXPECT_EQ(run(json_to_json_schema, ""), "error: JSON 输入为空"); }
 
 }  // namespace
 }  // namespace tl::convert

@@ -49,9 +49,9 @@ TEST(Registry, OptionsAndTheirDefaults) {
           {"arrayNodeName", std::string("item")}}},
         {"csv-to-json",
          {{"direction", to_text}, {"delimiter", std::string(",")}, {"header", true}, {"typeInference", false}}},
-        {"typescript",
-         {{"rootName", std::string("RootObject")}, {"exportInterface", true}, {"optionalFields", true}}},
-        {"java", {{"packageName", std::string("com.example.model")}, {"className", std::string("Root")}, {"useLombok", true}}},
+        {"typescript", {{"rootName", std::string("RootObject")}, {"exportInterface", true}, {"optionalFields", true}}},
+        {"java",
+         {{"packageName", std::string("com.example.model")}, {"className", std::string("Root")}, {"useLombok", true}}},
         {"go", {{"rootName", std::string("Root")}, {"usePointer", false}, {"jsonTag", true}}},
         {"json-schema", {{"draft", std::string("draft-07")}, {"requireAll", true}}},
         {"table", {}},
@@ -80,7 +80,8 @@ TEST(Registry, OptionsAndTheirDefaults) {
 // The defaults a tab starts with are the ones each converter falls back to.
 TEST(Registry, ConvertersRunTheSameWithTheirDefaults) {
     std::size_t converted = 0;
-    for (const char* json : {R"([{"a_b":1,"c":[true,null],"d":{"e":"x"}},{"a_b":2.5}])", R"({"a_b":1,"d":{"e":"x"}})"}) {
+    for (const char* json :
+         {R"([{"a_b":1,"c":[true,null],"d":{"e":"x"}},{"a_b":2.5}])", R"({"a_b":1,"d":{"e":"x"}})"}) {
         for (const ConverterInfo& row : CONVERTERS) {
             auto with_defaults = convert(row.id, json, default_options(row));
             auto without = convert(row.id, json, {});
@@ -145,7 +146,8 @@ TEST(ConvertErrorText, EveryKindDisplays) {
          "JSON 解析失败（第 2 行第 5 列）：expected value at line 2 column 5"},
         {ConvertError::yaml_syntax(3, 1, "m"), "YAML 解析失败（第 3 行第 1 列）：m"},
         {ConvertError::xml_syntax(1, 1, "XML 文档缺少根元素"), "XML 解析失败（第 1 行第 1 列）：XML 文档缺少根元素"},
-        {ConvertError::csv_syntax(2, "Quoted field unterminated"), "CSV 解析失败（第 2 行）：Quoted field unterminated"},
+        {ConvertError::csv_syntax(2, "Quoted field unterminated"),
+         "CSV 解析失败（第 2 行）：Quoted field unterminated"},
         {ConvertError::invalid_option("rootName", "rootName 不是合法的 XML 节点名：1abc"),
          "选项 rootName 非法：rootName 不是合法的 XML 节点名：1abc"},
         {ConvertError::unsupported("x"), "输入结构不支持该转换：x"},
@@ -158,7 +160,9 @@ TEST(ConvertErrorText, EveryKindDisplays) {
 TEST(Options, TypedGettersFallBackToTheDefault) {
     ConvertOptions o;
     o["blank4"] = std::string(" 4 ");
-    o["wide4"] = std::string("\u3000" "4.5\u00a0");
+    o["wide4"] = std::string(
+        "\u3000"
+        "4.5\u00a0");
     o["empty"] = std::string("");
     o["letters"] = std::string("abc");
     o["inf"] = std::string("inf");
@@ -180,9 +184,9 @@ TEST(Options, TypedGettersFallBackToTheDefault) {
         double expected;
     };
     const NumberCase numbers[] = {
-        {"blank4", 4}, {"wide4", 4.5}, {"empty", 9}, {"letters", 9}, {"inf", 9},  {"nan", 9},
-        {"big", 9},    {"exp", 100},   {"half", .5}, {"trail", 4},   {"noexp", 9}, {"infnum", 9},
-        {"three", 3},  {"yes", 9},     {"absent", 9},
+        {"blank4", 4}, {"wide4", 4.5}, {"empty", 9}, {"letters", 9}, {"inf", 9},
+        {"nan", 9},    {"big", 9},     {"exp", 100}, {"half", .5},   {"trail", 4},
+        {"noexp", 9},  {"infnum", 9},  {"three", 3}, {"yes", 9},     {"absent", 9},
     };
     for (const NumberCase& c : numbers) EXPECT_EQ(get_number_option(o, c.key, 9), c.expected) << c.key;
 

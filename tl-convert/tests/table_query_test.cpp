@@ -45,20 +45,22 @@ TEST(UrlQuery, Outputs) {
         {R"({"k=&": "a+b%20", "é": "中", "safe": "!'()*-._~", "n": null, "f": 1.50, "big": 1e400, "t": true, "z": [] })",
          {{"mode", std::string("form")}},
          "k%3D%26=a%2Bb%2520&%C3%A9=%E4%B8%AD&safe=!'()*-._~&n=&f=1.5&big=0&t=true&z="},
-        {R"({"": 1, "o": {"": {"x": 1}}, "p": {"q": []}, "r": [[1, [2]], {"s": 3}]})", {},
+        {R"({"": 1, "o": {"": {"x": 1}}, "p": {"q": []}, "r": [[1, [2]], {"s": 3}]})",
+         {},
          "=1&o..x=1&p.q=&r=1&r=2&r.s=3"},
         {R"({"": {"a": 1}})", {}, "a=1"},
         {"{}", {}, ""},
-        {R"({"a":{"b":{"c":{"d":{"e":{"f":{"g":{"h":{"i":1}, "j": [1, {"k": 2}]}}}}}}}})", {},
+        {R"({"a":{"b":{"c":{"d":{"e":{"f":{"g":{"h":{"i":1}, "j": [1, {"k": 2}]}}}}}}}})",
+         {},
          "a.b.c.d.e.f.g.h=%7B%22i%22%3A1%7D&a.b.c.d.e.f.g.j=%5B1%2C%7B%22k%22%3A2%7D%5D"},
-        {R"({"a":{"b":{"c":{"d":{"e":{"f":{"g":{"h":[1, {"x": "y z"}]}}}}}}}})", {{"encode", false}},
+        {R"({"a":{"b":{"c":{"d":{"e":{"f":{"g":{"h":[1, {"x": "y z"}]}}}}}}}})",
+         {{"encode", false}},
          "a.b.c.d.e.f.g.h=[1,{\"x\":\"y z\"}]"},
         {"[1]", {}, "error: 输入结构不支持该转换：JSON → Query 仅支持对象作为根节点"},
         {"\"a\"", {}, "error: 输入结构不支持该转换：JSON → Query 仅支持对象作为根节点"},
     };
     for (const QueryCase& c : cases) EXPECT_EQ(run(json_to_url_query, c.json, c.options), c.expected) << c.json;
 }
-
 
 std::string via_entry(std::string_view id, std::string_view input, const ConvertOptions& options) {
     auto result = convert(id, input, options);
@@ -72,9 +74,12 @@ TEST(Generators, ReachableThroughConvertByIdAndAlias) {
         ConvertResult (*converter)(std::string_view, const ConvertOptions&);
     };
     const Row rows[] = {
-        {"typescript", "json-to-typescript", json_to_typescript}, {"java", "json-to-java", json_to_java},
-        {"go", "json-to-go", json_to_go},       {"json-schema", "json-to-json-schema", json_to_json_schema},
-        {"table", "json-to-table", json_to_table}, {"url-query", "json-to-query", json_to_url_query},
+        {"typescript", "json-to-typescript", json_to_typescript},
+        {"java", "json-to-java", json_to_java},
+        {"go", "json-to-go", json_to_go},
+        {"json-schema", "json-to-json-schema", json_to_json_schema},
+        {"table", "json-to-table", json_to_table},
+        {"url-query", "json-to-query", json_to_url_query},
     };
     // A direction option has no effect on one-way converters.
     const ConvertOptions options = {{"direction", std::string("text-to-json")}};
@@ -91,7 +96,8 @@ TEST(Generators, HandleTheDeepestAcceptedNesting) {
     std::string objects, arrays = std::string(512, '[') + std::string(512, ']');
     for (int i = 0; i < 511; ++i) objects += "{\"a\": ";
     objects += "{}" + std::string(511, '}');
-    for (auto converter : {json_to_typescript, json_to_json_schema, json_to_go, json_to_java, json_to_table, json_to_url_query}) {
+    for (auto converter :
+         {json_to_typescript, json_to_json_schema, json_to_go, json_to_java, json_to_table, json_to_url_query}) {
         for (const std::string* input : {&objects, &arrays}) {
             const ConvertResult result = converter(*input, {});
             if (!result) {
@@ -138,9 +144,9 @@ TEST(Generators, RefuseOutputsPastTheLimitEarly) {
     // The full length of the text that was not built.
     auto deep_doc = parse_json_input(deep_row);
     ASSERT_TRUE(deep_doc.has_value());
-    const std::uint64_t table_length = std::string_view("{\n  \"columns\": [\n    \"a\"\n  ],\n  \"rows\": [\n    ").size() +
-                                       pretty_json_size(deep_doc->root().items()[0], 2, 2, true) +
-                                       std::string_view("\n  ]\n}").size();
+    const std::uint64_t table_length =
+        std::string_view("{\n  \"columns\": [\n    \"a\"\n  ],\n  \"rows\": [\n    ").size() +
+        pretty_json_size(deep_doc->root().items()[0], 2, 2, true) + std::string_view("\n  ]\n}").size();
     EXPECT_GT(table_length, kMaxOutputBytes);
     EXPECT_EQ(table.error(), ConvertError::output_too_large(table_length, kMaxOutputBytes));
 

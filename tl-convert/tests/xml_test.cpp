@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "test_support.hpp"
+#include "text.hpp"
 #include "tl/convert/json_input.hpp"
 #include "tl/convert/registry.hpp"
-#include "text.hpp"
 #include "xml/parser.hpp"
 #include "xml/xml.hpp"
 
@@ -43,10 +43,12 @@ TEST(JsonToXml, Layout) {
         {"null", "<root/>\n"},
         {"{}", "<root></root>\n"},
         {"[]", "<root></root>\n"},
-        {R"([[1,2],[]])", "<root>\n  <item>\n    <item>1</item>\n    <item>2</item>\n  </item>\n  <item></item>\n</root>\n"},
+        {R"([[1,2],[]])",
+         "<root>\n  <item>\n    <item>1</item>\n    <item>2</item>\n  </item>\n  <item></item>\n</root>\n"},
         {R"({"@_a":[1,{"b":[2]}],"@_f":false,"#text":{"x":[3]}})",
          "<root a=\"{&quot;item&quot;:[1,{&quot;b&quot;:{&quot;item&quot;:[2]}}]}\" f=\"false\">{&quot;x&quot;:{&quot;item&quot;:[3]}}</root>\n"},
-        {R"({"a":{"b":{"c":true}},"n":1e400})", "<root>\n  <a>\n    <b>\n      <c>true</c>\n    </b>\n  </a>\n  <n>0</n>\n</root>\n"},
+        {R"({"a":{"b":{"c":true}},"n":1e400})",
+         "<root>\n  <a>\n    <b>\n      <c>true</c>\n    </b>\n  </a>\n  <n>0</n>\n</root>\n"},
     };
     for (const Case& c : cases) EXPECT_EQ(to_xml(c.json), c.xml) << c.json;
 
@@ -192,9 +194,13 @@ TEST(XmlToJson, Errors) {
     };
     const Case cases[] = {
         {" \n", {}, ConvertError::empty_input(SourceFormat::Xml)},
-        {"<a/>", {{"rootName", std::string("1x")}}, ConvertError::invalid_option("rootName", "rootName 不是合法的 XML 节点名：1x")},
+        {"<a/>",
+         {{"rootName", std::string("1x")}},
+         ConvertError::invalid_option("rootName", "rootName 不是合法的 XML 节点名：1x")},
         {"", {{"arrayNodeName", std::string("-")}}, ConvertError::empty_input(SourceFormat::Xml)},
-        {"<a/>", {{"arrayNodeName", std::string("-")}}, ConvertError::invalid_option("arrayNodeName", "arrayNodeName 不是合法的 XML 节点名：-")},
+        {"<a/>",
+         {{"arrayNodeName", std::string("-")}},
+         ConvertError::invalid_option("arrayNodeName", "arrayNodeName 不是合法的 XML 节点名：-")},
         {"<a/><b/>", {}, ConvertError::xml_syntax(1, 1, "XML 文档只能有一个根元素")},
         {"<!-- only -->", {}, ConvertError::xml_syntax(1, 1, "XML 文档缺少根元素")},
         {"<a><b>", {}, ConvertError::xml_syntax(1, 1, "XML 文档缺少根元素")},
@@ -211,10 +217,14 @@ TEST(XmlToJson, Errors) {
         {"<!DOCTYPE r [ <r/>", {}, ConvertError::xml_syntax(1, 1, "unclosed document type declaration")},
         // Bytes that are not UTF-8 are refused where they start, before the
         // markup is read; the options are checked first.
-        {"<r>\n  <x>caf\xe9</x>\n</r>", {}, ConvertError::xml_syntax(2, 9, "invalid utf-8 sequence of 1 bytes from index 12")},
+        {"<r>\n  <x>caf\xe9</x>\n</r>",
+         {},
+         ConvertError::xml_syntax(2, 9, "invalid utf-8 sequence of 1 bytes from index 12")},
         {"<r a=\"\xe4\xbd\"/>", {}, ConvertError::xml_syntax(1, 7, "invalid utf-8 sequence of 2 bytes from index 6")},
         {"<r>\xf0\x9f\x98", {}, ConvertError::xml_syntax(1, 4, "incomplete utf-8 byte sequence from index 3")},
-        {"<\xff", {{"rootName", std::string("1x")}}, ConvertError::invalid_option("rootName", "rootName 不是合法的 XML 节点名：1x")},
+        {"<\xff",
+         {{"rootName", std::string("1x")}},
+         ConvertError::invalid_option("rootName", "rootName 不是合法的 XML 节点名：1x")},
     };
     for (const Case& c : cases) {
         auto r = convert("xml-to-json", c.xml, c.options);
@@ -255,16 +265,16 @@ TEST(XmlToJson, MembersWithTheSameKey) {
         // With the prefix nothing meets; an attribute named as the array
         // node name is no array.
         EXPECT_EQ(to_json("<r" + attrs + ">" + children + "</r>"), "{" + child_members.substr(1) + prefixed + "}");
-        EXPECT_EQ(to_json("<r" + attrs + " item='s'><item>1</item></r>", no_prefix),
-                  "{\"item\":\"s\"" + members + "}");
+        EXPECT_EQ(to_json("<r" + attrs + " item='s'><item>1</item></r>", no_prefix), "{\"item\":\"s\"" + members + "}");
     }
 }
 
 TEST(XmlPullReader, EventsInOrder) {
-    xml::XmlPullReader reader("<?xml version=\"1.0\"?><!DOCTYPE d><d a='&amp;' b>t<![CDATA[c]]><!--m--><?p q?><e/></d>");
+    xml::XmlPullReader reader(
+        "<?xml version=\"1.0\"?><!DOCTYPE d><d a='&amp;' b>t<![CDATA[c]]><!--m--><?p q?><e/></d>");
     using K = xml::XmlEventKind;
-    const K expected[] = {K::Declaration, K::Doctype, K::StartTag, K::Text, K::CData, K::Comment,
-                          K::ProcessingInstruction, K::EmptyTag, K::EndTag, K::End};
+    const K expected[] = {K::Declaration,           K::Doctype,  K::StartTag, K::Text, K::CData, K::Comment,
+                          K::ProcessingInstruction, K::EmptyTag, K::EndTag,   K::End};
     for (K kind : expected) {
         auto e = reader.next();
         ASSERT_TRUE(e);

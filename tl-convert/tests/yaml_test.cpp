@@ -201,8 +201,8 @@ TEST(YamlToJson, Errors) {
     // Reading stops at the first level past the limit: libyaml's time per
     // token grows with the nesting, so reading on would be quadratic.
     std::string very_deep(100000, '[');
-    std::string alias_deep = "a: &a " + std::string(300, '[') + std::string(300, ']') + "\nb: " +
-                             std::string(300, '[') + "*a" + std::string(300, ']') + "\n";
+    std::string alias_deep = "a: &a " + std::string(300, '[') + std::string(300, ']') +
+                             "\nb: " + std::string(300, '[') + "*a" + std::string(300, ']') + "\n";
     const Case cases[] = {
         {" \n\t", ConvertError::empty_input(SourceFormat::Yaml)},
         {"# only\n# comments\n", ConvertError::no_document(SourceFormat::Yaml)},
@@ -307,9 +307,10 @@ TEST(YamlRoundTrip, TrickyStrings) {
 // Random documents of every shape, drawn from the tricky pieces above.
 TEST(YamlRoundTrip, RandomDocuments) {
     std::mt19937 rng(20261214);
-    const char* atoms[] = {"null", "true", "false", "0", "-1.5", "1e21", "123456789012345678",
-                           "\"a b\"", "\"\"", "\"x\\ny\"", "\" s\\n\"", "\"1\"", "\"- a\"", "\"a: b\"",
-                           "\"#\"", "\"\\u0001\"", "\"\\n\\n\"", "\"é\"", "[]", "{}"};
+    const char* atoms[] = {
+        "null",    "true",        "false",      "0",         "-1.5",  "1e21",    "123456789012345678",
+        "\"a b\"", "\"\"",        "\"x\\ny\"",  "\" s\\n\"", "\"1\"", "\"- a\"", "\"a: b\"",
+        "\"#\"",   "\"\\u0001\"", "\"\\n\\n\"", "\"é\"",     "[]",    "{}"};
     const char* keys[] = {"a", "", " ", "1", "null", "k: v", "\\n", "-", "#x", "é", "--- k", "<<", "? "};
     std::uniform_int_distribution<int> pick(0, 99);
     for (int round = 0; round < 300; ++round) {

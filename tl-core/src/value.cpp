@@ -1,13 +1,13 @@
 #include "tl/core/value.hpp"
 
-#include "tl/base/memory.hpp"
-#include "tl/base/text_hash.hpp"
-
 #include <algorithm>
 #include <cstdlib>
-#include <new>
 #include <cstring>
+#include <new>
 #include <unordered_map>
+
+#include "tl/base/memory.hpp"
+#include "tl/base/text_hash.hpp"
 
 namespace tl::core {
 
@@ -193,9 +193,7 @@ std::string_view JsonDocument::copy_string(std::string_view text) {
     return {out, text.size()};
 }
 
-char* JsonDocument::allocate_chars(std::size_t count) {
-    return static_cast<char*>(allocate(count ? count : 1, 1));
-}
+char* JsonDocument::allocate_chars(std::size_t count) { return static_cast<char*>(allocate(count ? count : 1, 1)); }
 
 JsonValue* JsonDocument::allocate_values(std::size_t count) {
     return static_cast<JsonValue*>(allocate(sizeof(JsonValue) * (count ? count : 1), alignof(JsonValue)));

@@ -1,12 +1,13 @@
-#include "tl/core/diff.hpp"
-#include "tl/core/writer.hpp"
+#include <gtest/gtest.h>
 
 #include <fmt/format.h>
-#include <gtest/gtest.h>
 #include <malloc.h>
 
 #include <string>
 #include <vector>
+
+#include "tl/core/diff.hpp"
+#include "tl/core/writer.hpp"
 
 using namespace tl::core;
 
@@ -50,7 +51,9 @@ TEST(DiffJson, Entries) {
         {"[0,1e0,9007199254740993]", "[-0,1,9007199254740992]", {}},
         // Correct rounding: 10^23 lies halfway and goes to the even float,
         // 10^23 + 1 lies above it and reads as the next float up.
-        {"100000000000000000000001", "100000000000000000000000", {"Changed  100000000000000000000001 100000000000000000000000"}},
+        {"100000000000000000000001",
+         "100000000000000000000000",
+         {"Changed  100000000000000000000001 100000000000000000000000"}},
         // Too small for a double reads as zero; too large is compared as text.
         {"[1e-400,-1e-400,0.0000000001e-330]", "[0,0,-0]", {}},
         {"[1e400]", "[1e400]", {}},
@@ -63,8 +66,10 @@ TEST(DiffJson, Entries) {
 }
 
 TEST(DiffJson, ParseFailures) {
-    EXPECT_EQ(diff_lines("[1,", "{"), Lines{"error: UnexpectedEnd（第 1 行第 4 列，偏移 3）：EOF while parsing a value at line 1 column 3"});
-    EXPECT_EQ(diff_lines("[]", "{"), Lines{"error: UnexpectedEnd（第 1 行第 2 列，偏移 1）：EOF while parsing an object at line 1 column 1"});
+    EXPECT_EQ(diff_lines("[1,", "{"),
+              Lines{"error: UnexpectedEnd（第 1 行第 4 列，偏移 3）：EOF while parsing a value at line 1 column 3"});
+    EXPECT_EQ(diff_lines("[]", "{"),
+              Lines{"error: UnexpectedEnd（第 1 行第 2 列，偏移 1）：EOF while parsing an object at line 1 column 1"});
 }
 
 TEST(DiffJson, EntriesOwnTheirValues) {

@@ -1,11 +1,11 @@
-#include "tl/core/format.hpp"
-#include "tl/core/json5.hpp"
-#include "tl/core/writer.hpp"
-
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
+
+#include "tl/core/format.hpp"
+#include "tl/core/json5.hpp"
+#include "tl/core/writer.hpp"
 
 using namespace tl::core;
 
@@ -48,7 +48,8 @@ TEST(FormatJson, Layouts) {
         {"[ ]", false, IndentStyle::TwoSpaces, "[]"},
         {"1.50", false, IndentStyle::TwoSpaces, "1.50"},
         {" \"s\" ", false, IndentStyle::TwoSpaces, "\"s\""},
-        {R"({"10":0,"9":0,"b":0,"B":0})", true, IndentStyle::Tab, "{\n\t\"9\": 0,\n\t\"10\": 0,\n\t\"B\": 0,\n\t\"b\": 0\n}"},
+        {R"({"10":0,"9":0,"b":0,"B":0})", true, IndentStyle::Tab,
+         "{\n\t\"9\": 0,\n\t\"10\": 0,\n\t\"B\": 0,\n\t\"b\": 0\n}"},
         {R"(["\u001f","\u007f","\u00e9\/","\"\\\b\f\n\r\t\u0000"])", false, IndentStyle::TwoSpaces,
          "[\n  \"\\u001f\",\n  \"\x7f\",\n  \"\xc3\xa9/\",\n  \"\\\"\\\\\\b\\f\\n\\r\\t\\u0000\"\n]"},
         {"[1.0,1e2,-0,123456789012345678901234]", false, IndentStyle::TwoSpaces,
@@ -65,7 +66,8 @@ TEST(FormatJson, SortOrderUsesUtf16Units) {
     EXPECT_TRUE(is_sorted_key_less("4294967294", "4294967295"));
     EXPECT_TRUE(is_sorted_key_less("9", "10"));
     EXPECT_TRUE(is_sorted_key_less("\xe4\xb8\xad", "\xf0\x9f\x98\x80"));  // 中 below the surrogates
-    EXPECT_EQ(minified("{\"\xef\xbc\x81\":1,\"\xf0\x9f\x98\x80\":2}", true), "{\"\xf0\x9f\x98\x80\":2,\"\xef\xbc\x81\":1}");
+    EXPECT_EQ(minified("{\"\xef\xbc\x81\":1,\"\xf0\x9f\x98\x80\":2}", true),
+              "{\"\xf0\x9f\x98\x80\":2,\"\xef\xbc\x81\":1}");
 }
 
 TEST(MinifyJson, CompactLayout) {
@@ -79,7 +81,8 @@ TEST(FormatJson, ParseFailureIsTheParseErrorText) {
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error().kind, CoreErrorKind::Parse);
     EXPECT_EQ(result.error().display_text(), result.error().parse.display_text());
-    EXPECT_EQ(result.error().display_text(), "UnexpectedEnd（第 1 行第 4 列，偏移 3）：EOF while parsing a value at line 1 column 3");
+    EXPECT_EQ(result.error().display_text(),
+              "UnexpectedEnd（第 1 行第 4 列，偏移 3）：EOF while parsing a value at line 1 column 3");
     EXPECT_FALSE(minify_json("[1,", false));
 }
 
@@ -161,7 +164,10 @@ TEST(FormatJson, DeepNestingThroughEveryEntry) {
     // Documents built elsewhere can be deeper than the parse allows.
     JsonDocument doc;
     JsonBuilder b(doc);
-    for (int i = 0; i < 100000; ++i) { b.begin_object(); b.key("k"); }
+    for (int i = 0; i < 100000; ++i) {
+        b.begin_object();
+        b.key("k");
+    }
     b.null();
     for (int i = 0; i < 100000; ++i) b.end_object();
     JsonValue root = b.finish();
@@ -228,8 +234,8 @@ TEST(FormatJson, OutputMuchLongerThanTheTextIsWrittenWhole) {
 
 TEST(IndentStyle, FromTheSettingsValue) {
     const std::pair<std::uint64_t, IndentStyle> cases[] = {
-        {0, IndentStyle::Tab}, {4, IndentStyle::FourSpaces}, {2, IndentStyle::TwoSpaces},
-        {1, IndentStyle::TwoSpaces}, {8, IndentStyle::TwoSpaces}, {255, IndentStyle::TwoSpaces},
+        {0, IndentStyle::Tab},       {4, IndentStyle::FourSpaces}, {2, IndentStyle::TwoSpaces},
+        {1, IndentStyle::TwoSpaces}, {8, IndentStyle::TwoSpaces},  {255, IndentStyle::TwoSpaces},
     };
     for (const auto& [size, style] : cases) EXPECT_EQ(indent_from_size(size), style) << size;
 }

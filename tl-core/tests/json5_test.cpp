@@ -1,8 +1,8 @@
-#include "tl/core/json5.hpp"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "tl/core/json5.hpp"
 
 using namespace tl::core;
 
@@ -37,7 +37,8 @@ std::string compact(std::string_view text) {
 
 TEST(Json5ToJson, Documents) {
     EXPECT_EQ(converted("{b: 1, a: 2, '1': 3, // last\n}"), "{\n  \"1\": 3,\n  \"b\": 1,\n  \"a\": 2\n}");
-    EXPECT_EQ(converted("{b: 1, a: 2, '1': 3, // last\n}", IndentStyle::Tab), "{\n\t\"1\": 3,\n\t\"b\": 1,\n\t\"a\": 2\n}");
+    EXPECT_EQ(converted("{b: 1, a: 2, '1': 3, // last\n}", IndentStyle::Tab),
+              "{\n\t\"1\": 3,\n\t\"b\": 1,\n\t\"a\": 2\n}");
     EXPECT_EQ(converted("[1, 2,]"), "[\n  1,\n  2\n]");
     EXPECT_EQ(converted("/* lead */ 'x' // tail"), "\"x\"");
 
@@ -95,7 +96,8 @@ TEST(Json5ToJson, Errors) {
         {"[\xff]", ParseErrorKind::UnexpectedToken, 1, 1, 2, "invalid bytes at line 1 column 2"},
         {"[", ParseErrorKind::UnexpectedEnd, 1, 1, 2, "EOF parsing array at line 1 column 2"},
         {"[中, x]", ParseErrorKind::UnexpectedToken, 1, 1, 2, "expected value at line 1 column 2"},
-        {"0x" + std::string(1100, 'f'), ParseErrorKind::UnexpectedToken, 0, 1, 1, "overflow parsing number at line 1 column 1"},
+        {"0x" + std::string(1100, 'f'), ParseErrorKind::UnexpectedToken, 0, 1, 1,
+         "overflow parsing number at line 1 column 1"},
     };
     for (const Case& c : cases) {
         auto result = json5_to_json(c.text, IndentStyle::TwoSpaces);
@@ -108,8 +110,9 @@ TEST(Json5ToJson, Errors) {
         EXPECT_EQ(e.parse.line, c.line) << c.text;
         EXPECT_EQ(e.parse.column, c.column) << c.text;
     }
-    EXPECT_EQ(converted("{a: 1} x"),
-              "error: JSON5 解析失败：UnexpectedToken（第 1 行第 8 列，偏移 7）：trailing characters at line 1 column 8");
+    EXPECT_EQ(
+        converted("{a: 1} x"),
+        "error: JSON5 解析失败：UnexpectedToken（第 1 行第 8 列，偏移 7）：trailing characters at line 1 column 8");
 }
 
 TEST(Json5ToJson, DeepNesting) {

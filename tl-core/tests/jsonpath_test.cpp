@@ -1,10 +1,9 @@
-#include "tl/core/jsonpath.hpp"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "tl/core/jsonpath.hpp"
 #include "tl/core/parse.hpp"
 #include "tl/core/writer.hpp"
 
@@ -76,14 +75,19 @@ constexpr const char* kBookstore = R"({ "store": {
 }  // namespace
 
 TEST(JsonPath, Bookstore) {
-    const std::string melville = R"({"category":"fiction","author":"Herman Melville","title":"Moby Dick","isbn":"0-553-21311-3","price":8.99})";
-    const std::string tolkien = R"({"category":"fiction","author":"J. R. R. Tolkien","title":"The Lord of the Rings","isbn":"0-395-19395-8","price":22.99})";
-    const std::string rees = R"({"category":"reference","author":"Nigel Rees","title":"Sayings of the Century","price":8.95})";
-    const std::string waugh = R"({"category":"fiction","author":"Evelyn Waugh","title":"Sword of Honour","price":12.99})";
+    const std::string melville =
+        R"({"category":"fiction","author":"Herman Melville","title":"Moby Dick","isbn":"0-553-21311-3","price":8.99})";
+    const std::string tolkien =
+        R"({"category":"fiction","author":"J. R. R. Tolkien","title":"The Lord of the Rings","isbn":"0-395-19395-8","price":22.99})";
+    const std::string rees =
+        R"({"category":"reference","author":"Nigel Rees","title":"Sayings of the Century","price":8.95})";
+    const std::string waugh =
+        R"({"category":"fiction","author":"Evelyn Waugh","title":"Sword of Honour","price":12.99})";
     const std::string authors = R"(["Nigel Rees","Evelyn Waugh","Herman Melville","J. R. R. Tolkien"])";
     EXPECT_EQ(run("$.store.book[*].author", kBookstore), authors);
     EXPECT_EQ(run("$..author", kBookstore), authors);
-    EXPECT_EQ(run("$.store.*", kBookstore), "[[" + rees + "," + waugh + "," + melville + "," + tolkien + R"(],{"color":"red","price":399}])");
+    EXPECT_EQ(run("$.store.*", kBookstore),
+              "[[" + rees + "," + waugh + "," + melville + "," + tolkien + R"(],{"color":"red","price":399}])");
     EXPECT_EQ(run("$.store..price", kBookstore), "[8.95,12.99,8.99,22.99,399]");
     EXPECT_EQ(run("$..book[2]", kBookstore), "[" + melville + "]");
     EXPECT_EQ(run("$..book[2].author", kBookstore), R"(["Herman Melville"])");
@@ -118,66 +122,66 @@ TEST(JsonPath, Selectors) {
                     {"$ .o\t[ 'j j' ]\n['k.k']", "[3]"},
                 });
     // Wildcards, duplicates kept.
-    check_cases(R"({"o": {"j": 1, "k": 2}, "a": [5, 3]})",
-                {
-                    {"$[*]", R"([{"j":1,"k":2},[5,3]])"},
-                    {"$.o[*]", "[1,2]"},
-                    {"$.o[*, *]", "[1,2,1,2]"},
-                    {"$.a[*]", "[5,3]"},
-                    {"$.a.*", "[5,3]"},
-                    {"$.a[0,0,-1]", "[5,5,3]"},
-                    {"$.o[0]", "[]"},
-                    {"$.a.j", "[]"},
-                });
+    check_cases(R"({"o": {"j": 1, "k": 2}, "a": [5, 3]})", {
+                                                               {"$[*]", R"([{"j":1,"k":2},[5,3]])"},
+                                                               {"$.o[*]", "[1,2]"},
+                                                               {"$.o[*, *]", "[1,2,1,2]"},
+                                                               {"$.a[*]", "[5,3]"},
+                                                               {"$.a.*", "[5,3]"},
+                                                               {"$.a[0,0,-1]", "[5,5,3]"},
+                                                               {"$.o[0]", "[]"},
+                                                               {"$.a.j", "[]"},
+                                                           });
     // Indices and slices.
-    check_cases(R"(["a", "b", "c", "d", "e", "f", "g"])",
-                {
-                    {"$[1]", R"(["b"])"},
-                    {"$[-2]", R"(["f"])"},
-                    {"$[7]", "[]"},
-                    {"$[-8]", "[]"},
-                    {"$[9007199254740991]", "[]"},
-                    {"$[-9007199254740991]", "[]"},
-                    {"$[1:3]", R"(["b","c"])"},
-                    {"$[5:]", R"(["f","g"])"},
-                    {"$[1:5:2]", R"(["b","d"])"},
-                    {"$[5:1:-2]", R"(["f","d"])"},
-                    {"$[::-1]", R"(["g","f","e","d","c","b","a"])"},
-                    {"$[::-3]", R"(["g","d","a"])"},
-                    {"$[-1:-8:-1]", R"(["g","f","e","d","c","b","a"])"},
-                    {"$[::0]", "[]"},
-                    {"$[-2:]", R"(["f","g"])"},
-                    {"$[:-5]", R"(["a","b"])"},
-                    {"$[-100:2]", R"(["a","b"])"},
-                    {"$[10:]", "[]"},
-                    {"$[3:3]", "[]"},
-                    {"$[3:1]", "[]"},
-                    {"$[:]", R"(["a","b","c","d","e","f","g"])"},
-                    {"$[0:9007199254740991:9007199254740991]", R"(["a"])"},
-                    {"$[ 1 : 3 : 1 ]", R"(["b","c"])"},
-                    {"$[1:2, 0]", R"(["b","a"])"},
-                });
+    check_cases(R"(["a", "b", "c", "d", "e", "f", "g"])", {
+                                                              {"$[1]", R"(["b"])"},
+                                                              {"$[-2]", R"(["f"])"},
+                                                              {"$[7]", "[]"},
+                                                              {"$[-8]", "[]"},
+                                                              {"$[9007199254740991]", "[]"},
+                                                              {"$[-9007199254740991]", "[]"},
+                                                              {"$[1:3]", R"(["b","c"])"},
+                                                              {"$[5:]", R"(["f","g"])"},
+                                                              {"$[1:5:2]", R"(["b","d"])"},
+                                                              {"$[5:1:-2]", R"(["f","d"])"},
+                                                              {"$[::-1]", R"(["g","f","e","d","c","b","a"])"},
+                                                              {"$[::-3]", R"(["g","d","a"])"},
+                                                              {"$[-1:-8:-1]", R"(["g","f","e","d","c","b","a"])"},
+                                                              {"$[::0]", "[]"},
+                                                              {"$[-2:]", R"(["f","g"])"},
+                                                              {"$[:-5]", R"(["a","b"])"},
+                                                              {"$[-100:2]", R"(["a","b"])"},
+                                                              {"$[10:]", "[]"},
+                                                              {"$[3:3]", "[]"},
+                                                              {"$[3:1]", "[]"},
+                                                              {"$[:]", R"(["a","b","c","d","e","f","g"])"},
+                                                              {"$[0:9007199254740991:9007199254740991]", R"(["a"])"},
+                                                              {"$[ 1 : 3 : 1 ]", R"(["b","c"])"},
+                                                              {"$[1:2, 0]", R"(["b","a"])"},
+                                                          });
     check_cases("{\"a\": 1}", {{"$[0:2]", "[]"}, {"$[::-1]", "[]"}});
     check_cases("[]", {{"$[::-1]", "[]"}, {"$[-1]", "[]"}, {"$[0]", "[]"}});
 }
 
 TEST(JsonPath, Descendants) {
-    check_cases(R"({"o": {"j": 1, "k": 2}, "a": [5, 3, [{"j": 4}, {"k": 6}]]})",
-                {
-                    {"$..j", "[1,4]"},
-                    {"$..[0]", R"([5,{"j":4}])"},
-                    {"$..[*]", R"([{"j":1,"k":2},[5,3,[{"j":4},{"k":6}]],1,2,5,3,[{"j":4},{"k":6}],{"j":4},{"k":6},4,6])"},
-                    {"$..*", R"([{"j":1,"k":2},[5,3,[{"j":4},{"k":6}]],1,2,5,3,[{"j":4},{"k":6}],{"j":4},{"k":6},4,6])"},
-                    {"$..o", R"([{"j":1,"k":2}])"},
-                    {"$.o..[*, *]", "[1,2,1,2]"},
-                    {"$.a..[0, 1]", R"([5,3,{"j":4},{"k":6}])"},
-                    {"$..['j','k']", "[1,2,4,6]"},
-                    {"$..[?@ == 4]", "[4]"},
-                });
+    check_cases(
+        R"({"o": {"j": 1, "k": 2}, "a": [5, 3, [{"j": 4}, {"k": 6}]]})",
+        {
+            {"$..j", "[1,4]"},
+            {"$..[0]", R"([5,{"j":4}])"},
+            {"$..[*]", R"([{"j":1,"k":2},[5,3,[{"j":4},{"k":6}]],1,2,5,3,[{"j":4},{"k":6}],{"j":4},{"k":6},4,6])"},
+            {"$..*", R"([{"j":1,"k":2},[5,3,[{"j":4},{"k":6}]],1,2,5,3,[{"j":4},{"k":6}],{"j":4},{"k":6},4,6])"},
+            {"$..o", R"([{"j":1,"k":2}])"},
+            {"$.o..[*, *]", "[1,2,1,2]"},
+            {"$.a..[0, 1]", R"([5,3,{"j":4},{"k":6}])"},
+            {"$..['j','k']", "[1,2,4,6]"},
+            {"$..[?@ == 4]", "[4]"},
+        });
     // Pre-order: a node's own matches come before those of its children.
     check_cases("[[[1]],[2]]", {{"$..*", "[[[1]],[2],[1],1,2]"}, {"$..[0]", "[[[1]],[1],1,2]"}});
     // Member order is the document's JavaScript order: index keys first.
-    check_cases(R"({"b": 1, "2": 2, "1": 3, "a": {"10": 4, "9": 5}})", {{"$.*", R"([3,2,1,{"9":5,"10":4}])"}, {"$..*", R"([3,2,1,{"9":5,"10":4},5,4])"}});
+    check_cases(R"({"b": 1, "2": 2, "1": 3, "a": {"10": 4, "9": 5}})",
+                {{"$.*", R"([3,2,1,{"9":5,"10":4}])"}, {"$..*", R"([3,2,1,{"9":5,"10":4},5,4])"}});
 }
 
 TEST(JsonPath, Filters) {
@@ -216,20 +220,19 @@ TEST(JsonPath, Filters) {
                           {"$..[?@.u == 6]", R"([{"u":6}])"},
                       });
     // Nothing: an empty singular query equals only another empty one.
-    check_cases(R"({"a": null, "b": [null], "c": [{}], "null": 1})",
-                {
-                    {"$.a", "[null]"},
-                    {"$.a[0]", "[]"},
-                    {"$.a.d", "[]"},
-                    {"$.b[0]", "[null]"},
-                    {"$.b[*]", "[null]"},
-                    {"$.b[?@]", "[null]"},
-                    {"$.b[?@==null]", "[null]"},
-                    {"$.c[?@.d==null]", "[]"},
-                    {"$.c[?@.d!=null]", "[{}]"},
-                    {"$.null", "[1]"},
-                    {"$[?@ == null]", "[null]"},
-                });
+    check_cases(R"({"a": null, "b": [null], "c": [{}], "null": 1})", {
+                                                                         {"$.a", "[null]"},
+                                                                         {"$.a[0]", "[]"},
+                                                                         {"$.a.d", "[]"},
+                                                                         {"$.b[0]", "[null]"},
+                                                                         {"$.b[*]", "[null]"},
+                                                                         {"$.b[?@]", "[null]"},
+                                                                         {"$.b[?@==null]", "[null]"},
+                                                                         {"$.c[?@.d==null]", "[]"},
+                                                                         {"$.c[?@.d!=null]", "[{}]"},
+                                                                         {"$.null", "[1]"},
+                                                                         {"$[?@ == null]", "[null]"},
+                                                                     });
 }
 
 TEST(JsonPath, Comparisons) {
@@ -296,26 +299,29 @@ TEST(JsonPath, Comparisons) {
         {"value($.arr[0]) == 2", true},
     };
     for (const Row& r : rows)
-        EXPECT_EQ(run(std::string("$[?") + r.expression + "]", json), r.holds ? R"([{"x":"y"},[2,3]])" : "[]") << r.expression;
+        EXPECT_EQ(run(std::string("$[?") + r.expression + "]", json), r.holds ? R"([{"x":"y"},[2,3]])" : "[]")
+            << r.expression;
     check_cases(R"([[1, {"a": [true, null]}], {"b": 1, "a": [2]}, 1])",
                 {
                     {"$[?@ == $[0]]", R"([[1,{"a":[true,null]}]])"},
                     {"$[?@ == $[1]]", R"([{"b":1,"a":[2]}])"},
                     {"$[?@.a == [2]]", "error: unexpected character at position 10"},
                 });
-    check_cases(R"([{"b": 1, "a": [2.0]}, {"a": [2], "b": 1.0}])", {{"$[?@ == $[0]]", R"([{"b":1,"a":[2.0]},{"a":[2],"b":1.0}])"}});
+    check_cases(R"([{"b": 1, "a": [2.0]}, {"a": [2], "b": 1.0}])",
+                {{"$[?@ == $[0]]", R"([{"b":1,"a":[2.0]},{"a":[2],"b":1.0}])"}});
 }
 
 TEST(JsonPath, Functions) {
-    check_cases(R"(["ab", "abc", [1, 2], {"a": 1, "b": 2, "c": 3}, 5, "é😀", true])",
-                {
-                    {"$[?length(@) < 3]", R"(["ab",[1,2],"é😀"])"},
-                    {"$[?length(@) == 3]", R"(["abc",{"a":1,"b":2,"c":3}])"},
-                    {"$[?length(@) != 2]", R"(["abc",{"a":1,"b":2,"c":3},5,true])"},
-                    {"$[?length(@.absent) == length(@.other)]", R"(["ab","abc",[1,2],{"a":1,"b":2,"c":3},5,"é😀",true])"},
-                    {"$[?length('abcd') == 4]", R"(["ab","abc",[1,2],{"a":1,"b":2,"c":3},5,"é😀",true])"},
-                    {"$[?length(length(@)) == 1]", "[]"},
-                });
+    check_cases(
+        R"(["ab", "abc", [1, 2], {"a": 1, "b": 2, "c": 3}, 5, "é😀", true])",
+        {
+            {"$[?length(@) < 3]", R"(["ab",[1,2],"é😀"])"},
+            {"$[?length(@) == 3]", R"(["abc",{"a":1,"b":2,"c":3}])"},
+            {"$[?length(@) != 2]", R"(["abc",{"a":1,"b":2,"c":3},5,true])"},
+            {"$[?length(@.absent) == length(@.other)]", R"(["ab","abc",[1,2],{"a":1,"b":2,"c":3},5,"é😀",true])"},
+            {"$[?length('abcd') == 4]", R"(["ab","abc",[1,2],{"a":1,"b":2,"c":3},5,"é😀",true])"},
+            {"$[?length(length(@)) == 1]", "[]"},
+        });
     check_cases(R"([{"a": 1}, {"a": 1, "b": 2}, [3], [], {"c": {"d": [4, 5]}}])",
                 {
                     {"$[?count(@.*) == 1]", R"([{"a":1},[3],{"c":{"d":[4,5]}}])"},
@@ -324,11 +330,12 @@ TEST(JsonPath, Functions) {
                     {"$[?count(@.a) == 0]", R"([[3],[],{"c":{"d":[4,5]}}])"},
                     {"$[?count($[*]) == 5]", R"([{"a":1},{"a":1,"b":2},[3],[],{"c":{"d":[4,5]}}])"},
                 });
-    check_cases(R"([{"color": "red"}, {"x": {"color": "red"}}, {"color": "red", "y": {"color": "red"}}, {"color": "blue"}])",
-                {
-                    {"$[?value(@..color) == \"red\"]", R"([{"color":"red"},{"x":{"color":"red"}}])"},
-                    {"$[?value(@.color) != 'red']", R"([{"x":{"color":"red"}},{"color":"blue"}])"},
-                });
+    check_cases(
+        R"([{"color": "red"}, {"x": {"color": "red"}}, {"color": "red", "y": {"color": "red"}}, {"color": "blue"}])",
+        {
+            {"$[?value(@..color) == \"red\"]", R"([{"color":"red"},{"x":{"color":"red"}}])"},
+            {"$[?value(@.color) != 'red']", R"([{"x":{"color":"red"}},{"color":"blue"}])"},
+        });
 }
 
 TEST(JsonPath, RegularExpressions) {
@@ -339,7 +346,8 @@ TEST(JsonPath, RegularExpressions) {
         const char* searched;  // by search()
     };
     const Row rows[] = {
-        {"a.c", R"(["abc", "xabc", "abcx", "a\nc", "a\rc", "a😀c", 1])", R"(["abc","a😀c"])", R"(["abc","xabc","abcx","a😀c"])"},
+        {"a.c", R"(["abc", "xabc", "abcx", "a\nc", "a\rc", "a😀c", 1])", R"(["abc","a😀c"])",
+         R"(["abc","xabc","abcx","a😀c"])"},
         // "^" and "$" are plain characters, not anchors.
         {"a^b$", R"(["a^b$", "ab"])", R"(["a^b$"])", R"(["a^b$"])"},
         {"^a", R"(["^a", "a", "ba"])", R"(["^a"])", R"(["^a"])"},
@@ -376,8 +384,10 @@ TEST(JsonPath, RegularExpressions) {
         {"\\\\p{Cs}", R"(["a"])", "[]", "[]"},
         {"]", R"(["]"])", "[]", "[]"},
         // Backtracking that would take ages ends at the step limit as no match.
-        {"(a|aa)*", R"(["aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab", "aaaa"])", R"(["aaaa"])", R"(["aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab","aaaa"])"},
-        {"(x+x+)+y", R"(["xxxxxxxxxxxxxxxxxxxxxxxxxxxxxyx", "xxy"])", R"(["xxy"])", R"(["xxxxxxxxxxxxxxxxxxxxxxxxxxxxxyx","xxy"])"},
+        {"(a|aa)*", R"(["aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab", "aaaa"])", R"(["aaaa"])",
+         R"(["aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab","aaaa"])"},
+        {"(x+x+)+y", R"(["xxxxxxxxxxxxxxxxxxxxxxxxxxxxxyx", "xxy"])", R"(["xxy"])",
+         R"(["xxxxxxxxxxxxxxxxxxxxxxxxxxxxxyx","xxy"])"},
     };
     for (const Row& r : rows) {
         EXPECT_EQ(run(std::string("$[?match(@, '") + r.pattern + "')]", r.subjects), r.matched) << r.pattern;
@@ -390,12 +400,14 @@ TEST(JsonPath, RegularExpressions) {
     hopeless += "]";
     EXPECT_EQ(run("$[?match(@, '(a|aa)*')]", hopeless), "error: evaluation limit exceeded");
     // Patterns from the document, invalid ones included.
-    check_cases(R"([{"s": "abc", "p": "a.c"}, {"s": "abc", "p": "x"}, {"s": "abc", "p": "("}, {"s": "abc", "p": 1}, {"s": "abc", "p": "a.c"}])",
-                {
-                    {"$[?match(@.s, @.p)]", R"([{"s":"abc","p":"a.c"},{"s":"abc","p":"a.c"}])"},
-                    {"$[?!search(@.s, @.p)]", R"([{"s":"abc","p":"x"},{"s":"abc","p":"("},{"s":"abc","p":1}])"},
-                });
-    check_cases(R"(["a", "("])", {{"$[?!match(@, '(')]", R"(["a","("])"}, {"$[?match(@, 1)]", "[]"}, {"$[?match(1, 'a')]", "[]"}});
+    check_cases(
+        R"([{"s": "abc", "p": "a.c"}, {"s": "abc", "p": "x"}, {"s": "abc", "p": "("}, {"s": "abc", "p": 1}, {"s": "abc", "p": "a.c"}])",
+        {
+            {"$[?match(@.s, @.p)]", R"([{"s":"abc","p":"a.c"},{"s":"abc","p":"a.c"}])"},
+            {"$[?!search(@.s, @.p)]", R"([{"s":"abc","p":"x"},{"s":"abc","p":"("},{"s":"abc","p":1}])"},
+        });
+    check_cases(R"(["a", "("])",
+                {{"$[?!match(@, '(')]", R"(["a","("])"}, {"$[?match(@, 1)]", "[]"}, {"$[?match(1, 'a')]", "[]"}});
 }
 
 // The bounds of regular expressions: patterns past 4,096 bytes or with
@@ -407,8 +419,8 @@ TEST(JsonPath, RegularExpressionBounds) {
     const std::string text(4095, 'a');
     const std::string longest = std::string(jsonpath_max_pattern_bytes - 2, 'a') + "a?";
     const std::string too_long = "a" + longest;
-    const std::string json = "[\"" + text + "\", {\"s\": \"" + text + "\", \"p\": \"" + longest + "\", \"q\": \"" +
-                             too_long + "\"}]";
+    const std::string json =
+        "[\"" + text + "\", {\"s\": \"" + text + "\", \"p\": \"" + longest + "\", \"q\": \"" + too_long + "\"}]";
     const std::string matched = "[\"" + text + "\"]";
     EXPECT_EQ(run("$[?match(@, '" + longest + "')]", json), matched);
     EXPECT_EQ(run("$[?search(@, '" + too_long + "')]", json), "[]");
@@ -590,7 +602,9 @@ TEST(JsonPath, SyntaxErrors) {
         {"$['\\uD83D\\uZZZZ']", "invalid escape at position 9"},
         {"$['\\ud83d\\ude00']", "parsed"},
         {"$['a\tb']", "control character in string at position 4"},
-        {"$['a\x7f" "b']", "parsed"},
+        {"$['a\x7f"
+         "b']",
+         "parsed"},
         {"$['\xff']", "invalid UTF-8 at position 3"},
         {"$.\xed\xa0\x80", "invalid UTF-8 at position 2"},
         // Filters.
@@ -815,7 +829,8 @@ TEST(JsonPath, ExpressionsWithoutCurrentNodeRunOnce) {
 }
 
 TEST(JsonPath, ErrorDisplayText) {
-    EXPECT_EQ((JsonPathError{JsonPathErrorKind::Syntax, "expected ']'", 7}).display_text(), "expected ']' at position 7");
+    EXPECT_EQ((JsonPathError{JsonPathErrorKind::Syntax, "expected ']'", 7}).display_text(),
+              "expected ']' at position 7");
     EXPECT_EQ((JsonPathError{JsonPathErrorKind::EvaluationLimit, "evaluation limit exceeded", 0}).display_text(),
               "evaluation limit exceeded");
 }

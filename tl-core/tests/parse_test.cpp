@@ -1,9 +1,9 @@
-#include "tl/core/parse.hpp"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "tl/core/parse.hpp"
 
 using namespace tl::core;
 
@@ -205,13 +205,9 @@ TEST(LineColumn, CountsLinesAndUtf16Units) {
         LineColumn expected;
     };
     const Case cases[] = {
-        {"a\r\nb", 2, {2, 1}},
-        {"a\r\nb", 1, {1, 2}},
-        {"a\nb\rc", 5, {3, 2}},
-        {"x\n中𝄞x", 9, {2, 4}},
-        {"中", 1, {1, 2}},  // inside a character: it counts whole
-        {"ab", 99, {1, 3}},
-        {"", 0, {1, 1}},
+        {"a\r\nb", 2, {2, 1}},  {"a\r\nb", 1, {1, 2}}, {"a\nb\rc", 5, {3, 2}},
+        {"x\n中𝄞x", 9, {2, 4}}, {"中", 1, {1, 2}},  // inside a character: it counts whole
+        {"ab", 99, {1, 3}},     {"", 0, {1, 1}},
     };
     for (const Case& c : cases) EXPECT_EQ(line_column(c.text, c.offset), c.expected) << c.text << " @" << c.offset;
 }

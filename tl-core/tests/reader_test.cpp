@@ -1,8 +1,8 @@
-#include "tl/core/reader.hpp"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "tl/core/reader.hpp"
 
 using namespace tl::core;
 
@@ -69,7 +69,8 @@ TEST(ReadJson, ErrorMessagesAndPositions) {
 }
 
 TEST(ReadJson, ValuesKeepTextAndOrder) {
-    auto result = read_json(std::string(R"({"b":1.50,"a":[true,false,null],"n":123456789012345678901234,"e":1e400,"s":"x\u00e9\ud834\udd1e\n\/"})"));
+    auto result = read_json(std::string(
+        R"({"b":1.50,"a":[true,false,null],"n":123456789012345678901234,"e":1e400,"s":"x\u00e9\ud834\udd1e\n\/"})"));
     ASSERT_TRUE(result);
     const JsonValue& root = result->document.root();
     ASSERT_EQ(root.size(), 5u);

@@ -1,5 +1,3 @@
-#include "tl/core/regex.hpp"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -7,6 +5,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "tl/core/regex.hpp"
 
 namespace tl::core {
 namespace {
@@ -266,12 +266,16 @@ TEST(RegexLiteral, MatchesAsTheEngineMatchesTheEscapedText) {
         {"aa", "aaaaa", true, {{0, 2}, {2, 4}}},
         {"abab", "ababab abab", true, {{0, 4}, {7, 11}}},
         {"\xC3\xA9t\xC3\xA9", "\xC3\x89T\xC3\x89 \xC3\xA9t\xC3\xA9", true, {{0, 5}, {6, 11}}},
-        {"stra\xC3\x9F" "e", "STRASSE strasse", true, {{0, 7}, {8, 15}}},    // ß folds to ss
-        {"ss", "\xC3\x9F s\xC3\x9F", true, {{0, 2}, {4, 6}}},               // whole characters only
+        {"stra\xC3\x9F"
+         "e",
+         "STRASSE strasse",
+         true,
+         {{0, 7}, {8, 15}}},                                   // ß folds to ss
+        {"ss", "\xC3\x9F s\xC3\x9F", true, {{0, 2}, {4, 6}}},  // whole characters only
         {"s", "\xC3\x9F", true, {}},
-        {"k", "\xE2\x84\xAA K", true, {{0, 3}, {4, 5}}},                   // the Kelvin sign
+        {"k", "\xE2\x84\xAA K", true, {{0, 3}, {4, 5}}},  // the Kelvin sign
         {"\xE4\xB8\xAD", "a\xE4\xB8\xAD\xE4\xB8\xAD", true, {{1, 4}, {4, 7}}},
-        {"x", "\xFFx\xC3", true, {{1, 2}}},                                 // bytes that are no character
+        {"x", "\xFFx\xC3", true, {{1, 2}}},  // bytes that are no character
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.literal);
@@ -288,7 +292,8 @@ TEST(RegexLiteral, MatchesAsTheEngineMatchesTheEscapedText) {
         }
         return out;
     };
-    const std::string_view pieces[] = {"a", "A", "b", "B", ".", "\xC3\xA9", "\xC3\x89", "\xCF\x83", "\xCE\xA3", "\xCF\x82", " "};
+    const std::string_view pieces[] = {"a",        "A",        "b",        "B",        ".", "\xC3\xA9",
+                                       "\xC3\x89", "\xCF\x83", "\xCE\xA3", "\xCF\x82", " "};
     std::mt19937 random(7);
     auto piece_text = [&](std::size_t count) {
         std::string out;

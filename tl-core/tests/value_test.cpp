@@ -1,6 +1,6 @@
-#include "tl/core/value.hpp"
-
 #include <gtest/gtest.h>
+
+#include "tl/core/value.hpp"
 
 using namespace tl::core;
 

@@ -19,19 +19,17 @@ using tl::i18n::Catalog;
 using tl::i18n::Locale;
 
 const std::vector<std::string> kGroups = {
-    "app",     "titles", "groups", "tools",   "actions",  "aria",    "status",    "error",
-    "messages", "units", "indent", "layout",  "hotkeys",  "desktop", "home",      "parse",
-    "minify",  "editor", "json5",  "convert", "diff",     "jsonpath", "history",  "utilities",
-    "download", "tree",  "seo",    "content", "notFound"};
+    "app",    "titles",   "groups",  "tools",     "actions",  "aria",  "status", "error",   "messages", "units",
+    "indent", "layout",   "hotkeys", "desktop",   "home",     "parse", "minify", "editor",  "json5",    "convert",
+    "diff",   "jsonpath", "history", "utilities", "download", "tree",  "seo",    "content", "notFound"};
 
 const std::set<std::string> kPlaceholders = {
-    "count", "message", "path",    "value",    "total",     "rate",   "type",     "source",
-    "result", "line",   "column",  "current",  "add",       "remove", "modify",   "label",
-    "page",  "key",     "size",    "version",  "language",  "direction", "action", "fileName",
-    "before", "after",  "index",   "visible",  "tool"};
+    "count",    "message",   "path",   "value",    "total",  "rate",  "type",  "source",  "result", "line",
+    "column",   "current",   "add",    "remove",   "modify", "label", "page",  "key",     "size",   "version",
+    "language", "direction", "action", "fileName", "before", "after", "index", "visible", "tool"};
 
-const std::vector<std::string> kHelpTools = {"parse", "minify", "editor",   "json5",
-                                             "convert", "diff", "jsonpath", "utilities"};
+const std::vector<std::string> kHelpTools = {"parse",   "minify", "editor",   "json5",
+                                             "convert", "diff",   "jsonpath", "utilities"};
 
 struct Leaf {
     std::string key;
@@ -54,8 +52,7 @@ std::vector<Leaf> leaves_of(const JsonValue& root) {
             continue;
         }
         const tl::core::JsonMember& member = frame.object->members()[frame.next++];
-        std::string key = frame.prefix.empty() ? std::string(member.key)
-                                               : frame.prefix + "." + std::string(member.key);
+        std::string key = frame.prefix.empty() ? std::string(member.key) : frame.prefix + "." + std::string(member.key);
         if (member.value.is_object()) {
             stack.push_back({&member.value, std::move(key), 0});  // invalidates `frame`
         } else {
@@ -169,8 +166,7 @@ TEST(ShippedCatalogs, ShapeGroupsKeysAndLists) {
                 ASSERT_EQ(item.size(), 2u) << leaf.key;
                 EXPECT_EQ(item.members()[0].key, "question") << leaf.key;
                 EXPECT_EQ(item.members()[1].key, "answer") << leaf.key;
-                EXPECT_TRUE(item.members()[0].value.is_string() && item.members()[1].value.is_string())
-                    << leaf.key;
+                EXPECT_TRUE(item.members()[0].value.is_string() && item.members()[1].value.is_string()) << leaf.key;
             }
         }
         EXPECT_EQ(p.leaves.size(), 523u);

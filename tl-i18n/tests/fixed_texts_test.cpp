@@ -219,9 +219,7 @@ TEST(FixedTexts, EveryLanguageHoldsTheSettledTextWithoutFallback) {
         catalog.current = locale;
         LogCapture capture;
         for (const FixedText& row : kFixedTexts) {
-            const char* expected = locale == Locale::ZhCn   ? row.zh_cn
-                                   : locale == Locale::ZhTw ? row.zh_tw
-                                                            : row.en_us;
+            const char* expected = locale == Locale::ZhCn ? row.zh_cn : locale == Locale::ZhTw ? row.zh_tw : row.en_us;
             // No arguments: the placeholders must come out untouched.
             EXPECT_EQ(tl::i18n::translate(catalog, row.key), expected)
                 << row.key << " in " << tl::i18n::locale_code(locale);

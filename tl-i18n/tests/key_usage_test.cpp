@@ -63,9 +63,9 @@ bool lower_camel_segment(std::string_view segment) {
 // it is not a file name ("history.db", "diff.json").
 bool looks_like_key(std::string_view text, const std::set<std::string, std::less<>>& groups) {
     static const std::set<std::string_view> kExtensions = {
-        "json", "json5", "jsonc", "db",  "txt", "yaml", "yml", "xml",  "csv", "ts",  "go",
-        "java", "png",   "ttf",   "otf", "ttc", "tmp",  "log", "lock", "md",  "sh",  "cpp",
-        "hpp",  "h",     "js",    "html", "sqlite", "wal", "shm", "toml", "ini", "cfg"};
+        "json", "json5", "jsonc", "db",   "txt",    "yaml", "yml", "xml",  "csv", "ts", "go",
+        "java", "png",   "ttf",   "otf",  "ttc",    "tmp",  "log", "lock", "md",  "sh", "cpp",
+        "hpp",  "h",     "js",    "html", "sqlite", "wal",  "shm", "toml", "ini", "cfg"};
     std::size_t dot = text.find('.');
     if (dot == std::string_view::npos || !groups.contains(text.substr(0, dot))) return false;
     std::string_view last;
@@ -141,8 +141,7 @@ TEST(KeyUsage, EveryKeyInTheSourcesExistsInEveryCatalogue) {
         if (!looks_like_key(literal.text, groups)) continue;
         for (tl::i18n::Locale locale : tl::i18n::kAllLocales) {
             EXPECT_NE(tl::i18n::lookup_key(catalog, locale, literal.text), nullptr)
-                << literal.where << ": \"" << literal.text << "\" is missing in "
-                << tl::i18n::locale_code(locale);
+                << literal.where << ": \"" << literal.text << "\" is missing in " << tl::i18n::locale_code(locale);
         }
     }
 }

@@ -68,7 +68,9 @@ TEST(Translate, ResolvesFallsBackAndWarnsEveryTime) {
         {Locale::ZhCn, "list.", "list.", {warn_line(kToKey, "list.", "zh-CN")}},
         {Locale::ZhCn, "list.+", "list.+", {warn_line(kToKey, "list.+", "zh-CN")}},
         {Locale::ZhCn, "list. 1", "list. 1", {warn_line(kToKey, "list. 1", "zh-CN")}},
-        {Locale::ZhCn, "list.18446744073709551616", "list.18446744073709551616",
+        {Locale::ZhCn,
+         "list.18446744073709551616",
+         "list.18446744073709551616",
          {warn_line(kToKey, "list.18446744073709551616", "zh-CN")}},
         // Names match byte for byte; scalars have no members; empty segments never match.
         {Locale::ZhCn, "Greet", "Greet", {warn_line(kToKey, "Greet", "zh-CN")}},
@@ -80,8 +82,7 @@ TEST(Translate, ResolvesFallsBackAndWarnsEveryTime) {
         {Locale::ZhCn, "group.none", "null", {}},
         {Locale::ZhCn, "text", R"({"deep":"s"})", {}},
         {Locale::ZhCn, "list.1", R"({"k":[1,"二"]})", {}},
-        {Locale::ZhCn, "group",
-         R"({"a":"x","n":1.50,"flag":true,"none":null,"esc":"q\"\\\n\u0001"})", {}},
+        {Locale::ZhCn, "group", R"({"a":"x","n":1.50,"flag":true,"none":null,"esc":"q\"\\\n\u0001"})", {}},
     };
     for (const Case& c : cases) {
         Catalog catalog = small_catalog(c.current);
@@ -138,8 +139,7 @@ TEST(TranslateList, ListsStringsAndMissingKeys) {
     EXPECT_EQ(tl::i18n::translate_list(catalog, "nowhere"), List{});
     // No placeholder replacement takes place in lists.
     EXPECT_EQ(tl::i18n::translate_list(catalog, "tpl"), List{"{a}"});
-    EXPECT_EQ(capture.lines(),
-              (List{warn_line(kToZhCn, "list", "en-US"), warn_line(kToKey, "nowhere", "en-US")}));
+    EXPECT_EQ(capture.lines(), (List{warn_line(kToZhCn, "list", "en-US"), warn_line(kToKey, "nowhere", "en-US")}));
 }
 
 TEST(CatalogLoad, BrokenCatalogueIsEmptyAndLogged) {
@@ -206,13 +206,13 @@ TEST(Locales, CodesAndTags) {
         std::optional<Locale> expected;
     };
     const Case cases[] = {
-        {"zh_CN.UTF-8", Locale::ZhCn}, {"ZH", Locale::ZhCn},        {"zh", Locale::ZhCn},
-        {"zh-Hans-SG", Locale::ZhCn},  {"zh_TW", Locale::ZhTw},     {"zh-Hant", Locale::ZhTw},
-        {"zh_HK", Locale::ZhTw},       {"zh_MO", Locale::ZhTw},     {"zh-Hant-HK", Locale::ZhTw},
-        {"zhtw", Locale::ZhTw},        {"en_GB", Locale::EnUs},     {"EN", Locale::EnUs},
+        {"zh_CN.UTF-8", Locale::ZhCn}, {"ZH", Locale::ZhCn},          {"zh", Locale::ZhCn},
+        {"zh-Hans-SG", Locale::ZhCn},  {"zh_TW", Locale::ZhTw},       {"zh-Hant", Locale::ZhTw},
+        {"zh_HK", Locale::ZhTw},       {"zh_MO", Locale::ZhTw},       {"zh-Hant-HK", Locale::ZhTw},
+        {"zhtw", Locale::ZhTw},        {"en_GB", Locale::EnUs},       {"EN", Locale::EnUs},
         {"english", Locale::EnUs},     {"en_US.UTF-8", Locale::EnUs}, {"", std::nullopt},
-        {"C", std::nullopt},           {"z", std::nullopt},         {"fr_FR", std::nullopt},
-        {"C.UTF-8", std::nullopt},     {"POSIX", std::nullopt},     {"e", std::nullopt},
+        {"C", std::nullopt},           {"z", std::nullopt},           {"fr_FR", std::nullopt},
+        {"C.UTF-8", std::nullopt},     {"POSIX", std::nullopt},       {"e", std::nullopt},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(tl::i18n::parse_locale_tag(c.tag), c.expected) << '"' << c.tag << '"';

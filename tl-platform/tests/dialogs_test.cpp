@@ -1,13 +1,13 @@
 // File dialogs through a fake desktop portal on a private session bus, and
 // through a fake zenity when no portal answers.
+#include <gtest/gtest.h>
+
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
-
-#include <gtest/gtest.h>
 
 #include "test_support.hpp"
 #include "tl/platform/dialogs.hpp"
@@ -65,7 +65,8 @@ protected:
     }
 
     void start_portal(const std::string& answer) {
-        portal_ = start_process({"/usr/bin/python3", test_data("fake_portal.py"), (dir_ / "portal.log").string(), answer});
+        portal_ =
+            start_process({"/usr/bin/python3", test_data("fake_portal.py"), (dir_ / "portal.log").string(), answer});
         ASSERT_EQ(portal_->read_line(), "ready");
     }
     void stop_portal() {
@@ -142,7 +143,8 @@ TEST_F(Dialogs, ZenityWithoutPortal) {
 
 TEST_F(Dialogs, ZenitySaveTakesTheNameAsOneArgument) {
     ::setenv("FAKE_ZENITY_ANSWER", "/tmp/x.json", 1);
-    const std::string hostile = "a\"; touch " + (dir_ / "pwned").string() + "; $(touch " + (dir_ / "pwned2").string() + ").json";
+    const std::string hostile =
+        "a\"; touch " + (dir_ / "pwned").string() + "; $(touch " + (dir_ / "pwned2").string() + ").json";
     const auto chosen = pick_save_file("保存", hostile);
     ASSERT_TRUE(chosen);
     EXPECT_EQ(*chosen, "/tmp/x.json");

@@ -1,8 +1,8 @@
 // Per-user directories and the purge of user data.
+#include <gtest/gtest.h>
+
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include "test_support.hpp"
 #include "tl/platform/dirs.hpp"
@@ -19,13 +19,20 @@ TEST(UserDirs, FromTheEnvironment) {
         EnvVars env;
         std::string config, data, cache, runner;
     } cases[] = {
-        {"defaults", {"/home/u", {}, {}, {}, {}},
-         "/home/u/.config/travlo", "/home/u/.local/share/travlo", "/home/u/.cache/travlo", "/home/u/.local/share/ordelle"},
+        {"defaults",
+         {"/home/u", {}, {}, {}, {}},
+         "/home/u/.config/travlo",
+         "/home/u/.local/share/travlo",
+         "/home/u/.cache/travlo",
+         "/home/u/.local/share/ordelle"},
         {"xdg homes", {"/home/u", "/xc", "/xd", "/xk", {}}, "/xc/travlo", "/xd/travlo", "/xk/travlo", "/xd/ordelle"},
-        {"relative xdg values are ignored", {"/home/u", "rel/c", "", "./k", {}},
-         "/home/u/.config/travlo", "/home/u/.local/share/travlo", "/home/u/.cache/travlo", "/home/u/.local/share/ordelle"},
-        {"no home", {{}, "/xc", "/xd", "/xk", t},
-         t + "/travlo/config", t + "/travlo/data", t + "/travlo/cache", ""},
+        {"relative xdg values are ignored",
+         {"/home/u", "rel/c", "", "./k", {}},
+         "/home/u/.config/travlo",
+         "/home/u/.local/share/travlo",
+         "/home/u/.cache/travlo",
+         "/home/u/.local/share/ordelle"},
+        {"no home", {{}, "/xc", "/xd", "/xk", t}, t + "/travlo/config", t + "/travlo/data", t + "/travlo/cache", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -53,7 +60,7 @@ TEST(UserDirs, TemporaryFallbackMustBeOurs) {
     // Created private.
     UserDirs dirs = resolve_user_dirs(env);
     ASSERT_TRUE(dirs.persistent);
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::lstat((tmp / "travlo").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
 

@@ -1,13 +1,13 @@
 // Text files (reading within the size limit, UTF-8 checks, atomic writing)
 // and the display texts of PlatformError.
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
@@ -21,11 +21,11 @@ namespace fs = std::filesystem;
 using namespace tl::platform;
 using tl::platform::detail::TemporaryKind;
 using tl::platform::test::Child;
-using tl::platform::test::TempDir;
-using tl::platform::test::start_process;
 using tl::platform::test::helper_path;
-using tl::platform::test::run_unprivileged;
 using tl::platform::test::read_file;
+using tl::platform::test::run_unprivileged;
+using tl::platform::test::start_process;
+using tl::platform::test::TempDir;
 using tl::platform::test::write_file;
 
 namespace {
@@ -165,7 +165,7 @@ TEST(WriteTextFile, CreatesFoldersAndReplacesWhole) {
     ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
     ASSERT_TRUE(write_text_file(target, "[]"));
     EXPECT_EQ(read_file(target), "[]");
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat(target.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
     // No temporary file stays behind.
@@ -178,7 +178,7 @@ TEST(WriteTextFile, NewFileFollowsUmask) {
     auto written = write_text_file(dir / "new.json", "1");
     ::umask(old);
     ASSERT_TRUE(written);
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat((dir / "new.json").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
@@ -249,7 +249,7 @@ TEST(WriteTextFile, SetIdBitsAreNotCarriedOver) {
     write_file(target, "old");
     ASSERT_EQ(::chmod(target.c_str(), 06751), 0);
     ASSERT_TRUE(write_text_file(target, "new"));
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat(target.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0751u);
     EXPECT_EQ(read_file(target), "new");
@@ -307,7 +307,7 @@ TEST(WriteTextFile, BothKindsOfTemporaryFile) {
         auto created = detail::atomic_write(target, "first", kind);
         ::umask(old);
         ASSERT_TRUE(created);
-        struct stat st{};
+        struct stat st {};
         ASSERT_EQ(::stat(target.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 07777, 0640u);
 

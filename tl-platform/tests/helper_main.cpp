@@ -33,7 +33,8 @@ int main(int argc, char** argv) {
         if (lock->has_value()) {
             std::printf("first\n");
             char c;
-            while (::read(STDIN_FILENO, &c, 1) > 0) {}
+            while (::read(STDIN_FILENO, &c, 1) > 0) {
+            }
             return 0;
         }
         std::printf("taken\n");

@@ -1,9 +1,9 @@
 // The history store on a real SQLite database with real blob files.
+#include <gtest/gtest.h>
+
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include "history/blob_files.hpp"
 #include "test_support.hpp"
@@ -211,10 +211,10 @@ TEST(HistoryStore, ListQueriesAndLimits) {
         std::uint64_t limit;
         std::vector<std::string> titles;
     } cases[] = {
-        {std::nullopt, 0, {"zzz"}},           // limit 0 counts as 1
+        {std::nullopt, 0, {"zzz"}},  // limit 0 counts as 1
         {std::nullopt, 2, {"zzz", "blob title"}},
         {std::string(""), 10, {"zzz", "blob title", "ABX", "abc"}},
-        {std::string("a_c"), 10, {"abc"}},    // "_" is a wildcard
+        {std::string("a_c"), 10, {"abc"}},        // "_" is a wildcard
         {std::string("ab"), 10, {"ABX", "abc"}},  // ASCII letters ignore case
         {std::string("needle"), 10, {"ABX"}},     // inline content matches
         {std::string("nnn"), 10, {}},             // blob content does not
@@ -303,10 +303,10 @@ TEST(HistoryStore, FailuresAndNoOrphanBlob) {
     // the blob file written for it must not stay.
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open((s.dir / "data" / "history.db").c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db,
-                           "CREATE TRIGGER refuse BEFORE INSERT ON history BEGIN SELECT RAISE(ABORT, 'refused'); END;",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(db, "CREATE TRIGGER refuse BEFORE INSERT ON history BEGIN SELECT RAISE(ABORT, 'refused'); END;",
+                     nullptr, nullptr, nullptr),
+        SQLITE_OK);
     auto added = s.store.add("parse", "big", std::string(kHistoryInlineLimit + 1, 'z'), 10);
     ASSERT_FALSE(added);
     EXPECT_EQ(added.error().display_text(), "历史记录操作失败：refused");
@@ -350,12 +350,8 @@ TEST(HistoryStore, OnlyTheStoresOwnTextFilesAreDeleted) {
         fs::create_directories(blobs / "parse-1-5.txt");
         fs::create_symlink(outside / "c.txt", blobs / "parse-1-4.txt");
         const std::vector<fs::path> planted = {
-            outside / "c.txt",
-            outside / "parse-1-2.txt",
-            blobs / ".." / "escape" / "parse-1-3.txt",
-            blobs / "parse-1-4.txt",
-            blobs / "parse-1-5.txt",
-            blobs / "c.txt",
+            outside / "c.txt",       outside / "parse-1-2.txt", blobs / ".." / "escape" / "parse-1-3.txt",
+            blobs / "parse-1-4.txt", blobs / "parse-1-5.txt",   blobs / "c.txt",
         };
         std::vector<std::int64_t> rows;
         for (const fs::path& path : planted) rows.push_back(insert_row(s.dir / "data" / "history.db", "parse", path));

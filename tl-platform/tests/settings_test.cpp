@@ -1,10 +1,10 @@
 // The settings and window-state files: strict reading, exact writing.
+#include <gtest/gtest.h>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cfloat>
-
-#include <gtest/gtest.h>
 
 #include "test_support.hpp"
 #include "tl/platform/settings.hpp"
@@ -268,7 +268,7 @@ TEST(SettingsFile, SaveIsAtomicAndKeepsPermissions) {
     ASSERT_TRUE(save_settings(dir / "link.json", changed));
     EXPECT_TRUE(fs::is_symlink(dir / "link.json"));
     EXPECT_EQ(load_settings(path).locale, "en-US");
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     std::vector<std::string> names;
@@ -362,14 +362,16 @@ TEST(WindowStateFile, WriteAndRead) {
     EXPECT_EQ(load_window_state(dirs), WindowState{});
 
     ASSERT_TRUE(save_window_state(dirs, WindowState{}));
-    EXPECT_EQ(read_file(home / ".local/share/travlo/state/window.json"),
-              "{\n  \"width\": 1280.0,\n  \"height\": 800.0,\n  \"maximized\": false,\n  \"x\": null,\n  \"y\": null\n}\n");
+    EXPECT_EQ(
+        read_file(home / ".local/share/travlo/state/window.json"),
+        "{\n  \"width\": 1280.0,\n  \"height\": 800.0,\n  \"maximized\": false,\n  \"x\": null,\n  \"y\": null\n}\n");
     EXPECT_EQ(load_window_state(dirs), WindowState{});
 
     WindowState placed{1000.5f, 700.0f, true, 12.0f, -3.25f};
     ASSERT_TRUE(save_window_state(dirs, placed));
-    EXPECT_EQ(read_file(window_state_file(dirs)),
-              "{\n  \"width\": 1000.5,\n  \"height\": 700.0,\n  \"maximized\": true,\n  \"x\": 12.0,\n  \"y\": -3.25\n}\n");
+    EXPECT_EQ(
+        read_file(window_state_file(dirs)),
+        "{\n  \"width\": 1000.5,\n  \"height\": 700.0,\n  \"maximized\": true,\n  \"x\": 12.0,\n  \"y\": -3.25\n}\n");
     EXPECT_EQ(load_window_state(dirs), placed);
 
     // An integer width reads as a float and is written back with ".0".

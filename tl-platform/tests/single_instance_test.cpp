@@ -1,11 +1,11 @@
 // The single-instance lock between real processes, and the hand-over file.
+#include <gtest/gtest.h>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <thread>
-
-#include <gtest/gtest.h>
 
 #include "test_support.hpp"
 #include "tl/platform/single_instance.hpp"

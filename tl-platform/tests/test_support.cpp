@@ -1,5 +1,7 @@
 #include "test_support.hpp"
 
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -11,8 +13,6 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-
-#include <gtest/gtest.h>
 
 #include "tl/base/log.hpp"
 
@@ -76,7 +76,8 @@ ProcessResult Child::finish() {
     ::close(stdout_fd);
     stdout_fd = -1;
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
     result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
 }
@@ -87,7 +88,8 @@ Child start_process(const std::vector<std::string>& argv, const std::vector<std:
     for (const auto& entry : env) {
         const auto eq = entry.find('=');
         const std::string name = entry.substr(0, eq);
-        std::erase_if(environment, [&](const std::string& e) { return e.compare(0, name.size() + 1, name + "=") == 0; });
+        std::erase_if(environment,
+                      [&](const std::string& e) { return e.compare(0, name.size() + 1, name + "=") == 0; });
         if (eq != std::string::npos) environment.push_back(entry);
     }
     std::vector<char*> args;

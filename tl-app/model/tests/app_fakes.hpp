@@ -8,9 +8,9 @@
 #include <functional>
 #include <thread>
 
+#include "temp_dir.hpp"
 #include "tl/app/app/app_state.hpp"
 #include "tl/app/lib/system_time.hpp"
-#include "temp_dir.hpp"
 
 namespace tl::app {
 
@@ -132,9 +132,7 @@ protected:
     }
 
     Tab& tab() { return *app->tabs.active(); }
-    std::string last_toast() const {
-        return app->toasts.empty() ? std::string() : app->toasts.items().back().message;
-    }
+    std::string last_toast() const { return app->toasts.empty() ? std::string() : app->toasts.items().back().message; }
     ToastKind last_toast_kind() const { return app->toasts.items().back().kind; }
     std::filesystem::path write_file(const std::string& name, const std::string& text) {
         std::filesystem::path path = home.path() / "files" / name;

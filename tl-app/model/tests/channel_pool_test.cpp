@@ -10,8 +10,8 @@
 #include <string>
 #include <thread>
 
-#include "tl/app/jobs/channel.hpp"
 #include "tl/app/app/jobs.hpp"
+#include "tl/app/jobs/channel.hpp"
 
 namespace tl::app {
 
@@ -75,8 +75,8 @@ TEST(Jobs, ChangePercentRoundsToTwoDecimals) {
         std::uint64_t in, out;
         double percent;
     };
-    for (const Case& c : {Case{3, 2, 33.33}, Case{200, 100, 50.0}, Case{100, 150, -50.0}, Case{0, 5, 0.0},
-                          Case{8, 7, 12.5}}) {
+    for (const Case& c :
+         {Case{3, 2, 33.33}, Case{200, 100, 50.0}, Case{100, 150, -50.0}, Case{0, 5, 0.0}, Case{8, 7, 12.5}}) {
         EXPECT_DOUBLE_EQ(change_percent(c.in, c.out), c.percent) << c.in << " -> " << c.out;
     }
 }
@@ -125,14 +125,13 @@ TEST(WorkerPool, NamedWorkersStartAndEndWithThePool) {
         WorkerPool pool(3);
         EXPECT_EQ(pool.worker_count(), 3u);
         // Each worker names itself once it runs, so wait for all three names.
-        auto names = wait_for_threads([](const auto& n) {
-            return n.count("tl-worker-0") && n.count("tl-worker-1") && n.count("tl-worker-2");
-        });
+        auto names = wait_for_threads(
+            [](const auto& n) { return n.count("tl-worker-0") && n.count("tl-worker-1") && n.count("tl-worker-2"); });
         for (const char* name : {"tl-worker-0", "tl-worker-1", "tl-worker-2"}) EXPECT_TRUE(names.count(name)) << name;
     }
     // Dropping the pool closes the job channel: every idle worker returns.
-    auto left = wait_for_threads([](const auto& n) { return !n.count("tl-worker-0") && !n.count("tl-worker-1") &&
-                                                            !n.count("tl-worker-2"); });
+    auto left = wait_for_threads(
+        [](const auto& n) { return !n.count("tl-worker-0") && !n.count("tl-worker-1") && !n.count("tl-worker-2"); });
     EXPECT_FALSE(left.count("tl-worker-0") || left.count("tl-worker-1") || left.count("tl-worker-2"));
 
     WorkerPool single(0);

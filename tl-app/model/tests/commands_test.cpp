@@ -19,13 +19,13 @@ TEST(Shortcuts, MatchRowsInTableOrder) {
     };
     const Case cases[] = {
         {{Key::S, true, false, false}, Command::Save},
-        {{Key::S, true, true, false}, Command::SaveAs},     // not Save
-        {{Key::S, true, true, true}, Command::SaveAs},      // extra Alt allowed
+        {{Key::S, true, true, false}, Command::SaveAs},  // not Save
+        {{Key::S, true, true, true}, Command::SaveAs},   // extra Alt allowed
         {{Key::S, false, false, false}, std::nullopt},
         {{Key::F, true, false, false}, Command::Find},
         {{Key::F, false, true, true}, Command::Format},
-        {{Key::F, true, true, true}, Command::Find},        // Ctrl held: Format row fails
-        {{Key::F, false, true, false}, std::nullopt},       // Alt missing
+        {{Key::F, true, true, true}, Command::Find},   // Ctrl held: Format row fails
+        {{Key::F, false, true, false}, std::nullopt},  // Alt missing
         {{Key::M, false, true, true}, Command::Minify},
         {{Key::C, true, true, false}, Command::CopyResult},
         {{Key::C, true, false, false}, std::nullopt},
@@ -44,9 +44,8 @@ TEST(Shortcuts, MatchRowsInTableOrder) {
         {{Key::Other, true, false, false}, std::nullopt},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(match_shortcut(c.event), c.command)
-            << static_cast<int>(c.event.key) << " ctrl=" << c.event.ctrl << " shift=" << c.event.shift
-            << " alt=" << c.event.alt;
+        EXPECT_EQ(match_shortcut(c.event), c.command) << static_cast<int>(c.event.key) << " ctrl=" << c.event.ctrl
+                                                      << " shift=" << c.event.shift << " alt=" << c.event.alt;
     }
     // The labels the shortcuts window shows, derived from key and
     // modifiers, in matching order; the last two commands have none.
@@ -63,9 +62,8 @@ TEST(FontScale, SnapsToNearestStepWithTiesDown) {
         float in, out;
     };
     for (const Case& c : {Case{1.225f, 1.15f}, Case{1.2251f, 1.3f}, Case{0.925f, 0.85f}, Case{1.075f, 1.0f},
-                          Case{1.1f, 1.15f}, Case{5.0f, 1.3f}, Case{0.1f, 0.85f}, Case{1e-40f, 0.85f},
-                          Case{0.0f, 1.0f}, Case{-1.0f, 1.0f}, Case{inf, 1.0f},
-                          Case{std::nanf(""), 1.0f}, Case{1.3f, 1.3f}}) {
+                          Case{1.1f, 1.15f}, Case{5.0f, 1.3f}, Case{0.1f, 0.85f}, Case{1e-40f, 0.85f}, Case{0.0f, 1.0f},
+                          Case{-1.0f, 1.0f}, Case{inf, 1.0f}, Case{std::nanf(""), 1.0f}, Case{1.3f, 1.3f}}) {
         EXPECT_EQ(snap_font_scale(c.in), c.out) << c.in;
     }
 }

@@ -47,7 +47,8 @@ TEST(WriteCompactPrefix, EveryBoundIsAPrefixOfTheWholeText) {
         const core::JsonDocument doc = parse(text);
         const std::string whole = core::to_compact_json(doc.root());
         const std::size_t chars = char_count(whole);
-        EXPECT_EQ(core::write_compact_prefix(doc.root(), std::numeric_limits<std::size_t>::max()), (core::TextPrefix{whole, false}));
+        EXPECT_EQ(core::write_compact_prefix(doc.root(), std::numeric_limits<std::size_t>::max()),
+                  (core::TextPrefix{whole, false}));
         for (std::size_t n = 0; n <= chars + 1; ++n) {
             SCOPED_TRACE(n);
             EXPECT_EQ(core::write_compact_prefix(doc.root(), n), (core::TextPrefix{first_chars(whole, n), n < chars}));

@@ -86,8 +86,8 @@ TEST(Timestamp, ConvertsSecondsAndMilliseconds) {
         {"0", 8 * kHour, "1970-01-01T08:00:00+08:00", "1970-01-01T00:00:00Z"},
         {"0", -19'800, "1969-12-31T18:30:00-05:30", "1970-01-01T00:00:00Z"},
         {"0", 23 * kHour + 59 * 60, "1970-01-01T23:59:00+23:59", "1970-01-01T00:00:00Z"},
-        {"99999999999", 0, "5138-11-16T09:46:39Z", "5138-11-16T09:46:39Z"},       // still seconds
-        {"100000000000", 0, "1973-03-03T09:46:40Z", "1973-03-03T09:46:40Z"},      // milliseconds
+        {"99999999999", 0, "5138-11-16T09:46:39Z", "5138-11-16T09:46:39Z"},   // still seconds
+        {"100000000000", 0, "1973-03-03T09:46:40Z", "1973-03-03T09:46:40Z"},  // milliseconds
         {"-100000000000", 0, "1966-10-31T14:13:20Z", "1966-10-31T14:13:20Z"},
         // Read as milliseconds by the rule above, so this is 1978.
         {"253402300800", 0, "1978-01-11T21:31:40Z", "1978-01-11T21:31:40Z"},
@@ -115,10 +115,10 @@ TEST(Timestamp, FailuresNameTheirCause) {
         {"17e8", 0, "invalid digit found in string"},
         {"253402300800000", 0, "timestamp was not in range"},
         {"-377705116801000", 0, "timestamp was not in range"},
-        {"-377705116800000", 0, year},        // -9999 is in range but has no RFC 3339 form
-        {"-99999999999", 0, year},            // still seconds: the year -1199
-        {"-62167219201000", 3600, year},      // the UTC text comes first
-        {"253402300799000", 3600, year},      // the local time would be in the year 10000
+        {"-377705116800000", 0, year},    // -9999 is in range but has no RFC 3339 form
+        {"-99999999999", 0, year},        // still seconds: the year -1199
+        {"-62167219201000", 3600, year},  // the UTC text comes first
+        {"253402300799000", 3600, year},  // the local time would be in the year 10000
         {"-62167219200000", -3600, year},
         {"0", 24 * 3600, "The offset_hour component cannot be formatted into the requested format."},
         {"0", -24 * 3600, "The offset_hour component cannot be formatted into the requested format."},
@@ -147,7 +147,8 @@ protected:
         ::setenv("TZ", zone, 1);
         ::tzset();
     }
-    std::optional<std::string> saved_ = std::getenv("TZ") ? std::optional<std::string>(std::getenv("TZ")) : std::nullopt;
+    std::optional<std::string> saved_ =
+        std::getenv("TZ") ? std::optional<std::string>(std::getenv("TZ")) : std::nullopt;
     LocalSystemTime time;
 };
 

@@ -109,8 +109,8 @@ TEST_F(DiffPage, RowDetailAndCopyTexts) {
     const std::string long_key(3000, 'k');
     const struct {
         std::string left, right;
-        std::string row;           // with the label "L"
-        std::string before, after; // previews; "" when absent
+        std::string row;            // with the label "L"
+        std::string before, after;  // previews; "" when absent
         std::string copy;
     } cases[] = {
         // The root is "$" on screen and nothing in the copied text.

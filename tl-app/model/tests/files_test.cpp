@@ -102,8 +102,8 @@ TEST_F(AppFixture, DroppedAndHandedOverFilesOpenAtTheNextFrame) {
     auto a = write_file("a.json", "[1]");
     host.dropped = {home.path() / "files", a};
     app->frame_logic();
-    EXPECT_EQ(app->toasts.items().front().message.rfind(app->texts.tr("desktop.files.readFailed", {{"message", ""}}), 0),
-              0u);
+    EXPECT_EQ(
+        app->toasts.items().front().message.rfind(app->texts.tr("desktop.files.readFailed", {{"message", ""}}), 0), 0u);
     EXPECT_EQ(tab().title, "a.json");
 
     auto b = write_file("b.json", "[2]");

@@ -62,8 +62,8 @@ TEST_F(HistoryPage, TimesInTheOffsetOfEachInstant) {
         std::string_view text;
     } cases[] = {
         {0, 8 * kHour, "1970-01-01 08:00"},
-        {0, std::nullopt, "1970-01-01 00:00"},   // no offset known: UTC
-        {0, 86'400, "1970-01-01 00:00"},         // a day or more: UTC
+        {0, std::nullopt, "1970-01-01 00:00"},  // no offset known: UTC
+        {0, 86'400, "1970-01-01 00:00"},        // a day or more: UTC
         {0, -86'400, "1970-01-01 00:00"},
         {0, 86'399, "1970-01-01 23:59"},
         {1'700'000'059, 0, "2023-11-14 22:14"},  // no seconds shown

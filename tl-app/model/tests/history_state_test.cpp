@@ -70,8 +70,9 @@ TEST_F(AppFixture, RestoreDeleteAndClear) {
         std::string title;
         std::string content;
     };
-    for (const Case& c : {Case{2, ToolKind::Editor, "notes", "[1]"}, Case{1, ToolKind::Diff, app->texts.tr("titles.diff"), "[2]"},
-                          Case{0, ToolKind::Parse, "x", "[3]"}}) {
+    for (const Case& c :
+         {Case{2, ToolKind::Editor, "notes", "[1]"}, Case{1, ToolKind::Diff, app->texts.tr("titles.diff"), "[2]"},
+          Case{0, ToolKind::Parse, "x", "[3]"}}) {
         std::size_t before = app->tabs.all().size();
         app->restore_history_record(rows[c.row]);
         EXPECT_EQ(app->tabs.all().size(), before + 1);

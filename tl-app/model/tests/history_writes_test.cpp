@@ -2,9 +2,9 @@
 // rows and the reads agree with a write at once, its outcome (toast, rows
 // listed again) comes with a later frame, and closing the program with
 // writes on their way leaves every entry whole and the database sound.
-#include <sqlite3.h>
-
 #include <gtest/gtest.h>
+
+#include <sqlite3.h>
 
 #include "app_fakes.hpp"
 #include "tl/base/log.hpp"

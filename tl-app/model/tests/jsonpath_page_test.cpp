@@ -41,9 +41,9 @@ TEST_F(JsonPathPage, RunOutcomes) {
     const struct {
         std::string input;
         std::string query;
-        std::vector<std::string> rows;       // after the run
-        std::optional<std::string> error;    // the page's error line
-        std::optional<std::string> toast;    // an error toast
+        std::vector<std::string> rows;     // after the run
+        std::optional<std::string> error;  // the page's error line
+        std::optional<std::string> toast;  // an error toast
     } cases[] = {
         {R"({"a":[1,"x\"y\n"]})", " $.a[*]\t", {"1", R"("x\"y\n")"}, std::nullopt, std::nullopt},
         {R"({"a":[1]})", "$.b", {}, std::nullopt, std::nullopt},
@@ -51,7 +51,10 @@ TEST_F(JsonPathPage, RunOutcomes) {
         {R"({"a":[1]})", " \u3000\n", {"7"}, required, required},
         // A valid query over an input that does not parse.
         {"[1,", "$[0]", {}, "no parsed value", required},
-        {R"([1])", "$[", {}, "expected selector at position 2",
+        {R"([1])",
+         "$[",
+         {},
+         "expected selector at position 2",
          app->texts.tr("desktop.jsonpath.invalid", {{"message", "expected selector at position 2"}})},
     };
     for (const auto& c : cases) {
@@ -71,7 +74,8 @@ TEST_F(JsonPathPage, RunOutcomes) {
         EXPECT_TRUE(state().ran);
         EXPECT_EQ(rows(), c.rows);
         EXPECT_EQ(state().error, c.error);
-        EXPECT_EQ(jsonpath_count_text(*app, state()), app->texts.tr("desktop.jsonpath.count", {{"count", std::to_string(c.rows.size())}}));
+        EXPECT_EQ(jsonpath_count_text(*app, state()),
+                  app->texts.tr("desktop.jsonpath.count", {{"count", std::to_string(c.rows.size())}}));
         if (c.toast) {
             EXPECT_EQ(last_toast(), *c.toast);
             EXPECT_EQ(last_toast_kind(), ToastKind::Error);

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "tl/app/views/line_index.hpp"
 #include "tl/app/state/tab.hpp"
+#include "tl/app/views/line_index.hpp"
 
 namespace tl::app {
 namespace {
@@ -26,9 +26,9 @@ TEST(LineIndex, StartsAfterEveryLineFeed) {
     const Case cases[] = {
         {"", {0}, 0},
         {"abc", {0}, 3},
-        {"a\nb\n", {0, 2, 4}, 1},          // a last, empty line at the end
+        {"a\nb\n", {0, 2, 4}, 1},  // a last, empty line at the end
         {"\n\n", {0, 1, 2}, 0},
-        {"ab\r\ncd\r\n", {0, 4, 8}, 3},    // the carriage return stays in the line
+        {"ab\r\ncd\r\n", {0, 4, 8}, 3},  // the carriage return stays in the line
         {"x\n\xE4\xB8\xAD\xE6\x96\x87", {0, 2}, 6},
     };
     for (const Case& c : cases) {

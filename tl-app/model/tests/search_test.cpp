@@ -28,23 +28,23 @@ TEST(RegexSearch, OptionsOfTheEngine) {
     const Case cases[] = {
         {"Abc abc", "a", false, false, {{0, 1}, {4, 5}}},
         {"Abc abc", "a", true, false, {{4, 5}}},
-        {"abc a.c", "a.c", false, false, {{4, 7}}},             // literal: the dot is a dot
+        {"abc a.c", "a.c", false, false, {{4, 7}}},  // literal: the dot is a dot
         {"abc a.c", "a.c", false, true, {{0, 3}, {4, 7}}},
         {"f(x) (", "(", false, false, {{1, 2}, {5, 6}}},
-        {"f(x) (", "(", false, true, {}},                       // does not compile
+        {"f(x) (", "(", false, true, {}},  // does not compile
         {"a$1^b", "$1^", false, false, {{1, 4}}},
-        {"b\na", "^a", false, true, {}},                        // anchors hold at the text's ends only
+        {"b\na", "^a", false, true, {}},  // anchors hold at the text's ends only
         {"x\ny\n", "y$", false, true, {}},
         {"x\ny\n", "$", false, true, {{4, 4}}},
         {"x\ny\n", "(?m)y$", false, true, {{2, 3}}},
-        {"a\nb", "a.b", false, true, {}},                       // the dot stops at a line feed
+        {"a\nb", "a.b", false, true, {}},                                   // the dot stops at a line feed
         {"\xC3\x89t\xC3\xA9", "\xC3\xA9", false, false, {{0, 2}, {3, 5}}},  // Unicode case folding
-        {"aaa", "(?<x>a)\\k<x>", false, true, {{0, 2}}},        // named groups (Perl-NG)
+        {"aaa", "(?<x>a)\\k<x>", false, true, {{0, 2}}},                    // named groups (Perl-NG)
         {"abc", "", false, false, {}},
-        {"ab", "x*", false, true, {{0, 0}, {1, 1}, {2, 2}}},    // empty matches step one character on
+        {"ab", "x*", false, true, {{0, 0}, {1, 1}, {2, 2}}},  // empty matches step one character on
         {"\xE4\xB8\xAD\xE6\x96\x87", "x*", false, true, {{0, 0}, {3, 3}, {6, 6}}},
         {"aab", "a{3}b|a{2}b", false, true, {{0, 3}}},
-        {"ab", "a{10000}", false, true, {}},                    // repeats past the engine's bound
+        {"ab", "a{10000}", false, true, {}},  // repeats past the engine's bound
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text + " / " + c.search);
@@ -496,7 +496,9 @@ TEST_F(SearchBar, AReplaceAllGrowingPastTheLimitStopsThere) {
 }
 
 TEST_F(SearchBar, SelectionCountsCharactersNotBytes) {
-    const std::string text = "\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80" "abc";  // é 中 😀 abc
+    const std::string text =
+        "\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80"
+        "abc";  // é 中 😀 abc
     set_text(text);
     type("ABC");
     ASSERT_EQ(tab().search.pending_selection, (EditorSelection{9, 12, false}));

@@ -10,11 +10,11 @@
 #include "app_fakes.hpp"
 #include "tl/app/app/command_labels.hpp"
 #include "tl/app/app/font_scale.hpp"
+#include "tl/app/lib/text.hpp"
 #include "tl/app/shell/settings_choices.hpp"
 #include "tl/app/shell/shell_layout.hpp"
 #include "tl/app/shell/status_bar.hpp"
 #include "tl/app/shell/tab_strip.hpp"
-#include "tl/app/lib/text.hpp"
 #include "tl/app/shell/tool_catalogue.hpp"
 #include "tl/platform/settings.hpp"
 
@@ -41,10 +41,8 @@ TEST(ShellLayout, PanelsTakeTheirSpaceInOrder) {
         bool side_bar;
     };
     const Case cases[] = {
-        {"wide", 900.0f, false, true, true},
-        {"just below wide", 899.5f, false, true, false},
-        {"not a number", nan, false, true, false},
-        {"focus, wide", 1600.0f, true, false, false},
+        {"wide", 900.0f, false, true, true},           {"just below wide", 899.5f, false, true, false},
+        {"not a number", nan, false, true, false},     {"focus, wide", 1600.0f, true, false, false},
         {"focus, narrow", 899.5f, true, false, false},
     };
     for (const Case& c : cases) {
@@ -81,8 +79,9 @@ TEST(ShellLayout, BarsAreAtLeastTwentyHighAndTheCentreNeverNegative) {
 }
 
 TEST(ShellLayout, TheSideBarGrowsToItsEntriesUpToTwoFifthsOfTheWidth) {
-    for (const auto& [measured, width, expected] : {std::tuple{150.0f, 900.0f, 200.0f}, std::tuple{236.5f, 900.0f, 236.5f},
-                                                    std::tuple{500.0f, 900.0f, 360.0f}, std::tuple{500.0f, 2000.0f, 500.0f}}) {
+    for (const auto& [measured, width, expected] :
+         {std::tuple{150.0f, 900.0f, 200.0f}, std::tuple{236.5f, 900.0f, 236.5f}, std::tuple{500.0f, 900.0f, 360.0f},
+          std::tuple{500.0f, 2000.0f, 500.0f}}) {
         const ShellLayout layout = compute_shell_layout(0, 0, width, 700, BarHeights{40, 30, 28, measured}, false);
         ASSERT_TRUE(layout.side_bar.has_value());
         EXPECT_EQ(layout.side_bar->width, expected) << measured << " in " << width;
@@ -137,8 +136,10 @@ TEST(ShellLayout, AnOpenedWindowLeavesTheTitleBarsOfTheOthersInSight) {
     // A small room pushes the cascade back up over a title bar: it goes to
     // the room's left or right edge instead.
     const Rect small{0, 0, 900, 600};
-    EXPECT_EQ(place_opened_window({190, 80, 520, 440}, {Rect{330, 150, 240, 300}}, small, 40), (Rect{370, 160, 520, 440}));
-    EXPECT_EQ(place_opened_window({450, 100, 400, 500}, {Rect{500, 300, 300, 300}}, small, 40), (Rect{0, 100, 400, 500}));
+    EXPECT_EQ(place_opened_window({190, 80, 520, 440}, {Rect{330, 150, 240, 300}}, small, 40),
+              (Rect{370, 160, 520, 440}));
+    EXPECT_EQ(place_opened_window({450, 100, 400, 500}, {Rect{500, 300, 300, 300}}, small, 40),
+              (Rect{0, 100, 400, 500}));
     // Larger than the room: at its top-left corner.
     EXPECT_EQ(place_opened_window({0, 0, 1000, 700}, {Rect{330, 150, 240, 300}}, small, 40), (Rect{0, 0, 1000, 700}));
 }
@@ -177,7 +178,8 @@ TEST_F(TabStripClicksTest, ClicksApplyInOrderSelectCloseNew) {
 
 TEST_F(TabStripClicksTest, NewTabTakesTheSettingsIndent) {
     for (auto [size, indent] : {std::pair<std::uint8_t, IndentStyle>{4, IndentStyle::FourSpaces},
-                                {3, IndentStyle::TwoSpaces}, {0, IndentStyle::Tab}}) {
+                                {3, IndentStyle::TwoSpaces},
+                                {0, IndentStyle::Tab}}) {
         Settings settings;
         settings.indent_size = size;
         settings.sort_keys = true;
@@ -199,7 +201,8 @@ TEST_F(AppFixture, ToolSectionsFollowTheTrimmedLowerCasedFilter) {
     auto sections = [&](const std::string& filter) {
         app->shell.tool_filter = filter;
         std::vector<std::vector<ToolKind>> out;
-        for (const ToolSection& section : tool_sections(app->texts, app->shell.tool_filter)) out.push_back(section.tools);
+        for (const ToolSection& section : tool_sections(app->texts, app->shell.tool_filter))
+            out.push_back(section.tools);
         return out;
     };
     using T = ToolKind;
@@ -224,7 +227,8 @@ TEST_F(AppFixture, ToolFilterMatchesLowerCasedTitlesAndDescriptions) {
     for (ToolGroup group : kToolGroups) {
         for (ToolKind tool : matching_tools(app->texts, group, "json")) {
             ++json_tools;
-            std::string text = lowercase_text(app->texts.tr(tool_title_key(tool)) + " " + app->texts.tr(tool_description_key(tool)));
+            std::string text =
+                lowercase_text(app->texts.tr(tool_title_key(tool)) + " " + app->texts.tr(tool_description_key(tool)));
             EXPECT_NE(text.find("json"), std::string::npos);
         }
         EXPECT_TRUE(matching_tools(app->texts, group, "JSON").empty());
@@ -246,14 +250,14 @@ TEST(Text, LowerCasingCoversEveryScript) {
     const Case cases[] = {
         {"  Diff  ", "  diff  "},
         {"ÀÉ ΣΩ ДЖ Ab", "àé σω дж ab"},
-        {"ＪＳＯＮ", "ｊｓｏｎ"},              // full-width Latin
-        {"ԱԲ ႠႡ ᲐᲑ", "աբ ⴀⴁ აბ"},            // Armenian, Georgian (both capitals)
+        {"ＪＳＯＮ", "ｊｓｏｎ"},                          // full-width Latin
+        {"ԱԲ ႠႡ ᲐᲑ", "աբ ⴀⴁ აბ"},                // Armenian, Georgian (both capitals)
         {"\U00010400\U00010401", "\U00010428\U00010429"},  // Deseret, beyond U+FFFF
-        {"ΟΔΟΣ ΣΑΣ. Σ", "οδος σας. σ"},      // final sigma ends a word only
-        {"İstanbul", "i\u0307stanbul"},      // the dot stays as a combining mark
+        {"ΟΔΟΣ ΣΑΣ. Σ", "οδος σας. σ"},                    // final sigma ends a word only
+        {"İstanbul", "i\u0307stanbul"},                    // the dot stays as a combining mark
         {"ẞ", "ß"},
         {"数据 JSON", "数据 json"},
-        {"A\xff\xC0Z", "a\xff\xC0z"},          // invalid bytes pass unchanged
+        {"A\xff\xC0Z", "a\xff\xC0z"},  // invalid bytes pass unchanged
         {"\uFFFDX", "\uFFFDx"},
     };
     for (const Case& c : cases) EXPECT_EQ(lowercase_text(c.in), c.out) << c.in;

@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "tl/app/app/startup.hpp"
 #include "app_fakes.hpp"
 #include "temp_dir.hpp"
+#include "tl/app/app/startup.hpp"
 #include "tl/platform/settings.hpp"
 
 namespace tl::app {
@@ -24,9 +24,9 @@ TEST(Startup, FileArgumentsAreFilteredAndMadeAbsolute) {
     std::filesystem::create_directory(dir.path() / "f.json");
     std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(dir.path());
-    CommandLine line = parse_command_line(std::vector<std::string>{
-        "a.JSON", "b.Json5", (dir.path() / "c.jsonc").string(), "d.txt", ".json", "e.", "f.json", "missing.json",
-        "--PURGE-DATA"});
+    CommandLine line =
+        parse_command_line(std::vector<std::string>{"a.JSON", "b.Json5", (dir.path() / "c.jsonc").string(), "d.txt",
+                                                    ".json", "e.", "f.json", "missing.json", "--PURGE-DATA"});
     std::filesystem::current_path(previous);
     EXPECT_FALSE(line.purge);
     ASSERT_EQ(line.files.size(), 3u);
@@ -48,10 +48,10 @@ TEST(Startup, Extensions) {
         const char* ext;
         bool document, json5;
     };
-    for (const Case& c : {Case{"/d/x.JSONC", "JSONC", true, true}, Case{"x.json5", "json5", true, true},
-                          Case{"a.b.json", "json", true, false}, Case{".json", "", false, false},
-                          Case{"x.txt", "txt", false, false}, Case{"noext", "", false, false},
-                          Case{"x.", "", false, false}, Case{"/", "", false, false}}) {
+    for (const Case& c :
+         {Case{"/d/x.JSONC", "JSONC", true, true}, Case{"x.json5", "json5", true, true},
+          Case{"a.b.json", "json", true, false}, Case{".json", "", false, false}, Case{"x.txt", "txt", false, false},
+          Case{"noext", "", false, false}, Case{"x.", "", false, false}, Case{"/", "", false, false}}) {
         EXPECT_EQ(file_extension(c.path), c.ext) << c.path;
         EXPECT_EQ(has_document_extension(c.path), c.document) << c.path;
         EXPECT_EQ(has_json5_extension(c.path), c.json5) << c.path;

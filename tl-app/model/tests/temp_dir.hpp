@@ -1,10 +1,10 @@
 // A fresh folder for one test, removed afterwards.
 #pragma once
 
+#include <stdlib.h>
+
 #include <filesystem>
 #include <string>
-
-#include <stdlib.h>
 
 namespace tl::app {
 

@@ -34,11 +34,8 @@ TEST(PercentCoding, DecodesTripletsOnlyAndChecksUtf8) {
         std::string_view text, decoded;
     } cases[] = {
         {"%e4%b8%ad", "\u4e2d"},  // either case
-        {"%zz", "%zz"},
-        {"100%", "100%"},
-        {"%4", "%4"},
-        {"%%41", "%A"},
-        {"a+b", "a+b"},  // "+" is no blank here
+        {"%zz", "%zz"},          {"100%", "100%"}, {"%4", "%4"},
+        {"%%41", "%A"},          {"a+b", "a+b"},  // "+" is no blank here
         {"  x ", "  x "},
     };
     for (const auto& c : cases) {
@@ -104,16 +101,16 @@ TEST(Base64, DecodingChecksInOrder) {
         {"  Zm9v!", "Invalid symbol 33, offset 4."},  // offsets count from the trimmed start
         {"Zg=a", "Invalid symbol 97, offset 3."},     // only "=" may follow "="
         {"Zg==Zg==", "Invalid symbol 90, offset 4."},
-        {"Z!", "Invalid symbol 33, offset 1."},       // before the length
+        {"Z!", "Invalid symbol 33, offset 1."},  // before the length
         {"Z", "Invalid input length: 1"},
-        {"Zm9vY===", "Invalid input length: 5"},      // before the padding
-        {"Zg", "Invalid padding"},                    // padding is required
+        {"Zm9vY===", "Invalid input length: 5"},  // before the padding
+        {"Zg", "Invalid padding"},                // padding is required
         {"Zm9", "Invalid padding"},
         {"Zg=", "Invalid padding"},
         {"Zg===", "Invalid padding"},
         {"Zm9v=", "Invalid padding"},
         {"====", "Invalid padding"},
-        {"Zh=", "Invalid padding"},                   // before the last symbol
+        {"Zh=", "Invalid padding"},  // before the last symbol
         {"Zh==", "Invalid last symbol 104, offset 1."},
         {"Zm9=", "Invalid last symbol 57, offset 2."},
         {"/w==", "invalid utf-8 sequence of 1 bytes from index 0"},

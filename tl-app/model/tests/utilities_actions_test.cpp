@@ -36,7 +36,7 @@ TEST_F(Utilities, UrlAndBase64RoundTripsAndInlineFailures) {
     fields().url_input = "%FF";
     run(UtilitiesAction::DecodeUrl);
     EXPECT_EQ(fields().url_output, app->texts.tr("desktop.utilities.failed",
-                                           {{"message", "invalid utf-8 sequence of 1 bytes from index 0"}}));
+                                                 {{"message", "invalid utf-8 sequence of 1 bytes from index 0"}}));
     EXPECT_EQ(fields().url_input, "%FF");
     fields().base64_input = "Zg";
     run(UtilitiesAction::DecodeBase64);

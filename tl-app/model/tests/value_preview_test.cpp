@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "tl/app/views/table_rows.hpp"
 #include "tl/app/lib/text_cut.hpp"
+#include "tl/app/views/table_rows.hpp"
 #include "tl/app/views/value_preview.hpp"
 #include "tl/core/parse.hpp"
 #include "tl/core/value.hpp"
@@ -99,7 +99,10 @@ TEST(TextCut, KeepsWholeCharacters) {
     EXPECT_EQ(cut_chars_text("abcd", 3), "abc\xE2\x80\xA6");
     EXPECT_EQ(cut_chars_text("\xE4\xB8\xAD\xE6\x96\x87\xE5\xAD\x97", 2), "\xE4\xB8\xAD\xE6\x96\x87\xE2\x80\xA6");
     EXPECT_EQ(cut_chars_text("\xE4\xB8\xAD\xE6\x96\x87", 2), "\xE4\xB8\xAD\xE6\x96\x87");  // 6 bytes, 2 characters
-    EXPECT_EQ(count_chars("a\xF0\x9F\x98\x80" "b", 5), 2u);
+    EXPECT_EQ(count_chars("a\xF0\x9F\x98\x80"
+                          "b",
+                          5),
+              2u);
 }
 
 TEST(TableRows, TopLevelEntriesWithPreviewAndType) {

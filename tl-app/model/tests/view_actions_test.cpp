@@ -17,8 +17,8 @@ TEST(ResultSummary, RateHasOneDecimal) {
         double percent;
         std::string text;
     };
-    for (const Case& c : {Case{12.345, "12.3"}, Case{-35.24, "-35.2"}, Case{0, "0.0"}, Case{100, "100.0"},
-                          Case{-0.96, "-1.0"}}) {
+    for (const Case& c :
+         {Case{12.345, "12.3"}, Case{-35.24, "-35.2"}, Case{0, "0.0"}, Case{100, "100.0"}, Case{-0.96, "-1.0"}}) {
         EXPECT_EQ(change_rate_text(c.percent), c.text) << c.percent;
     }
 }

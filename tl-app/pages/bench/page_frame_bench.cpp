@@ -114,7 +114,8 @@ public:
         print("first frames of the two texts", frames(pages::diff_page_ui, 2));
         const auto start = Clock::now();
         run_diff_clicks(*app, tab(), {.compare = true});
-        std::printf("  %-34s %7.1f ms: %zu differences\n", "compare", millis_since(start), tab().diff.differences.size());
+        std::printf("  %-34s %7.1f ms: %zu differences\n", "compare", millis_since(start),
+                    tab().diff.differences.size());
         measure("/tl-diff-list-", pages::diff_page_ui);
     }
 
@@ -151,15 +152,11 @@ public:
             });
         };
         print("query button, empty query", frames(with([](AppState& a) { a.reload_history(); }), 20));
-        print("delete the newest entry", frames(with([](AppState& a) {
-                                                    a.delete_history_record(a.history.rows().front().id);
-                                                }),
-                                                20));
+        print("delete the newest entry",
+              frames(with([](AppState& a) { a.delete_history_record(a.history.rows().front().id); }), 20));
         print("frames until the deletes are through", until_written(page));
-        print("restore the newest entry", frames(with([](AppState& a) {
-                                                     a.restore_history_record(a.history.rows().front());
-                                                 }),
-                                                 5));
+        print("restore the newest entry",
+              frames(with([](AppState& a) { a.restore_history_record(a.history.rows().front()); }), 5));
         app->open_tool(ToolKind::History);
         app->history.query = "no such text";
         print("query button, a text in no entry", frames(with([](AppState& a) { a.reload_history(); }), 5));

@@ -12,10 +12,10 @@
 #include "theme/icons.hpp"
 #include "tl/app/pages/convert_page.hpp"
 #include "tl/app/state/converter_choice.hpp"
-#include "widgets/layout.hpp"
-#include "widgets/text_field.hpp"
 #include "widgets/framed_items.hpp"
+#include "widgets/layout.hpp"
 #include "widgets/menus.hpp"
+#include "widgets/text_field.hpp"
 
 namespace tl::app::pages {
 
@@ -53,7 +53,8 @@ void convert_panel_ui(const AppState& app, widgets::UiContext& ui, Tab& tab, boo
     const std::string closed = converter_list_text(app, tab.converter_key);
     const std::string button = theme::icon_label_text(theme::Icon::Convert, app.texts.tr("actions.convert"));
     float widest = widgets::text_width(closed);
-    for (const ConverterInfo& row : convert::CONVERTERS) widest = std::max(widest, widgets::text_width(app.texts.tr(row.label_key)));
+    for (const ConverterInfo& row : convert::CONVERTERS)
+        widest = std::max(widest, widgets::text_width(app.texts.tr(row.label_key)));
     const float list_width = combo_width(widest);
 
     widgets::WrapRow row;
@@ -98,7 +99,8 @@ std::optional<float> control_width(const AppState& app, const OptionSpec& option
             const auto* text = std::get_if<std::string>(&value);
             if (!text) return std::nullopt;
             float widest = widgets::text_width(choice_list_text(app, option, *text));
-            for (const auto& choice : option.choices) widest = std::max(widest, widgets::text_width(app.texts.tr(choice.label_key)));
+            for (const auto& choice : option.choices)
+                widest = std::max(widest, widgets::text_width(app.texts.tr(choice.label_key)));
             return combo_width(widest);
         }
         case OptionKind::Text:
@@ -123,9 +125,7 @@ void option_control_ui(const AppState& app, widgets::UiContext& ui, const Tab& t
             widgets::frame_last_item();
             break;
         }
-        case OptionKind::Bool:
-            widgets::checkbox(("##tl-convert-check-" + key).c_str(), &std::get<bool>(value));
-            break;
+        case OptionKind::Bool: widgets::checkbox(("##tl-convert-check-" + key).c_str(), &std::get<bool>(value)); break;
         case OptionKind::Select: {
             std::string& text = std::get<std::string>(value);
             const std::string closed = choice_list_text(app, option, text);

@@ -8,17 +8,17 @@
 #include <optional>
 #include <string>
 
+#include "pages/diff/centred_row.hpp"
 #include "pages/editor_pane/editor_pane.hpp"
 #include "pages/tool_frame/tool_frame.hpp"
-#include "pages/diff/centred_row.hpp"
 #include "theme/icons.hpp"
 #include "theme/palette.hpp"
 #include "theme/theme.hpp"
 #include "tl/app/pages/diff_page.hpp"
 #include "widgets/fitted_label.hpp"
+#include "widgets/framed_items.hpp"
 #include "widgets/layout.hpp"
 #include "widgets/text_field.hpp"
-#include "widgets/framed_items.hpp"
 
 namespace tl::app::pages {
 
@@ -98,10 +98,9 @@ DiffClicks diff_toolbar_ui(std::string_view title, const DiffTexts& texts, const
     }
     CentredRow row(std::max(heading, button));
     row.next(heading);
-    widgets::label_fitted(title,
-                          ImGui::GetWindowContentRegionMax().x - ImGui::GetCursorPosX() - rest -
-                              ImGui::GetStyle().ItemSpacing.x,
-                          theme::TextStyle::Heading);
+    widgets::label_fitted(
+        title, ImGui::GetWindowContentRegionMax().x - ImGui::GetCursorPosX() - rest - ImGui::GetStyle().ItemSpacing.x,
+        theme::TextStyle::Heading);
     row.next(button);
     clicks.compare = widgets::button(texts.compare.c_str());
     if (state.differences.empty()) return clicks;
@@ -140,7 +139,7 @@ void diff_change_list_ui(const std::vector<core::DiffEntry>& differences, std::s
             // is user text, never an ImGui label.
             const ImVec2 at = ImGui::GetCursorPos();
             if (widgets::selectable("##tl-diff-row", index == selected, ImGuiSelectableFlags_None,
-                                  ImVec2(widgets::text_width(text), 0.0f))) {
+                                    ImVec2(widgets::text_width(text), 0.0f))) {
                 clicked = index;
             }
             ImGui::SetCursorPos(at);

@@ -11,10 +11,10 @@
 #include "theme/icons.hpp"
 #include "tl/app/search/search_actions.hpp"
 #include "tl/app/search/search_worker.hpp"
+#include "widgets/framed_items.hpp"
 #include "widgets/layout.hpp"
 #include "widgets/pixel_strokes.hpp"
 #include "widgets/text_field.hpp"
-#include "widgets/framed_items.hpp"
 
 namespace tl::app::pages {
 
@@ -46,7 +46,8 @@ void search_bar_ui(AppState& app, Tab& tab, widgets::UiContext& ui) {
     field.take_focus = std::exchange(search.focus_search, false);
     const widgets::FieldResult typed = widgets::single_line_field(ui, "tl-search-" + id, search.search_text, field);
     ImGui::SameLine();
-    bool options_changed = widgets::checkbox((app.texts.tr("desktop.editor.caseSensitive") + "##case").c_str(), &search.match_case);
+    bool options_changed =
+        widgets::checkbox((app.texts.tr("desktop.editor.caseSensitive") + "##case").c_str(), &search.match_case);
     ImGui::SameLine();
     options_changed |= widgets::checkbox((app.texts.tr("desktop.editor.regex") + "##regex").c_str(), &search.regex);
     ImGui::SameLine();
@@ -70,7 +71,7 @@ void search_bar_ui(AppState& app, Tab& tab, widgets::UiContext& ui) {
     } else {
         const std::size_t current = std::min(search.current_match, count - 1);
         widgets::label_styled(app.texts.tr("desktop.editor.matchCount", {{"current", std::to_string(current + 1)},
-                                                                    {"total", std::to_string(count)}}) +
+                                                                         {"total", std::to_string(count)}}) +
                                   searching,
                               theme::TextStyle::Small);
         ImGui::SameLine();

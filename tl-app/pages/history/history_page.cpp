@@ -8,9 +8,9 @@
 #include "theme/icons.hpp"
 #include "tl/app/pages/history_page.hpp"
 #include "widgets/fitted_label.hpp"
+#include "widgets/framed_items.hpp"
 #include "widgets/layout.hpp"
 #include "widgets/text_field.hpp"
-#include "widgets/framed_items.hpp"
 
 namespace tl::app::pages {
 
@@ -52,8 +52,8 @@ struct RowLabels {
     std::string remove;
 };
 
-void history_row_ui(const AppState& app, const HistoryRecord& record, const RowLabels& labels,
-                    const SystemTime& time, HistoryRowRequests& requests) {
+void history_row_ui(const AppState& app, const HistoryRecord& record, const RowLabels& labels, const SystemTime& time,
+                    HistoryRowRequests& requests) {
     const HistoryRowTexts texts = history_row_texts(app, record, time);
     ImGui::TableNextColumn();
     widgets::label_fitted(texts.tool, ImGui::GetContentRegionAvail().x, theme::TextStyle::Monospace);
@@ -90,13 +90,14 @@ void history_table_ui(const AppState& app, const SystemTime& time, HistoryRowReq
     float tool_width = kToolMinWidth;
     {
         widgets::ScopedTextStyle mono(theme::TextStyle::Monospace);
-        for (ToolKind tool : kTools) tool_width = std::max(tool_width, widgets::text_width(app.texts.tr(tool_title_key(tool))));
+        for (ToolKind tool : kTools)
+            tool_width = std::max(tool_width, widgets::text_width(app.texts.tr(tool_title_key(tool))));
     }
     const float time_width = fitted_width(kTimeMinWidth, {widgets::text_width("-0000-00-00 00:00")});
     const float size_width = fitted_width(kSizeMinWidth, {widgets::text_width("-1023.99 KB")});
-    const float actions_width = fitted_width(
-        kActionsMinWidth,
-        {widgets::row_width({widgets::small_button_width(labels.restore), widgets::small_button_width(labels.remove)})});
+    const float actions_width =
+        fitted_width(kActionsMinWidth, {widgets::row_width({widgets::small_button_width(labels.restore),
+                                                            widgets::small_button_width(labels.remove)})});
     // Columns without borders are parted by a cell padding on either side.
     const float gaps = ImGui::GetStyle().CellPadding.x * 2.0f * 4.0f;
     const float rest = time_width + size_width + actions_width + gaps;

@@ -6,11 +6,11 @@
 #include <optional>
 #include <string>
 
-#include "theme/fonts.hpp"
 #include "pages/dispatch.hpp"
+#include "theme/fonts.hpp"
 #include "theme/icons.hpp"
-#include "widgets/layout.hpp"
 #include "widgets/framed_items.hpp"
+#include "widgets/layout.hpp"
 
 namespace tl::app::pages {
 

@@ -7,15 +7,15 @@
 #include <optional>
 #include <string>
 
+#include "pages/diff/centred_row.hpp"
 #include "pages/editor_pane/editor_pane.hpp"
 #include "pages/tool_frame/tool_frame.hpp"
-#include "pages/diff/centred_row.hpp"
 #include "theme/icons.hpp"
 #include "tl/app/pages/jsonpath_page.hpp"
 #include "widgets/fitted_label.hpp"
+#include "widgets/framed_items.hpp"
 #include "widgets/layout.hpp"
 #include "widgets/text_field.hpp"
-#include "widgets/framed_items.hpp"
 
 namespace tl::app::pages {
 
@@ -61,7 +61,8 @@ bool jsonpath_query_bar_ui(widgets::UiContext& ui, std::string_view title, const
     // The title gives way first (cut with "…"): the field and the button
     // stay in the window whatever its length.
     const float spacing = ImGui::GetStyle().ItemSpacing.x;
-    float rest = widgets::row_width({widgets::text_width(texts.query), kQueryFieldWidth, widgets::button_width(texts.execute)});
+    float rest =
+        widgets::row_width({widgets::text_width(texts.query), kQueryFieldWidth, widgets::button_width(texts.execute)});
     if (tab.jsonpath.ran) rest += spacing + widgets::fitted_text_width(texts.count, theme::TextStyle::Small);
     CentredRow row(std::max(heading, frame));
     row.next(heading);
@@ -93,7 +94,8 @@ std::optional<std::size_t> jsonpath_results_ui(std::string_view no_match, const 
     std::optional<std::size_t> clicked;
     widgets::ScopedTextStyle mono(theme::TextStyle::Monospace);
     ImGuiListClipper clipper;
-    clipper.Begin(static_cast<int>(std::min<std::size_t>(results.size(), INT_MAX)), ImGui::GetTextLineHeightWithSpacing());
+    clipper.Begin(static_cast<int>(std::min<std::size_t>(results.size(), INT_MAX)),
+                  ImGui::GetTextLineHeightWithSpacing());
     while (clipper.Step()) {
         for (int i = clipper.DisplayStart; i < clipper.DisplayEnd; ++i) {
             const auto index = static_cast<std::size_t>(i);
@@ -103,7 +105,7 @@ std::optional<std::size_t> jsonpath_results_ui(std::string_view no_match, const 
             // text, never an ImGui label.
             const ImVec2 at = ImGui::GetCursorPos();
             if (widgets::selectable("##tl-jsonpath-row", false, ImGuiSelectableFlags_None,
-                                  ImVec2(widgets::text_width(text), 0.0f))) {
+                                    ImVec2(widgets::text_width(text), 0.0f))) {
                 clicked = index;
             }
             ImGui::SetCursorPos(at);

@@ -2,7 +2,6 @@
 // their ranges (typed values clamped too), and the convert button, each
 // applied after the controls are drawn.
 #include "page_harness.hpp"
-
 #include "pages/convert/convert_page.hpp"
 #include "theme/icons.hpp"
 #include "tl/base/unicode.hpp"
@@ -38,12 +37,17 @@ protected:
 
 TEST_F(ConvertPage, NewTabShowsTheYamlOptionsInOrder) {
     const std::string texts[] = {
-        "Format Converter",  app->texts.tr("tools.convert.description"),
-        "Conversion type",   "YAML",
+        "Format Converter",
+        app->texts.tr("tools.convert.description"),
+        "Conversion type",
+        "YAML",
         theme::icon_label_text(theme::Icon::Convert, "Convert"),
-        "Direction",         app->texts.tr("convert.direction.jsonToText"),
-        "Indent size",       "2",
-        "Line width",        "0",
+        "Direction",
+        app->texts.tr("convert.direction.jsonToText"),
+        "Indent size",
+        "2",
+        "Line width",
+        "0",
         "Preserve comments",
     };
     std::size_t at = 0;
@@ -61,11 +65,8 @@ TEST_F(ConvertPage, NumbersClampDraggedAndTypedValues) {
         std::string typed;
         double stored;
     } cases[] = {
-        {"indent", "500", 32},
-        {"indent", "-3", 0},
-        {"indent", "7", 7},
-        {"lineWidth", "999", 200},
-        {"lineWidth", "120", 120},
+        {"indent", "500", 32},     {"indent", "-3", 0},       {"indent", "7", 7},
+        {"lineWidth", "999", 200}, {"lineWidth", "120", 120},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key + " " + c.typed);

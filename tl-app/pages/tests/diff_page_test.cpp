@@ -3,7 +3,6 @@
 // keeps its green in the dark theme, user texts are drawn as typed, and the
 // list lays out only the rows in view of a diff of any length.
 #include "page_harness.hpp"
-
 #include "pages/diff/diff_page.hpp"
 #include "theme/icons.hpp"
 #include "theme/theme.hpp"
@@ -29,7 +28,9 @@ protected:
         return (IdPath(page_window()) / theme::icon_label_text(icon, app->texts.tr(key))).id();
     }
     void press(Icon icon, std::string_view key) { click(page_window(), button(icon, key), draw); }
-    bool shows_button(Icon icon, std::string_view key) { return shows(theme::icon_label_text(icon, app->texts.tr(key))); }
+    bool shows_button(Icon icon, std::string_view key) {
+        return shows(theme::icon_label_text(icon, app->texts.tr(key)));
+    }
     ImGuiWindow* list_window() const {
         for (ImGuiWindow* window : ImGui::GetCurrentContext()->Windows) {
             if (std::string_view(window->Name).find("/tl-diff-list-") != std::string_view::npos) return window;

@@ -1,15 +1,13 @@
 // The editor pane drawn headless: the three size classes, validation once
 // per edited frame, and the search bar's focus rules.
-#include "pages/editor_pane/editor_pane.hpp"
-
-#include "pages/editor_pane/code_editor_slot.hpp"
-#include "widgets/text_edit/text_edit.hpp"
-
 #include "app_fakes.hpp"
+#include "pages/editor_pane/code_editor_slot.hpp"
+#include "pages/editor_pane/editor_pane.hpp"
 #include "theme/theme.hpp"
 #include "tl/app/search/search_actions.hpp"
-#include "widgets/tests/headless.hpp"
 #include "tl/base/unicode.hpp"
+#include "widgets/tests/headless.hpp"
+#include "widgets/text_edit/text_edit.hpp"
 #include "widgets/text_field.hpp"
 
 namespace tl::app::pages {
@@ -159,7 +157,8 @@ TEST_F(EditorPane, ReplaceButtonsNeedAMatch) {
     tab().search.regex = true;
     const std::string text = frame_text(pane());
     EXPECT_NE(text.find(app->texts.tr("desktop.editor.noMatch")), std::string::npos);
-    const float without_counter = first + frame_height + spacing + ImGui::GetTextLineHeight() + spacing + frame_height / 2;
+    const float without_counter =
+        first + frame_height + spacing + ImGui::GetTextLineHeight() + spacing + frame_height / 2;
     click(ImVec2(replace_row[2].x, without_counter));
     EXPECT_EQ(tab().input.str(), "one two");
 
@@ -235,7 +234,8 @@ TEST_F(EditorPane, EnterInTheSearchFieldStepsOnShiftEnterBack) {
     EXPECT_EQ(tab().search.current_match, 2u);
     frame(pane());
     EXPECT_EQ(editor_selection(), (std::pair<std::size_t, std::size_t>{6, 8}));
-    keys({widgets::TextInput::press(ImGuiKey_Enter, false, true), widgets::TextInput::press(ImGuiKey_Enter, false, true),
+    keys({widgets::TextInput::press(ImGuiKey_Enter, false, true),
+          widgets::TextInput::press(ImGuiKey_Enter, false, true),
           widgets::TextInput::press(ImGuiKey_Enter, false, true)});
     EXPECT_EQ(tab().search.current_match, 3u);  // back past the first: the last
     // The keyboard stayed in the search field.

@@ -1,13 +1,12 @@
 // The history page: loading at the first showing, the row texts (user text
 // as typed, times in a fake zone), and its buttons and confirmation window,
 // each applied after the part of the page that holds it.
-#include "page_harness.hpp"
-
 #include <sqlite3.h>
 
+#include "page_harness.hpp"
 #include "pages/history/history_page.hpp"
-#include "widgets/fitted_label.hpp"
 #include "theme/icons.hpp"
+#include "widgets/fitted_label.hpp"
 
 namespace tl::app {
 namespace {
@@ -59,8 +58,8 @@ TEST_F(HistoryPage, FirstShowingListsTheRows) {
     store_entry("nonsense", "", "[12]", 253'402'300'800);
     frame(draw);
     ASSERT_EQ(app->history.rows().size(), 2u);
-    for (const char* text : {"History", "Online Editor", "50% ##x", "1970-01-01 08:00", "3.00 B", "JSON Parse",
-                             "\u2014", "4.00 B"}) {
+    for (const char* text :
+         {"History", "Online Editor", "50% ##x", "1970-01-01 08:00", "3.00 B", "JSON Parse", "\u2014", "4.00 B"}) {
         EXPECT_TRUE(shows(text)) << text << " in\n" << drawn;
     }
     EXPECT_TRUE(shows(icon_label_text(Icon::Restore, "Restore")));
@@ -166,9 +165,9 @@ TEST_F(HistoryPage, NarrowPagesCutTheTitleFirst) {
         EXPECT_EQ(table->Columns[1].WidthGiven < title_width, c.title_cut);
         EXPECT_EQ(table->Columns[0].WidthGiven < tool_width, c.tool_cut);
         EXPECT_EQ(table->InnerWindow->ScrollMax.x > 0.0f, c.sideways);
-        const ImRect remove = item_rect(
-            table->InnerWindow, (IdPath(table->ID) / std::to_string(id) / icon_label_text(Icon::Delete, "Delete")).id(),
-            draw);
+        const ImRect remove =
+            item_rect(table->InnerWindow,
+                      (IdPath(table->ID) / std::to_string(id) / icon_label_text(Icon::Delete, "Delete")).id(), draw);
         ASSERT_GT(remove.GetWidth(), 0.0f);
         if (!c.sideways) {
             EXPECT_LE(remove.Max.x, c.width);

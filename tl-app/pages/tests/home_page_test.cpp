@@ -2,9 +2,8 @@
 // their smallest size at every font scale and wrap in a narrow area, and
 // open_tool after a click.
 #include "page_harness.hpp"
-
-#include "pages/home/home_page.hpp"
 #include "pages/dispatch.hpp"
+#include "pages/home/home_page.hpp"
 #include "theme/icons.hpp"
 
 namespace tl::app {
@@ -54,7 +53,8 @@ TEST_F(HomePage, HeadingSubtitleAndOneButtonPerTool) {
     EXPECT_TRUE(shows("Travlo"));
     EXPECT_TRUE(shows(app->texts.tr("home.subtitle")));
     for (ToolKind tool : kTools) {
-        EXPECT_TRUE(shows(theme::icon_label_text(pages::tool_icon(tool), app->texts.tr(tool_title_key(tool))))) << drawn;
+        EXPECT_TRUE(shows(theme::icon_label_text(pages::tool_icon(tool), app->texts.tr(tool_title_key(tool)))))
+            << drawn;
     }
 }
 

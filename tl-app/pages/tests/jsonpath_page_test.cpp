@@ -3,7 +3,6 @@
 // copying it whole, user texts drawn as typed, and a result list of any
 // length laying out only the rows in view, each cut after 2,000 characters.
 #include "page_harness.hpp"
-
 #include "pages/jsonpath/jsonpath_page.hpp"
 #include "theme/icons.hpp"
 #include "tl/app/pages/jsonpath_page.hpp"
@@ -25,9 +24,12 @@ protected:
     void run(std::string query) {
         tab().jsonpath.query = std::move(query);
         click(page_window(),
-              (IdPath(page_window()) / theme::icon_label_text(theme::Icon::Run, app->texts.tr("actions.execute"))).id(), draw);
+              (IdPath(page_window()) / theme::icon_label_text(theme::Icon::Run, app->texts.tr("actions.execute"))).id(),
+              draw);
     }
-    std::string count(std::size_t n) const { return app->texts.tr("desktop.jsonpath.count", {{"count", std::to_string(n)}}); }
+    std::string count(std::size_t n) const {
+        return app->texts.tr("desktop.jsonpath.count", {{"count", std::to_string(n)}});
+    }
     ImGuiWindow* results_window() const {
         for (ImGuiWindow* window : ImGui::GetCurrentContext()->Windows) {
             if (std::string_view(window->Name).find("/tl-jsonpath-results-") != std::string_view::npos) return window;
@@ -139,7 +141,8 @@ TEST_F(JsonPathPage, LongResultListLaysOutOnlyTheRowsInViewEachCut) {
     ImGuiWindow* results = results_window();
     ASSERT_TRUE(results);
     capture_texts = false;
-    expect_clipped_list(results, [&](int i) { return row(results, i); }, kRows, 200, 40'000, draw);
+    expect_clipped_list(
+        results, [&](int i) { return row(results, i); }, kRows, 200, 40'000, draw);
 }
 
 }  // namespace

@@ -52,8 +52,9 @@ protected:
         ImGui::SetNextWindowPos(ImVec2(0, 0));
         ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
         // Like the shell's main window, it never covers windows opened over it.
-        ImGui::Begin("page", nullptr,
-                     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus);
+        ImGui::Begin(
+            "page", nullptr,
+            ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus);
         if (capture_texts) widgets::testing::begin_text_log();
         draw(*app, ui_);
         if (capture_texts) drawn = widgets::testing::end_text_log();

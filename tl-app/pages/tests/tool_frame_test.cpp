@@ -1,8 +1,7 @@
 // The tool frame drawn headless over a real application object: its action
 // buttons by tool, the view switch, the size summary and the columns.
-#include "pages/tool_frame/tool_frame.hpp"
-
 #include "app_fakes.hpp"
+#include "pages/tool_frame/tool_frame.hpp"
 #include "widgets/tests/headless.hpp"
 #include "widgets/text_field.hpp"
 
@@ -97,7 +96,7 @@ TEST_F(ToolFrame, ResultPanelShowsTheSummaryAndTheChosenView) {
     tab().byte_stats = ByteStats{2048, 2766, -35.24};
     text = frame_text(page());
     EXPECT_NE(text.find(app->texts.tr("status.bytesSummary",
-                                {{"source", "2.00 KB"}, {"result", "2.70 KB"}, {"rate", "-35.2"}})),
+                                      {{"source", "2.00 KB"}, {"result", "2.70 KB"}, {"rate", "-35.2"}})),
               std::string::npos);
 
     app->set_tab_input(tab(), R"({"key":"value"})");

@@ -2,7 +2,6 @@
 // run right after the button is drawn, with a fake clock, time zone and
 // clipboard.
 #include "page_harness.hpp"
-
 #include "pages/utilities/utilities_page.hpp"
 #include "theme/icons.hpp"
 
@@ -21,7 +20,8 @@ protected:
         frame(draw);
     }
     void press(std::string_view section, Icon icon, std::string_view key) {
-        click(page_window(), (IdPath(page_window()) / section / theme::icon_label_text(icon, app->texts.tr(key))).id(), draw);
+        click(page_window(), (IdPath(page_window()) / section / theme::icon_label_text(icon, app->texts.tr(key))).id(),
+              draw);
     }
     UtilitiesFields& fields() { return app->utilities; }
 

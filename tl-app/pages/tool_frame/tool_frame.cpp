@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "pages/editor_pane/editor_pane.hpp"
-#include "pages/tool_frame/tool_actions.hpp"
 #include "pages/tool_frame/result_panel.hpp"
+#include "pages/tool_frame/tool_actions.hpp"
 #include "theme/icons.hpp"
 #include "widgets/fitted_label.hpp"
-#include "widgets/layout.hpp"
 #include "widgets/framed_items.hpp"
+#include "widgets/layout.hpp"
 
 namespace tl::app::pages {
 
@@ -79,7 +79,8 @@ void view_switcher_ui(AppState& app, Tab& tab) {
     for (std::size_t i = 0; i < std::size(kViews); ++i) {
         const ResultView view = kViews[i];
         if (i > 0) ImGui::SameLine();
-        const std::string text = theme::icon_label_text(theme::result_view_icon(view), app.texts.tr(view_label_key(view)));
+        const std::string text =
+            theme::icon_label_text(theme::result_view_icon(view), app.texts.tr(view_label_key(view)));
         ImGui::PushID(static_cast<int>(i));
         const ImVec2 size = ImGui::CalcTextSize(text.c_str());
         if (widgets::selectable(text.c_str(), tab.result_view == view, ImGuiSelectableFlags_None, size)) {

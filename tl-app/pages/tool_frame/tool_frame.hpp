@@ -1,4 +1,5 @@
-// The shared page of the parse, minify, editor and JSON5 tools: heading with the actions, the result-view switch, the input beside the result.
+// The shared page of the parse, minify, editor and JSON5 tools: heading with the actions, the result-view switch, the
+// input beside the result.
 #pragma once
 
 #include <string_view>

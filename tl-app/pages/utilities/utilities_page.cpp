@@ -7,10 +7,10 @@
 
 #include "theme/icons.hpp"
 #include "tl/app/pages/utilities_actions.hpp"
+#include "widgets/framed_items.hpp"
 #include "widgets/layout.hpp"
 #include "widgets/strong_label.hpp"
 #include "widgets/text_field.hpp"
-#include "widgets/framed_items.hpp"
 
 namespace tl::app::pages {
 
@@ -64,7 +64,8 @@ void url_section(AppState& app, widgets::UiContext& ui, Clicks& clicks) {
 void base64_section(AppState& app, widgets::UiContext& ui, Clicks& clicks) {
     UtilitiesFields& fields = app.utilities;
     section_label(app, "desktop.utilities.base64");
-    multi_line(ui, "tl-utilities-base64-input", fields.base64_input, app.texts.tr("desktop.utilities.base64Placeholder"));
+    multi_line(ui, "tl-utilities-base64-input", fields.base64_input,
+               app.texts.tr("desktop.utilities.base64Placeholder"));
     clicks.button(Icon::Encode, "actions.encode", UtilitiesAction::EncodeBase64);
     ImGui::SameLine();
     clicks.button(Icon::Decode, "actions.decode", UtilitiesAction::DecodeBase64);

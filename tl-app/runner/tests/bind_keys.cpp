@@ -22,7 +22,8 @@ int main(int argc, char** argv) {
     std::vector<bool> free_code(static_cast<std::size_t>(last - first + 1), true);
     for (int code = first; code <= last; ++code) {
         for (int i = 0; i < per_code; ++i) {
-            if (map[(code - first) * per_code + i] != NoSymbol) free_code[static_cast<std::size_t>(code - first)] = false;
+            if (map[(code - first) * per_code + i] != NoSymbol)
+                free_code[static_cast<std::size_t>(code - first)] = false;
         }
     }
     int status = 0;

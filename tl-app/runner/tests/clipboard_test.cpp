@@ -2,6 +2,9 @@
 // to another connection, in one piece and incrementally, to requestors that
 // read, stall or vanish; pastes read from xclip; X errors of the window's
 // connection logged, never the end of the program.
+#include <gtest/gtest.h>
+
+#include <GLFW/glfw3.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -9,9 +12,6 @@
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <GLFW/glfw3.h>
-#include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
 #include <atomic>
@@ -94,8 +94,8 @@ protected:
         int out = -1;
         // -noreset: the server would restart whenever its last client left,
         // and refuse connections meanwhile.
-        server_ = start({kTools[0], "-displayfd", "1", "-nolisten", "tcp", "-noreset", "-screen", "0", "640x480x24"},
-                        &out);
+        server_ =
+            start({kTools[0], "-displayfd", "1", "-nolisten", "tcp", "-noreset", "-screen", "0", "640x480x24"}, &out);
         ASSERT_GT(server_, 0);
         std::string display;
         pollfd p{out, POLLIN, 0};
@@ -132,8 +132,8 @@ protected:
         std::ofstream(file, std::ios::binary) << text;
         for (pid_t pid : started_) stop(pid);
         started_.clear();
-        started_.push_back(start({kTools[1], "-quiet", "-i", "-selection", "clipboard", "-t", target, file.string()},
-                                 nullptr));
+        started_.push_back(
+            start({kTools[1], "-quiet", "-i", "-selection", "clipboard", "-t", target, file.string()}, nullptr));
         // Served once xclip answers.
         ASSERT_TRUE(wait_for([&] { return read_back(target).size() == text.size(); })) << "xclip does not serve";
     }
@@ -409,7 +409,11 @@ TEST_F(SystemClipboard, PastesArriveWholeUpToTheLimitAndStopPastIt) {
         // A program that offers only Latin-1; bytes that are not UTF-8
         // become U+FFFD.
         {"caf\xe9", "STRING", "café"},
-        {"a\xff" "b", "UTF8_STRING", "a\xEF\xBF\xBD" "b"},
+        {"a\xff"
+         "b",
+         "UTF8_STRING",
+         "a\xEF\xBF\xBD"
+         "b"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.served.substr(0, 10) + " (" + std::to_string(c.served.size()) + " bytes)");

@@ -5,9 +5,9 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
-#include <cctype>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -65,9 +65,9 @@ int main(int argc, char** argv) {
     std::string list;
     for (int i = 2; i < argc; ++i) list += file_uri(argv[i]) + "\r\n";
 
-    const Atoms a{XInternAtom(display, "XdndEnter", False),    XInternAtom(display, "XdndPosition", False),
-                  XInternAtom(display, "XdndStatus", False),   XInternAtom(display, "XdndDrop", False),
-                  XInternAtom(display, "XdndFinished", False), XInternAtom(display, "XdndSelection", False),
+    const Atoms a{XInternAtom(display, "XdndEnter", False),      XInternAtom(display, "XdndPosition", False),
+                  XInternAtom(display, "XdndStatus", False),     XInternAtom(display, "XdndDrop", False),
+                  XInternAtom(display, "XdndFinished", False),   XInternAtom(display, "XdndSelection", False),
                   XInternAtom(display, "XdndActionCopy", False), XInternAtom(display, "text/uri-list", False)};
     const Window source = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
     XSetSelectionOwner(display, a.selection, source, CurrentTime);
@@ -88,7 +88,9 @@ int main(int argc, char** argv) {
     bool dropped = false;
     while (std::chrono::steady_clock::now() < deadline) {
         if (!XPending(display)) {
-            struct timespec pause {0, 10'000'000};
+            struct timespec pause {
+                0, 10'000'000
+            };
             nanosleep(&pause, nullptr);
             continue;
         }

@@ -148,9 +148,8 @@ protected:
         program_ = std::getenv("TL_PROGRAM") ? std::getenv("TL_PROGRAM") : "";
         closer_ = std::getenv("TL_CLOSE_WINDOW") ? std::getenv("TL_CLOSE_WINDOW") : "";
         ASSERT_FALSE(program_.empty());
-        root_ = fs::temp_directory_path() /
-                ("tl-window-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root_ = fs::temp_directory_path() / ("tl-window-" + std::to_string(::getpid()) + "-" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root_);
         fs::create_directories(root_ / "home");
         fs::create_directories(root_ / "work");
@@ -168,7 +167,8 @@ protected:
     }
 
     bool take_turn() {
-        const fs::path path = fs::temp_directory_path() / ("travlo-window-tests-" + std::to_string(::getuid()) + ".lock");
+        const fs::path path =
+            fs::temp_directory_path() / ("travlo-window-tests-" + std::to_string(::getuid()) + ".lock");
         turn_fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         if (turn_fd_ < 0) return true;  // no turns to take: run anyway
         const auto deadline = std::chrono::steady_clock::now() + 600s;
@@ -297,9 +297,9 @@ protected:
             if (tool({"import", "-window", id, shot.string()}).first == 0) {
                 // The editor's lower edge, wherever the text sizes put it:
                 // one accent line across a band of 40 rows.
-                auto [status, share] = tool({"convert", shot.string(), "-crop", "480x40+230+730", "+repage", "-fill",
-                                             "black", "+opaque", "#0052D9", "-fill", "white", "-opaque", "#0052D9",
-                                             "-format", "%[fx:mean]", "info:"});
+                auto [status, share] =
+                    tool({"convert", shot.string(), "-crop", "480x40+230+730", "+repage", "-fill", "black", "+opaque",
+                          "#0052D9", "-fill", "white", "-opaque", "#0052D9", "-format", "%[fx:mean]", "info:"});
                 if (status == 0 && !share.empty() && std::stod(share) > 0.01) return true;
             }
             std::this_thread::sleep_for(50ms);
@@ -432,9 +432,9 @@ TEST_F(WindowTest, SizeAndPositionComeFromTheWindowState) {
 
 TEST_F(WindowTest, ScaledDesktopGrowsTheWindowAndKeepsPoints) {
     // A desktop scale of 1.5 (144 dpi), as X11 desktops announce it.
-    ASSERT_EQ(tool({"xprop", "-root", "-f", "RESOURCE_MANAGER", "8s", "-set", "RESOURCE_MANAGER", "Xft.dpi:\t144\n"})
-                  .first,
-              0);
+    ASSERT_EQ(
+        tool({"xprop", "-root", "-f", "RESOURCE_MANAGER", "8s", "-set", "RESOURCE_MANAGER", "Xft.dpi:\t144\n"}).first,
+        0);
     Process app = launch({});
     const std::string id = wait_window(app);
     tool({"xprop", "-root", "-remove", "RESOURCE_MANAGER"});
@@ -475,8 +475,8 @@ TEST_F(WindowTest, SecondLaunchOpensItsFileInTheIdleFirstWindow) {
     std::this_thread::sleep_for(300ms);
     const fs::path after = root_ / "after.png";
     ASSERT_EQ(tool({"import", "-window", id, after.string()}).first, 0);
-    auto [status, differing] = tool({"compare", "-metric", "AE", "-extract", "600x40+0+40", before.string(),
-                                     after.string(), "null:"});
+    auto [status, differing] =
+        tool({"compare", "-metric", "AE", "-extract", "600x40+0+40", before.string(), after.string(), "null:"});
     EXPECT_EQ(status, 1) << "the tab strip did not change";
     EXPECT_EQ(close_window(app, id), 0);
 }
@@ -538,9 +538,9 @@ TEST_F(WindowTest, FirstBurstAfterTheStartKeepsEveryPress) {
     const char* sender = std::getenv("TL_KEYS_WHILE_BUSY");
     ASSERT_NE(sender, nullptr);
     std::vector<std::string> keys = {sender, id, "ctrl+End"};
-    for (const char* key : {"Left", "Left", "Left", "Left", "Left", "Left", "Home", "Right", "Left", "BackSpace",
-                            "BackSpace", "BackSpace", "BackSpace", "BackSpace", "BackSpace", "End", "Left", "4",
-                            "ctrl+s"}) {
+    for (const char* key :
+         {"Left", "Left", "Left", "Left", "Left", "Left", "Home", "Right", "Left", "BackSpace", "BackSpace",
+          "BackSpace", "BackSpace", "BackSpace", "BackSpace", "End", "Left", "4", "ctrl+s"}) {
         keys.emplace_back(key);
     }
     Process send = spawn(keys, env(), root_ / "send.out", root_ / "send.err", root_);
@@ -604,8 +604,8 @@ TEST_F(WindowTest, EveryPageDraws) {
     const struct {
         const char* page;
         int y;
-    } pages[] = {{"home", 100},     {"parse", 159},    {"minify", 183},  {"editor", 207},  {"json5", 267},
-                 {"diff", 291},     {"jsonpath", 315}, {"convert", 375}, {"history", 435}, {"utilities", 459}};
+    } pages[] = {{"home", 100}, {"parse", 159},    {"minify", 183},  {"editor", 207},  {"json5", 267},
+                 {"diff", 291}, {"jsonpath", 315}, {"convert", 375}, {"history", 435}, {"utilities", 459}};
     fs::path previous;
     for (const auto& page : pages) {
         SCOPED_TRACE(page.page);
@@ -622,7 +622,8 @@ TEST_F(WindowTest, EveryPageDraws) {
         do {
             std::this_thread::sleep_for(300ms);
             ASSERT_EQ(tool({"import", "-window", id, shot.string()}).first, 0);
-            ASSERT_EQ(tool({"convert", shot.string(), "-crop", "1060x600+210+80", "+repage", centre.string()}).first, 0);
+            ASSERT_EQ(tool({"convert", shot.string(), "-crop", "1060x600+210+80", "+repage", centre.string()}).first,
+                      0);
             auto [status, count] = tool({"convert", centre.string(), "-format", "%k", "info:"});
             ASSERT_EQ(status, 0);
             colours = std::stoi(count);
@@ -678,9 +679,9 @@ TEST_F(WindowTest, DocumentCharactersAndZoomsKeepTheTextDrawn) {
     ASSERT_TRUE(settle(settled, {}));
     // The stems of the bar's texts are in the text colour itself: the font
     // texture gives white with each glyph's coverage as alpha.
-    auto [status, share] = tool({"convert", settled.string(), "-crop", "1280x40+0+0", "+repage", "-fill", "black",
-                                 "+opaque", "#1F2329", "-fill", "white", "-opaque", "#1F2329", "-format",
-                                 "%[fx:mean]", "info:"});
+    auto [status, share] =
+        tool({"convert", settled.string(), "-crop", "1280x40+0+0", "+repage", "-fill", "black", "+opaque", "#1F2329",
+              "-fill", "white", "-opaque", "#1F2329", "-format", "%[fx:mean]", "info:"});
     ASSERT_EQ(status, 0);
     EXPECT_GT(std::stod(share), 0.0005) << "no text in the text colour";
 
@@ -690,8 +691,9 @@ TEST_F(WindowTest, DocumentCharactersAndZoomsKeepTheTextDrawn) {
         tool({"xdotool", "key", "--window", id, step == std::string("1.15") ? "ctrl+equal" : "ctrl+minus"});
         bool stored = false;
         for (int i = 0; i < 200 && !stored; ++i) {
-            stored = read_text(config_home() / "travlo/settings.json").find("\"fontScale\": " + std::string(step) + ",") !=
-                     std::string::npos;
+            stored =
+                read_text(config_home() / "travlo/settings.json").find("\"fontScale\": " + std::string(step) + ",") !=
+                std::string::npos;
             if (!stored) std::this_thread::sleep_for(50ms);
         }
         ASSERT_TRUE(stored) << step;
@@ -787,8 +789,8 @@ TEST_F(WindowTest, PurgeDataRemovesEverythingWithoutAWindow) {
     Process purge = launch({"first.json", "--purge-data"});
     EXPECT_EQ(wait_exit(purge, 10s), std::optional<int>(0));
     EXPECT_TRUE(window_ids().empty());
-    for (const fs::path& dir : {config_home() / "travlo", data_home() / "travlo", cache_home() / "travlo",
-                                data_home() / "ordelle"}) {
+    for (const fs::path& dir :
+         {config_home() / "travlo", data_home() / "travlo", cache_home() / "travlo", data_home() / "ordelle"}) {
         EXPECT_FALSE(fs::exists(dir)) << dir;
     }
 }

@@ -27,7 +27,7 @@
 
 // libstb exports the PNG encoder without declaring it in its header.
 extern "C" unsigned char* stbi_write_png_to_mem(const unsigned char* pixels, int stride_bytes, int x, int y, int n,
-                                               int* out_len);
+                                                int* out_len);
 
 namespace tl::app::runner {
 namespace {
@@ -109,12 +109,14 @@ TEST(WindowIcon, PixelFormatsAndFailures) {
 
 TEST(KeyMap, ShortcutKeysAndModifiers) {
     const std::pair<int, Key> keys[] = {
-        {GLFW_KEY_O, Key::O},           {GLFW_KEY_S, Key::S},          {GLFW_KEY_TAB, Key::Tab},
-        {GLFW_KEY_C, Key::C},           {GLFW_KEY_F, Key::F},          {GLFW_KEY_M, Key::M},
-        {GLFW_KEY_T, Key::T},           {GLFW_KEY_W, Key::W},          {GLFW_KEY_H, Key::H},
-        {GLFW_KEY_EQUAL, Key::Equals},  {GLFW_KEY_MINUS, Key::Minus},  {GLFW_KEY_0, Key::Digit0},
-        {GLFW_KEY_SLASH, Key::Slash},   {GLFW_KEY_F11, Key::F11},      {GLFW_KEY_A, Key::Other},
-        {GLFW_KEY_LEFT_CONTROL, Key::Other},
+        {GLFW_KEY_O, Key::O},         {GLFW_KEY_S, Key::S},
+        {GLFW_KEY_TAB, Key::Tab},     {GLFW_KEY_C, Key::C},
+        {GLFW_KEY_F, Key::F},         {GLFW_KEY_M, Key::M},
+        {GLFW_KEY_T, Key::T},         {GLFW_KEY_W, Key::W},
+        {GLFW_KEY_H, Key::H},         {GLFW_KEY_EQUAL, Key::Equals},
+        {GLFW_KEY_MINUS, Key::Minus}, {GLFW_KEY_0, Key::Digit0},
+        {GLFW_KEY_SLASH, Key::Slash}, {GLFW_KEY_F11, Key::F11},
+        {GLFW_KEY_A, Key::Other},     {GLFW_KEY_LEFT_CONTROL, Key::Other},
     };
     for (const auto& [glfw_key, key] : keys) EXPECT_EQ(key_event_from_glfw(glfw_key, 0).key, key) << glfw_key;
 
@@ -147,12 +149,12 @@ TEST(SameTimePresses, EveryPressGetsATimeAfterItsKeysLastPress) {
         unsigned long time, last, seen;
     };
     const Case cases[] = {
-        {1000, 0, 1000},                   // the key's first press
-        {1001, 1000, 1001},                // a later millisecond
-        {1000, 1000, 1001},                // the same millisecond
-        {0, 1000, 1001},                   // sent to the window without a time
-        {999, 1000, 1001},                 // an earlier stamp
-        {5, 0xFFFFFFF0UL, 0xFFFFFFF1UL},   // the server's clock wrapped
+        {1000, 0, 1000},                  // the key's first press
+        {1001, 1000, 1001},               // a later millisecond
+        {1000, 1000, 1001},               // the same millisecond
+        {0, 1000, 1001},                  // sent to the window without a time
+        {999, 1000, 1001},                // an earlier stamp
+        {5, 0xFFFFFFF0UL, 0xFFFFFFF1UL},  // the server's clock wrapped
     };
     for (const Case& c : cases) EXPECT_EQ(distinct_press_time(c.time, c.last), c.seen) << c.time << " after " << c.last;
 }
@@ -205,7 +207,8 @@ TEST(AtlasRebuild, BuildsWithTheAddedCharactersAndSaysWhenDone) {
     // Characters added meanwhile do not touch the build's own snapshot.
     theme::add_glyphs(set, {U'\u3044'});
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!woken && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    while (!woken && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_TRUE(woken);
     // Woken after the result is in: the loop that wakes finds it ready.
     ASSERT_TRUE(rebuild.ready());
@@ -260,8 +263,8 @@ TEST(AtlasRebuild, FreesASwappedOutAtlasOffTheFrame) {
         rebuild.retire(std::move(atlas), nullptr);
         rebuild.take_when_done();
         std::lock_guard lock(log.mutex);
-        const auto freed = std::find_if(log.frees.begin(), log.frees.end(),
-                                        [&](const auto& entry) { return entry.first == pixels; });
+        const auto freed =
+            std::find_if(log.frees.begin(), log.frees.end(), [&](const auto& entry) { return entry.first == pixels; });
         ASSERT_NE(freed, log.frees.end());
         EXPECT_NE(freed->second, std::this_thread::get_id());
     }

@@ -272,9 +272,9 @@ TEST_F(ShellFixture, MainMenuButtonsRunTheirCommandOrOpenTheirWindow) {
     EXPECT_EQ(dialogs.saves, 1);
     click(find_text(kTopBarWindow, "Saveas"));
     EXPECT_EQ(dialogs.saves, 2);
-    for (auto [text, flag] : {std::pair{"Settings", &ShellFlags::settings_open},
-                              std::pair{"About", &ShellFlags::about_open},
-                              std::pair{"Shortcuts", &ShellFlags::shortcuts_open}}) {
+    for (auto [text, flag] :
+         {std::pair{"Settings", &ShellFlags::settings_open}, std::pair{"About", &ShellFlags::about_open},
+          std::pair{"Shortcuts", &ShellFlags::shortcuts_open}}) {
         click(find_text(kTopBarWindow, text));
         EXPECT_TRUE(app->shell.*flag) << text;
         click(find_text(kTopBarWindow, text));
@@ -388,8 +388,9 @@ TEST_F(ShellFixture, AHugeTitleIsCutWhereverItIsShownAndKeptWhole) {
     settle_layout();
     EXPECT_LT(drawn_text(kTabStripWindow).size(), kMaxLabelChars + 16);
     EXPECT_LT(drawn_text(kStatusBarWindow).size(), 400u);
-    for (const auto& [panel, text] : {std::pair{kStatusBarWindow, "Focus mode"}, std::pair{kStatusBarWindow, "Sort keys"},
-                                      std::pair{kCentralWindow, "Copy result"}}) {
+    for (const auto& [panel, text] :
+         {std::pair{kStatusBarWindow, "Focus mode"}, std::pair{kStatusBarWindow, "Sort keys"},
+          std::pair{kCentralWindow, "Copy result"}}) {
         std::string glyphs(text);
         std::erase(glyphs, ' ');
         const std::optional<ImVec2> start = find_text(panel, glyphs);
@@ -562,7 +563,8 @@ TEST_F(ShellFixture, NothingLeavesTheNarrowestWindowAtAnyTextSizeOrLanguage) {
             // The three windows, each within the window.
             app->shell.shortcuts_open = app->shell.settings_open = app->shell.about_open = true;
             settle_layout();
-            for (std::string_view key : {"desktop.commands.shortcuts", "desktop.settings.title", "desktop.about.title"}) {
+            for (std::string_view key :
+                 {"desktop.commands.shortcuts", "desktop.settings.title", "desktop.about.title"}) {
                 const ImGuiWindow* w = window(app->texts.tr(key).c_str());
                 ASSERT_TRUE(w != nullptr && w->Active && !w->Hidden) << key;
                 EXPECT_GE(w->Pos.x, 0.0f) << key;
@@ -699,7 +701,8 @@ void triangles_of(const ImGuiWindow* w, ImU32 color, std::vector<Triangle>& out)
             Triangle t;
             bool whole = true;
             for (unsigned j = 0; j < 3; ++j) {
-                const ImDrawVert& v = list->VtxBuffer[static_cast<int>(list->IdxBuffer[static_cast<int>(k + j)] + cmd.VtxOffset)];
+                const ImDrawVert& v =
+                    list->VtxBuffer[static_cast<int>(list->IdxBuffer[static_cast<int>(k + j)] + cmd.VtxOffset)];
                 whole = whole && v.col == color;
                 t[j] = v.pos;
             }
@@ -855,9 +858,9 @@ TEST_F(ShellFixture, RowsOfMixedSizesShareTheirMiddle) {
 
 TEST_F(ShellFixture, TheTopBarKeepsEveryControlInTheWindow) {
     std::vector<char32_t> icons;
-    for (theme::Icon icon : {theme::Icon::ThemeSystem, theme::Icon::Language, theme::Icon::Open, theme::Icon::Save,
-                             theme::Icon::SaveAs, theme::Icon::RecentFiles, theme::Icon::Settings, theme::Icon::Info,
-                             theme::Icon::Shortcuts}) {
+    for (theme::Icon icon :
+         {theme::Icon::ThemeSystem, theme::Icon::Language, theme::Icon::Open, theme::Icon::Save, theme::Icon::SaveAs,
+          theme::Icon::RecentFiles, theme::Icon::Settings, theme::Icon::Info, theme::Icon::Shortcuts}) {
         icons.push_back(theme::icon_codepoint(icon));
     }
     for (float scale : {0.85f, 1.0f, 1.3f}) {

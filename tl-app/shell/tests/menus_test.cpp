@@ -44,7 +44,9 @@ protected:
         ImGuiWindow* w = window(panel);
         return widgets::testing::item_rect(w, (IdPath(w) / id).id(), [this] { frame(); });
     }
-    static ImRect rect_of(const ImGuiWindow* w) { return ImRect(w->Pos, ImVec2(w->Pos.x + w->Size.x, w->Pos.y + w->Size.y)); }
+    static ImRect rect_of(const ImGuiWindow* w) {
+        return ImRect(w->Pos, ImVec2(w->Pos.x + w->Size.x, w->Pos.y + w->Size.y));
+    }
     static void expect_inside(const ImRect& r, ImVec2 size) {
         EXPECT_GE(r.Min.x, 0.0f);
         EXPECT_GE(r.Min.y, 0.0f);

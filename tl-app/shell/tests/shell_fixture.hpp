@@ -16,8 +16,8 @@
 
 #include "app_fakes.hpp"
 #include "runner/embedded_assets.hpp"
-#include "theme/fonts.hpp"
 #include "shell/layout.hpp"
+#include "theme/fonts.hpp"
 #include "tl/base/unicode.hpp"
 #include "widgets/tests/test_context.hpp"
 #include "widgets/tests/ui_probe.hpp"

@@ -7,13 +7,13 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
 #include <span>
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -73,9 +73,12 @@ TEST(FontSet, PlacementOfEachKey) {
 
 TEST(FontSet, MonospaceFileNames) {
     const std::pair<const char*, bool> cases[] = {
-        {"Example-MONO.TTF", true}, {"fancy-mono.ttc", true}, {"Mono.Otf", true}, {"DejaVuSansMono-subset.ttf", true},
-        {"mono.woff2", false},      {"monokai.txt", false},   {"x.mono", false},  {"Sans.ttf", false},
-        {".mono", false},           {"mono.", false},         {"mono\xff.ttf", false},
+        {"Example-MONO.TTF", true}, {"fancy-mono.ttc", true},
+        {"Mono.Otf", true},         {"DejaVuSansMono-subset.ttf", true},
+        {"mono.woff2", false},      {"monokai.txt", false},
+        {"x.mono", false},          {"Sans.ttf", false},
+        {".mono", false},           {"mono.", false},
+        {"mono\xff.ttf", false},
     };
     for (const auto& [name, expected] : cases) EXPECT_EQ(is_mono_font_file_name(name), expected) << name;
 }
@@ -119,7 +122,9 @@ TEST(FontSet, SystemFontsByFamilyInListOrder) {
 }
 
 TEST(EmbeddedFonts, AreTheSubsetFilesAndTheInterfaceCharacters) {
-    const auto bytes = [](std::span<const unsigned char> data) { return std::vector<unsigned char>(data.begin(), data.end()); };
+    const auto bytes = [](std::span<const unsigned char> data) {
+        return std::vector<unsigned char>(data.begin(), data.end());
+    };
     EXPECT_EQ(bytes(runner::embedded_cjk_font()), read_bytes(asset_dir() / "fonts/tl-cjk-subset.ttf"));
     EXPECT_EQ(bytes(runner::embedded_latin_font()), read_bytes(asset_dir() / "fonts/tl-latin-punctuation.ttf"));
     EXPECT_EQ(bytes(runner::embedded_icon_font()), read_bytes(asset_dir() / "fonts/tl-icons-subset.ttf"));
@@ -142,8 +147,8 @@ std::set<char32_t> embedded_text_characters() {
 
 TEST(EmbeddedFonts, CoverEveryCatalogueCharacterAndIcon) {
     const std::set<char32_t> covered = embedded_text_characters();
-    const fs::path catalogs = fs::path(std::getenv("TL_SOURCE_DIR") ? std::getenv("TL_SOURCE_DIR") : ".") /
-                              "tl-i18n/catalogs";
+    const fs::path catalogs =
+        fs::path(std::getenv("TL_SOURCE_DIR") ? std::getenv("TL_SOURCE_DIR") : ".") / "tl-i18n/catalogs";
     int files = 0;
     for (const auto& entry : fs::directory_iterator(catalogs)) {
         if (entry.path().extension() != ".json") continue;
@@ -208,7 +213,8 @@ TEST(EmbeddedFonts, CoverSimplifiedAndTraditionalChinese) {
         EXPECT_TRUE(covered.count(c)) << std::hex << static_cast<unsigned>(c);
     }
     // CJK punctuation and the full-width forms a Chinese text uses.
-    for (char32_t c : std::u32string_view(U"\u3001\u3002\u300a\u300b\u300c\u300d\u3010\u3011\uff0c\uff1a\uff1b\uff1f\uff01\uff08\uff09")) {
+    for (char32_t c : std::u32string_view(
+             U"\u3001\u3002\u300a\u300b\u300c\u300d\u3010\u3011\uff0c\uff1a\uff1b\uff1f\uff01\uff08\uff09")) {
         EXPECT_TRUE(covered.count(c)) << std::hex << static_cast<unsigned>(c);
     }
 }

@@ -71,12 +71,16 @@ TEST(Theme, PaletteInBothStyles) {
         ColorPair pair;
     };
     const Field fields[] = {
-        {ImGuiCol_Text, palette::text},           {ImGuiCol_Button, palette::surface},
-        {ImGuiCol_Border, palette::stroke},       {ImGuiCol_ButtonHovered, palette::hovered_surface},
+        {ImGuiCol_Text, palette::text},
+        {ImGuiCol_Button, palette::surface},
+        {ImGuiCol_Border, palette::stroke},
+        {ImGuiCol_ButtonHovered, palette::hovered_surface},
         {ImGuiCol_ButtonActive, palette::hovered_surface},
         {ImGuiCol_TableRowBgAlt, palette::surface},
-        {ImGuiCol_FrameBg, palette::panel},       {ImGuiCol_WindowBg, palette::panel},
-        {ImGuiCol_PopupBg, palette::panel},       {ImGuiCol_CheckMark, palette::accent},
+        {ImGuiCol_FrameBg, palette::panel},
+        {ImGuiCol_WindowBg, palette::panel},
+        {ImGuiCol_PopupBg, palette::panel},
+        {ImGuiCol_CheckMark, palette::accent},
     };
     for (const auto& f : fields) {
         SCOPED_TRACE(ImGui::GetStyleColorName(f.slot));

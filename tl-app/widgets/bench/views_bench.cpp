@@ -110,7 +110,9 @@ int main(int argc, char** argv) {
     line_start_index(lines, text, 1);
     std::printf("%-44s %.1f ms (%zu lines, longest %u bytes)\n", "line index, built once", millis_since(start),
                 lines.starts.size(), lines.longest_line);
-    auto view = [&] { widgets::large_text_view("bench", 1, widgets::LargeText{text, &lines, 1, std::nullopt, std::nullopt, false}); };
+    auto view = [&] {
+        widgets::large_text_view("bench", 1, widgets::LargeText{text, &lines, 1, std::nullopt, std::nullopt, false});
+    };
     for (int i = 0; i < 10; ++i) frame(view);  // settle the toolkit's first frames
     io.MousePos = ImVec2(640, 400);
     Stats down;
@@ -129,14 +131,16 @@ int main(int argc, char** argv) {
     Stats jumps;
     ImGuiWindow* child = widgets::testing::window_named("tl-large-text");
     for (int i = 0; i < frames && child; ++i) {
-        ImGui::SetScrollY(child, child->ScrollMax.y * static_cast<float>((i * 7919) % frames) / static_cast<float>(frames));
+        ImGui::SetScrollY(child,
+                          child->ScrollMax.y * static_cast<float>((i * 7919) % frames) / static_cast<float>(frames));
         jumps.frames.push_back(frame(view));
     }
     if (child) jumps.print("large text: jumps anywhere");
     Stats sideways;
     io.KeyShift = true;
     for (int i = 0; i < frames && child; ++i) {
-        if (i % 50 == 0) ImGui::SetScrollX(child, child->ScrollMax.x * static_cast<float>(i) / static_cast<float>(frames));
+        if (i % 50 == 0)
+            ImGui::SetScrollX(child, child->ScrollMax.x * static_cast<float>(i) / static_cast<float>(frames));
         io.MouseWheel = -3;
         sideways.frames.push_back(frame(view));
     }

@@ -95,7 +95,9 @@ public:
     static ImGuiWindow* window_named(const char* part) { return testing::window_named(part); }
 
     // Vertices of a frame with nothing in the panel (its background).
-    int empty_frame_vertices() { return vertices(frame([] {})); }
+    int empty_frame_vertices() {
+        return vertices(frame([] {}));
+    }
 
     // Vertices of every draw list, and the most any list reserved: a text
     // call reserves room for every byte it is given.

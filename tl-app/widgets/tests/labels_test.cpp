@@ -20,8 +20,8 @@
 namespace tl::app::widgets {
 namespace {
 
-using theme::TextStyle;
 using testing::DrawnGlyph;
+using theme::TextStyle;
 
 class Labels : public ::testing::Test {
 protected:
@@ -101,7 +101,10 @@ TEST_F(Labels, CharactersTheFontsCannotShowAreOneBoxEverywhere) {
     const std::string name = "emoji\xF0\x9F\x98\x80\xF0\x9D\x84\x9E\xE5\x90\x8D.json";
     const auto drawn = glyphs([&] {
         label(name);
-        glyph_label("a\xF0\x9F\x98\x80" "b", IM_COL32(0, 0, 0, 255));
+        glyph_label(
+            "a\xF0\x9F\x98\x80"
+            "b",
+            IM_COL32(0, 0, 0, 255));
         label("\xE0\xBF\xBF");
         label_strong("\xF0\x9F\x98\x80");
     });

@@ -1,14 +1,13 @@
 // The large-text view: which rows and columns it draws, and that a frame of
 // a 60 MiB text or a 10 MB line stays as small as a frame of a short one.
-#include "widgets/large_text_view.hpp"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "widgets/tests/headless.hpp"
 #include "theme/theme.hpp"
+#include "widgets/large_text_view.hpp"
 #include "widgets/selection_box.hpp"
+#include "widgets/tests/headless.hpp"
 
 namespace tl::app::widgets {
 namespace {
@@ -143,9 +142,7 @@ TEST_F(LargeTextView, AMarkIsScrolledToAndDrawnAsSelected) {
     const std::size_t at = text.find("row 80000\n");
     const SelectionColors colors = selection_colors();
     auto draw_marked = [&](bool reveal) {
-        return frame([&] {
-            large_text_view("view", 1, LargeText{text, &lines, 1, {}, TextMark{at, at + 9}, reveal});
-        });
+        return frame([&] { large_text_view("view", 1, LargeText{text, &lines, 1, {}, TextMark{at, at + 9}, reveal}); });
     };
     // Out of sight: not drawn, and the view stays where it is.
     EXPECT_EQ(testing::vertices_of_color(draw_marked(false), colors.fill), 0);
@@ -163,7 +160,9 @@ TEST_F(LargeTextView, AMarkIsScrolledToAndDrawnAsSelected) {
 
 TEST_F(LargeTextView, CharactersBeyondTheBasicPlaneAreBoxes) {
     // As in the editor: a box in the character's cell, never the font's "?".
-    const ImDrawData* data = draw("a\xF0\x9F\x98\x80" "b");
+    const ImDrawData* data = draw(
+        "a\xF0\x9F\x98\x80"
+        "b");
     EXPECT_EQ(testing::glyph_count(data, '?'), 0);
     // Two glyph quads and the box's four stroked sides.
     EXPECT_GT(testing::vertices_of_color(data, ImGui::GetColorU32(ImGuiCol_Text)), 2 * 4);

@@ -83,11 +83,15 @@ TEST_F(Menus, KeysMoveSkipDisabledEntriesWrapAndChooseInTheirOrder) {
     const std::vector<Case> cases = {
         {"opens on the selected entry", {{ImGuiKey_Enter}}, 1},
         {"Down", {{ImGuiKey_DownArrow}, {ImGuiKey_Enter}}, 2},
-        {"past the disabled last entry to the first", {{ImGuiKey_DownArrow}, {ImGuiKey_DownArrow}, {ImGuiKey_Enter}}, 0},
+        {"past the disabled last entry to the first",
+         {{ImGuiKey_DownArrow}, {ImGuiKey_DownArrow}, {ImGuiKey_Enter}},
+         0},
         {"Up wraps over the disabled entry", {{ImGuiKey_UpArrow}, {ImGuiKey_UpArrow}, {ImGuiKey_KeyPadEnter}}, 2},
         {"End: the last enabled entry", {{ImGuiKey_End}, {ImGuiKey_Enter}}, 2},
         {"Home", {{ImGuiKey_Home}, {ImGuiKey_Enter}}, 0},
-        {"several presses in one frame, in order", {{ImGuiKey_DownArrow, ImGuiKey_DownArrow, ImGuiKey_DownArrow, ImGuiKey_Enter}}, 1},
+        {"several presses in one frame, in order",
+         {{ImGuiKey_DownArrow, ImGuiKey_DownArrow, ImGuiKey_DownArrow, ImGuiKey_Enter}},
+         1},
         {"Escape closes without a choice", {{ImGuiKey_DownArrow, ImGuiKey_Escape}}, std::nullopt},
     };
     for (const Case& c : cases) {
@@ -111,7 +115,8 @@ TEST_F(Menus, ThePointerAndTheKeysShareOneCurrentEntry) {
     open();
     ImGuiWindow* menu = popup();
     // The pointer moves onto "beta": it is current; Down goes on from it.
-    const ImRect beta = testing::item_rect(menu, (testing::IdPath(menu) / 1 / "##tl-menu-entry").id(), [this] { frame(); });
+    const ImRect beta =
+        testing::item_rect(menu, (testing::IdPath(menu) / 1 / "##tl-menu-entry").id(), [this] { frame(); });
     ASSERT_GT(beta.GetWidth(), 0.0f);
     headless.mouse(beta.GetCenter(), false);
     frame();
@@ -156,7 +161,8 @@ TEST_F(Menus, TheCurrentEntrysFrameShowsWholeInsideTheMenu) {
     float right = -FLT_MAX;
     for (const ImDrawCmd& cmd : list->CmdBuffer) {
         for (unsigned k = cmd.IdxOffset; k < cmd.IdxOffset + cmd.ElemCount; ++k) {
-            const ImDrawVert& v = list->VtxBuffer[static_cast<int>(list->IdxBuffer[static_cast<int>(k)] + cmd.VtxOffset)];
+            const ImDrawVert& v =
+                list->VtxBuffer[static_cast<int>(list->IdxBuffer[static_cast<int>(k)] + cmd.VtxOffset)];
             if (v.col != accent) continue;
             EXPECT_GE(v.pos.x, cmd.ClipRect.x) << "left edge clipped";
             EXPECT_LE(v.pos.x, cmd.ClipRect.z) << "right edge clipped";

@@ -20,12 +20,15 @@ TEST(PlaceMenu, BelowOrAboveTheButtonAlignedWithItAndInsideTheWindow) {
         float max_height;
     };
     const Case cases[] = {
-        {"room below: under the button, left edges aligned", box(100, 10, 80, 24), ImVec2(120, 90), ImVec2(100, 34), 566},
+        {"room below: under the button, left edges aligned", box(100, 10, 80, 24), ImVec2(120, 90), ImVec2(100, 34),
+         566},
         {"near the right edge: right edges aligned", box(820, 10, 70, 24), ImVec2(200, 90), ImVec2(690, 34), 566},
-        {"no room below: above, bottom on the button's top", box(300, 570, 72, 24), ImVec2(80, 90), ImVec2(300, 480), 570},
+        {"no room below: above, bottom on the button's top", box(300, 570, 72, 24), ImVec2(80, 90), ImVec2(300, 480),
+         570},
         {"wider than both alignments: pushed inside", box(300, 10, 60, 24), ImVec2(850, 40), ImVec2(50, 34), 566},
         {"as wide as the window: at its left edge", box(300, 10, 60, 24), ImVec2(900, 40), ImVec2(0, 34), 566},
-        {"taller than either side: the larger one, scrolled", box(10, 200, 60, 24), ImVec2(100, 700), ImVec2(10, 224), 376},
+        {"taller than either side: the larger one, scrolled", box(10, 200, 60, 24), ImVec2(100, 700), ImVec2(10, 224),
+         376},
         {"taller than either side, more room above", box(10, 400, 60, 24), ImVec2(100, 700), ImVec2(10, 0), 400},
     };
     for (const Case& c : cases) {
@@ -48,13 +51,19 @@ TEST(PlaceTooltip, BesideTheItemOnTheFirstSideWithRoomAndInsideTheWindow) {
         ImVec2 pos;
     };
     const Case cases[] = {
-        {"list entry: to its right, centred on its height", box(0, 100, 200, 24), ImVec2(300, 20), TooltipSide::Right, ImVec2(204, 102)},
-        {"list entry, no room right: to its left", box(500, 100, 200, 24), ImVec2(300, 20), TooltipSide::Right, ImVec2(196, 102)},
-        {"list entry, no room beside: below", box(100, 100, 700, 24), ImVec2(300, 20), TooltipSide::Right, ImVec2(100, 128)},
+        {"list entry: to its right, centred on its height", box(0, 100, 200, 24), ImVec2(300, 20), TooltipSide::Right,
+         ImVec2(204, 102)},
+        {"list entry, no room right: to its left", box(500, 100, 200, 24), ImVec2(300, 20), TooltipSide::Right,
+         ImVec2(196, 102)},
+        {"list entry, no room beside: below", box(100, 100, 700, 24), ImVec2(300, 20), TooltipSide::Right,
+         ImVec2(100, 128)},
         {"row item: below it", box(100, 10, 30, 24), ImVec2(300, 20), TooltipSide::Below, ImVec2(100, 38)},
-        {"row item near the right edge: below, pushed inside", box(850, 10, 30, 24), ImVec2(300, 20), TooltipSide::Below, ImVec2(600, 38)},
-        {"row item at the bottom: above it", box(100, 570, 30, 24), ImVec2(300, 20), TooltipSide::Below, ImVec2(100, 546)},
-        {"beside a low item: kept above the window's bottom", box(0, 590, 200, 10), ImVec2(300, 40), TooltipSide::Right, ImVec2(204, 560)},
+        {"row item near the right edge: below, pushed inside", box(850, 10, 30, 24), ImVec2(300, 20),
+         TooltipSide::Below, ImVec2(600, 38)},
+        {"row item at the bottom: above it", box(100, 570, 30, 24), ImVec2(300, 20), TooltipSide::Below,
+         ImVec2(100, 546)},
+        {"beside a low item: kept above the window's bottom", box(0, 590, 200, 10), ImVec2(300, 40), TooltipSide::Right,
+         ImVec2(204, 560)},
     };
     for (const Case& c : cases) {
         const ImVec2 pos = place_tooltip(c.item, c.size, kWindow, c.side, 4.0f);

@@ -1,12 +1,11 @@
 // The table view asks only for the rows in view and shows a dash when
 // there are none.
-#include "widgets/table_view.hpp"
-
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
+#include "widgets/table_view.hpp"
 #include "widgets/tests/headless.hpp"
 
 namespace tl::app::widgets {

@@ -13,7 +13,9 @@ namespace tl::app::widgets {
 namespace {
 
 // "a", 😀 (4 bytes), 𝄞 (4), 中 (3), a stray continuation byte, "b".
-const std::string kMixed = "a\xF0\x9F\x98\x80\xF0\x9D\x84\x9E\xE4\xB8\xAD\x80" "b";
+const std::string kMixed =
+    "a\xF0\x9F\x98\x80\xF0\x9D\x84\x9E\xE4\xB8\xAD\x80"
+    "b";
 
 TEST(TextChars, BoundariesStepOverWholeCharactersAndSingleBadBytes) {
     const std::vector<std::size_t> stops = {0, 1, 5, 9, 12, 13, 14};
@@ -25,8 +27,8 @@ TEST(TextChars, BoundariesStepOverWholeCharactersAndSingleBadBytes) {
         std::size_t pos;
         std::size_t floor;
     };
-    for (const Case c : {Case{0, 0}, Case{3, 1}, Case{4, 1}, Case{5, 5}, Case{11, 9}, Case{12, 12}, Case{13, 13},
-                         Case{99, 14}}) {
+    for (const Case c :
+         {Case{0, 0}, Case{3, 1}, Case{4, 1}, Case{5, 5}, Case{11, 9}, Case{12, 12}, Case{13, 13}, Case{99, 14}}) {
         EXPECT_EQ(floor_boundary(kMixed, c.pos), c.floor) << c.pos;
     }
     // A cut-off sequence is one character per byte.
@@ -54,7 +56,10 @@ TEST(TextChars, WordsStopAtClassChangesAndLineBreaks) {
 
 TEST(TextChars, InvalidBytesBecomeReplacementCharacters) {
     EXPECT_EQ(tl::unicode::to_valid_utf8("ok \xF0\x9F\x98\x80"), "ok \xF0\x9F\x98\x80");
-    EXPECT_EQ(tl::unicode::to_valid_utf8("a\xFF" "b\xE4\xB8"), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD\xEF\xBF\xBD");
+    EXPECT_EQ(tl::unicode::to_valid_utf8("a\xFF"
+                                         "b\xE4\xB8"),
+              "a\xEF\xBF\xBD"
+              "b\xEF\xBF\xBD\xEF\xBF\xBD");
 }
 
 }  // namespace

@@ -33,7 +33,8 @@ TEST(FitText, WholeWhenItFitsElseCutAtTheEndOrInTheMiddle) {
             {"abc   defghij", 49.0f, TextCut::End, "abc\xE2\x80\xA6"},
             {"abcdefgh  ij", 56.0f, TextCut::Middle, "abc\xE2\x80\xA6ij"},
         };
-        for (const Case& c : cases) EXPECT_EQ(fit_text(c.text, c.width, c.cut), c.fitted) << c.text << " in " << c.width;
+        for (const Case& c : cases)
+            EXPECT_EQ(fit_text(c.text, c.width, c.cut), c.fitted) << c.text << " in " << c.width;
     });
 }
 

@@ -29,9 +29,7 @@ public:
 
 class ToastDrawing : public ::testing::Test {
 protected:
-    void SetUp() override {
-        testing::start_test_context(ImVec2(1000, 700));
-    }
+    void SetUp() override { testing::start_test_context(ImVec2(1000, 700)); }
     void TearDown() override { ImGui::DestroyContext(); }
 
     // Draws one frame; returns the foreground list's rectangles' corners.

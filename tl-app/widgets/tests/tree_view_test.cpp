@@ -1,13 +1,12 @@
 // The tree view returns each click once, draws only the rows in view and
 // shows a dash when there are none.
-#include "widgets/tree_view.hpp"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "widgets/tests/headless.hpp"
+#include "widgets/tree_view.hpp"
 
 namespace tl::app::widgets {
 namespace {
@@ -16,7 +15,10 @@ const TreeViewLabels kLabels{"Expand", "Collapse", "Copy"};
 
 class TreeView : public ::testing::Test, public testing::Headless {
 protected:
-    void body() { last = tree_view("tree", 7, rows, kLabels); actions.push_back(last); }
+    void body() {
+        last = tree_view("tree", 7, rows, kLabels);
+        actions.push_back(last);
+    }
     std::function<void()> drawer() {
         return [this] { body(); };
     }
@@ -100,7 +102,7 @@ TEST_F(TreeView, TheCopyButtonStaysInViewTheTextGivesWay) {
         std::string label, summary;
     };
     const Case cases[] = {
-        {std::string(150, 'k'), "1"},                 // a long key
+        {std::string(150, 'k'), "1"},                  // a long key
         {"key", "\"" + std::string(200, 's') + "\""},  // a long summary
         {std::string(150, 'k'), std::string(150, 's')},
     };

@@ -159,7 +159,8 @@ public:
             if (it == glyph_at_.end() || vtx[i + 1].uv.y != vtx[i].uv.y || vtx[i + 2].uv.x != vtx[i + 1].uv.x) continue;
             bool twin = false;
             for (const DrawnGlyph& g : out) {
-                twin = twin || (g.c == it->second && g.pos.y == vtx[i].pos.y && std::fabs(g.pos.x - vtx[i].pos.x) <= 1.01f);
+                twin = twin ||
+                       (g.c == it->second && g.pos.y == vtx[i].pos.y && std::fabs(g.pos.x - vtx[i].pos.x) <= 1.01f);
             }
             if (!twin) out.push_back({it->second, vtx[i].pos, vtx[i + 2].pos, clip[static_cast<std::size_t>(i)]});
             i += 3;

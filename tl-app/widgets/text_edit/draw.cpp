@@ -142,10 +142,12 @@ void draw_gutter(EditFrame& f, const std::vector<VisibleRow>& rows) {
         colors.plain = line == f.options.error_line ? f.options.colors.error : f.options.colors.line_number;
         const float width = text_width(number, f.metrics);
         const float x = f.gutter.Max.x - style.FramePadding.x - width;
-        draw_glyphs(list, f.metrics, number, 0, number.size(), ImVec2(x, row.y), f.gutter.Min.x, f.gutter.Max.x, colors);
+        draw_glyphs(list, f.metrics, number, 0, number.size(), ImVec2(x, row.y), f.gutter.Min.x, f.gutter.Max.x,
+                    colors);
     }
     list->PopClipRect();
-    pixel_vline(list, f.gutter.Max.x - pixel_size(), f.frame.Min.y + 1.0f, f.frame.Max.y - 1.0f, f.options.colors.frame);
+    pixel_vline(list, f.gutter.Max.x - pixel_size(), f.frame.Min.y + 1.0f, f.frame.Max.y - 1.0f,
+                f.options.colors.frame);
 }
 
 }  // namespace

@@ -3,12 +3,12 @@
 // the wrapped rows of the pieces; only the pieces near the view are wrapped.
 #pragma once
 
+#include <imgui.h>
+#include <imgui_internal.h>
+
 #include <cstddef>
 #include <string>
 #include <vector>
-
-#include <imgui.h>
-#include <imgui_internal.h>
 
 #include "widgets/text_edit/state.hpp"
 #include "widgets/text_edit/text_edit.hpp"

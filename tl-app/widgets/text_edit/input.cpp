@@ -231,11 +231,8 @@ void apply_key(EditFrame& f, const TextInput& event, InputOutcome& out) {
         case ImGuiKey_Tab:
             if (f.multiline && editable && !ctrl && !shift) replace_selection(f, "\t", EditKind::Other);
             break;
-        case ImGuiKey_Escape:
-            out.release_focus = true;
-            break;
-        default:
-            break;
+        case ImGuiKey_Escape: out.release_focus = true; break;
+        default: break;
     }
 }
 

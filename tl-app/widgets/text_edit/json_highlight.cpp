@@ -90,8 +90,8 @@ TokenCarry Highlighter::tokenize(std::string_view text, std::size_t begin, std::
 
 std::size_t Highlighter::match(std::string_view text, std::size_t pos, JsonToken& token) const {
     const auto* subject = reinterpret_cast<const OnigUChar*>(text.data());
-    const int matched = onig_match(compiled_->regex, subject, subject + text.size(), subject + pos,
-                                   compiled_->region, ONIG_OPTION_NONE);
+    const int matched = onig_match(compiled_->regex, subject, subject + text.size(), subject + pos, compiled_->region,
+                                   ONIG_OPTION_NONE);
     token = JsonToken::Invalid;
     if (matched <= 0) return next_boundary(text, pos) - pos;
     for (int group = 1; group < compiled_->region->num_regs; ++group) {

@@ -37,9 +37,7 @@ public:
     std::size_t size() const { return starts_.size(); }
     std::size_t text_size() const { return text_size_; }
     std::size_t start(std::size_t piece) const { return starts_[piece]; }
-    std::size_t end(std::size_t piece) const {
-        return piece + 1 < starts_.size() ? starts_[piece + 1] : text_size_;
-    }
+    std::size_t end(std::size_t piece) const { return piece + 1 < starts_.size() ? starts_[piece + 1] : text_size_; }
     // The end of the piece without the line feed that closes its line.
     std::size_t content_end(std::size_t piece) const {
         return piece + 1 < starts_.size() && !soft_[piece + 1] ? starts_[piece + 1] - 1 : end(piece);

@@ -26,8 +26,7 @@ const PieceCache& wrapped_piece(EditFrame& f, std::size_t piece) {
     PieceCache& cache = f.state.caches[piece];
     if (!cache.wrapped) {
         const PieceIndex& index = f.state.index;
-        wrap_rows(bytes(f, index.start(piece), index.content_end(piece)), f.metrics, f.state.layout.width,
-                  cache.rows);
+        wrap_rows(bytes(f, index.start(piece), index.content_end(piece)), f.metrics, f.state.layout.width, cache.rows);
         cache.wrapped = true;
         f.state.rows.set(piece, static_cast<std::uint32_t>(cache.rows.size()));
     }
@@ -112,7 +111,8 @@ std::size_t line_offset_at(EditFrame& f, float x) {
         PieceCache& cache = f.state.caches[piece];
         if (cache.width < 0.0f) cache.width = text_width(bytes(f, index.start(piece), index.end(piece)), f.metrics);
         if (x < left + cache.width || piece + 1 == index.size()) {
-            return index.start(piece) + offset_at_x(bytes(f, index.start(piece), index.end(piece)), x - left, f.metrics);
+            return index.start(piece) +
+                   offset_at_x(bytes(f, index.start(piece), index.end(piece)), x - left, f.metrics);
         }
         left += cache.width;
     }

@@ -3,14 +3,14 @@
 // caches are updated for the pieces the edit touched, never rebuilt.
 #pragma once
 
+#include <imgui.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
-
-#include <imgui.h>
 
 #include "widgets/text_edit/json_highlight.hpp"
 #include "widgets/text_edit/piece_index.hpp"
@@ -94,8 +94,7 @@ std::uint32_t estimate_rows(const TextEditState& state, std::size_t piece);
 
 // Replaces text[pos, pos + len) by `inserted` and updates everything that
 // depends on the text. Offsets after the edit move with it.
-void replace_text(TextEditState& state, std::string& text, std::size_t pos, std::size_t len,
-                  std::string_view inserted);
+void replace_text(TextEditState& state, std::string& text, std::size_t pos, std::size_t len, std::string_view inserted);
 
 // The same for the whole text, whose new bytes the caller gives up.
 void replace_whole_text(TextEditState& state, std::string& text, std::string&& replacement);

@@ -1,9 +1,8 @@
-#include "widgets/text_edit/store_access.hpp"
-
 #include <utility>
 
 #include "widgets/text_edit/json_highlight.hpp"
 #include "widgets/text_edit/state.hpp"
+#include "widgets/text_edit/store_access.hpp"
 
 namespace tl::app::widgets {
 

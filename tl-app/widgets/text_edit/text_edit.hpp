@@ -9,6 +9,8 @@
 // workings, and nothing outside the folder includes them.
 #pragma once
 
+#include <imgui.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -19,8 +21,6 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
-
-#include <imgui.h>
 
 #include "widgets/json_colors.hpp"
 #include "widgets/text_clipboard.hpp"
@@ -33,13 +33,15 @@ namespace tl::app::widgets {
 // key-down state, so a press and release that fall within one slow frame
 // still count, and several presses in one frame apply in their order.
 struct TextInput {
-    char32_t character = 0;      // a typed character; 0 for a key press
+    char32_t character = 0;         // a typed character; 0 for a key press
     ImGuiKey key = ImGuiKey_COUNT;  // the key pressed (the toolkit's key names)
     bool ctrl = false;
     bool shift = false;
     bool alt = false;
 
-    static TextInput typed(char32_t c, bool ctrl = false, bool alt = false) { return {c, ImGuiKey_COUNT, ctrl, false, alt}; }
+    static TextInput typed(char32_t c, bool ctrl = false, bool alt = false) {
+        return {c, ImGuiKey_COUNT, ctrl, false, alt};
+    }
     static TextInput press(ImGuiKey key, bool ctrl = false, bool shift = false, bool alt = false) {
         return {0, key, ctrl, shift, alt};
     }
@@ -97,7 +99,7 @@ struct TextEditResult {
     int back_submits = 0;    // presses of Shift+Enter
     bool refused = false;    // a paste was refused by `max_bytes`
     bool hovered = false;
-    std::size_t caret = 0;   // byte offset
+    std::size_t caret = 0;  // byte offset
     std::size_t selection_begin = 0;
     std::size_t selection_end = 0;
     std::size_t line_count = 1;

@@ -39,7 +39,8 @@ bool UndoHistory::merge(const EditStep& step) {
             if (!step.inserted.empty() || !last.inserted.empty() || step.pos + step.removed.size() != last.pos) {
                 return false;
             }
-            if (last_class(step.removed) != first_class(last.removed) && first_class(last.removed) != CharClass::Blank) {
+            if (last_class(step.removed) != first_class(last.removed) &&
+                first_class(last.removed) != CharClass::Blank) {
                 return false;
             }
             last.removed.insert(0, step.removed);
@@ -47,13 +48,13 @@ bool UndoHistory::merge(const EditStep& step) {
             break;
         case EditKind::Delete:
             if (!step.inserted.empty() || !last.inserted.empty() || step.pos != last.pos) return false;
-            if (first_class(step.removed) != last_class(last.removed) && first_class(step.removed) != CharClass::Blank) {
+            if (first_class(step.removed) != last_class(last.removed) &&
+                first_class(step.removed) != CharClass::Blank) {
                 return false;
             }
             last.removed += step.removed;
             break;
-        case EditKind::Other:
-            return false;
+        case EditKind::Other: return false;
     }
     last.caret_after = step.caret_after;
     last.anchor_after = step.anchor_after;

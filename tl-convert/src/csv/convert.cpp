@@ -18,7 +18,6 @@ namespace tl::convert {
 
 namespace {
 
-
 // The JSON number grammar, in full.
 bool is_json_number(std::string_view s) {
     std::size_t i = 0;
@@ -91,7 +90,8 @@ void append_delimiters(std::size_t count, std::string_view delimiter, std::strin
 // (and CSV written with them could not be read back).
 std::optional<ConvertError> check_delimiter(char32_t c) {
     if (c != U'"' && c != U'\r' && c != U'\n') return std::nullopt;
-    return ConvertError::invalid_option(kCsvDelimiter.key, "delimiter 不能是双引号、回车或换行，它们在 CSV 中用于引用字段和结束记录");
+    return ConvertError::invalid_option(kCsvDelimiter.key,
+                                        "delimiter 不能是双引号、回车或换行，它们在 CSV 中用于引用字段和结束记录");
 }
 
 // The line of a byte offset, from 1; LF, CR and CRLF each end a line, as
@@ -161,10 +161,8 @@ ConvertResult csv_to_json(std::string_view input, const ConvertOptions& options)
             out += "\n    ";
             out += keys[c];
             out += ": ";
-            if (c < present)
-                write_cell_value(fields[c], infer, out);
-            else
-                out += "\"\"";
+            if (c < present) write_cell_value(fields[c], infer, out);
+            else out += "\"\"";
         }
         out += "\n  }";
         ++rows;
@@ -218,7 +216,8 @@ ConvertResult json_to_csv(std::string_view input, const ConvertOptions& options)
         std::size_t members = 0;
         for (std::size_t r = 0; r < rows.size(); ++r) {
             if (!rows[r].is_object())
-                return fail(ConvertError::unsupported("第 " + std::to_string(r + 1) + " 个数组元素不是对象，无法转换为 CSV 行"));
+                return fail(ConvertError::unsupported("第 " + std::to_string(r + 1) +
+                                                      " 个数组元素不是对象，无法转换为 CSV 行"));
             members += rows[r].size();
         }
         std::unordered_map<std::string_view, std::size_t, TextHash> column_of;

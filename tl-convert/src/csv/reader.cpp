@@ -198,7 +198,8 @@ TextList make_column_names(std::span<const std::string_view> cells) {
 }
 
 void quote_csv_field(std::string_view cell, std::string_view delimiter, std::string& out) {
-    bool quote = cell.find(delimiter) != std::string_view::npos || cell.find_first_of("\"\n\r") != std::string_view::npos;
+    bool quote =
+        cell.find(delimiter) != std::string_view::npos || cell.find_first_of("\"\n\r") != std::string_view::npos;
     if (!quote) {
         out += cell;
         return;

@@ -1,10 +1,9 @@
 // JSON input for the converters: the blank check, the bracket pre-scan that
 // protects the reader (its own depth limit is off), and the reader itself.
-#include "tl/convert/json_input.hpp"
-
 #include <vector>
 
 #include "../text.hpp"
+#include "tl/convert/json_input.hpp"
 #include "tl/convert/registry.hpp"
 #include "tl/core/reader.hpp"
 

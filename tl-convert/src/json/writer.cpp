@@ -16,8 +16,8 @@ void write_line_break(std::size_t depth, bool pretty, std::size_t indent, std::s
 namespace {
 
 template <class Check>
-void write_json_with(const core::JsonValue& value, std::size_t depth, bool pretty, std::size_t indent,
-                     std::string& out, Check check) {
+void write_json_with(const core::JsonValue& value, std::size_t depth, bool pretty, std::size_t indent, std::string& out,
+                     Check check) {
     struct Frame {
         const core::JsonValue* container;
         std::size_t next;

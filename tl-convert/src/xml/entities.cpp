@@ -5,10 +5,7 @@
 
 namespace tl::convert::xml {
 
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 std::optional<ConvertError> check_xml_name(std::string_view name, std::string_view option_key) {
     bool ok = !name.empty() && (ascii::is_letter(name[0]) || name[0] == '_');

@@ -144,9 +144,9 @@ Result<XmlEvent, XmlReadError> XmlPullReader::read_end_tag(std::size_t start) {
     ++pos_;
     if (open_.empty()) return fail(error("unexpected end tag </" + std::string(name) + ">", start));
     if (open_.back() != name)
-        return fail(error("mismatched end tag: expected </" + std::string(open_.back()) + ">, found </" +
-                              std::string(name) + ">",
-                          start));
+        return fail(error(
+            "mismatched end tag: expected </" + std::string(open_.back()) + ">, found </" + std::string(name) + ">",
+            start));
     open_.pop_back();
     return XmlEvent{XmlEventKind::EndTag, name, {}, start};
 }
@@ -207,12 +207,12 @@ Result<XmlEvent, XmlReadError> XmlPullReader::read_start_tag(std::size_t start) 
             }
             return fail(error("expected '>' after '/' in tag", pos_ + 1));
         }
-        if (pos_ == before && count > 0)
-            return fail(error("expected white space between attributes", pos_));
+        if (pos_ == before && count > 0) return fail(error("expected white space between attributes", pos_));
         std::size_t attr_start = pos_;
         std::string_view attr = read_name();
         if (attr.empty()) return fail(error(std::string("unexpected character '") + c + "' in tag", pos_));
-        if (is_duplicate(attr, count)) return fail(error("duplicate attribute \"" + std::string(attr) + "\"", attr_start));
+        if (is_duplicate(attr, count))
+            return fail(error("duplicate attribute \"" + std::string(attr) + "\"", attr_start));
         std::size_t after_name = pos_;
         skip_space();
         if (pos_ < in_.size() && in_[pos_] == '=') {

@@ -45,11 +45,10 @@ public:
             switch (e.kind) {
                 case xml::XmlEventKind::StartTag:
                 case xml::XmlEventKind::EmptyTag: {
-                    if (open_ == kMaxNestingDepth) return fail(ConvertError::nesting_too_deep(open_ + 1, kMaxNestingDepth));
-                    if (e.kind == xml::XmlEventKind::EmptyTag)
-                        add_element(e.name, empty_element_value());
-                    else
-                        start_element(e.name);
+                    if (open_ == kMaxNestingDepth)
+                        return fail(ConvertError::nesting_too_deep(open_ + 1, kMaxNestingDepth));
+                    if (e.kind == xml::XmlEventKind::EmptyTag) add_element(e.name, empty_element_value());
+                    else start_element(e.name);
                     break;
                 }
                 case xml::XmlEventKind::EndTag: end_element(); break;
@@ -176,7 +175,8 @@ private:
     JsonValue typed_text(std::string_view t) {
         if (t == "true") return JsonValue::boolean(true);
         if (t == "false") return JsonValue::boolean(false);
-        if (t.size() > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X') && std::all_of(t.begin() + 2, t.end(), ascii::is_hex_digit)) {
+        if (t.size() > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X') &&
+            std::all_of(t.begin() + 2, t.end(), ascii::is_hex_digit)) {
             // Leading zeros do not count against the 64 bits.
             std::string_view digits = t.substr(2);
             while (digits.size() > 1 && digits[0] == '0') digits.remove_prefix(1);
@@ -217,10 +217,8 @@ private:
         // they are (the members are written over them in order, never ahead
         // of the one read).
         JsonMember* out = nullptr;
-        if (f.own && child_count == 0)
-            out = f.own + 1 - text_count;
-        else
-            out = doc_.allocate_members(group_count + text_count + attr_count);
+        if (f.own && child_count == 0) out = f.own + 1 - text_count;
+        else out = doc_.allocate_members(group_count + text_count + attr_count);
         fill_groups(f.children, out);
         std::size_t kept = group_count;
         std::size_t text_at = NameIndex::kNone;
@@ -265,7 +263,8 @@ private:
                 // every child at once rather than grown.
                 if (!groups_indexed_) {
                     group_index_.reset(count);
-                    for (std::size_t g = 0; g < groups_.size(); ++g) group_index_.find_or_add(groups_[g].name, g, name_of);
+                    for (std::size_t g = 0; g < groups_.size(); ++g)
+                        group_index_.find_or_add(groups_[g].name, g, name_of);
                     groups_indexed_ = true;
                 }
                 group = group_index_.find_or_add(name, groups_.size(), name_of);
@@ -285,10 +284,8 @@ private:
             if (g.name == array_name_ || g.count >= 2) g.values = doc_.allocate_values(g.count);
         for (std::size_t i = start; i < items_.size(); ++i) {
             Group& g = groups_[which_[i - start]];
-            if (g.values)
-                g.values[g.filled++] = items_[i].value;
-            else if (out)
-                out[which_[i - start]].value = items_[i].value;
+            if (g.values) g.values[g.filled++] = items_[i].value;
+            else if (out) out[which_[i - start]].value = items_[i].value;
         }
         if (!out) return;
         for (std::size_t g = 0; g < groups_.size(); ++g) {

@@ -22,5 +22,4 @@ void escape_xml(std::string_view text, std::string& out);
 // &apos;) decoded; any other ampersand stays with what follows it.
 void unescape_xml(std::string_view text, std::string& out);
 
-
 }  // namespace tl::convert::xml

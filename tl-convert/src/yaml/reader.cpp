@@ -24,7 +24,6 @@ using core::JsonValue;
 
 constexpr std::string_view kTagPrefix = "tag:yaml.org,2002:";
 
-
 // ---- Scalar resolution ----------------------------------------------------
 
 enum class ScalarKind { String, Null, True, False, Number, NotANumber };
@@ -68,10 +67,8 @@ bool resolve_radix_int(std::string_view s, std::string& out) {
             overflow = true;
             approx = static_cast<double>(exact);
         }
-        if (overflow)
-            approx = approx * base + d;
-        else
-            exact = exact * base + d;
+        if (overflow) approx = approx * base + d;
+        else exact = exact * base + d;
     }
     out = overflow ? format_js_number(approx) : std::to_string(exact);
     if (out == "null") out = "0";  // beyond the float range
@@ -107,14 +104,10 @@ bool resolve_number(std::string_view s, Resolved& r) {
 
 Resolved resolve_plain(std::string_view s) {
     Resolved r;
-    if (is_null_text(s))
-        r.kind = ScalarKind::Null;
-    else if (is_true_text(s))
-        r.kind = ScalarKind::True;
-    else if (is_false_text(s))
-        r.kind = ScalarKind::False;
-    else if (!s.empty() && (ascii::is_digit(s[0]) || s[0] == '-' || s[0] == '+' || s[0] == '.'))
-        resolve_number(s, r);
+    if (is_null_text(s)) r.kind = ScalarKind::Null;
+    else if (is_true_text(s)) r.kind = ScalarKind::True;
+    else if (is_false_text(s)) r.kind = ScalarKind::False;
+    else if (!s.empty() && (ascii::is_digit(s[0]) || s[0] == '-' || s[0] == '+' || s[0] == '.')) resolve_number(s, r);
     return r;
 }
 
@@ -128,13 +121,13 @@ struct Anchor {
 
 struct Frame {
     bool mapping = false;
-    bool want_key = false;       // a mapping waiting for its next key
-    bool is_key = false;         // this collection is itself a mapping key
-    std::size_t start = 0;       // first pending item of this collection
+    bool want_key = false;  // a mapping waiting for its next key
+    bool is_key = false;    // this collection is itself a mapping key
+    std::size_t start = 0;  // first pending item of this collection
     std::string_view pending_key;
     std::string anchor;
     std::uint64_t weight = 1;
-    std::size_t height = 0;      // deepest child height
+    std::size_t height = 0;  // deepest child height
 };
 
 struct Item {
@@ -142,7 +135,9 @@ struct Item {
     JsonValue value;
 };
 
-std::string event_text(const unsigned char* p) { return p ? std::string(reinterpret_cast<const char*>(p)) : std::string(); }
+std::string event_text(const unsigned char* p) {
+    return p ? std::string(reinterpret_cast<const char*>(p)) : std::string();
+}
 
 // Collects the nodes of all documents bottom-up: every open collection keeps
 // its finished children on one pending stack, and a collection becomes a value
@@ -291,12 +286,9 @@ private:
             if (!is_null_text(value)) return mismatch();
             r.kind = ScalarKind::Null;
         } else if (name == "bool") {
-            if (is_true_text(value))
-                r.kind = ScalarKind::True;
-            else if (is_false_text(value))
-                r.kind = ScalarKind::False;
-            else
-                return mismatch();
+            if (is_true_text(value)) r.kind = ScalarKind::True;
+            else if (is_false_text(value)) r.kind = ScalarKind::False;
+            else return mismatch();
         } else if (name == "int") {
             if (!resolve_int(value, r)) return mismatch();
         } else if (name == "float") {
@@ -390,19 +382,15 @@ private:
                 for (std::size_t i = start; i < items_.size(); ++i) {
                     std::size_t j = start;
                     while (j < start + kept && items_[j].key != items_[i].key) ++j;
-                    if (j < start + kept)
-                        items_[j].value = items_[i].value;
-                    else
-                        items_[start + kept++] = items_[i];
+                    if (j < start + kept) items_[j].value = items_[i].value;
+                    else items_[start + kept++] = items_[i];
                 }
             } else {
                 index_.clear();
                 for (std::size_t i = start; i < items_.size(); ++i) {
                     auto [it, fresh] = index_.try_emplace(items_[i].key, start + kept);
-                    if (fresh)
-                        items_[start + kept++] = items_[i];
-                    else
-                        items_[it->second].value = items_[i].value;
+                    if (fresh) items_[start + kept++] = items_[i];
+                    else items_[it->second].value = items_[i].value;
                 }
             }
         }

@@ -138,10 +138,8 @@ std::string yaml_block_header(std::string_view s, std::size_t indent) {
     std::size_t trailing = 0;
     while (trailing < s.size() && s[s.size() - 1 - trailing] == '\n') ++trailing;
     // A text of line feeds only has no content line to clip to.
-    if (trailing == 0)
-        header += '-';
-    else if (trailing >= 2 || trailing == s.size())
-        header += '+';
+    if (trailing == 0) header += '-';
+    else if (trailing >= 2 || trailing == s.size()) header += '+';
     return header;
 }
 

@@ -66,10 +66,8 @@ LineScan scan_lines(std::string_view input, bool collect_comments) {
         for (std::size_t i = 0; i < line.size(); ++i) {
             char c = line[i];
             if (quote == '"') {
-                if (c == '\\')
-                    ++i;
-                else if (c == '"')
-                    quote = 0;
+                if (c == '\\') ++i;
+                else if (c == '"') quote = 0;
             } else if (quote == '\'') {
                 if (c == '\'') quote = 0;
             } else if (c == '"' || c == '\'') {

@@ -48,9 +48,7 @@ public:
                 stack_.push_back({&root, 0, 0});
                 run();
                 return;
-            default:
-                write_scalar(root);
-                out_ += '\n';
+            default: write_scalar(root); out_ += '\n';
         }
     }
 

@@ -113,7 +113,6 @@ private:
     std::unordered_map<std::string_view, const JsonValue*, TextHash> index_;
 };
 
-
 // True when both objects have the same keys in the same order, as two
 // versions of one document mostly do: comparing the keys costs less than
 // hashing them into two indexes.
@@ -264,7 +263,9 @@ Result<void, CoreError> diff_values(const JsonValue& left, const JsonValue& righ
         const char* key = nullptr;
         std::uint32_t length_or_index = 0;
 
-        static Step of_key(std::string_view k) { return {k.data() ? k.data() : "", static_cast<std::uint32_t>(k.size())}; }
+        static Step of_key(std::string_view k) {
+            return {k.data() ? k.data() : "", static_cast<std::uint32_t>(k.size())};
+        }
         static Step of_index(std::size_t i) { return {nullptr, static_cast<std::uint32_t>(i)}; }
     };
     struct Frame {
@@ -305,8 +306,7 @@ Result<void, CoreError> diff_values(const JsonValue& left, const JsonValue& righ
         }
         return stack.back().node;
     };
-    auto entry = [&](const Step* step, std::optional<JsonValue> before, std::optional<JsonValue> after,
-                     DiffKind kind) {
+    auto entry = [&](const Step* step, std::optional<JsonValue> before, std::optional<JsonValue> after, DiffKind kind) {
         if (++entries > limits.max_entries) {
             exceeded = true;
             return;

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "parse/parse_internal.hpp"
 #include "tl/base/unicode.hpp"
 #include "tl/core/format.hpp"
-#include "parse/parse_internal.hpp"
 #include "tree/for_each_object.hpp"
 
 namespace tl::core {

@@ -1,11 +1,11 @@
 // The JSON5 reader: one pass, open containers on the builder's stack, errors
 // located by line and column in characters (lines end at LF, CR, CRLF, U+2028
 // and U+2029), the way JSON5 tools report them.
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
-
-#include <fmt/format.h>
 
 #include "parse/parse_internal.hpp"
 #include "text/scan.hpp"
@@ -52,7 +52,6 @@ bool is_id_start(char32_t c) {
 }
 
 bool is_id_part(char32_t c) { return is_id_start(c) || (c >= '0' && c <= '9'); }
-
 
 // The decimal text of a hexadecimal digit string.
 std::string hex_to_decimal(std::string_view hex) {
@@ -204,7 +203,8 @@ bool Json5Reader::number() {
     }
     auto digit = [&] { return p_ < end_ && *p_ >= '0' && *p_ <= '9'; };
     if (*p_ == 'I' || *p_ == 'N') {
-        if (!(*p_ == 'I' ? literal("Infinity", kEofNumber, "expected number") : literal("NaN", kEofNumber, "expected number")))
+        if (!(*p_ == 'I' ? literal("Infinity", kEofNumber, "expected number")
+                         : literal("NaN", kEofNumber, "expected number")))
             return false;
         builder_.null();  // JSON has no infinities and no NaN
         return true;
@@ -331,9 +331,7 @@ bool Json5Reader::escape(std::string& out) {
             return true;  // a line continuation adds nothing
         case '\n':
         case 0x2028:
-        case 0x2029:
-            p_ += n;
-            return true;
+        case 0x2029: p_ += n; return true;
         default:
             if (c >= '1' && c <= '9') return fail(kBadEscape, start);
             if (c >= 0x80 && invalid_here()) return fail("invalid bytes", p_);
@@ -497,7 +495,7 @@ value:
         case '+': case '-': case '.': case 'I': case 'N':
         case '0': case '1': case '2': case '3': case '4':
         case '5': case '6': case '7': case '8': case '9':
-        // clang-format on
+            // clang-format on
             if (!number()) return false;
             goto after_value;
         default:

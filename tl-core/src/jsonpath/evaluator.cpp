@@ -55,16 +55,14 @@ std::size_t code_points(std::string_view text) {
 class Evaluator {
 public:
     Evaluator(const Program& program, const JsonValue& root)
-        : p_(program),
-          root_(&root),
-          constant_values_(program.exprs.size()),
-          constant_logicals_(program.exprs.size()) {}
+        : p_(program), root_(&root), constant_values_(program.exprs.size()), constant_logicals_(program.exprs.size()) {}
 
     Result<JsonPathNodes, JsonPathError> run() {
         JsonPathNodes out;
         query_nodes(p_.queries[0], root_, out, kNoCap);
         if (failure_) {
-            std::string message = *failure_ == JsonPathErrorKind::ResultLimit ? "result limit exceeded" : "evaluation limit exceeded";
+            std::string message =
+                *failure_ == JsonPathErrorKind::ResultLimit ? "result limit exceeded" : "evaluation limit exceeded";
             return fail(JsonPathError{*failure_, std::move(message), 0});
         }
         return out;
@@ -133,10 +131,8 @@ private:
     void segment(const Segment& s, const JsonValue* const* input, std::size_t count, JsonPathNodes& out,
                  std::size_t cap) {
         for (std::size_t i = 0; i < count; ++i) {
-            if (s.descendant)
-                descend(s, input[i], out, cap);
-            else
-                select(s, input[i], out);
+            if (s.descendant) descend(s, input[i], out, cap);
+            else select(s, input[i], out);
             if (stopped() || out.size() >= cap) return;
         }
     }
@@ -253,10 +249,8 @@ private:
     void nodes(const Expr& e, const JsonValue* current, JsonPathNodes& out, std::size_t cap) {
         const Query& q = p_.queries[e.query];
         out.clear();
-        if (!q.singular)
-            query_nodes(q, current, out, cap);
-        else if (const JsonValue* v = resolve(q, current))
-            push(out, v);
+        if (!q.singular) query_nodes(q, current, out, cap);
+        else if (const JsonValue* v = resolve(q, current)) push(out, v);
     }
 
     // ---- expressions ----

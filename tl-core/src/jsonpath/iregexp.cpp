@@ -70,11 +70,8 @@ public:
                     quantifiable = true;
                     break;
                 case ']':
-                case '}':
-                    return std::nullopt;
-                default:
-                    literal(c);
-                    quantifiable = true;
+                case '}': return std::nullopt;
+                default: literal(c); quantifiable = true;
             }
         }
         if (depth != 0) return std::nullopt;
@@ -94,12 +91,9 @@ private:
     bool at(char c) const { return pos_ < in_.size() && in_[pos_] == c; }
 
     void literal(char32_t c) {
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
-            out_ += static_cast<char>(c);
-        else if (c < 0x80)
-            out_ += fmt::format("\\x{{{:X}}}", static_cast<std::uint32_t>(c));
-        else
-            unicode::append_utf8(out_, c);
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) out_ += static_cast<char>(c);
+        else if (c < 0x80) out_ += fmt::format("\\x{{{:X}}}", static_cast<std::uint32_t>(c));
+        else unicode::append_utf8(out_, c);
     }
 
     // "{n}", "{n,}" or "{n,m}" after the "{".

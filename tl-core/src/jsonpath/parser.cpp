@@ -55,10 +55,12 @@ public:
     Result<JsonPathQuery, JsonPathError> run() {
         // Before anything is read: a union of megabytes would take hundreds
         // of megabytes to hold.
-        if (s_.size() > kJsonPathMaxQueryBytes) return fail(JsonPathError{JsonPathErrorKind::TooLong, "query too long", 0});
+        if (s_.size() > kJsonPathMaxQueryBytes)
+            return fail(JsonPathError{JsonPathErrorKind::TooLong, "query too long", 0});
         for (std::size_t i = 0; i < s_.size();) {
             std::size_t start = i;
-            if (unicode::next_char(s_, i) == 0xFFFD && i - start == 1) return fail(JsonPathError{JsonPathErrorKind::Syntax, "invalid UTF-8", start});
+            if (unicode::next_char(s_, i) == 0xFFFD && i - start == 1)
+                return fail(JsonPathError{JsonPathErrorKind::Syntax, "invalid UTF-8", start});
         }
         if (!at('$')) {
             error("expected '$'", 0);
@@ -126,8 +128,9 @@ private:
                 pos_ = before;
                 break;
             }
-            bool single = !segment.descendant && segment.selectors.size() == 1 &&
-                          (segment.selectors[0].kind == SelectorKind::Name || segment.selectors[0].kind == SelectorKind::Index);
+            bool single =
+                !segment.descendant && segment.selectors.size() == 1 &&
+                (segment.selectors[0].kind == SelectorKind::Name || segment.selectors[0].kind == SelectorKind::Index);
             if (!single) q.singular = false;
             if (single && blank != std::string::npos && q.bracket_blank == std::string::npos) q.bracket_blank = blank;
             q.segments.push_back(std::move(segment));
@@ -356,10 +359,8 @@ private:
     // ---- filter expressions ----
 
     Index add(Expr expr) {
-        if (expr.kind == ExprKind::Literal)
-            expr.constant = true;
-        else if (expr.kind == ExprKind::Query)
-            expr.constant = program_->queries[expr.query].absolute;
+        if (expr.kind == ExprKind::Literal) expr.constant = true;
+        else if (expr.kind == ExprKind::Query) expr.constant = program_->queries[expr.query].absolute;
         else
             expr.constant = std::all_of(expr.children.begin(), expr.children.end(),
                                         [&](Index c) { return program_->exprs[c].constant; });
@@ -492,7 +493,7 @@ private:
 
     std::optional<CompareOp> comparison_op() {
         static constexpr std::pair<std::string_view, CompareOp> kOps[] = {
-            {"==", CompareOp::Equal},     {"!=", CompareOp::NotEqual}, {"<=", CompareOp::LessEqual},
+            {"==", CompareOp::Equal},        {"!=", CompareOp::NotEqual}, {"<=", CompareOp::LessEqual},
             {">=", CompareOp::GreaterEqual}, {"<", CompareOp::Less},      {">", CompareOp::Greater},
         };
         for (auto [text, op] : kOps)

@@ -20,12 +20,12 @@ enum class SelectorKind : std::uint8_t { Name, Wildcard, Index, Slice, Filter };
 
 struct Selector {
     SelectorKind kind = SelectorKind::Wildcard;
-    std::string name;                // Name, unescaped
-    std::int64_t index = 0;          // Index
+    std::string name;                   // Name, unescaped
+    std::int64_t index = 0;             // Index
     std::optional<std::int64_t> start;  // Slice
     std::optional<std::int64_t> end;    // Slice
-    std::int64_t step = 1;           // Slice
-    Index filter = 0;                // Filter: the logical expression
+    std::int64_t step = 1;              // Slice
+    Index filter = 0;                   // Filter: the logical expression
 };
 
 struct Segment {
@@ -45,14 +45,14 @@ struct Query {
 };
 
 enum class ExprKind : std::uint8_t {
-    Or,       // children: two or more operands
-    And,      // children: two or more operands
-    Not,      // children: the operand
-    Group,    // children: the logical expression in parentheses
-    Compare,  // children: left, right
-    Literal,  // literal
-    Query,    // query
-    Function, // children: the arguments
+    Or,        // children: two or more operands
+    And,       // children: two or more operands
+    Not,       // children: the operand
+    Group,     // children: the logical expression in parentheses
+    Compare,   // children: left, right
+    Literal,   // literal
+    Query,     // query
+    Function,  // children: the arguments
 };
 
 enum class CompareOp : std::uint8_t { Equal, NotEqual, Less, LessEqual, Greater, GreaterEqual };
@@ -68,9 +68,9 @@ struct Expr {
     Function function = Function::Length;
     std::size_t position = 0;  // where the expression starts in the text
     std::vector<Index> children;
-    JsonValue literal;             // Literal; its text lives in Program::texts
-    double number = 0;             // Literal number as a float
-    Index query = 0;               // Query
+    JsonValue literal;  // Literal; its text lives in Program::texts
+    double number = 0;  // Literal number as a float
+    Index query = 0;    // Query
     // match() and search() with a literal pattern: compiled once; null when
     // the pattern is invalid (the function is then always false).
     std::unique_ptr<core::Regex> regex;

@@ -17,10 +17,8 @@ namespace tl::core::jsonpath {
 class Children {
 public:
     explicit Children(const JsonValue& v) {
-        if (v.is_array())
-            items_ = v.items();
-        else if (v.is_object())
-            members_ = v.members();
+        if (v.is_array()) items_ = v.items();
+        else if (v.is_object()) members_ = v.members();
     }
     std::size_t size() const { return items_.size() + members_.size(); }
     const JsonValue* operator[](std::size_t i) const { return members_.empty() ? &items_[i] : &members_[i].value; }

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "tl/core/parse.hpp"
 #include "parse/parse_internal.hpp"
+#include "tl/core/parse.hpp"
 #include "tree/for_each_object.hpp"
 
 namespace tl::core {
@@ -65,8 +65,7 @@ void reorder(std::span<JsonMember> members, std::vector<std::pair<std::uint64_t,
         if (is_array_index_key(m.key)) index_keys.emplace_back(index_value(m.key), m);
         else other_keys.push_back(m);
     }
-    std::sort(index_keys.begin(), index_keys.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::sort(index_keys.begin(), index_keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::size_t out = 0;
     for (const auto& entry : index_keys) members[out++] = entry.second;
     for (const JsonMember& m : other_keys) members[out++] = m;

@@ -1,12 +1,13 @@
 // parse_json: size check, bracket pre-scan, the optional removal of comments
 // and trailing commas, the strict reader, then JavaScript key order.
-#include <string>
+#include "tl/core/parse.hpp"
 
 #include <fmt/format.h>
 
+#include <string>
+
 #include "parse/strict_reader.hpp"
 #include "tl/base/memory.hpp"
-#include "tl/core/parse.hpp"
 
 namespace tl::core {
 

@@ -1,6 +1,6 @@
-#include <string>
-
 #include <fmt/format.h>
+
+#include <string>
 
 #include "tl/core/parse.hpp"
 
@@ -20,7 +20,8 @@ std::string_view parse_error_kind_name(ParseErrorKind kind) {
 }
 
 std::string ParseError::display_text() const {
-    return fmt::format("{}（第 {} 行第 {} 列，偏移 {}）：{}", parse_error_kind_name(kind), line, column, offset, message);
+    return fmt::format("{}（第 {} 行第 {} 列，偏移 {}）：{}", parse_error_kind_name(kind), line, column, offset,
+                       message);
 }
 
 }  // namespace tl::core

@@ -127,8 +127,9 @@ ParseError classify_parse_error(std::string_view text, const ReaderError& error)
     }
 
     // An error inside a string points at the string's opening quote.
-    if (detail::contains(error.message, "EOF while parsing a string") || detail::contains(error.message, "invalid escape") ||
-        detail::contains(error.message, "invalid unicode") || detail::contains(error.message, "hex escape")) {
+    if (detail::contains(error.message, "EOF while parsing a string") ||
+        detail::contains(error.message, "invalid escape") || detail::contains(error.message, "invalid unicode") ||
+        detail::contains(error.message, "hex escape")) {
         bool in_string = false;
         std::size_t opened = 0;
         for (std::size_t i = 0; i < offset; ++i) {

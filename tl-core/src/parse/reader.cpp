@@ -1,12 +1,13 @@
 // read_json: the strict reader loop building a document.
-#include <string>
+#include "tl/core/reader.hpp"
 
 #include <fmt/format.h>
+
+#include <string>
 
 #include "parse/strict_reader_impl.hpp"
 #include "tl/base/memory.hpp"
 #include "tl/core/parse.hpp"
-#include "tl/core/reader.hpp"
 
 namespace tl::core {
 

@@ -32,7 +32,6 @@
 
 namespace tl::core::detail {
 
-
 constexpr const char* kEofList = "EOF while parsing a list";
 constexpr const char* kEofObject = "EOF while parsing an object";
 constexpr const char* kEofString = "EOF while parsing a string";
@@ -343,11 +342,10 @@ value:
         // clang-format off
         case '0': case '1': case '2': case '3': case '4':
         case '5': case '6': case '7': case '8': case '9':
-        // clang-format on
+            // clang-format on
             if (!number()) return false;
             goto after_value;
-        default:
-            return fail_peek("expected value");
+        default: return fail_peek("expected value");
     }
 
 key:
@@ -398,6 +396,5 @@ after_value:
     if (*p_ == ']') return fail_peek("trailing comma");
     goto value;
 }
-
 
 }  // namespace tl::core::detail

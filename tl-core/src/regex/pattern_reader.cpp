@@ -28,10 +28,12 @@ std::uint64_t read_interval(std::string_view p, std::size_t& i) {
     std::uint64_t low = 0;
     std::uint64_t high = 0;
     bool digits = false;
-    while (j < p.size() && ascii::is_digit(p[j])) low = std::min(kSaturated, low * 10 + static_cast<unsigned>(p[j++] - '0')), digits = true;
+    while (j < p.size() && ascii::is_digit(p[j]))
+        low = std::min(kSaturated, low * 10 + static_cast<unsigned>(p[j++] - '0')), digits = true;
     if (j < p.size() && p[j] == ',') {
         ++j;
-        while (j < p.size() && ascii::is_digit(p[j])) high = std::min(kSaturated, high * 10 + static_cast<unsigned>(p[j++] - '0')), digits = true;
+        while (j < p.size() && ascii::is_digit(p[j]))
+            high = std::min(kSaturated, high * 10 + static_cast<unsigned>(p[j++] - '0')), digits = true;
     }
     if (!digits || j >= p.size() || p[j] != '}') return 0;
     i = j + 1;
@@ -41,8 +43,8 @@ std::uint64_t read_interval(std::string_view p, std::size_t& i) {
 // Past the POSIX bracket "[:name:]" or "[:^name:]" at `i`, when the engine
 // knows the name; npos otherwise (the engine then reads "[" as a character).
 std::size_t posix_bracket_end(std::string_view p, std::size_t i) {
-    static constexpr std::array<std::string_view, 14> kNames = {"alnum", "alpha", "ascii", "blank", "cntrl",
-                                                                "digit", "graph", "lower", "print", "punct",
+    static constexpr std::array<std::string_view, 14> kNames = {"alnum", "alpha", "ascii",  "blank", "cntrl",
+                                                                "digit", "graph", "lower",  "print", "punct",
                                                                 "space", "upper", "xdigit", "word"};
     std::size_t j = i + 2;
     if (j < p.size() && p[j] == '^') ++j;
@@ -62,7 +64,8 @@ std::size_t escape_end(std::string_view p, std::size_t i) {
         return close == npos ? p.size() : close + 1;
     };
     if ((e == 'x' || e == 'o' || e == 'p' || e == 'P') && j < p.size() && p[j] == '{') return past('}', j);
-    if ((e == 'k' || e == 'g') && j < p.size() && (p[j] == '<' || p[j] == '\'')) return past(p[j] == '<' ? '>' : '\'', j + 1);
+    if ((e == 'k' || e == 'g') && j < p.size() && (p[j] == '<' || p[j] == '\''))
+        return past(p[j] == '<' ? '>' : '\'', j + 1);
     if (e == 'c' && j < p.size()) return j + 1;  // "\cX": X belongs to it
     return j;
 }
@@ -173,8 +176,8 @@ PatternReading read_pattern(std::string_view p, RegexSyntax syntax) {
                 const std::size_t close = p.find("\\E", i + 2);
                 i = close == npos ? p.size() : close + 2;
             } else {
-                const bool reference = (e >= '1' && e <= '9') ||
-                                       ((e == 'k' || e == 'g') && i + 2 < p.size() && (p[i + 2] == '<' || p[i + 2] == '\''));
+                const bool reference = (e >= '1' && e <= '9') || ((e == 'k' || e == 'g') && i + 2 < p.size() &&
+                                                                  (p[i + 2] == '<' || p[i + 2] == '\''));
                 if (reference) callout();
                 i = escape_end(p, i);
             }

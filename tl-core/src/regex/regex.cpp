@@ -116,7 +116,8 @@ Regex::Regex(re_pattern_buffer* compiled) : compiled_(compiled) {}
 Regex::Regex(std::unique_ptr<const Literal> literal) : literal_(std::move(literal)) {}
 
 Result<Regex, RegexError> Regex::compile(std::string_view pattern, RegexOptions options) {
-    if (!engine_ready()) return fail(RegexError{RegexErrorKind::Invalid, "the regular expression engine did not start"});
+    if (!engine_ready())
+        return fail(RegexError{RegexErrorKind::Invalid, "the regular expression engine did not start"});
     const regex_detail::PatternReading reading = regex_detail::read_pattern(pattern, options.syntax);
     if (reading.has_callout) return fail(RegexError{RegexErrorKind::Invalid, "callouts are not allowed"});
     if (reading.repeat_product > kRegexMaxRepeatProduct) {
@@ -131,7 +132,8 @@ Result<Regex, RegexError> Regex::compile(std::string_view pattern, RegexOptions 
     // group that holds nothing else, repeated): the pattern goes without
     // the callouts inside, or is refused with the engine's own words.
     if (reading.plain_pattern.size() != reading.engine_pattern.size()) {
-        if (OnigRegex compiled = compile_with(reading.plain_pattern, flags, syntax, status, info)) return Regex(compiled);
+        if (OnigRegex compiled = compile_with(reading.plain_pattern, flags, syntax, status, info))
+            return Regex(compiled);
     }
     return fail(RegexError{RegexErrorKind::Invalid, engine_message(status, &info)});
 }

@@ -62,8 +62,7 @@ Catalog Catalog::load_from(std::span<const CatalogText> texts) {
             catalog.documents.insert_or_assign(entry.locale, std::move(outcome->document));
         } else {
             TL_LOG(Error, kTarget, "语言资源解析失败，已按空语言包处理",
-                   {{"locale", std::string(locale_code(entry.locale))},
-                    {"error", outcome.error().display_text()}});
+                   {{"locale", std::string(locale_code(entry.locale))}, {"error", outcome.error().display_text()}});
             catalog.documents.insert_or_assign(entry.locale, core::JsonDocument());
         }
     }
@@ -103,8 +102,7 @@ std::string value_to_text(const core::JsonValue& value) {
     return core::to_compact_json(value);
 }
 
-std::string translate_args(const Catalog& catalog, std::string_view key,
-                           std::span<const TranslationArg> args) {
+std::string translate_args(const Catalog& catalog, std::string_view key, std::span<const TranslationArg> args) {
     const core::JsonValue* value = resolve_key(catalog, key);
     if (value == nullptr) return std::string(key);
     std::string text = value_to_text(*value);
@@ -119,8 +117,7 @@ std::string translate_args(const Catalog& catalog, std::string_view key,
     return text;
 }
 
-std::string translate(const Catalog& catalog, std::string_view key,
-                      std::initializer_list<TranslationArg> args) {
+std::string translate(const Catalog& catalog, std::string_view key, std::initializer_list<TranslationArg> args) {
     return translate_args(catalog, key, std::span<const TranslationArg>(args.begin(), args.size()));
 }
 

@@ -7,9 +7,7 @@ namespace tl::platform::detail {
 
 namespace {
 
-bool is_integer_text(std::string_view text) {
-    return text.find_first_of(".eE") == std::string_view::npos;
-}
+bool is_integer_text(std::string_view text) { return text.find_first_of(".eE") == std::string_view::npos; }
 
 }  // namespace
 

@@ -4,14 +4,14 @@
 // array of its values in key order.
 #pragma once
 
+#include <fmt/format.h>
+
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <fmt/format.h>
 
 #include "tl/core/value.hpp"
 
@@ -41,8 +41,8 @@ struct FieldSpec {
 };
 
 template <class Record, std::size_t N>
-bool decode_record(const JsonValue& value, std::string_view struct_name,
-                   const std::array<FieldSpec<Record>, N>& fields, Record& out, std::string& error) {
+bool decode_record(const JsonValue& value, std::string_view struct_name, const std::array<FieldSpec<Record>, N>& fields,
+                   Record& out, std::string& error) {
     if (value.is_object()) {
         for (const auto& member : value.members()) {
             for (const auto& field : fields) {

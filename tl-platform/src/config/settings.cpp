@@ -9,9 +9,9 @@
 
 #include "../lib/fs.hpp"
 #include "../lib/json_text.hpp"
-#include "tl/base/unicode.hpp"
 #include "record_decoder.hpp"
 #include "tl/base/log.hpp"
+#include "tl/base/unicode.hpp"
 #include "tl/core/reader.hpp"
 #include "tl/core/writer.hpp"
 #include "tl/platform/text_file.hpp"
@@ -138,7 +138,7 @@ bool load_record(const fs::path& path, std::string_view struct_name, const std::
 // The backups of unusable settings files beside `path`: "NAME.bak" and the
 // numbered "NAME.bak.N" (N from 1), by number.
 struct SettingsBackups {
-    bool plain = false;               // NAME.bak exists
+    bool plain = false;                  // NAME.bak exists
     std::vector<std::uint64_t> numbers;  // the numbered ones, ascending
 };
 
@@ -234,8 +234,7 @@ Result<void, PlatformError> keep_unusable_settings(const fs::path& path) {
 // The folder comes first, then the text: a missing folder is Io even when the
 // record could not be written either.
 Result<void, PlatformError> save_text(const fs::path& path, const Result<std::string, PlatformError>& text) {
-    if (path.empty())
-        return fail(PlatformError::io(IoError::custom("no private per-user directory is available")));
+    if (path.empty()) return fail(PlatformError::io(IoError::custom("no private per-user directory is available")));
     if (auto made = detail::create_parent_dirs(path); !made) return fail(PlatformError::io(made.error()));
     if (!text) return fail(text.error());
     if (auto written = detail::atomic_write(path, *text); !written) return fail(PlatformError::io(written.error()));

@@ -1,6 +1,7 @@
 #include "blob_files.hpp"
 
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,8 +9,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
-
-#include <fmt/format.h>
 
 #include "../lib/fs.hpp"
 #include "tl/base/log.hpp"
@@ -103,7 +102,7 @@ Result<BlobEntry, IoError> find_blob(const fs::path& blob_dir, const fs::path& p
         return fail(IoError::custom("not a file of the history text folder"));
     BlobEntry entry{UniqueFd(::open(blob_dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)), name.native()};
     if (!entry.folder.valid()) return fail(IoError::from_errno(errno));
-    struct stat st{};
+    struct stat st {};
     if (::fstatat(entry.folder.get(), entry.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return fail(IoError::from_errno(errno));
     if (!S_ISREG(st.st_mode)) return fail(IoError::custom("not a regular file"));
@@ -117,10 +116,11 @@ Result<std::string, PlatformError> read_blob(const fs::path& blob_dir, const fs:
     if (!entry) return fail(PlatformError::io(entry.error()));
     // O_NOFOLLOW and the descriptor's own type: a link or a FIFO put in the
     // file's place since it was looked at is refused, and never blocks.
-    UniqueFd file(::openat(entry->folder.get(), entry->name.c_str(),
-                           O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    UniqueFd file(
+        ::openat(entry->folder.get(), entry->name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!file.valid()) {
-        return fail(PlatformError::io(errno == ELOOP ? IoError::custom("not a regular file") : IoError::from_errno(errno)));
+        return fail(
+            PlatformError::io(errno == ELOOP ? IoError::custom("not a regular file") : IoError::from_errno(errno)));
     }
     auto bytes = read_open_file_bounded(file.get(), kMaxTextFileBytes);
     if (!bytes) {

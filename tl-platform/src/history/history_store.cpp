@@ -1,6 +1,5 @@
-#include "tl/platform/history.hpp"
-
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,12 +9,11 @@
 #include <limits>
 #include <thread>
 
-#include <fmt/format.h>
-
 #include "../lib/fs.hpp"
 #include "blob_files.hpp"
 #include "statement_cache.hpp"
 #include "tl/base/log.hpp"
+#include "tl/platform/history.hpp"
 
 namespace tl::platform {
 
@@ -92,7 +90,8 @@ std::int64_t since_epoch_seconds() {
 
 std::string column_text(sqlite3_stmt* stmt, int column) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-    return text == nullptr ? std::string() : std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)));
+    return text == nullptr ? std::string()
+                           : std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)));
 }
 
 std::optional<std::string> column_optional_text(sqlite3_stmt* stmt, int column) {
@@ -190,8 +189,7 @@ HistoryStore::~HistoryStore() = default;
 const fs::path& HistoryStore::blob_dir() const { return impl_->blob_dir; }
 
 Result<HistoryStore, PlatformError> HistoryStore::open_default(const UserDirs& dirs) {
-    if (!dirs.persistent)
-        return fail(PlatformError::io(IoError::custom("no private per-user directory is available")));
+    if (!dirs.persistent) return fail(PlatformError::io(IoError::custom("no private per-user directory is available")));
     return open(history_db_file(dirs), history_blob_dir(dirs));
 }
 
@@ -283,9 +281,9 @@ Result<std::string, PlatformError> HistoryStore::content(std::int64_t id) {
     auto text = detail::read_blob(impl_->blob_dir, fs::path(*blob));
     if (!text) {
         const PlatformError& error = text.error();
-        TL_LOG(Warn, kTarget, "历史记录大文本读取失败",
-               {{"path", *blob},
-                {"error", error.kind == PlatformErrorKind::Io ? error.message : error.display_text()}});
+        TL_LOG(
+            Warn, kTarget, "历史记录大文本读取失败",
+            {{"path", *blob}, {"error", error.kind == PlatformErrorKind::Io ? error.message : error.display_text()}});
         return fail(text.error());
     }
     return std::move(*text);

@@ -32,7 +32,7 @@ struct SaveTarget {
     UniqueFd folder;  // O_PATH
     std::string name;
     UniqueFd file;  // O_PATH; invalid when nothing of that name exists yet
-    struct stat meta{};
+    struct stat meta {};
 };
 
 // A symbolic link is followed where the kernel's protected-symlinks rule
@@ -40,7 +40,7 @@ struct SaveTarget {
 // as /tmp) and belongs neither to the user saving nor to the folder's owner,
 // who could otherwise plant one and have the save write where they choose.
 bool may_follow(const struct stat& link, int folder) {
-    struct stat dir{};
+    struct stat dir {};
     if (::fstat(folder, &dir) != 0) return false;
     const bool shared = (dir.st_mode & S_ISVTX) != 0 && (dir.st_mode & S_IWOTH) != 0;
     return !shared || link.st_uid == ::geteuid() || link.st_uid == dir.st_uid;
@@ -176,7 +176,8 @@ Result<void, IoError> atomic_write(const fs::path& requested, std::string_view b
     if (exists) {
         // Keep the owner where we may (root saving another user's file); a
         // plain user cannot change it and keeps their own.
-        if (::fchown(tmp.get(), target.meta.st_uid, target.meta.st_gid) != 0) { /* best effort */ }
+        if (::fchown(tmp.get(), target.meta.st_uid, target.meta.st_gid) != 0) { /* best effort */
+        }
         const mode_t mode = target.meta.st_mode & 07777 & ~static_cast<mode_t>(S_ISUID | S_ISGID);
         if (::fchmod(tmp.get(), mode) != 0) return fail(discard(IoError::from_errno(errno)));
     }

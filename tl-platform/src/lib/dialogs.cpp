@@ -25,7 +25,8 @@ std::optional<std::filesystem::path> path_from_file_uri(std::string_view uri) {
     uri.remove_prefix(slash);
     std::string path;
     for (std::size_t i = 0; i < uri.size(); ++i) {
-        if (uri[i] == '%' && i + 2 < uri.size() && ascii::hex_value(uri[i + 1]) >= 0 && ascii::hex_value(uri[i + 2]) >= 0) {
+        if (uri[i] == '%' && i + 2 < uri.size() && ascii::hex_value(uri[i + 1]) >= 0 &&
+            ascii::hex_value(uri[i + 2]) >= 0) {
             path.push_back(static_cast<char>(ascii::hex_value(uri[i + 1]) * 16 + ascii::hex_value(uri[i + 2])));
             i += 2;
         } else {

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "tl/base/log.hpp"
 #include "fs.hpp"
+#include "tl/base/log.hpp"
 
 namespace tl::platform {
 
@@ -28,7 +28,7 @@ std::optional<std::string> env(const char* name) {
 std::optional<std::string> passwd_home() {
     long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
     std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
-    struct passwd entry{};
+    struct passwd entry {};
     struct passwd* found = nullptr;
     if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr)
         return std::nullopt;
@@ -56,7 +56,7 @@ std::string folder_name(std::string_view app_name) {
 // real directory of ours, private to us.
 bool claim_private_folder(const fs::path& folder) {
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    struct stat st{};
+    struct stat st {};
     if (::lstat(folder.c_str(), &st) != 0) return false;
     if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) return false;
     if ((st.st_mode & 077) != 0 && ::chmod(folder.c_str(), 0700) != 0) return false;

@@ -1,9 +1,9 @@
 #include "tl/platform/error.hpp"
 
+#include <fmt/format.h>
+
 #include <cerrno>
 #include <cstring>
-
-#include <fmt/format.h>
 
 namespace tl::platform {
 

@@ -80,14 +80,12 @@ Result<void, IoError> create_dirs(const fs::path& dir) {
     return {};
 }
 
-Result<void, IoError> create_parent_dirs(const fs::path& file) {
-    return create_dirs(file.parent_path());
-}
+Result<void, IoError> create_parent_dirs(const fs::path& file) { return create_dirs(file.parent_path()); }
 
 Result<std::string, ReadFailure> read_file_bounded(const fs::path& path, std::uint64_t limit) {
     // The size decides before any opening: a file above the limit is too
     // large even when it could not be opened.
-    struct stat meta{};
+    struct stat meta {};
     if (::stat(path.c_str(), &meta) != 0) return fail(ReadFailure{IoError::from_errno(errno), {}});
     if (S_ISREG(meta.st_mode) && static_cast<std::uint64_t>(meta.st_size) > limit)
         return fail(ReadFailure{{}, static_cast<std::uint64_t>(meta.st_size)});
@@ -99,7 +97,7 @@ Result<std::string, ReadFailure> read_file_bounded(const fs::path& path, std::ui
 }
 
 Result<std::string, ReadFailure> read_open_file_bounded(int fd, std::uint64_t limit) {
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd, &st) != 0) return fail(ReadFailure{IoError::from_errno(errno), {}});
     if (S_ISDIR(st.st_mode)) return fail(ReadFailure{IoError::from_errno(EISDIR), {}});
     if (!S_ISREG(st.st_mode)) return fail(ReadFailure{IoError::custom("not a regular file"), {}});

@@ -1,11 +1,10 @@
+#include <fmt/format.h>
 #include <systemd/sd-bus.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
 #include <string>
-
-#include <fmt/format.h>
 
 #include "dialog_backends.hpp"
 

@@ -1,8 +1,7 @@
 #include "tl/platform/text_file.hpp"
 
-#include "tl/base/unicode.hpp"
-
 #include "fs.hpp"
+#include "tl/base/unicode.hpp"
 
 namespace tl::platform {
 

@@ -1,16 +1,15 @@
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
-#include <fmt/format.h>
-
-#include "../lib/fs.hpp"
-#include "tl/base/unicode.hpp"
 #include "../config/record_decoder.hpp"
+#include "../lib/fs.hpp"
 #include "tl/base/log.hpp"
+#include "tl/base/unicode.hpp"
 #include "tl/core/reader.hpp"
 #include "tl/core/writer.hpp"
 #include "tl/platform/single_instance.hpp"
@@ -30,7 +29,8 @@ class FolderLock {
 public:
     explicit FolderLock(const fs::path& dir) : fd_(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
         if (fd_ >= 0) {
-            while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {}
+            while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+            }
         }
     }
     ~FolderLock() {
@@ -69,8 +69,7 @@ std::string compact_list(const std::vector<std::string>& paths) {
 
 Result<void, PlatformError> forward_open_requests(const UserDirs& dirs, std::span<const fs::path> paths) {
     if (paths.empty()) return {};
-    if (!dirs.persistent)
-        return fail(PlatformError::io(IoError::custom("no private per-user directory is available")));
+    if (!dirs.persistent) return fail(PlatformError::io(IoError::custom("no private per-user directory is available")));
     const fs::path folder = state_dir(dirs);
     const fs::path target = handover_file(dirs);
     if (auto made = detail::create_dirs(folder); !made) return fail(PlatformError::io(made.error()));
@@ -103,7 +102,7 @@ std::vector<std::string> take_open_requests(const UserDirs& dirs, HandoverWarnin
     if (!dirs.persistent) return {};
     const fs::path target = handover_file(dirs);
     // The usual case at every frame: no file, no lock taken.
-    struct stat st{};
+    struct stat st {};
     if (::stat(target.c_str(), &st) != 0 && errno == ENOENT) {
         warned.last.clear();
         return {};

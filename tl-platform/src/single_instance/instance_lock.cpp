@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -5,8 +6,6 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
-
-#include <fmt/format.h>
 
 #include "tl/platform/single_instance.hpp"
 

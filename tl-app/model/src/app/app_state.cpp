@@ -80,9 +80,7 @@ void AppState::request_next_repaint() {
     std::optional<Instant> deadline = next_wakeup();
     if (!deadline) return;
     Instant current = now();
-    Millis left = *deadline > current
-                      ? std::chrono::ceil<Millis>(*deadline - current)
-                      : Millis(0);
+    Millis left = *deadline > current ? std::chrono::ceil<Millis>(*deadline - current) : Millis(0);
     services_.host->request_repaint_after(left);
 }
 

@@ -9,8 +9,8 @@ namespace tl::app {
 namespace {
 
 // The name each key has in a shortcut text, by Key value.
-constexpr std::array<std::string_view, 15> kKeyNames = {
-    "", "O", "S", "Tab", "C", "F", "M", "T", "W", "H", "=", "-", "0", "/", "F11"};
+constexpr std::array<std::string_view, 15> kKeyNames = {"",  "O", "S", "Tab", "C", "F", "M",  "T",
+                                                        "W", "H", "=", "-",   "0", "/", "F11"};
 static_assert(kKeyNames.size() == static_cast<std::size_t>(Key::F11) + 1, "one name per key");
 static_assert(static_cast<std::size_t>(Command::About) + 1 == kCommandCount, "one row per command");
 

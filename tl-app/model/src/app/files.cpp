@@ -87,7 +87,8 @@ void AppState::save_to_path(const std::filesystem::path& path) {
     if (text.empty()) return;
     auto written = platform::write_text_file(path, text);
     if (!written) {
-        push_toast(ToastKind::Error, texts.tr("desktop.files.saveFailed", {{"message", written.error().display_text()}}));
+        push_toast(ToastKind::Error,
+                   texts.tr("desktop.files.saveFailed", {{"message", written.error().display_text()}}));
         return;
     }
     tab->file_path = path;

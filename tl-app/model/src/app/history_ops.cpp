@@ -48,7 +48,8 @@ void AppState::reload_history() {
     if (rows) {
         history.set_rows(std::move(*rows));
     } else {
-        push_toast(ToastKind::Error, texts.tr("desktop.history.loadFailed", {{"message", rows.error().display_text()}}));
+        push_toast(ToastKind::Error,
+                   texts.tr("desktop.history.loadFailed", {{"message", rows.error().display_text()}}));
     }
 }
 
@@ -60,7 +61,8 @@ void AppState::restore_history_record(const HistoryRecord& record) {
     if (!history.store_open()) return;
     auto content = history.content(record.id);
     if (!content) {
-        push_toast(ToastKind::Error, texts.tr("desktop.history.loadFailed", {{"message", content.error().display_text()}}));
+        push_toast(ToastKind::Error,
+                   texts.tr("desktop.history.loadFailed", {{"message", content.error().display_text()}}));
         return;
     }
     ToolKind tool = tool_kind_from_key(record.tool);
@@ -92,10 +94,11 @@ void AppState::poll_history() {
     bool reload = false;
     for (const HistoryWriteDone& done : history.take_done()) {
         if (done.error) {
-            push_toast(ToastKind::Error, texts.tr("desktop.history.loadFailed", {{"message", done.error->display_text()}}));
+            push_toast(ToastKind::Error,
+                       texts.tr("desktop.history.loadFailed", {{"message", done.error->display_text()}}));
         } else {
             push_toast(ToastKind::Success, texts.tr(done.kind == HistoryWriteKind::Erase ? "desktop.history.deleted"
-                                                                                          : "desktop.messages.cleared"));
+                                                                                         : "desktop.messages.cleared"));
         }
         // Listed again from what the store now holds: after a failure the
         // entry comes back.

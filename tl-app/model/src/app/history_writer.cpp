@@ -51,9 +51,9 @@ HistoryWriter::~HistoryWriter() {
     }
     thread_.join();
     if (abandoned_) {
-        TL_LOG(Warn, kTarget, "历史记录写入失败",
-               {{"error", "the program closed before the history writes finished"},
-                {"dropped", std::to_string(dropped)}});
+        TL_LOG(
+            Warn, kTarget, "历史记录写入失败",
+            {{"error", "the program closed before the history writes finished"}, {"dropped", std::to_string(dropped)}});
     }
 }
 

@@ -1,5 +1,4 @@
 #include <cstdint>
-
 #include <utility>
 #include <vector>
 
@@ -102,7 +101,7 @@ void send_due_validations(TabList& tabs, JobClient& jobs, Instant current) {
         CancelFlag flag;
         jobs.register_cancel_flag(tab->id, flag);
         jobs.send(job::Validate{JobTicket{tab->input.share(), flag, tab->id, tab->generation},
-                               tab->allow_trailing_commas, tab->allow_comments, *tab->validation_reader});
+                                tab->allow_trailing_commas, tab->allow_comments, *tab->validation_reader});
     }
 }
 

@@ -126,8 +126,7 @@ std::unique_ptr<AppState> create_app(Services services) {
     return std::make_unique<AppState>(std::move(init), services);
 }
 
-void finish_start(AppState& app, std::optional<InstanceLock> lock,
-                  const std::vector<std::filesystem::path>& files) {
+void finish_start(AppState& app, std::optional<InstanceLock> lock, const std::vector<std::filesystem::path>& files) {
     app.set_instance_lock(std::move(lock));
     for (const auto& path : files) app.open_path(path);
 }

@@ -37,8 +37,6 @@ void AppState::input_edited(Tab& tab) {
     classify_edited_text(tab);
 }
 
-void AppState::refuse_oversized_edit() {
-    push_toast(ToastKind::Error, texts.tr("desktop.messages.oversizedRejected"));
-}
+void AppState::refuse_oversized_edit() { push_toast(ToastKind::Error, texts.tr("desktop.messages.oversizedRejected")); }
 
 }  // namespace tl::app

@@ -15,8 +15,7 @@ namespace tl::app {
 
 std::uint64_t elapsed_millis(Elapsed elapsed) {
     if (elapsed.count() <= 0) return 0;
-    return static_cast<std::uint64_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
 }
 
 double change_percent(std::uint64_t input_bytes, std::uint64_t output_bytes) {
@@ -60,8 +59,8 @@ void* worker_main(void* raw) {
 
 void worker_loop(Receiver<JobRequest> jobs, Sender<JobResult> results) {
     while (auto request = jobs.recv()) {
-        JobResult result = request_ticket(*request).cancel.is_set() ? cancelled_result(*request)
-                                                                    : run_job(std::move(*request));
+        JobResult result =
+            request_ticket(*request).cancel.is_set() ? cancelled_result(*request) : run_job(std::move(*request));
         request.reset();
         if (!results.send(std::move(result))) return;
     }

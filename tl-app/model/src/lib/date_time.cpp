@@ -69,14 +69,14 @@ Result<std::int64_t, TimestampError> parse_decimal_i64(std::string_view text) {
         if (c < '0' || c > '9') return fail(error_of(TimestampError::Kind::InvalidDigit));
         const int digit = c - '0';
         if (__builtin_mul_overflow(value, 10, &value)) {
-            return fail(error_of(negative ? TimestampError::Kind::NegativeOverflow
-                                          : TimestampError::Kind::PositiveOverflow));
+            return fail(
+                error_of(negative ? TimestampError::Kind::NegativeOverflow : TimestampError::Kind::PositiveOverflow));
         }
-        const bool overflow = negative ? __builtin_sub_overflow(value, digit, &value)
-                                       : __builtin_add_overflow(value, digit, &value);
+        const bool overflow =
+            negative ? __builtin_sub_overflow(value, digit, &value) : __builtin_add_overflow(value, digit, &value);
         if (overflow) {
-            return fail(error_of(negative ? TimestampError::Kind::NegativeOverflow
-                                          : TimestampError::Kind::PositiveOverflow));
+            return fail(
+                error_of(negative ? TimestampError::Kind::NegativeOverflow : TimestampError::Kind::PositiveOverflow));
         }
     }
     return value;
@@ -88,8 +88,8 @@ Result<std::string, TimestampError> format_rfc3339(std::int64_t unix_seconds, st
     const std::int64_t magnitude = offset_seconds < 0 ? -offset_seconds : offset_seconds;
     if (magnitude / 3600 > 23) return fail(error_of(TimestampError::Kind::InvalidComponent, "offset_hour"));
     if (magnitude % 60 != 0) return fail(error_of(TimestampError::Kind::InvalidComponent, "offset_second"));
-    std::string text = fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}", t.year, t.month, t.day, t.hour, t.minute,
-                                   t.second);
+    std::string text =
+        fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}", t.year, t.month, t.day, t.hour, t.minute, t.second);
     if (offset_seconds == 0) {
         text += 'Z';
     } else {

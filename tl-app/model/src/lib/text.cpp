@@ -18,7 +18,8 @@ namespace {
 locale_t unicode_ctype() {
     static const locale_t locale = [] {
         locale_t made = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
-        return made != static_cast<locale_t>(nullptr) ? made : newlocale(LC_CTYPE_MASK, "C", static_cast<locale_t>(nullptr));
+        return made != static_cast<locale_t>(nullptr) ? made
+                                                      : newlocale(LC_CTYPE_MASK, "C", static_cast<locale_t>(nullptr));
     }();
     return locale;
 }
@@ -47,8 +48,7 @@ bool is_case_ignorable(char32_t c) {
         case 0xB7: case 0xB8: case 0x2018: case 0x2019: case 0x2024: case 0x2027:
             return true;
         // clang-format on
-        default:
-            return c >= 0x300 && c <= 0x36F;
+        default: return c >= 0x300 && c <= 0x36F;
     }
 }
 

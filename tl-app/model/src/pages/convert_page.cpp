@@ -3,7 +3,8 @@
 namespace tl::app {
 
 std::string converter_list_text(const AppState& app, std::string_view converter_key) {
-    if (const convert::ConverterInfo* info = convert::find_converter(converter_key)) return app.texts.tr(info->label_key);
+    if (const convert::ConverterInfo* info = convert::find_converter(converter_key))
+        return app.texts.tr(info->label_key);
     return std::string(converter_key);
 }
 
@@ -14,8 +15,6 @@ std::string choice_list_text(const AppState& app, const convert::OptionSpec& opt
     return std::string(stored);
 }
 
-double number_option_max(std::string_view option_key) {
-    return option_key == convert::kYamlLineWidthKey ? 200 : 32;
-}
+double number_option_max(std::string_view option_key) { return option_key == convert::kYamlLineWidthKey ? 200 : 32; }
 
 }  // namespace tl::app

@@ -73,7 +73,7 @@ std::string diff_copy_text(const core::DiffEntry& entry) {
 std::string diff_position_text(const AppState& app, const DiffPageState& state) {
     if (state.differences.empty()) return {};
     return app.texts.tr("desktop.diff.position", {{"current", std::to_string(state.selected + 1)},
-                                            {"total", std::to_string(state.differences.size())}});
+                                                  {"total", std::to_string(state.differences.size())}});
 }
 
 void run_diff_clicks(AppState& app, Tab& tab, DiffClicks clicks) {

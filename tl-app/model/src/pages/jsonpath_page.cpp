@@ -1,7 +1,7 @@
 #include "tl/app/pages/jsonpath_page.hpp"
 
-#include "tl/app/lib/text_cut.hpp"
 #include "tl/app/lib/text.hpp"
+#include "tl/app/lib/text_cut.hpp"
 #include "tl/core/writer.hpp"
 
 namespace tl::app {

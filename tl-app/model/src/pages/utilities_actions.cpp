@@ -45,30 +45,18 @@ std::string joined_lines(const std::vector<std::string>& lines) {
 void run_utilities_action(AppState& app, UtilitiesAction action, const SystemTime& time) {
     UtilitiesFields& fields = app.utilities;
     switch (action) {
-        case UtilitiesAction::EncodeUrl:
-            fields.url_output = percent_encode(fields.url_input);
-            break;
+        case UtilitiesAction::EncodeUrl: fields.url_output = percent_encode(fields.url_input); break;
         case UtilitiesAction::DecodeUrl:
             fields.url_output = decoded_or_failure(app, percent_decode(fields.url_input));
             break;
-        case UtilitiesAction::CopyUrl:
-            (void)app.copy_to_clipboard(fields.url_output);
-            break;
-        case UtilitiesAction::EncodeBase64:
-            fields.base64_output = base64_encode(fields.base64_input);
-            break;
+        case UtilitiesAction::CopyUrl: (void)app.copy_to_clipboard(fields.url_output); break;
+        case UtilitiesAction::EncodeBase64: fields.base64_output = base64_encode(fields.base64_input); break;
         case UtilitiesAction::DecodeBase64:
             fields.base64_output = decoded_or_failure(app, base64_decode(fields.base64_input));
             break;
-        case UtilitiesAction::CopyBase64:
-            (void)app.copy_to_clipboard(fields.base64_output);
-            break;
-        case UtilitiesAction::ConvertTimestamp:
-            convert(app, time);
-            break;
-        case UtilitiesAction::CurrentTime:
-            fields.timestamp_input = std::to_string(time.unix_seconds());
-            break;
+        case UtilitiesAction::CopyBase64: (void)app.copy_to_clipboard(fields.base64_output); break;
+        case UtilitiesAction::ConvertTimestamp: convert(app, time); break;
+        case UtilitiesAction::CurrentTime: fields.timestamp_input = std::to_string(time.unix_seconds()); break;
         case UtilitiesAction::GenerateUuids: {
             auto uuids = random_uuids(kUuidBatch);
             if (!uuids) {
@@ -78,9 +66,7 @@ void run_utilities_action(AppState& app, UtilitiesAction action, const SystemTim
             fields.uuids = std::move(*uuids);
             break;
         }
-        case UtilitiesAction::CopyUuids:
-            (void)app.copy_to_clipboard(joined_lines(fields.uuids));
-            break;
+        case UtilitiesAction::CopyUuids: (void)app.copy_to_clipboard(joined_lines(fields.uuids)); break;
     }
 }
 

@@ -8,9 +8,9 @@
 #include <utility>
 
 #include "tl/app/app/app_state.hpp"
+#include "tl/app/lib/text_cut.hpp"
 #include "tl/app/search/regex_search.hpp"
 #include "tl/app/search/search_worker.hpp"
-#include "tl/app/lib/text_cut.hpp"
 
 namespace tl::app {
 
@@ -222,7 +222,8 @@ void restart(SearchWorker& worker, Tab& tab) {
     SearchMatches& m = s.matches;
     // Only the input changed: the pattern compiled for the list stands.
     const bool same_text = m.search_text && *m.search_text == s.search_text;
-    const bool same_pattern = m.version && m.compiled && same_text && m.match_case == s.match_case && m.regex == s.regex;
+    const bool same_pattern =
+        m.version && m.compiled && same_text && m.match_case == s.match_case && m.regex == s.regex;
     if (!same_text) m.search_text = std::make_shared<const std::string>(s.search_text);
     m.match_case = s.match_case;
     m.regex = s.regex;
@@ -238,11 +239,13 @@ void restart(SearchWorker& worker, Tab& tab) {
     m.complete = m.compiled && !m.pattern;
     if (m.complete) return;
     auto run = std::make_shared<SearchRun>();
-    worker.post(run->cancel, [shared = run->shared, cancel = run->cancel, text = tab.input.share(),
-                              search_text = m.search_text, options = options_of(s), known = m.pattern,
-                              compiled = m.compiled]() mutable {
-        find_list(shared, cancel, text, *search_text, options, std::move(known), compiled);
-    }, true);
+    worker.post(
+        run->cancel,
+        [shared = run->shared, cancel = run->cancel, text = tab.input.share(), search_text = m.search_text,
+         options = options_of(s), known = m.pattern, compiled = m.compiled]() mutable {
+            find_list(shared, cancel, text, *search_text, options, std::move(known), compiled);
+        },
+        true);
     m.run = std::move(run);
 }
 

@@ -1,21 +1,21 @@
 #include "tl/app/shell/shell_layout.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <utility>
-#include <cmath>
 
 namespace tl::app {
 
 bool is_wide_layout(float width) { return width >= kWideLayoutWidth; }
 
-float side_bar_max_width(float width) { return std::isfinite(width) ? std::max(width * 0.4f, kSideBarWidth) : kSideBarWidth; }
+float side_bar_max_width(float width) {
+    return std::isfinite(width) ? std::max(width * 0.4f, kSideBarWidth) : kSideBarWidth;
+}
 
 namespace {
 
-float bar_height(float measured) {
-    return std::isfinite(measured) ? std::max(measured, kMinBarHeight) : kMinBarHeight;
-}
+float bar_height(float measured) { return std::isfinite(measured) ? std::max(measured, kMinBarHeight) : kMinBarHeight; }
 
 float non_negative(float value) { return std::isfinite(value) ? std::max(value, 0.0f) : 0.0f; }
 

@@ -32,7 +32,8 @@ std::string status_text(const AppState& app, const JobStatus& status) {
         case JobStatus::Kind::Idle: return app.texts.tr("desktop.status.ready");
         case JobStatus::Kind::Scheduled:
         case JobStatus::Kind::Running: return app.texts.tr("status.processing");
-        case JobStatus::Kind::Done: return app.texts.tr("desktop.status.elapsed", {{"value", std::to_string(status.elapsed_ms)}});
+        case JobStatus::Kind::Done:
+            return app.texts.tr("desktop.status.elapsed", {{"value", std::to_string(status.elapsed_ms)}});
         case JobStatus::Kind::Failed: return status.failure;
     }
     return {};
@@ -41,8 +42,8 @@ std::string status_text(const AppState& app, const JobStatus& status) {
 std::string parse_error_text(const AppState& app, const StatusSnapshot& snapshot) {
     if (!snapshot.error_kind_name) return {};
     return app.texts.tr("desktop.status.parseError", {{"line", std::to_string(snapshot.error_line)},
-                                                {"column", std::to_string(snapshot.error_column)},
-                                                {"message", *snapshot.error_kind_name}});
+                                                      {"column", std::to_string(snapshot.error_column)},
+                                                      {"message", *snapshot.error_kind_name}});
 }
 
 std::size_t indent_choice_index(IndentStyle indent) {

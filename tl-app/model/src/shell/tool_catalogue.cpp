@@ -10,8 +10,7 @@ std::vector<ToolKind> matching_tools(const Texts& texts, ToolGroup group, std::s
     std::vector<ToolKind> found;
     for (ToolKind tool : kTools) {
         if (!has_group(tool) || tool_group(tool) != group) continue;
-        if (!query.empty() &&
-            lowercase_text(texts.tr(tool_title_key(tool))).find(query) == std::string::npos &&
+        if (!query.empty() && lowercase_text(texts.tr(tool_title_key(tool))).find(query) == std::string::npos &&
             lowercase_text(texts.tr(tool_description_key(tool))).find(query) == std::string::npos) {
             continue;
         }

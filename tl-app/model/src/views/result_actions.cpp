@@ -13,8 +13,8 @@ std::string change_rate_text(double percent) { return fmt::format("{:.1f}", perc
 
 std::string byte_summary_text(const AppState& app, const ByteStats& stats) {
     return app.texts.tr("status.bytesSummary", {{"source", format_byte_size(byte_count(stats.input_bytes))},
-                                          {"result", format_byte_size(byte_count(stats.output_bytes))},
-                                          {"rate", change_rate_text(stats.change_percent)}});
+                                                {"result", format_byte_size(byte_count(stats.output_bytes))},
+                                                {"rate", change_rate_text(stats.change_percent)}});
 }
 
 void copy_tree_row_path(AppState& app, const Tab& tab, std::size_t row) {

@@ -90,8 +90,8 @@ std::string child_path(std::string_view parent_path, std::string_view key) {
     return path;
 }
 
-void flatten_tree_rows(std::vector<TreeRow>& rows, const PathSet& expanded, const JsonValue& value,
-                       PathSet::Node path, std::size_t parent_row, std::size_t depth) {
+void flatten_tree_rows(std::vector<TreeRow>& rows, const PathSet& expanded, const JsonValue& value, PathSet::Node path,
+                       std::size_t parent_row, std::size_t depth) {
     struct Frame {
         const JsonValue* value;
         std::size_t next;
@@ -117,9 +117,8 @@ void flatten_tree_rows(std::vector<TreeRow>& rows, const PathSet& expanded, cons
     }
 }
 
-void push_tree_row(std::vector<TreeRow>& rows, const PathSet& expanded, const JsonValue& value,
-                   PathSet::Node path, std::string step, std::string label, std::size_t parent_row,
-                   std::size_t depth) {
+void push_tree_row(std::vector<TreeRow>& rows, const PathSet& expanded, const JsonValue& value, PathSet::Node path,
+                   std::string step, std::string label, std::size_t parent_row, std::size_t depth) {
     if (rows.size() >= kMaxTreeRows) return;
     rows.push_back(make_row(expanded, value, path, std::move(step), std::move(label), parent_row, depth));
     if (rows.back().expanded) flatten_tree_rows(rows, expanded, value, path, rows.size() - 1, depth + 1);

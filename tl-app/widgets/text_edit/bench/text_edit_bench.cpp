@@ -113,10 +113,11 @@ void run(const char* title, const std::string& text, TextEditMode mode) {
     print("idle", bench.frames(300));
     const std::size_t size = bench.size();
     for (const auto& [label, offset] : {std::pair{std::string("typing at the start"), std::size_t{0}},
-                                         std::pair{std::string("typing in the middle"), size / 2},
-                                         std::pair{std::string("typing at the end"), size}}) {
+                                        std::pair{std::string("typing in the middle"), size / 2},
+                                        std::pair{std::string("typing at the end"), size}}) {
         const double jump = bench.caret_at(offset);
-        std::printf("  %-28s %7.3f ms\n", (std::string("jump there, ") + label.substr(label.find(' ') + 1)).c_str(), jump);
+        std::printf("  %-28s %7.3f ms\n", (std::string("jump there, ") + label.substr(label.find(' ') + 1)).c_str(),
+                    jump);
         print(label.c_str(), bench.frames(200, [&] { bench.type_one(); }));
     }
     bench.caret_at(0);

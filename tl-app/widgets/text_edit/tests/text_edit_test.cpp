@@ -96,12 +96,8 @@ TEST_F(TextEdit, AstralCharactersKeepTheirBytesAndMoveAsOne) {
         std::size_t caret;
     };
     const std::vector<Step> steps = {
-        {ImGuiKey_LeftArrow, "😀𝄞中", 8},
-        {ImGuiKey_LeftArrow, "😀𝄞中", 4},
-        {ImGuiKey_RightArrow, "😀𝄞中", 8},
-        {ImGuiKey_Backspace, "😀中", 4},
-        {ImGuiKey_Home, "😀中", 0},
-        {ImGuiKey_Delete, "中", 0},
+        {ImGuiKey_LeftArrow, "😀𝄞中", 8}, {ImGuiKey_LeftArrow, "😀𝄞中", 4}, {ImGuiKey_RightArrow, "😀𝄞中", 8},
+        {ImGuiKey_Backspace, "😀中", 4},  {ImGuiKey_Home, "😀中", 0},       {ImGuiKey_Delete, "中", 0},
         {ImGuiKey_End, "中", 3},
     };
     for (const Step& s : steps) {
@@ -167,7 +163,9 @@ TEST_F(TextEdit, WrapsAtTheWidgetWidth) {
 }
 
 TEST_F(TextEdit, SelectionByKeysAndMouse) {
-    field.text = "\xF0\x9F\x98\x80" "ab alpha beta";
+    field.text =
+        "\xF0\x9F\x98\x80"
+        "ab alpha beta";
     focus_field(field);
     key(ImGuiKey_Home, true);
     key(ImGuiKey_RightArrow, false, true);
@@ -237,9 +235,13 @@ TEST_F(TextEdit, ClipboardCopiesCutsAndPastesValidText) {
     key(ImGuiKey_X, true);
     EXPECT_EQ(field.text, "one ");
     EXPECT_STREQ(ImGui::GetClipboardText(), "two");
-    ImGui::SetClipboardText("a\xFF" "b\n😀");
+    ImGui::SetClipboardText(
+        "a\xFF"
+        "b\n😀");
     key(ImGuiKey_V, true);
-    EXPECT_EQ(field.text, "one a\xEF\xBF\xBD" "b\n😀");
+    EXPECT_EQ(field.text,
+              "one a\xEF\xBF\xBD"
+              "b\n😀");
     EXPECT_EQ(caret(), field.text.size());
     key(ImGuiKey_Z, true);
     EXPECT_EQ(field.text, "one ");
@@ -396,7 +398,9 @@ TEST_F(TextEdit, SelectRangeSelectsAndScrollsWithoutFocus) {
     EXPECT_TRUE(found);
 
     // Offsets inside a character move to its start.
-    field.text = "a\xF0\x9F\x98\x80" "b";
+    field.text =
+        "a\xF0\x9F\x98\x80"
+        "b";
     ++field.version;
     select_range(store, field.id, 2, 99);
     frame();
@@ -489,10 +493,10 @@ TEST_F(TextEdit, PressesWithinOneFrameAllCountInTheirOrder) {
     std::vector<TextInput> input = chars(U"cd");
     input.push_back(TextInput::press(ImGuiKey_LeftArrow));
     input.push_back(TextInput::press(ImGuiKey_LeftArrow, false, true));  // selects "c"
-    input.push_back(TextInput::typed(U'X'));                            // replaces it
+    input.push_back(TextInput::typed(U'X'));                             // replaces it
     input.push_back(TextInput::press(ImGuiKey_End));
     input.push_back(TextInput::typed(U'e'));
-    input.push_back(TextInput::press(ImGuiKey_Z, true));                // undoes "e"
+    input.push_back(TextInput::press(ImGuiKey_Z, true));  // undoes "e"
     frame(input);
     EXPECT_EQ(field.text, "abXd");
     EXPECT_EQ(caret(), 4u);
@@ -559,8 +563,8 @@ TEST_F(TextEdit, GutterUpToFourThousandLinesWithTheErrorLineMarked) {
         bool numbers;
         bool error;
     };
-    for (const Case c : {Case{4000, 0, true, false}, Case{4001, 0, false, false}, Case{3, 2, true, true},
-                         Case{3, 7, true, false}}) {
+    for (const Case c :
+         {Case{4000, 0, true, false}, Case{4001, 0, false, false}, Case{3, 2, true, true}, Case{3, 7, true, false}}) {
         field.text.clear();
         for (std::size_t i = 1; i < c.lines; ++i) field.text += "1\n";
         field.options.error_line = c.error_line;
@@ -621,8 +625,8 @@ TEST_F(TextEdit, ColoursOfALongLineFollowEdits) {
     field.options.height = 120.0f;
     std::string line;
     for (int i = 0; line.size() < 60000; ++i) {
-        line += "{\"k" + std::to_string(i) + "\":\"" + std::string(static_cast<std::size_t>(i % 300), 'v') + "\",\"n\":" +
-                std::to_string(i) + "},";
+        line += "{\"k" + std::to_string(i) + "\":\"" + std::string(static_cast<std::size_t>(i % 300), 'v') +
+                "\",\"n\":" + std::to_string(i) + "},";
     }
     // A string over several pieces, to be closed early further down.
     const std::size_t long_string = line.size();

@@ -69,8 +69,8 @@ TEST(PieceIndex, EditsKeepTheIndexConsistent) {
     // characters and line feeds; after each, the incrementally updated
     // index must satisfy every invariant.
     std::mt19937 random(7);
-    const std::vector<std::string> inserts = {"x", "\n", "中", "😀", "ab\ncd", std::string(5000, 'y'), "{\"k\": 1},",
-                                              std::string(9000, 'z') + "\n"};
+    const std::vector<std::string> inserts = {
+        "x", "\n", "中", "😀", "ab\ncd", std::string(5000, 'y'), "{\"k\": 1},", std::string(9000, 'z') + "\n"};
     std::string text = std::string(30000, 'q') + "\nshort\n" + std::string(12000, ',') + "\n";
     PieceIndex index;
     index.build(text);

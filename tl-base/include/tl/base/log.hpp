@@ -65,14 +65,13 @@ bool enabled(Level level, std::string_view target);
 std::string format_line(Level level, std::string_view target, std::string_view message,
                         std::initializer_list<Field> fields, bool color);
 
-void emit(Level level, std::string_view target, std::string_view message,
-          std::initializer_list<Field> fields = {});
+void emit(Level level, std::string_view target, std::string_view message, std::initializer_list<Field> fields = {});
 
 }  // namespace tl::log
 
 // TL_LOG(Warn, "tl_platform::config", "读取设置失败", {{"error", text}})
-#define TL_LOG(LEVEL, TARGET, ...)                                              \
-    do {                                                                        \
-        if (::tl::log::enabled(::tl::log::Level::LEVEL, TARGET))                \
-            ::tl::log::emit(::tl::log::Level::LEVEL, TARGET, __VA_ARGS__);      \
+#define TL_LOG(LEVEL, TARGET, ...)                                         \
+    do {                                                                   \
+        if (::tl::log::enabled(::tl::log::Level::LEVEL, TARGET))           \
+            ::tl::log::emit(::tl::log::Level::LEVEL, TARGET, __VA_ARGS__); \
     } while (0)

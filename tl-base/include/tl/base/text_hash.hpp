@@ -60,8 +60,8 @@ inline std::uint64_t load_le64(const unsigned char* p) {
 // c rounds per 8-byte word, d rounds to finish.
 template <int C, int D>
 std::uint64_t siphash(const SipKey& key, std::string_view text) {
-    detail::SipState s{key.k0 ^ 0x736f6d6570736575ULL, key.k1 ^ 0x646f72616e646f6dULL,
-                       key.k0 ^ 0x6c7967656e657261ULL, key.k1 ^ 0x7465646279746573ULL};
+    detail::SipState s{key.k0 ^ 0x736f6d6570736575ULL, key.k1 ^ 0x646f72616e646f6dULL, key.k0 ^ 0x6c7967656e657261ULL,
+                       key.k1 ^ 0x7465646279746573ULL};
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t n = text.size();
     const std::size_t whole = n & ~std::size_t{7};

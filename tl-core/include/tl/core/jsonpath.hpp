@@ -48,8 +48,8 @@ enum class JsonPathErrorKind : std::uint8_t {
 
 struct JsonPathError {
     JsonPathErrorKind kind = JsonPathErrorKind::Syntax;
-    std::string message;        // e.g. "expected ']'"; the whole text otherwise
-    std::size_t position = 0;   // byte offset into the query (Syntax only)
+    std::string message;       // e.g. "expected ']'"; the whole text otherwise
+    std::size_t position = 0;  // byte offset into the query (Syntax only)
 
     // "expected ']' at position 7", or the message alone but for Syntax.
     std::string display_text() const;

@@ -46,7 +46,9 @@ struct StackAllocator {
     T* allocate(std::size_t n) { return static_cast<T*>(allocate_stack(n * sizeof(T))); }
     void deallocate(T* data, std::size_t) noexcept { free_stack(data); }
     template <class U>
-    bool operator==(const StackAllocator<U>&) const { return true; }
+    bool operator==(const StackAllocator<U>&) const {
+        return true;
+    }
 };
 
 }  // namespace detail

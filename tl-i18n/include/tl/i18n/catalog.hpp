@@ -56,10 +56,8 @@ struct TranslationArg {
 // after another in list order. A key found nowhere yields the key itself,
 // untouched by the arguments. A key naming a group or list yields its compact
 // JSON text.
-std::string translate(const Catalog& catalog, std::string_view key,
-                      std::initializer_list<TranslationArg> args = {});
-std::string translate_args(const Catalog& catalog, std::string_view key,
-                           std::span<const TranslationArg> args);
+std::string translate(const Catalog& catalog, std::string_view key, std::initializer_list<TranslationArg> args = {});
+std::string translate_args(const Catalog& catalog, std::string_view key, std::span<const TranslationArg> args);
 
 // The texts of a list key (such as the help paragraphs), each element as text;
 // a non-list value gives a list of one text, a missing key an empty list.

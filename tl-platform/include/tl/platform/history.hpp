@@ -53,8 +53,7 @@ public:
     // ("%" and "_" act as wildcards); no query lists everything. A limit of 0
     // counts as 1. The rows come without their contents (content ''): a
     // list shows titles and sizes, and content() reads one entry's text.
-    Result<std::vector<HistoryRecord>, PlatformError> list(std::optional<std::string_view> query,
-                                                           std::uint64_t limit);
+    Result<std::vector<HistoryRecord>, PlatformError> list(std::optional<std::string_view> query, std::uint64_t limit);
     // The whole text of one entry: from the database, or from its blob file
     // (Io or FileTooLarge when that cannot be read, with a warning). Only a
     // regular file directly inside the blob folder with the store's own
@@ -63,8 +62,8 @@ public:
     Result<std::string, PlatformError> content(std::int64_t id);
     // Stores an entry and prunes the tool's oldest entries beyond max_records
     // (0 counts as 1). Returns the new id.
-    Result<std::int64_t, PlatformError> add(std::string_view tool, std::string_view title,
-                                            std::string_view content, std::uint64_t max_records);
+    Result<std::int64_t, PlatformError> add(std::string_view tool, std::string_view title, std::string_view content,
+                                            std::uint64_t max_records);
     // Deletes one entry and its blob file; an unknown id is not an error.
     Result<void, PlatformError> erase(std::int64_t id);
     // Deletes every entry and every blob file.

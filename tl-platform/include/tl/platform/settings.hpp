@@ -30,23 +30,23 @@ struct EditorSettings {
 };
 
 struct HistorySettings {
-    bool enabled = true;             // "enabled"
+    bool enabled = true;              // "enabled"
     std::uint64_t max_records = 500;  // "maxRecords": entries kept per tool
 
     bool operator==(const HistorySettings&) const = default;
 };
 
 struct Settings {
-    std::uint32_t schema_version = 1;      // "schemaVersion"; a stored 0 reads as 1
-    std::string locale = "zh-CN";          // "locale"
-    std::string theme = "system";          // "theme"
-    float font_scale = 1.0f;               // "fontScale"
-    std::uint8_t indent_size = 2;          // "indentSize"
-    bool sort_keys = false;                // "sortKeys"
-    std::vector<std::string> recent_files; // "recentFiles", newest first
-    std::uint64_t max_recent_files = 10;   // "maxRecentFiles"
-    EditorSettings editor;                 // "editor"
-    HistorySettings history;               // "history"
+    std::uint32_t schema_version = 1;       // "schemaVersion"; a stored 0 reads as 1
+    std::string locale = "zh-CN";           // "locale"
+    std::string theme = "system";           // "theme"
+    float font_scale = 1.0f;                // "fontScale"
+    std::uint8_t indent_size = 2;           // "indentSize"
+    bool sort_keys = false;                 // "sortKeys"
+    std::vector<std::string> recent_files;  // "recentFiles", newest first
+    std::uint64_t max_recent_files = 10;    // "maxRecentFiles"
+    EditorSettings editor;                  // "editor"
+    HistorySettings history;                // "history"
 
     bool operator==(const Settings&) const = default;
 };

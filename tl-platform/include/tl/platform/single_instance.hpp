@@ -55,8 +55,7 @@ Result<std::optional<InstanceLock>, PlatformError> acquire_instance_lock(std::st
 // folder). The file is replaced atomically under a unique temporary name, and
 // a list that the running instance has not taken yet is kept in front of the
 // new paths. An empty list writes nothing.
-Result<void, PlatformError> forward_open_requests(const UserDirs& dirs,
-                                                  std::span<const std::filesystem::path> paths);
+Result<void, PlatformError> forward_open_requests(const UserDirs& dirs, std::span<const std::filesystem::path> paths);
 
 // What a running instance last warned about while taking hand-overs. The
 // instance looks at every frame, and a failure that stays (a file where the

@@ -17,14 +17,14 @@
 #include "tl/app/app/history_state.hpp"
 #include "tl/app/app/job_client.hpp"
 #include "tl/app/app/preferences.hpp"
-#include "tl/app/search/search_worker.hpp"
 #include "tl/app/app/services.hpp"
-#include "tl/app/shell/shell_flags.hpp"
 #include "tl/app/app/tab_list.hpp"
 #include "tl/app/app/texts.hpp"
-#include "tl/app/toasts/toasts.hpp"
-#include "tl/app/pages/utilities_fields.hpp"
 #include "tl/app/app/window_tracker.hpp"
+#include "tl/app/pages/utilities_fields.hpp"
+#include "tl/app/search/search_worker.hpp"
+#include "tl/app/shell/shell_flags.hpp"
+#include "tl/app/toasts/toasts.hpp"
 #include "tl/platform/single_instance.hpp"
 
 namespace tl::app {
@@ -32,7 +32,7 @@ namespace tl::app {
 // The values start-up loads before the object is built.
 struct AppInit {
     i18n::Catalog catalogue;
-    platform::Settings settings;      // locale already replaced by the resolved code
+    platform::Settings settings;  // locale already replaced by the resolved code
     platform::WindowState window;
     // Where settings, window state, history and the hand-over file live.
     platform::UserDirs dirs;

@@ -36,7 +36,7 @@ public:
     // With the store open: the store's list and an entry's text, without
     // what unfinished deletes and clears remove.
     Result<std::vector<platform::HistoryRecord>, platform::PlatformError> list(std::optional<std::string_view> query,
-                                                           std::uint64_t limit);
+                                                                               std::uint64_t limit);
     Result<std::string, platform::PlatformError> content(std::int64_t id);
     // With the store open: queued for the writer. A delete or clear takes
     // the entries out of the rows at once; its outcome comes later

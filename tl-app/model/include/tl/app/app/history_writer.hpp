@@ -109,13 +109,13 @@ private:
     std::condition_variable wake_;     // work for the thread
     std::condition_variable settled_;  // a write finished, or the thread ended
     std::deque<Task> queue_;
-    bool running_ = false;  // a task taken from the queue is not published yet
+    bool running_ = false;                 // a task taken from the queue is not published yet
     std::map<std::int64_t, int> erasing_;  // entry -> deletes not finished
     int clearing_ = 0;
     std::vector<HistoryWriteDone> done_;
     std::size_t outcomes_due_ = 0;  // deletes and clears asked for and not taken
-    bool reclaim_due_ = true;  // pages an earlier run left free are given back too
-    bool unsettled_ = false;   // written since the log was last emptied (the thread's own)
+    bool reclaim_due_ = true;       // pages an earlier run left free are given back too
+    bool unsettled_ = false;        // written since the log was last emptied (the thread's own)
     bool closing_ = false;
     bool abandoned_ = false;
     bool ended_ = false;

@@ -123,8 +123,8 @@ struct Cancelled {
 }  // namespace job
 
 using JobRequest = std::variant<job::Validate, job::Format, job::Minify, job::Convert, job::Json5>;
-using JobResult = std::variant<job::Validated, job::Formatted, job::Minified, job::Converted,
-                               job::Failed, job::Cancelled>;
+using JobResult =
+    std::variant<job::Validated, job::Formatted, job::Minified, job::Converted, job::Failed, job::Cancelled>;
 
 const JobTicket& request_ticket(const JobRequest& request);
 const JobTicket& result_ticket(const JobResult& result);

@@ -26,8 +26,8 @@ inline constexpr std::size_t kMaxListedMatches = 1000;
 inline constexpr std::chrono::milliseconds kSearchSlice{6};  // SearchWorker::frame_wait
 
 struct SearchFrame {
-    bool busy = false;                // the list or a replace-all has more to do
-    std::optional<TextSplice> edit;   // a replace-all finished: the edit for the editor
+    bool busy = false;               // the list or a replace-all has more to do
+    std::optional<TextSplice> edit;  // a replace-all finished: the edit for the editor
 };
 
 // Once per frame while the bar is shown: advance_match_list on the

@@ -28,7 +28,7 @@ struct BarHeights {
 };
 
 struct ShellLayout {
-    std::optional<Rect> top_bar;   // none in focus mode
+    std::optional<Rect> top_bar;  // none in focus mode
     Rect tab_strip;
     Rect status_bar;
     std::optional<Rect> side_bar;  // none in focus mode or below the wide width

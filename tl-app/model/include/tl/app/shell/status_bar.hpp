@@ -21,7 +21,7 @@ struct StatusSnapshot {
     // The parse error's kind name ("TrailingComma"); none without an error.
     std::optional<std::string> error_kind_name;
     JobStatus status;
-    std::uint64_t input_bytes = 0;   // 0 for an oversized tab (its text is not kept)
+    std::uint64_t input_bytes = 0;  // 0 for an oversized tab (its text is not kept)
     std::uint64_t output_bytes = 0;
     bool sort_keys = false;
     core::IndentStyle indent{};

@@ -7,14 +7,14 @@
 #include <optional>
 #include <string>
 
-#include "tl/app/pages/diff_page_state.hpp"
 #include "tl/app/app/jobs.hpp"
-#include "tl/app/pages/jsonpath_page_state.hpp"
-#include "tl/app/views/line_index.hpp"
-#include "tl/app/search/search.hpp"
 #include "tl/app/app/services.hpp"
+#include "tl/app/pages/diff_page_state.hpp"
+#include "tl/app/pages/jsonpath_page_state.hpp"
+#include "tl/app/search/search.hpp"
 #include "tl/app/state/tab_text.hpp"
 #include "tl/app/state/tool_kind.hpp"
+#include "tl/app/views/line_index.hpp"
 #include "tl/app/views/tree_view_state.hpp"
 #include "tl/convert/options.hpp"
 #include "tl/core/format.hpp"

@@ -24,8 +24,8 @@ inline constexpr std::size_t kToolKindCount = 10;
 enum class ToolGroup : std::uint8_t { Core, Enhance, Convert, Utility };
 
 // Groups in display order.
-inline constexpr std::array<ToolGroup, 4> kToolGroups = {ToolGroup::Core, ToolGroup::Enhance,
-                                                         ToolGroup::Convert, ToolGroup::Utility};
+inline constexpr std::array<ToolGroup, 4> kToolGroups = {ToolGroup::Core, ToolGroup::Enhance, ToolGroup::Convert,
+                                                         ToolGroup::Utility};
 // One tool: its key, catalogue keys and group. (The window's side of a
 // tool, its icon and page, is the pages' row of the tool.)
 struct ToolRow {
@@ -90,7 +90,7 @@ enum class TextSizeMode : std::uint8_t { Normal = 0, Large = 1, Oversized = 2 };
 enum class ResultView : std::uint8_t { Text = 0, Tree = 1, Table = 2 };
 
 // Size classes of a tab's text.
-inline constexpr std::uint64_t kLargeTextBytes = 2'097'152;     // above: Large
+inline constexpr std::uint64_t kLargeTextBytes = 2'097'152;       // above: Large
 inline constexpr std::uint64_t kMaxStoredTextBytes = 67'108'864;  // above: Oversized
 
 }  // namespace tl::app

@@ -17,8 +17,8 @@ struct TableRow {
     // for a scalar document; a key of more than 2,000 characters is cut
     // with "…" (the table only shows it).
     std::string key;
-    std::string preview;          // value_preview_text of the entry's value
-    std::string_view type_name;   // "null", "boolean", "number", "string", "array", "object"
+    std::string preview;         // value_preview_text of the entry's value
+    std::string_view type_name;  // "null", "boolean", "number", "string", "array", "object"
 };
 
 // Rows of a document: one per element or member up to 2,000, one for a

@@ -37,8 +37,7 @@ void flatten_tree_rows(std::vector<TreeRow>& rows, const PathSet& expanded, cons
 // Appends one row for `value` and, when it is expanded, the rows of its
 // children. `path` is the value's own entry in `expanded`.
 void push_tree_row(std::vector<TreeRow>& rows, const PathSet& expanded, const core::JsonValue& value,
-                   PathSet::Node path, std::string step, std::string label, std::size_t parent_row,
-                   std::size_t depth);
+                   PathSet::Node path, std::string step, std::string label, std::size_t parent_row, std::size_t depth);
 
 // Puts into `expanded` the path of `value` (its entry `path`) and of every
 // array and object below it. No limit: every container is named.
