@@ -3,11 +3,13 @@
 # then everything but the window (the leaf packages, the model, and the
 # widgets, pages and shell drawn headless) under AddressSanitizer and
 # UndefinedBehaviorSanitizer, then the fuzz targets for a short bounded time.
-# Both builds treat warnings as errors (TRAVLO_WERROR).
+# Both builds treat warnings as errors (TRAVLO_WERROR), and the sources must
+# be formatted as .clang-format says.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 bash scripts/install-deps.sh
+bash scripts/check-format.sh
 
 jobs="$(nproc)"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DTRAVLO_WERROR=ON >/dev/null
