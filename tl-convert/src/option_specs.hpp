@@ -13,7 +13,7 @@
 
 namespace tl::convert {
 
-namespace spec {
+namespace declare {
 
 constexpr OptionSpec text(std::string_view key, std::string_view fallback, std::string_view label) {
     return {fallback, key, label, {}, OptionKind::Text};
@@ -29,7 +29,7 @@ constexpr OptionSpec choice(std::string_view key, std::string_view fallback, std
     return {fallback, key, label, choices, OptionKind::Select};
 }
 
-}  // namespace spec
+}  // namespace declare
 
 // The values of the choices that the converters act on.
 inline constexpr std::string_view kJsonToText = "json-to-text";
@@ -54,42 +54,45 @@ inline constexpr OptionChoice kQueryModeChoices[] = {
 
 // The first option of every two-way converter.
 inline constexpr OptionSpec kDirectionOption =
-    spec::choice("direction", kJsonToText, "convert.option.direction", kDirectionChoices);
+    declare::choice("direction", kJsonToText, "convert.option.direction", kDirectionChoices);
 
-inline constexpr OptionSpec kYamlIndent = spec::number("indent", 2, "convert.option.indent");
-inline constexpr OptionSpec kYamlLineWidth = spec::number(kYamlLineWidthKey, 0, "convert.option.lineWidth");
+inline constexpr OptionSpec kYamlIndent = declare::number("indent", 2, "convert.option.indent");
+inline constexpr OptionSpec kYamlLineWidth = declare::number(kYamlLineWidthKey, 0, "convert.option.lineWidth");
 inline constexpr OptionSpec kYamlPreserveComments =
-    spec::boolean("preserveComments", false, "convert.option.preserveComments");
+    declare::boolean("preserveComments", false, "convert.option.preserveComments");
 
-inline constexpr OptionSpec kXmlRootName = spec::text("rootName", "root", "convert.option.rootName");
-inline constexpr OptionSpec kXmlAttributePrefix = spec::text("attributePrefix", "@_", "convert.option.attributePrefix");
-inline constexpr OptionSpec kXmlArrayNodeName = spec::text("arrayNodeName", "item", "convert.option.arrayNodeName");
+inline constexpr OptionSpec kXmlRootName = declare::text("rootName", "root", "convert.option.rootName");
+inline constexpr OptionSpec kXmlAttributePrefix =
+    declare::text("attributePrefix", "@_", "convert.option.attributePrefix");
+inline constexpr OptionSpec kXmlArrayNodeName = declare::text("arrayNodeName", "item", "convert.option.arrayNodeName");
 
-inline constexpr OptionSpec kCsvDelimiter = spec::text("delimiter", ",", "convert.option.delimiter");
-inline constexpr OptionSpec kCsvHeader = spec::boolean("header", true, "convert.option.header");
-inline constexpr OptionSpec kCsvTypeInference = spec::boolean("typeInference", false, "convert.option.typeInference");
+inline constexpr OptionSpec kCsvDelimiter = declare::text("delimiter", ",", "convert.option.delimiter");
+inline constexpr OptionSpec kCsvHeader = declare::boolean("header", true, "convert.option.header");
+inline constexpr OptionSpec kCsvTypeInference =
+    declare::boolean("typeInference", false, "convert.option.typeInference");
 
-inline constexpr OptionSpec kTypeScriptRootName = spec::text("rootName", "RootObject", "convert.option.rootName");
+inline constexpr OptionSpec kTypeScriptRootName = declare::text("rootName", "RootObject", "convert.option.rootName");
 inline constexpr OptionSpec kTypeScriptExportInterface =
-    spec::boolean("exportInterface", true, "convert.option.exportInterface");
+    declare::boolean("exportInterface", true, "convert.option.exportInterface");
 inline constexpr OptionSpec kTypeScriptOptionalFields =
-    spec::boolean("optionalFields", true, "convert.option.optionalFields");
+    declare::boolean("optionalFields", true, "convert.option.optionalFields");
 
 inline constexpr OptionSpec kJavaPackageName =
-    spec::text("packageName", "com.example.model", "convert.option.packageName");
-inline constexpr OptionSpec kJavaClassName = spec::text("className", "Root", "convert.option.className");
-inline constexpr OptionSpec kJavaUseLombok = spec::boolean("useLombok", true, "convert.option.useLombok");
+    declare::text("packageName", "com.example.model", "convert.option.packageName");
+inline constexpr OptionSpec kJavaClassName = declare::text("className", "Root", "convert.option.className");
+inline constexpr OptionSpec kJavaUseLombok = declare::boolean("useLombok", true, "convert.option.useLombok");
 
-inline constexpr OptionSpec kGoRootName = spec::text("rootName", "Root", "convert.option.rootName");
-inline constexpr OptionSpec kGoUsePointer = spec::boolean("usePointer", false, "convert.option.usePointer");
-inline constexpr OptionSpec kGoJsonTag = spec::boolean("jsonTag", true, "convert.option.jsonTag");
+inline constexpr OptionSpec kGoRootName = declare::text("rootName", "Root", "convert.option.rootName");
+inline constexpr OptionSpec kGoUsePointer = declare::boolean("usePointer", false, "convert.option.usePointer");
+inline constexpr OptionSpec kGoJsonTag = declare::boolean("jsonTag", true, "convert.option.jsonTag");
 
-inline constexpr OptionSpec kSchemaDraft = spec::choice("draft", kDraft07, "convert.option.schemaDraft", kDraftChoices);
-inline constexpr OptionSpec kSchemaRequireAll = spec::boolean("requireAll", true, "convert.option.requireAll");
+inline constexpr OptionSpec kSchemaDraft =
+    declare::choice("draft", kDraft07, "convert.option.schemaDraft", kDraftChoices);
+inline constexpr OptionSpec kSchemaRequireAll = declare::boolean("requireAll", true, "convert.option.requireAll");
 
 inline constexpr OptionSpec kQueryModeOption =
-    spec::choice("mode", kQueryMode, "convert.option.queryMode", kQueryModeChoices);
-inline constexpr OptionSpec kQueryEncode = spec::boolean("encode", true, "convert.option.encode");
+    declare::choice("mode", kQueryMode, "convert.option.queryMode", kQueryModeChoices);
+inline constexpr OptionSpec kQueryEncode = declare::boolean("encode", true, "convert.option.encode");
 
 // An option's value read with the getter of its kind, under its key and with
 // its default (the default's type is checked where the registry is built).
