@@ -495,6 +495,7 @@ void Runner::event_loop() {
         } else {
             read_events(std::max(std::chrono::duration<double>(deadline - now).count(), 0.001));
         }
+        if (window_destroyed(window_)) glfwSetWindowShouldClose(window_, GLFW_TRUE);
         if (glfwWindowShouldClose(window_)) break;
         now = clock_.now();
         if (now >= next_save) {

@@ -8,12 +8,7 @@
 // Last, as it defines macros named min and max.
 #include <X11/Xlibint.h>
 
-// GLFW's native access on X11, declared here: its own header for it also
-// pulls in the RandR extension's headers, which nothing else here needs.
-extern "C" {
-Display* glfwGetX11Display(void);
-Window glfwGetX11Window(GLFWwindow* window);
-}
+#include "runner/glfw_x11.hpp"
 
 namespace tl::app::runner {
 

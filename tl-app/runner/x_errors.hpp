@@ -6,11 +6,18 @@
 // handler returns, which only logs it.
 #pragma once
 
+struct GLFWwindow;
+
 namespace tl::app::runner {
 
 // Installs our handlers. The error handler is one per process and GLFW sets
 // its own around some of its calls: this is called again after anything
 // that may have replaced it (cheap when nothing did).
 void keep_x_error_handlers();
+
+// True once the window system has refused a request on `window`'s X window
+// because it no longer exists: another program destroyed it. The window is
+// then closed, as if the user had, rather than drawn into nothing for ever.
+bool window_destroyed(GLFWwindow* window);
 
 }  // namespace tl::app::runner

@@ -780,6 +780,17 @@ TEST_F(WindowTest, LargePastesArriveAndOneOverTheLimitIsRefused) {
     EXPECT_EQ(close_window(app, id), 0) << read_text(root_ / "err.log");
 }
 
+// Another program destroys the window (as `xdotool windowclose` does): the
+// program ends as if it had been closed, instead of drawing into nothing.
+TEST_F(WindowTest, AWindowDestroyedByAnotherProgramEndsTheProgram) {
+    Process app = launch({write_doc("doc.json", "[1]").string()});
+    const std::string id = wait_window(app);
+    ASSERT_FALSE(id.empty());
+    ASSERT_EQ(tool({"xdotool", "windowclose", id}).first, 0);
+    EXPECT_EQ(wait_exit(app, 15s), std::optional<int>(0)) << read_text(root_ / "out.log");
+    EXPECT_TRUE(fs::exists(data_home() / "travlo/state/window.json"));
+}
+
 TEST_F(WindowTest, PurgeDataRemovesEverythingWithoutAWindow) {
     for (const fs::path& dir : {config_home() / "travlo", data_home() / "travlo/state", cache_home() / "travlo/history",
                                 data_home() / "ordelle"}) {
