@@ -49,13 +49,6 @@ EOF
 : > "$WORK/empty.json"
 
 export TRAVLO_LOG=warn,tl_app::runner=debug
-window_id() { xdotool search --onlyvisible --name '^Ordelle$' 2>/dev/null | head -1; }
-wait_visible() {
-    until [ -n "$(window_id)" ]; do
-        kill -0 "$1" 2>/dev/null || { echo "travlo exited early" >&2; exit 1; }
-        sleep 0.02
-    done
-}
 wiggle() {  # moves the pointer over the window until killed
     while :; do for X in 300 500 700 900; do xdotool mousemove "$X" 400; sleep 0.01; done; done
 }

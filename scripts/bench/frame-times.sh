@@ -30,13 +30,6 @@ RUNS=${RUNS:-5}
 source "$(dirname "${BASH_SOURCE[0]}")/window-env.sh"
 echo '{"a": [1, 2, 3]}' > "$WORK/doc.json"
 
-window_id() { xdotool search --onlyvisible --name '^Ordelle$' 2>/dev/null | head -1; }
-wait_visible() {
-    until [ -n "$(window_id)" ]; do
-        kill -0 "$1" 2>/dev/null || { echo "travlo exited early" >&2; exit 1; }
-        sleep 0.005
-    done
-}
 close_window() { "$CLOSE" "$(window_id)"; wait "$1"; }
 
 # Frame summary of a log: number of frames, slowest frame, longest time

@@ -23,6 +23,16 @@ if [ -n "${WINDOW_SETTINGS:-}" ]; then
 fi
 for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
 
+# The program's visible window, if any; and a wait for it while the program
+# with pid $1 runs.
+window_id() { xdotool search --onlyvisible --name '^Ordelle$' 2>/dev/null | head -1; }
+wait_visible() {
+    until [ -n "$(window_id)" ]; do
+        kill -0 "$1" 2>/dev/null || { echo "travlo exited early" >&2; exit 1; }
+        sleep 0.005
+    done
+}
+
 # The per-frame application times ("app_ms" of the runner's DEBUG events on
 # tl_app::runner) in a log read from standard input, as one summary line.
 app_ms_summary() {
