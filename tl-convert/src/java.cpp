@@ -136,7 +136,7 @@ void write_java_class(std::vector<std::string>& lines, const JavaClass& cls, std
 }  // namespace
 
 ConvertResult json_to_java(std::string_view input, const ConvertOptions& options) {
-    const std::string package(trim_unicode_space(read_text(options, kJavaPackageName)));
+    const std::string package(unicode::trim_unicode_space(read_text(options, kJavaPackageName)));
     const std::string class_name = read_text(options, kJavaClassName);
     const bool use_lombok = read_bool(options, kJavaUseLombok);
 
