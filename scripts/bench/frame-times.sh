@@ -6,8 +6,8 @@
 # Usage: scripts/bench/frame-times.sh [BUILD_DIR] [LARGE_FILE]
 #   BUILD_DIR   a build with the travlo, tl-close-window and tl-drop-files
 #               targets (default: build)
-#   LARGE_FILE  the document to open (default: /tmp/large.json, made when
-#               missing by bench/data/make-large)
+#   LARGE_FILE  the document to open, made by bench/data/make-large when
+#               missing (default: a 60 MiB one made in the run's own folder)
 #
 # Frame times come from the runner's own DEBUG events on tl_app::runner
 # (TRAVLO_LOG=tl_app::runner=debug): "ms" is the whole frame, "app_ms" the
@@ -16,18 +16,19 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 
 BUILD=${1:-build}
-LARGE=${2:-/tmp/large.json}
+LARGE=${2:-}
 TRAVLO=$BUILD/travlo/travlo
 CLOSE=$BUILD/tl-app/runner/tl-close-window
 DROP=$BUILD/tl-app/runner/tl-drop-files
 for tool in "$TRAVLO" "$CLOSE" "$DROP"; do
     [ -x "$tool" ] || { echo "missing $tool (build travlo tl-close-window tl-drop-files)" >&2; exit 1; }
 done
+RUNS=${RUNS:-5}
+source "$(dirname "${BASH_SOURCE[0]}")/window-env.sh"
+LARGE=${LARGE:-$WORK/large.json}
 if [ ! -f "$LARGE" ]; then
     "$root/bench/data/make-large" "$LARGE"
 fi
-RUNS=${RUNS:-5}
-source "$(dirname "${BASH_SOURCE[0]}")/window-env.sh"
 echo '{"a": [1, 2, 3]}' > "$WORK/doc.json"
 
 close_window() { "$CLOSE" "$(window_id)"; wait "$1"; }

@@ -5,11 +5,22 @@
 # ticked first when asked.
 #
 # Usage: [SETTLE=seconds] scripts/bench/search-paste-frames.sh BUILD_DIR FILE PATTERN_FILE [regex]
+#   FILE          the document the window opens
+#   PATTERN_FILE  the search text, pasted whole
+# The inputs of docs/perf-editor.md ("Pasting a search text") come from
+# `python3 scripts/bench/make-hostile.py DIR` (DIR as hostile.sh uses it,
+# /tmp/travlo-hostile by default):
+#   DIR/x-3k.json DIR/search-calls-5.txt regex      five levels of calls
+#   DIR/x-57m.json DIR/search-calls-6.txt regex     six levels
+#   DIR/zeros-16m.json P regex, P holding (?s:(.))*(?<=x)
+#   DIR/x-57m.json P regex, P holding .*
+#   DIR/x-3k.json DIR/literal-2m.txt                a 2,000,000-character literal
 #
 # Prints the application's part of each frame ("app_ms" of the runner's
 # DEBUG events on tl_app::runner) from the paste until the window has been
-# idle for SETTLE seconds (default 3), the longest frames, the counter's
-# last words in the log, and the program's peak memory.
+# idle for SETTLE seconds (default 3), the longest frames, and the
+# program's memory before and after (SHOT=FILE.png also saves a screenshot,
+# which shows the counter).
 set -euo pipefail
 
 BUILD=${1:?build dir}
@@ -18,8 +29,14 @@ PATTERN=${3:?pattern file}
 REGEX=${4:-}
 TRAVLO=$BUILD/travlo/travlo
 [ -x "$TRAVLO" ] || { echo "missing $TRAVLO" >&2; exit 1; }
+for input in "$FILE" "$PATTERN"; do [ -f "$input" ] || { echo "missing $input" >&2; exit 1; }; done
+command -v xclip >/dev/null || { echo "missing xclip (bash scripts/install-deps.sh)" >&2; exit 1; }
 WINDOW_SETTINGS='"locale": "en-US", "theme": "light"'
 source "$(dirname "${BASH_SOURCE[0]}")/window-env.sh"
+# xclip serves the clipboard until it is ended; it ends with the script.
+XCLIP=
+stop_xclip() { if [ -n "$XCLIP" ]; then kill "$XCLIP" 2>/dev/null || true; wait "$XCLIP" 2>/dev/null || true; fi; }
+trap 'stop_xclip; cleanup_window_env' EXIT
 
 echo "== $(basename "$FILE") ($(stat -c %s "$FILE") bytes), $(basename "$PATTERN") ($(stat -c %s "$PATTERN") bytes)${REGEX:+, regex}"
 TRAVLO_LOG=tl_app::runner=debug "$TRAVLO" "$FILE" > "$WORK/app.log" 2>&1 &
@@ -36,7 +53,9 @@ if [ -n "$REGEX" ]; then
     sleep 1
     xdotool mousemove --window "$WIN" 303 181 click 1
 fi
-xclip -selection clipboard -i < "$PATTERN"
+xclip -quiet -selection clipboard -i "$PATTERN" >/dev/null 2>&1 &
+XCLIP=$!
+until [ "$(xclip -o -selection clipboard -t TARGETS 2>/dev/null | wc -l)" -gt 0 ]; do sleep 0.05; done
 sleep 1
 MARK=$(wc -l < "$WORK/app.log")
 BEFORE=$(grep VmRSS "/proc/$APP/status" | awk '{print $2}')

@@ -2,17 +2,40 @@
 # software renderer and a fresh home folder under $WORK (made here), both
 # removed when the script exits. Settings members may be given in
 # $WINDOW_SETTINGS (JSON members merged into the default settings).
+# The display is the first free one from $XVFB_DISPLAY_FROM (default 95), so
+# that scripts run at the same time, or beside other X servers, can be kept
+# apart.
+for tool in Xvfb xdpyinfo xdotool; do
+    command -v "$tool" >/dev/null || { echo "missing $tool (bash scripts/install-deps.sh)" >&2; exit 1; }
+done
 WORK=$(mktemp -d /tmp/tl-window-bench.XXXXXX)
-D=95
-while [ -e /tmp/.X11-unix/X$D ] || [ -e /tmp/.X$D-lock ]; do D=$((D + 1)); done
-Xvfb :$D -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
-XVFB=$!
+XVFB=
 cleanup_window_env() {
-    kill "$XVFB" 2>/dev/null || true
-    wait "$XVFB" 2>/dev/null || true
+    if [ -n "$XVFB" ]; then
+        kill "$XVFB" 2>/dev/null || true
+        wait "$XVFB" 2>/dev/null || true
+    fi
     rm -rf "$WORK"
 }
 trap cleanup_window_env EXIT
+D=${XVFB_DISPLAY_FROM:-95}
+while :; do
+    while [ -e /tmp/.X11-unix/X$D ] || [ -e /tmp/.X$D-lock ]; do D=$((D + 1)); done
+    Xvfb :$D -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
+    XVFB=$!
+    # Ready once it answers; a server that ended lost the number to another.
+    for _ in $(seq 100); do
+        DISPLAY=:$D xdpyinfo >/dev/null 2>&1 && break
+        kill -0 "$XVFB" 2>/dev/null || break
+        sleep 0.05
+    done
+    kill -0 "$XVFB" 2>/dev/null && DISPLAY=:$D xdpyinfo >/dev/null 2>&1 && break
+    kill "$XVFB" 2>/dev/null || true
+    wait "$XVFB" 2>/dev/null || true
+    D=$((D + 1))
+    XVFB=
+    [ "$D" -lt "$((${XVFB_DISPLAY_FROM:-95} + 50))" ] || { echo "no display of :${XVFB_DISPLAY_FROM:-95} to +49 starts" >&2; exit 1; }
+done
 export DISPLAY=:$D LIBGL_ALWAYS_SOFTWARE=1 NO_COLOR=1
 export HOME=$WORK/home XDG_CONFIG_HOME=$WORK/home/.config XDG_DATA_HOME=$WORK/home/.local/share \
        XDG_CACHE_HOME=$WORK/home/.cache XDG_RUNTIME_DIR=$WORK/run
@@ -21,7 +44,6 @@ chmod 700 "$XDG_RUNTIME_DIR"
 if [ -n "${WINDOW_SETTINGS:-}" ]; then
     echo "{\"schemaVersion\": 1, ${WINDOW_SETTINGS}}" > "$XDG_CONFIG_HOME/travlo/settings.json"
 fi
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
 
 # The program's visible window, if any; and a wait for it while the program
 # with pid $1 runs.

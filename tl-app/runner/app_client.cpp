@@ -58,7 +58,8 @@ public:
         if (const std::optional<float> due = widgets::tooltip_due_in()) {
             runner_.request_repaint_after(std::chrono::ceil<Millis>(std::chrono::duration<float>(*due)));
         }
-        widgets::show_toasts(app_->toasts, runner_.clock().now(), runner_);
+        app_->expire_toasts();
+        widgets::show_toasts(app_->toasts);
         forget_closed_tabs();
     }
     void save() override { app_->save_hook(); }

@@ -41,9 +41,8 @@ ImU32 packed(theme::Rgb rgb) { return IM_COL32(rgb.r, rgb.g, rgb.b, 255); }
 
 }  // namespace
 
-void show_toasts(Toasts& toasts, Instant now, Host& host) {
+void show_toasts(const Toasts& toasts) {
     if (toasts.empty()) return;
-    if (!toasts.expire(now)) return;
 
     const bool dark = theme::dark_style_in_use();
     ImFont* font = theme::text_font(theme::TextStyle::Body);
@@ -107,7 +106,6 @@ void show_toasts(Toasts& toasts, Instant now, Host& host) {
         }
         y += box.size.y + gap;
     }
-    host.request_repaint_after(Toasts::kRefresh);
 }
 
 }  // namespace tl::app::widgets

@@ -1,13 +1,10 @@
 // Drawing of the toasts: the queue's notices as framed boxes in the bottom
-// right corner, above everything, taking no input.
+// right corner, above everything, taking no input. The model expires them
+// (AppState::expire_toasts); this only draws what the queue holds.
 #pragma once
 
 #include <imgui.h>
 
-#include <string_view>
-#include <vector>
-
-#include "tl/app/app/services.hpp"
 #include "tl/app/toasts/toasts.hpp"
 
 namespace tl::app::widgets {
@@ -19,8 +16,7 @@ inline constexpr float kToastMarginX = 12.0f;
 inline constexpr float kToastMarginY = 8.0f;
 inline constexpr float kToastRounding = 8.0f;
 
-// Expires old toasts, draws the rest (oldest on top) and asks the host for a
-// repaint 200 ms later while any is shown. Call last in every frame.
-void show_toasts(Toasts& toasts, Instant now, Host& host);
+// Draws every toast of the queue, oldest on top. Call last in every frame.
+void show_toasts(const Toasts& toasts);
 
 }  // namespace tl::app::widgets

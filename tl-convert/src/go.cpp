@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "converters.hpp"
+#include "named_types.hpp"
 #include "option_specs.hpp"
-#include "output.hpp"
 #include "tl/base/ascii.hpp"
 #include "tl/convert/json_input.hpp"
 #include "tl/convert/type_names.hpp"
@@ -27,17 +27,10 @@ struct GoField {
     std::string tag;  // empty: no tag
 };
 
-struct GoStruct {
-    std::string name;
-    std::vector<GoField> fields;
-};
-
 struct GoState {
-    std::vector<GoStruct> structs;
-    NameSet names;
+    NamedTypes<GoField> structs;
     bool use_pointer = false;
     bool json_tag = true;
-    OutputCount size;  // of the declarations so far
 };
 
 // A type name (as to_type_name gives it) as an exported Go identifier: each
@@ -95,32 +88,24 @@ std::string go_type_expr(const TypeShape& shape, std::string_view hint, GoState&
 
 // Shapes recurse as deep as their document, which the JSON input bounds at 512 levels.
 std::string emit_go_struct(const TypeShape& shape, std::string_view hint, GoState& state) {
-    const std::string name = claim_type_name(go_type_name(hint), state.names);
-    state.size.add(name.size() + 16);  // "type ", " struct {", "}"
-    if (state.size.over()) return name;
-    const std::size_t slot = state.structs.size();
-    state.structs.push_back(GoStruct{name, {}});
-    std::vector<GoField> fields;
-    fields.reserve(shape.fields.size());
-    NameSet field_names;
-    field_names.reserve(shape.fields.size());
-    for (const ShapeField& field : shape.fields) {
+    auto member = [&state](const std::string& struct_name, const ShapeField& field, NameSet& names) {
         GoField out;
         const std::string key_name = to_type_name(field.name);
-        out.name = claim_type_name(go_exported_name(key_name), field_names);
-        out.type = go_type_expr(field.shape, field.shape.needs_name_hint() ? name + key_name : std::string(), state);
-        if (state.size.over()) return name;
+        out.name = claim_type_name(go_exported_name(key_name), names);
+        const std::string hint = field.shape.needs_name_hint() ? struct_name + key_name : std::string();
+        out.type = go_type_expr(field.shape, hint, state);
+        if (state.structs.size.over()) return out;
         if (state.use_pointer && field.shape.kinds.size() == 1 && field.shape.kinds[0] == ShapeKind::Object &&
             !field.shape.fields.empty())
             out.type = "*" + out.type;
         if (state.json_tag) out.tag = go_json_tag(field.name);
         // "\n  ", the name, a blank, the type and, with a tag, a blank and the tag:
         // the running count must never pass the length of the real text.
-        state.size.add(4 + out.name.size() + out.type.size() + (out.tag.empty() ? 0 : 1 + out.tag.size()));
-        fields.push_back(std::move(out));
-    }
-    state.structs[slot].fields = std::move(fields);
-    return name;
+        state.structs.size.add(4 + out.name.size() + out.type.size() + (out.tag.empty() ? 0 : 1 + out.tag.size()));
+        return out;
+    };
+    // "type ", " struct {", "}"
+    return declare_named_type(go_type_name(hint), 16, shape, state.structs, member);
 }
 
 }  // namespace
@@ -139,24 +124,24 @@ ConvertResult json_to_go(std::string_view input, const ConvertOptions& options) 
     if (root.has_kind(ShapeKind::Object)) {
         emit_go_struct(root, root_name, state);
     } else {
-        const std::string alias_name = claim_type_name(go_exported_name(root_name), state.names);
+        const std::string alias_name = claim_type_name(go_exported_name(root_name), state.structs.names);
         const std::string alias_type = go_type_expr(root, root_name, state);
         alias = "type " + alias_name + " " + alias_type;
     }
 
-    if (state.size.over()) return fail(state.size.error());
+    if (state.structs.size.over()) return fail(state.structs.size.error());
 
     std::string out;
-    for (const GoStruct& s : state.structs) {
+    for (const NamedType<GoField>& s : state.structs.list) {
         if (!out.empty()) out += "\n\n";
         out += "type ";
         out += s.name;
-        if (s.fields.empty()) {
+        if (s.members.empty()) {
             out += " struct{}";
             continue;
         }
         out += " struct {";
-        for (const GoField& f : s.fields) {
+        for (const GoField& f : s.members) {
             out += "\n  ";
             out += f.name;
             out += ' ';

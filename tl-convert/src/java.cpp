@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "converters.hpp"
+#include "named_types.hpp"
 #include "option_specs.hpp"
-#include "output.hpp"
 #include "text.hpp"
 #include "tl/convert/json_input.hpp"
 #include "tl/convert/type_names.hpp"
@@ -24,16 +24,10 @@ struct JavaField {
     std::string type;
 };
 
-struct JavaClass {
-    std::string name;
-    std::vector<JavaField> fields;
-};
-
 struct JavaState {
-    std::vector<JavaClass> classes;
-    NameSet names;
+    // The length counts the declarations, not the getters and setters.
+    NamedTypes<JavaField> classes;
     bool list_used = false;
-    OutputCount size;  // of the declarations so far, getters and setters not counted
 };
 
 // The keywords, plus the literals true, false and null and the single
@@ -81,40 +75,30 @@ std::string java_type_expr(const TypeShape& shape, std::string_view hint, JavaSt
 
 // Shapes recurse as deep as their document, which the JSON input bounds at 512 levels.
 std::string build_java_class(const TypeShape& shape, std::string_view hint, JavaState& state) {
-    const std::string name = claim_type_name(java_class_name(hint), state.names);
-    state.size.add(name.size() + 24);  // "public static class ", " {", "}"
-    if (state.size.over()) return name;
-    const std::size_t slot = state.classes.size();
-    state.classes.push_back(JavaClass{name, {}});
-    std::vector<JavaField> fields;
-    fields.reserve(shape.fields.size());
-    NameSet field_names;
-    field_names.reserve(shape.fields.size());
-    for (const ShapeField& field : shape.fields) {
+    auto member = [&state](const std::string& class_name, const ShapeField& field, NameSet& names) {
         JavaField out;
-        out.name = claim_type_name(java_field_name(field.name), field_names);
-        const std::string hint = field.shape.needs_name_hint() ? name + to_type_name(field.name) : std::string();
+        out.name = claim_type_name(java_field_name(field.name), names);
+        const std::string hint = field.shape.needs_name_hint() ? class_name + to_type_name(field.name) : std::string();
         out.type = java_type_expr(field.shape, hint, state);
         // The shortest declaration line, the root class's "  private T n;" and
         // its line break: the running count must never pass the real length.
-        state.size.add(out.type.size() + out.name.size() + 13);
-        if (state.size.over()) return name;
-        fields.push_back(std::move(out));
-    }
-    state.classes[slot].fields = std::move(fields);
-    return name;
+        state.classes.size.add(out.type.size() + out.name.size() + 13);
+        return out;
+    };
+    // "public static class ", " {", "}"
+    return declare_named_type(java_class_name(hint), 24, shape, state.classes, member);
 }
 
-void write_java_class(std::vector<std::string>& lines, const JavaClass& cls, std::size_t level, bool use_lombok,
-                      std::span<const JavaClass> nested) {
+void write_java_class(std::vector<std::string>& lines, const NamedType<JavaField>& cls, std::size_t level,
+                      bool use_lombok, std::span<const NamedType<JavaField>> nested) {
     const std::string indent(level * 2, ' ');
     const std::string member = indent + "  ";
     const std::string body = indent + "    ";
     if (use_lombok) lines.push_back(indent + "@Data");
     lines.push_back(indent + (level == 0 ? "public class " : "public static class ") + cls.name + " {");
-    for (const JavaField& f : cls.fields) lines.push_back(member + "private " + f.type + " " + f.name + ";");
+    for (const JavaField& f : cls.members) lines.push_back(member + "private " + f.type + " " + f.name + ";");
     if (!use_lombok) {
-        for (const JavaField& f : cls.fields) {
+        for (const JavaField& f : cls.members) {
             const std::string cap = capitalize_first(f.name);
             lines.emplace_back();
             lines.push_back(member + "public " + f.type + " get" + cap + "() {");
@@ -126,7 +110,7 @@ void write_java_class(std::vector<std::string>& lines, const JavaClass& cls, std
             lines.push_back(member + "}");
         }
     }
-    for (const JavaClass& inner : nested) {
+    for (const NamedType<JavaField>& inner : nested) {
         lines.emplace_back();
         write_java_class(lines, inner, 1, use_lombok, {});
     }
@@ -136,7 +120,7 @@ void write_java_class(std::vector<std::string>& lines, const JavaClass& cls, std
 }  // namespace
 
 ConvertResult json_to_java(std::string_view input, const ConvertOptions& options) {
-    const std::string package(trim_unicode_space(read_text(options, kJavaPackageName)));
+    const std::string package(unicode::trim_unicode_space(read_text(options, kJavaPackageName)));
     const std::string class_name = read_text(options, kJavaClassName);
     const bool use_lombok = read_bool(options, kJavaUseLombok);
 
@@ -152,7 +136,7 @@ ConvertResult json_to_java(std::string_view input, const ConvertOptions& options
 
     JavaState state;
     build_java_class(*class_shape, class_name, state);
-    if (state.size.over()) return fail(state.size.error());
+    if (state.classes.size.over()) return fail(state.classes.size.error());
 
     std::vector<std::string> lines;
     if (!package.empty()) {
@@ -169,7 +153,7 @@ ConvertResult json_to_java(std::string_view input, const ConvertOptions& options
         imported = true;
     }
     if (imported) lines.emplace_back();
-    write_java_class(lines, state.classes.front(), 0, use_lombok, std::span(state.classes).subspan(1));
+    write_java_class(lines, state.classes.list.front(), 0, use_lombok, std::span(state.classes.list).subspan(1));
 
     std::string out;
     for (std::size_t i = 0; i < lines.size(); ++i) {

@@ -1,4 +1,5 @@
-// Every converter option, declared once: the registry row lists it (the
+// Every converter option, declared once with its key, default, label and,
+// for a number, the range its control offers: the registry row lists it (the
 // convert page draws its control and a new tab gets its default) and the
 // converter reads it by the same key and default.
 #pragma once
@@ -18,8 +19,8 @@ namespace declare {
 constexpr OptionSpec text(std::string_view key, std::string_view fallback, std::string_view label) {
     return {fallback, key, label, {}, OptionKind::Text};
 }
-constexpr OptionSpec number(std::string_view key, double fallback, std::string_view label) {
-    return {fallback, key, label, {}, OptionKind::Number};
+constexpr OptionSpec number(std::string_view key, double fallback, std::string_view label, NumberRange range) {
+    return {fallback, key, label, {}, OptionKind::Number, range};
 }
 constexpr OptionSpec boolean(std::string_view key, bool fallback, std::string_view label) {
     return {fallback, key, label, {}, OptionKind::Bool};
@@ -56,8 +57,8 @@ inline constexpr OptionChoice kQueryModeChoices[] = {
 inline constexpr OptionSpec kDirectionOption =
     declare::choice("direction", kJsonToText, "convert.option.direction", kDirectionChoices);
 
-inline constexpr OptionSpec kYamlIndent = declare::number("indent", 2, "convert.option.indent");
-inline constexpr OptionSpec kYamlLineWidth = declare::number(kYamlLineWidthKey, 0, "convert.option.lineWidth");
+inline constexpr OptionSpec kYamlIndent = declare::number("indent", 2, "convert.option.indent", {0, 32});
+inline constexpr OptionSpec kYamlLineWidth = declare::number("lineWidth", 0, "convert.option.lineWidth", {0, 200});
 inline constexpr OptionSpec kYamlPreserveComments =
     declare::boolean("preserveComments", false, "convert.option.preserveComments");
 

@@ -49,7 +49,7 @@ double get_number_option(const ConvertOptions& options, std::string_view key, do
     if (const double* d = std::get_if<double>(v)) return std::isfinite(*d) ? *d : fallback;
     if (const std::string* s = std::get_if<std::string>(v)) {
         double value = 0;
-        if (read_decimal(trim_unicode_space(*s), value)) return value;
+        if (read_decimal(unicode::trim_unicode_space(*s), value)) return value;
     }
     return fallback;
 }

@@ -40,10 +40,10 @@ constexpr OptionSpec kQueryOptions[] = {kQueryModeOption, kQueryEncode};
 constexpr ConverterAlias kQueryAliases[] = {{"json-to-query", JsonToText}};
 
 // One row per converter, in the order the convert page lists them. A new
-// converter is one more row here (with its options in option_specs.hpp and its
-// aliases above), its
-// functions in converters.hpp and its label in the catalogues; the checks
-// below refuse a row whose parts disagree.
+// converter is one more row here, its options declared in option_specs.hpp
+// and listed above with its aliases, its functions in converters.hpp and its
+// label in the catalogues; the checks below refuse a row whose parts
+// disagree.
 constexpr ConverterInfo kConverters[] = {
     {"yaml", "convert.types.yaml", kYamlOptions, Both, kYamlAliases, json_to_yaml, yaml_to_json},
     {"xml", "convert.types.xml", kXmlOptions, Both, kXmlAliases, json_to_xml, xml_to_json},
@@ -71,12 +71,19 @@ constexpr bool row_holds_together(const ConverterInfo& row) {
 }
 
 // The default has the type of the option's kind; a choice's default is one of
-// its values, and only a choice has values.
+// its values, and only a choice has values; a number's default lies in its
+// range, and only a number has one.
 constexpr bool option_holds_together(const OptionSpec& option) {
+    const bool no_range = option.range.min == 0 && option.range.max == 0;
+    if (option.kind != OptionKind::Number && !no_range) return false;
     switch (option.kind) {
         case OptionKind::Text:
             return std::holds_alternative<std::string_view>(option.default_value) && option.choices.empty();
-        case OptionKind::Number: return std::holds_alternative<double>(option.default_value) && option.choices.empty();
+        case OptionKind::Number: {
+            const double* fallback = std::get_if<double>(&option.default_value);
+            return fallback && option.choices.empty() && option.range.min < option.range.max &&
+                   option.range.min <= *fallback && *fallback <= option.range.max;
+        }
         case OptionKind::Bool: return std::holds_alternative<bool>(option.default_value) && option.choices.empty();
         case OptionKind::Select: {
             const std::string_view* fallback = std::get_if<std::string_view>(&option.default_value);

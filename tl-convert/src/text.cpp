@@ -59,7 +59,7 @@ std::pair<std::uint64_t, std::uint64_t> line_column_in_chars(std::string_view in
             column = 1;
             ++i;
         } else {
-            next_char(input, i);
+            unicode::next_char(input, i);
             ++column;
         }
     }

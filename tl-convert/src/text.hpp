@@ -15,14 +15,8 @@
 
 namespace tl::convert {
 
-// UTF-8 characters and Unicode white space, shared with the application.
-using unicode::append_utf8;
-using unicode::is_unicode_space;
-using unicode::next_char;
-using unicode::trim_unicode_space;
-
 // True when nothing but Unicode white space is in `text`.
-inline bool is_blank(std::string_view text) { return trim_unicode_space(text).empty(); }
+inline bool is_blank(std::string_view text) { return unicode::trim_unicode_space(text).empty(); }
 
 // The parts of a decimal number: an optional sign, digits with an optional
 // point (a digit on at least one side) and an optional exponent with digits.

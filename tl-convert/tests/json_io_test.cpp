@@ -120,8 +120,8 @@ TEST(JsonWriter, PrettyAndCompact) {
 }
 
 TEST(JsonDepth, ScanAndValueDepth) {
-    EXPECT_EQ(scan_nesting_depth("[[]] ]]] {\"[\\\"[\": [1]}"), 2u);
-    EXPECT_EQ(scan_nesting_depth("x"), 0u);
+    EXPECT_EQ(core::scan_nesting_depth("[[]] ]]] {\"[\\\"[\": [1]}"), 2u);
+    EXPECT_EQ(core::scan_nesting_depth("x"), 0u);
     auto doc = parse_json_input(R"([1, {"a": []}, [[2]]])");
     ASSERT_TRUE(doc);
     EXPECT_EQ(value_depth(doc->root()), 3u);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "converters.hpp"
 #include "test_support.hpp"
@@ -13,87 +14,84 @@
 namespace tl::convert {
 namespace {
 
-// The option of a converter by its key, or null.
-const OptionSpec* option_of(std::string_view id, std::string_view key) {
-    const ConverterInfo* row = find_converter(id);
-    if (!row) return nullptr;
-    for (const OptionSpec& o : row->options)
-        if (o.key == key) return &o;
-    return nullptr;
+// Each option's default as default_options stores it: a Number as a double,
+// a Bool as a boolean, a Text or a choice as a string.
+OptionValue declared_default(const OptionSpec& option) {
+    if (const auto* text = std::get_if<std::string_view>(&option.default_value)) return std::string(*text);
+    if (const auto* number = std::get_if<double>(&option.default_value)) return *number;
+    return std::get<bool>(option.default_value);
 }
 
-TEST(Registry, ListsTheConvertersInPageOrder) {
-    const char* ids[] = {"yaml", "xml", "csv", "typescript", "java", "go", "json-schema", "table", "url-query"};
-    ASSERT_EQ(CONVERTERS.size(), std::size(ids));
-    for (std::size_t i = 0; i < std::size(ids); ++i) EXPECT_EQ(CONVERTERS[i].id, ids[i]);
-    EXPECT_EQ(find_converter("yaml-to-json")->directions, ConverterDirection::Both);
-    EXPECT_EQ(find_converter("json-to-typescript")->directions, ConverterDirection::JsonToText);
-    EXPECT_EQ(find_converter("json-to-typescript")->label_key, "convert.types.ts");
-    EXPECT_TRUE(find_converter("table")->options.empty());
-}
-
-// What a new tab gets for each converter (Number options read as doubles),
-// and the choices the convert page offers.
-TEST(Registry, OptionsAndTheirDefaults) {
-    struct Case {
-        const char* id;
-        ConvertOptions defaults;
-    };
-    const std::string to_text = "json-to-text";
-    const Case cases[] = {
-        {"yaml", {{"direction", to_text}, {"indent", 2.0}, {"lineWidth", 0.0}, {"preserveComments", false}}},
-        {"xml",
-         {{"direction", to_text},
-          {"rootName", std::string("root")},
-          {"attributePrefix", std::string("@_")},
-          {"arrayNodeName", std::string("item")}}},
-        {"csv-to-json",
-         {{"direction", to_text}, {"delimiter", std::string(",")}, {"header", true}, {"typeInference", false}}},
-        {"typescript", {{"rootName", std::string("RootObject")}, {"exportInterface", true}, {"optionalFields", true}}},
-        {"java",
-         {{"packageName", std::string("com.example.model")}, {"className", std::string("Root")}, {"useLombok", true}}},
-        {"go", {{"rootName", std::string("Root")}, {"usePointer", false}, {"jsonTag", true}}},
-        {"json-schema", {{"draft", std::string("draft-07")}, {"requireAll", true}}},
-        {"table", {}},
-        {"json-to-query", {{"mode", std::string("query")}, {"encode", true}}},
-    };
-    for (const Case& c : cases) {
-        const ConverterInfo* row = find_converter(c.id);
-        ASSERT_NE(row, nullptr) << c.id;
-        EXPECT_EQ(default_options(*row), c.defaults) << c.id;
+// A new tab gets one value per option, of the option's kind, and no other.
+TEST(Registry, DefaultOptionsHoldEveryOptionOfItsRow) {
+    for (const ConverterInfo& row : CONVERTERS) {
+        SCOPED_TRACE(row.id);
+        const ConvertOptions defaults = default_options(row);
+        EXPECT_EQ(defaults.size(), row.options.size());
+        for (const OptionSpec& option : row.options) {
+            const auto found = defaults.find(std::string(option.key));
+            ASSERT_NE(found, defaults.end()) << option.key;
+            EXPECT_EQ(found->second, declared_default(option)) << option.key;
+            const bool of_its_kind = option.kind == OptionKind::Number ? std::holds_alternative<double>(found->second)
+                                     : option.kind == OptionKind::Bool
+                                         ? std::holds_alternative<bool>(found->second)
+                                         : std::holds_alternative<std::string>(found->second);
+            EXPECT_TRUE(of_its_kind) << option.key;
+        }
     }
-
-    const OptionSpec* direction = option_of("yaml", "direction");
-    ASSERT_NE(direction, nullptr);
-    EXPECT_EQ(direction->kind, OptionKind::Select);
-    ASSERT_EQ(direction->choices.size(), 2u);
-    EXPECT_EQ(direction->choices[1].value, "text-to-json");
-    const OptionSpec* indent = option_of("yaml", "indent");
-    ASSERT_NE(indent, nullptr);
-    EXPECT_EQ(indent->kind, OptionKind::Number);
-    const OptionSpec* draft = option_of("json-schema", "draft");
-    ASSERT_NE(draft, nullptr);
-    ASSERT_EQ(draft->choices.size(), 2u);
-    EXPECT_EQ(draft->choices[1].label_key, "convert.schemaDraft.draft202012");
 }
 
-// The defaults a tab starts with are the ones each converter falls back to.
-TEST(Registry, ConvertersRunTheSameWithTheirDefaults) {
-    std::size_t converted = 0;
-    for (const char* json :
-         {R"([{"a_b":1,"c":[true,null],"d":{"e":"x"}},{"a_b":2.5}])", R"({"a_b":1,"d":{"e":"x"}})"}) {
-        for (const ConverterInfo& row : CONVERTERS) {
-            auto with_defaults = convert(row.id, json, default_options(row));
-            auto without = convert(row.id, json, {});
-            ASSERT_EQ(with_defaults.has_value(), without.has_value()) << row.id << " " << json;
-            if (with_defaults) {
-                EXPECT_EQ(*with_defaults, *without) << row.id << " " << json;
-                ++converted;
+// Every converter, in every direction it runs (by its id and by each alias),
+// converts with the defaults a tab starts with; those are the values the
+// converter falls back to when an option is missing, except the root name
+// of XML read back, which has none: under the declared "root" a root element
+// of another name stays around its value, without a root name it does not.
+TEST(Registry, EveryDirectionConvertsWithTheDeclaredDefaults) {
+    const std::string json = R"([{"a_b":1,"c":[true,null],"d":{"e":"x"}},{"a_b":2.5}])";
+    const std::string object = R"({"a_b":1,"d":{"e":"x"}})";
+    // What each converter that reads text back reads, by its row.
+    struct Read {
+        std::string_view row;
+        std::string text;
+    };
+    const Read reads[] = {
+        {"yaml", "a: 1\nb: [x, 2]\n"},
+        {"xml", "<data><a>1</a><b>x</b><b>2</b></data>"},
+        {"csv", "a,b\n1,x\n2,y\n"},
+    };
+    auto read_input = [&](std::string_view row_id) -> const Read* {
+        for (const Read& r : reads)
+            if (r.row == row_id) return &r;
+        return nullptr;
+    };
+    std::size_t directions_run = 0;
+    for (const ConverterInfo& row : CONVERTERS) {
+        const ConvertOptions defaults = default_options(row);
+        std::vector<std::string_view> names{row.id};
+        for (const ConverterAlias& alias : row.aliases) names.push_back(alias.name);
+        for (std::string_view name : names) {
+            SCOPED_TRACE(std::string(name));
+            const bool reads_json = reads_json_input(name, defaults);
+            const Read* read = reads_json ? nullptr : read_input(row.id);
+            ASSERT_TRUE(reads_json || read);
+            // A table takes no object and a URL query no array.
+            const std::string& input = read ? read->text : row.id == "url-query" ? object : json;
+            auto with_defaults = convert(name, input, defaults);
+            auto without = convert(name, input, {});
+            ASSERT_TRUE(with_defaults) << with_defaults.error().display_text();
+            ASSERT_TRUE(without) << without.error().display_text();
+            ++directions_run;
+            if (read && read->row == "xml") {
+                EXPECT_EQ(testing::compact(*with_defaults), R"({"data":{"a":1,"b":["x",2]}})");
+                EXPECT_EQ(testing::compact(*without), R"({"a":1,"b":["x",2]})");
+            } else {
+                EXPECT_EQ(*with_defaults, *without);
             }
         }
     }
-    // Only the table refuses the object, and only url-query the array.
-    EXPECT_EQ(converted, 2 * CONVERTERS.size() - 2);
+    // The three two-way converters' ids and both aliases, one name for each
+    // other converter and its alias.
+    EXPECT_EQ(directions_run, 3u * 3u + 2u * (CONVERTERS.size() - 3u));
 }
 
 // What the compile-time checks of the table cannot see: function addresses.

@@ -117,8 +117,8 @@ void option_control_ui(const AppState& app, widgets::UiContext& ui, const Tab& t
     ImGui::SetNextItemWidth(width);
     switch (option.kind) {
         case OptionKind::Number: {
-            const double min = kNumberOptionMin;
-            const double max = number_option_max(option.key);
+            const double min = option.range.min;
+            const double max = option.range.max;
             // Typed values (Ctrl+click) are clamped as well as dragged ones.
             ImGui::DragScalar(("##tl-convert-number-" + key).c_str(), ImGuiDataType_Double, &std::get<double>(value),
                               1.0f, &min, &max, "%g", ImGuiSliderFlags_AlwaysClamp);

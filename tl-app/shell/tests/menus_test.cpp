@@ -4,8 +4,6 @@
 // entry, and hints that do not fit end with "…".
 #include <gtest/gtest.h>
 
-#include <imgui_internal.h>
-
 #include "shell/menus.hpp"
 #include "shell_fixture.hpp"
 #include "tl/platform/settings.hpp"

@@ -121,19 +121,11 @@ TEST_F(Labels, CharactersTheFontsCannotShowAreOneBoxEverywhere) {
     EXPECT_EQ(box_quads, 5);
 
     // A toast's message, as after copying the path of such a key.
-    class Quiet final : public Host {
-    public:
-        void request_repaint() override {}
-        void request_repaint_after(Millis) override {}
-        std::optional<InnerSize> inner_size() const override { return std::nullopt; }
-        std::vector<std::filesystem::path> take_dropped_files() override { return {}; }
-        void apply_theme(ThemeChoice, float) override {}
-    } host;
     Toasts toasts;
     const Instant now = Instant{} + std::chrono::hours(1);
     toasts.push(ToastKind::Success, "Copied path $[\"emoji\xF0\x9F\x98\x80 key\xF0\x9D\x84\x9E\"]", now);
     ImGui::NewFrame();
-    show_toasts(toasts, now, host);
+    show_toasts(toasts);
     const ImDrawList* list = ImGui::GetForegroundDrawList();
     ImGui::Render();
     int boxes = 0;

@@ -1,5 +1,5 @@
-// Drawing the toasts: nothing while the queue is empty or just expired, one
-// framed box per toast in the corner, and the 200 ms repaint while shown.
+// Drawing the toasts: nothing while the queue is empty, one framed box per
+// toast in the corner, wrapped, cut and coloured by kind.
 #include <gtest/gtest.h>
 
 #include <imgui.h>
@@ -16,26 +16,15 @@
 namespace tl::app::widgets {
 namespace {
 
-class RecordingHost final : public Host {
-public:
-    void request_repaint() override { ++immediate; }
-    void request_repaint_after(Millis delay) override { delays.push_back(delay); }
-    std::optional<InnerSize> inner_size() const override { return std::nullopt; }
-    std::vector<std::filesystem::path> take_dropped_files() override { return {}; }
-    void apply_theme(ThemeChoice, float) override {}
-    int immediate = 0;
-    std::vector<Millis> delays;
-};
-
 class ToastDrawing : public ::testing::Test {
 protected:
     void SetUp() override { testing::start_test_context(ImVec2(1000, 700)); }
     void TearDown() override { ImGui::DestroyContext(); }
 
-    // Draws one frame; returns the foreground list's rectangles' corners.
-    ImDrawList* frame(Toasts& toasts, Instant now) {
+    // Draws one frame of the toasts; returns the foreground draw list.
+    ImDrawList* frame(const Toasts& toasts) {
         ImGui::NewFrame();
-        show_toasts(toasts, now, host);
+        show_toasts(toasts);
         ImDrawList* list = ImGui::GetForegroundDrawList();
         ImGui::Render();
         return list;
@@ -53,24 +42,20 @@ protected:
         return quads;
     }
 
-    RecordingHost host;
     Instant t0 = Instant{} + std::chrono::hours(1);
 };
 
-TEST_F(ToastDrawing, EmptyQueueDrawsAndRequestsNothing) {
+TEST_F(ToastDrawing, EmptyQueueDrawsNothing) {
     Toasts toasts;
-    EXPECT_EQ(frame(toasts, t0)->VtxBuffer.Size, 0);
-    EXPECT_TRUE(host.delays.empty());
+    EXPECT_EQ(frame(toasts)->VtxBuffer.Size, 0);
 }
 
-TEST_F(ToastDrawing, ShownToastsRepaintUntilTheyExpire) {
+TEST_F(ToastDrawing, BoxesStayInTheCornerColumn) {
     Toasts toasts;
     toasts.push(ToastKind::Info, "older", t0);
     toasts.push(ToastKind::Error, std::string(400, 'x'), t0 + Millis(500));
-    ImDrawList* list = frame(toasts, t0 + Millis(2999));
+    ImDrawList* list = frame(toasts);
     EXPECT_GT(list->VtxBuffer.Size, 0);
-    ASSERT_EQ(host.delays.size(), 1u);
-    EXPECT_EQ(host.delays[0], Millis(200));
     // Every vertex stays inside the window, 16 points from the right and
     // bottom edges, and within the 360-point column (give or take the
     // antialiasing fringe of the frame stroke).
@@ -83,15 +68,6 @@ TEST_F(ToastDrawing, ShownToastsRepaintUntilTheyExpire) {
     EXPECT_LE(max_x, 1000.0f - 16.0f + 1.5f);
     EXPECT_LE(max_y, 700.0f - 16.0f + 1.5f);
     EXPECT_GE(min_x, 1000.0f - 16.0f - 360.0f - 1.5f);
-
-    // At exactly three seconds the first is gone, the second still shown.
-    frame(toasts, t0 + Millis(3000));
-    EXPECT_EQ(toasts.size(), 1u);
-    EXPECT_EQ(host.delays.size(), 2u);
-    // When the last one expires nothing is drawn and no repaint is asked.
-    EXPECT_EQ(frame(toasts, t0 + Millis(3500))->VtxBuffer.Size, 0);
-    EXPECT_TRUE(toasts.empty());
-    EXPECT_EQ(host.delays.size(), 2u);
 }
 
 TEST_F(ToastDrawing, TextWrapsWithinTheColumn) {
@@ -144,7 +120,7 @@ TEST_F(ToastDrawing, ColoursFollowTheStyleInUse) {
     const theme::ThemeStyles styles;
     for (bool dark : {false, true}) {
         ImGui::GetStyle() = dark ? styles.dark : styles.light;
-        ImDrawList* list = frame(toasts, t0);
+        ImDrawList* list = frame(toasts);
         const theme::Rgb fill = theme::palette::surface.pick(dark);
         const theme::Rgb text = theme::palette::success.pick(dark);
         bool saw_fill = false, saw_text = false;
@@ -174,7 +150,7 @@ TEST_F(ToastDrawing, ShortMessagesKeepTheirIcon) {
     toasts.push(ToastKind::Info, "\xE5\xB7\xB2\xE6\xB8\x85\xE7\xA9\xBA", t0);  // 已清空
     toasts.push(ToastKind::Error, "Copy result", t0);
     toasts.push(ToastKind::Error, "a message long enough to live on the heap", t0);
-    const ImDrawList* list = frame(toasts, t0);
+    const ImDrawList* list = frame(toasts);
     EXPECT_EQ(quads_of(list, font->FindGlyphNoFallback(static_cast<ImWchar>(theme::icon_codepoint(icons[0])))), 1);
     EXPECT_EQ(quads_of(list, font->FindGlyphNoFallback(static_cast<ImWchar>(theme::icon_codepoint(icons[1])))), 1);
     EXPECT_EQ(quads_of(list, font->FindGlyphNoFallback(static_cast<ImWchar>(theme::icon_codepoint(icons[2])))), 2);
@@ -185,7 +161,7 @@ TEST_F(ToastDrawing, LongMessagesAreShownCutAndKeptWhole) {
     Toasts toasts;
     toasts.push(ToastKind::Info, std::string(5000, 'x'), t0);
     const ImFont* font = ImGui::GetIO().Fonts->Fonts[0];
-    const ImDrawList* list = frame(toasts, t0);
+    const ImDrawList* list = frame(toasts);
     EXPECT_EQ(quads_of(list, font->FindGlyphNoFallback('x')), 2000);
     EXPECT_EQ(toasts.items().front().message.size(), 5000u);
 }

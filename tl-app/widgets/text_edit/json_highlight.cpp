@@ -1,10 +1,11 @@
 #include "widgets/text_edit/json_highlight.hpp"
 
-#include <oniguruma.h>
-
 #include <cstring>
+#include <optional>
 #include <string>
 
+#include "tl/core/regex.hpp"
+#include "tl/core/regex_matcher.hpp"
 #include "widgets/text_chars.hpp"
 
 namespace tl::app::widgets {
@@ -28,12 +29,9 @@ constexpr GrammarRule kJsonRules[] = {
 Grammar json_grammar() { return {"json", kJsonRules}; }
 
 struct Highlighter::Compiled {
-    regex_t* regex = nullptr;
-    OnigRegion* region = nullptr;
-    ~Compiled() {
-        if (region != nullptr) onig_region_free(region, 1);
-        if (regex != nullptr) onig_free(regex);
-    }
+    explicit Compiled(core::Regex compiled) : regex(std::move(compiled)), matcher(regex) {}
+    core::Regex regex;
+    core::RegexMatcher matcher;  // of `regex`: never moved, the compiled form lives on the heap
 };
 
 Highlighter::Highlighter(std::unique_ptr<Compiled> compiled, const Grammar& grammar)
@@ -54,17 +52,11 @@ std::unique_ptr<Highlighter> Highlighter::create(const Grammar& grammar) {
         pattern += rule.pattern;
         pattern += ")";
     }
-    auto compiled = std::make_unique<Compiled>();
-    OnigEncoding encodings[] = {ONIG_ENCODING_ASCII};
-    onig_initialize(encodings, 1);
-    OnigErrorInfo error{};
-    const auto* p = reinterpret_cast<const OnigUChar*>(pattern.data());
-    if (onig_new(&compiled->regex, p, p + pattern.size(), ONIG_OPTION_CAPTURE_GROUP, ONIG_ENCODING_ASCII,
-                 ONIG_SYNTAX_ONIGURUMA, &error) != ONIG_NORMAL) {
-        compiled->regex = nullptr;
-        return nullptr;
-    }
-    compiled->region = onig_region_new();
+    // Oniguruma's own syntax, as for every pattern the program writes; its
+    // bounds stay far above what these possessive patterns take.
+    auto regex = core::Regex::compile(pattern, {.syntax = core::RegexSyntax::Ruby, .bytes = true});
+    if (!regex) return nullptr;
+    auto compiled = std::make_unique<Compiled>(std::move(*regex));
     return std::unique_ptr<Highlighter>(new Highlighter(std::move(compiled), grammar));
 }
 
@@ -89,18 +81,11 @@ TokenCarry Highlighter::tokenize(std::string_view text, std::size_t begin, std::
 }
 
 std::size_t Highlighter::match(std::string_view text, std::size_t pos, JsonToken& token) const {
-    const auto* subject = reinterpret_cast<const OnigUChar*>(text.data());
-    const int matched = onig_match(compiled_->regex, subject, subject + text.size(), subject + pos, compiled_->region,
-                                   ONIG_OPTION_NONE);
+    const std::optional<core::RegexMatchAt> found = compiled_->matcher.match_at(text, pos);
     token = JsonToken::Invalid;
-    if (matched <= 0) return next_boundary(text, pos) - pos;
-    for (int group = 1; group < compiled_->region->num_regs; ++group) {
-        if (compiled_->region->beg[group] >= 0) {
-            token = tokens_[static_cast<std::size_t>(group - 1)];
-            break;
-        }
-    }
-    return static_cast<std::size_t>(matched);
+    if (!found || found->length == 0) return next_boundary(text, pos) - pos;
+    if (found->group > 0) token = tokens_[static_cast<std::size_t>(found->group - 1)];
+    return found->length;
 }
 
 TokenCarry Highlighter::carry_at(std::string_view text, std::size_t from, std::size_t boundary) const {

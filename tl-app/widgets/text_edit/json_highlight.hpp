@@ -1,5 +1,6 @@
-// The highlighting grammar named "json": Oniguruma patterns, one per token
-// class, tried in order at each position. A JSON line is tokenized on its
+// The highlighting grammar named "json": regular expressions in Oniguruma's
+// syntax, one per token class, tried in order at each position through the
+// core's bounded wrapper. A JSON line is tokenized on its
 // own (no token spans a line feed); a long line is tokenized piece by piece,
 // and a token that runs past a piece's end is carried into the next piece.
 #pragma once

@@ -113,9 +113,9 @@ ConvertResult csv_to_json(std::string_view input, const ConvertOptions& options)
     std::string delimiter;
     if (!option.empty()) {
         std::size_t end = 0;
-        const char32_t c = next_char(option, end);
+        const char32_t c = unicode::next_char(option, end);
         if (auto e = check_delimiter(c)) return fail(std::move(*e));
-        append_utf8(delimiter, c);
+        unicode::append_utf8(delimiter, c);
     }
     if (is_blank(input)) return fail(ConvertError::empty_input(SourceFormat::Csv));
     // Fields are copied into the JSON as they are, so the text must be UTF-8;
@@ -196,7 +196,7 @@ ConvertResult csv_to_json(std::string_view input, const ConvertOptions& options)
 ConvertResult json_to_csv(std::string_view input, const ConvertOptions& options) {
     std::string delimiter = read_text(options, kCsvDelimiter);
     std::size_t end = 0;
-    const char32_t c = delimiter.empty() ? U'\0' : next_char(delimiter, end);
+    const char32_t c = delimiter.empty() ? U'\0' : unicode::next_char(delimiter, end);
     if (delimiter.empty() || end != delimiter.size())
         return fail(ConvertError::invalid_option(kCsvDelimiter.key, "delimiter 必须是单个字符，例如 , 或 ;"));
     if (auto e = check_delimiter(c)) return fail(std::move(*e));

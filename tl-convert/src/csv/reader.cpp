@@ -173,7 +173,7 @@ TextList make_column_names(std::span<const std::string_view> cells) {
     std::string column;
     std::string name;
     for (std::size_t i = 0; i < cells.size(); ++i) {
-        std::string_view base = trim_unicode_space(cells[i]);
+        std::string_view base = unicode::trim_unicode_space(cells[i]);
         if (base.empty()) {
             column = "column" + std::to_string(i + 1);
             base = column;

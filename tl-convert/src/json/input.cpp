@@ -35,7 +35,7 @@ std::size_t value_depth(const core::JsonValue& value) {
 
 Result<core::JsonDocument, ConvertError> parse_json_input(std::string_view text) {
     if (is_blank(text)) return fail(ConvertError::empty_input(SourceFormat::Json));
-    std::size_t depth = scan_nesting_depth(text);
+    std::size_t depth = core::scan_nesting_depth(text);
     if (depth > kMaxNestingDepth) return fail(ConvertError::nesting_too_deep(depth, kMaxNestingDepth));
     // The document adopts its own copy of the text; a huge-page backed copy
     // keeps the page faults of taking it few.

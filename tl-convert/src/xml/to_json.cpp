@@ -57,7 +57,7 @@ public:
                         // The five references never decode to white space, so
                         // trimming first gives the same text and skips the
                         // decoding of the blank runs between tags.
-                        std::string_view trimmed = trim_unicode_space(e.text);
+                        std::string_view trimmed = unicode::trim_unicode_space(e.text);
                         if (!trimmed.empty()) xml::unescape_xml(trimmed, frames_[open_ - 1].text);
                     }
                     break;
@@ -359,10 +359,10 @@ ConvertResult xml_to_json(std::string_view input, const ConvertOptions& options)
     if (is_blank(input)) return fail(ConvertError::empty_input(SourceFormat::Xml));
     // Read back, the root name has no default: without one the root element
     // is not wrapped.
-    std::string root_name(trim_unicode_space(get_text_option(options, kXmlRootName.key, "")));
+    std::string root_name(unicode::trim_unicode_space(get_text_option(options, kXmlRootName.key, "")));
     std::string prefix = read_text(options, kXmlAttributePrefix);
     const std::string_view default_array_name = std::get<std::string_view>(kXmlArrayNodeName.default_value);
-    std::string array_name(trim_unicode_space(read_text(options, kXmlArrayNodeName)));
+    std::string array_name(unicode::trim_unicode_space(read_text(options, kXmlArrayNodeName)));
     if (array_name.empty()) array_name = default_array_name;
     if (!root_name.empty())
         if (auto e = xml::check_xml_name(root_name, kXmlRootName.key)) return fail(std::move(*e));

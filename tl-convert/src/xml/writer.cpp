@@ -298,10 +298,10 @@ private:
 
 ConvertResult json_to_xml(std::string_view input, const ConvertOptions& options) {
     // Names left blank take the defaults.
-    std::string root_name(trim_unicode_space(read_text(options, kXmlRootName)));
+    std::string root_name(unicode::trim_unicode_space(read_text(options, kXmlRootName)));
     if (root_name.empty()) root_name = std::get<std::string_view>(kXmlRootName.default_value);
     std::string prefix = read_text(options, kXmlAttributePrefix);
-    std::string array_name(trim_unicode_space(read_text(options, kXmlArrayNodeName)));
+    std::string array_name(unicode::trim_unicode_space(read_text(options, kXmlArrayNodeName)));
     if (array_name.empty()) array_name = std::get<std::string_view>(kXmlArrayNodeName.default_value);
     if (auto e = xml::check_xml_name(root_name, kXmlRootName.key)) return fail(std::move(*e));
     if (auto e = xml::check_xml_name(array_name, kXmlArrayNodeName.key)) return fail(std::move(*e));

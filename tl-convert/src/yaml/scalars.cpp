@@ -58,7 +58,7 @@ bool has_yaml_unprintable(std::string_view s) {
             ++i;
             continue;
         }
-        if (unprintable(next_char(s, i))) return true;
+        if (unprintable(unicode::next_char(s, i))) return true;
     }
     return false;
 }
@@ -92,7 +92,7 @@ void escape_yaml_double_quoted(std::string_view s, std::string& out) {
             continue;
         }
         std::size_t start = i;
-        char32_t c = b < 0x80 ? (++i, char32_t(b)) : next_char(s, i);
+        char32_t c = b < 0x80 ? (++i, char32_t(b)) : unicode::next_char(s, i);
         if (b >= 0x80 && !unprintable(c)) continue;
         out.append(s.data() + run, start - run);
         run = i;

@@ -79,10 +79,10 @@ LineScan scan_lines(std::string_view input, bool collect_comments) {
         }
         std::string_view content = line.substr(0, hash);
         if (hash != std::string_view::npos && collect_comments) {
-            std::string_view comment = trim_unicode_space(line.substr(hash + 1));
+            std::string_view comment = unicode::trim_unicode_space(line.substr(hash + 1));
             if (!comment.empty()) scan.comments.push_back("// " + std::string(comment));
         }
-        std::string_view trimmed = trim_unicode_space(content);
+        std::string_view trimmed = unicode::trim_unicode_space(content);
         if (!trimmed.empty() && trimmed != "---" && trimmed != "...") {
             scan.has_content = true;
             // Without comments to collect, the first content line settles it.

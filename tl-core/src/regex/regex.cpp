@@ -35,8 +35,8 @@ bool engine_ready() {
     // subexpression calls (an engine-wide setting, the same for every search
     // of the program).
     static const bool ready = [] {
-        OnigEncoding encodings[] = {ONIG_ENCODING_UTF8};
-        if (onig_initialize(encodings, 1) != ONIG_NORMAL) return false;
+        OnigEncoding encodings[] = {ONIG_ENCODING_UTF8, ONIG_ENCODING_ASCII};
+        if (onig_initialize(encodings, 2) != ONIG_NORMAL) return false;
         return onig_set_subexp_call_limit_in_search(kRegexMaxCallsPerMatch) == ONIG_NORMAL;
     }();
     return ready;
@@ -61,11 +61,11 @@ std::string engine_message(int code, OnigErrorInfo* info = nullptr) {
     return std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(std::max(length, 0)));
 }
 
-OnigRegex compile_with(std::string_view pattern, OnigOptionType flags, OnigSyntaxType* syntax, int& status,
-                       OnigErrorInfo& info) {
+OnigRegex compile_with(std::string_view pattern, OnigOptionType flags, OnigEncoding encoding, OnigSyntaxType* syntax,
+                       int& status, OnigErrorInfo& info) {
     const auto* begin = reinterpret_cast<const OnigUChar*>(pattern.data());
     OnigRegex compiled = nullptr;
-    status = onig_new(&compiled, begin, begin + pattern.size(), flags, ONIG_ENCODING_UTF8, syntax, &info);
+    status = onig_new(&compiled, begin, begin + pattern.size(), flags, encoding, syntax, &info);
     if (status != ONIG_NORMAL && compiled) {
         onig_free(compiled);
         compiled = nullptr;
@@ -124,15 +124,17 @@ Result<Regex, RegexError> Regex::compile(std::string_view pattern, RegexOptions 
         return fail(RegexError{RegexErrorKind::TooComplex, "too many repetitions"});
     }
     const OnigOptionType flags = options.ignore_case ? ONIG_OPTION_IGNORECASE : ONIG_OPTION_NONE;
+    const OnigEncoding encoding = options.bytes ? ONIG_ENCODING_ASCII : ONIG_ENCODING_UTF8;
     OnigSyntaxType* syntax = syntax_with_callouts(options.syntax);
     int status = ONIG_NORMAL;
     OnigErrorInfo info{};
-    if (OnigRegex compiled = compile_with(reading.engine_pattern, flags, syntax, status, info)) return Regex(compiled);
+    if (OnigRegex compiled = compile_with(reading.engine_pattern, flags, encoding, syntax, status, info))
+        return Regex(compiled);
     // A few patterns the engine takes refuse a callout at some place (a
     // group that holds nothing else, repeated): the pattern goes without
     // the callouts inside, or is refused with the engine's own words.
     if (reading.plain_pattern.size() != reading.engine_pattern.size()) {
-        if (OnigRegex compiled = compile_with(reading.plain_pattern, flags, syntax, status, info))
+        if (OnigRegex compiled = compile_with(reading.plain_pattern, flags, encoding, syntax, status, info))
             return Regex(compiled);
     }
     return fail(RegexError{RegexErrorKind::Invalid, engine_message(status, &info)});

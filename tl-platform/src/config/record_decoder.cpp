@@ -11,7 +11,7 @@ bool is_integer_text(std::string_view text) { return text.find_first_of(".eE") =
 
 }  // namespace
 
-std::string describe_value(const JsonValue& value) {
+std::string describe_value(const core::JsonValue& value) {
     switch (value.type()) {
         case core::JsonType::Null: return "null";
         case core::JsonType::Boolean: return fmt::format("boolean `{}`", value.as_bool() ? "true" : "false");
@@ -25,7 +25,7 @@ std::string describe_value(const JsonValue& value) {
     return "value";
 }
 
-bool decode_bool(const JsonValue& value, bool& out, std::string& error) {
+bool decode_bool(const core::JsonValue& value, bool& out, std::string& error) {
     if (!value.is_bool()) {
         error = fmt::format("invalid type: {}, expected a boolean", describe_value(value));
         return false;
@@ -34,7 +34,7 @@ bool decode_bool(const JsonValue& value, bool& out, std::string& error) {
     return true;
 }
 
-bool decode_string(const JsonValue& value, std::string& out, std::string& error) {
+bool decode_string(const core::JsonValue& value, std::string& out, std::string& error) {
     if (!value.is_string()) {
         error = fmt::format("invalid type: {}, expected a string", describe_value(value));
         return false;
@@ -43,7 +43,7 @@ bool decode_string(const JsonValue& value, std::string& out, std::string& error)
     return true;
 }
 
-bool decode_string_list(const JsonValue& value, std::vector<std::string>& out, std::string& error) {
+bool decode_string_list(const core::JsonValue& value, std::vector<std::string>& out, std::string& error) {
     if (!value.is_array()) {
         error = fmt::format("invalid type: {}, expected a sequence", describe_value(value));
         return false;
@@ -59,7 +59,7 @@ bool decode_string_list(const JsonValue& value, std::vector<std::string>& out, s
     return true;
 }
 
-bool decode_unsigned(const JsonValue& value, std::uint64_t max, std::string_view type_name, std::uint64_t& out,
+bool decode_unsigned(const core::JsonValue& value, std::uint64_t max, std::string_view type_name, std::uint64_t& out,
                      std::string& error) {
     const std::string_view text = value.number_text();
     if (!value.is_number() || !is_integer_text(text)) {
@@ -83,7 +83,7 @@ bool decode_unsigned(const JsonValue& value, std::uint64_t max, std::string_view
     return true;
 }
 
-bool decode_f32(const JsonValue& value, float& out, std::string& error) {
+bool decode_f32(const core::JsonValue& value, float& out, std::string& error) {
     if (!value.is_number()) {
         error = fmt::format("invalid type: {}, expected f32", describe_value(value));
         return false;
@@ -106,7 +106,7 @@ bool decode_f32(const JsonValue& value, float& out, std::string& error) {
     return true;
 }
 
-bool decode_optional_f32(const JsonValue& value, std::optional<float>& out, std::string& error) {
+bool decode_optional_f32(const core::JsonValue& value, std::optional<float>& out, std::string& error) {
     if (value.is_null()) {
         out.reset();
         return true;

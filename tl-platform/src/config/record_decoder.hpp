@@ -17,32 +17,30 @@
 
 namespace tl::platform::detail {
 
-using core::JsonValue;
-
 // How a value is named in error messages: "null", "boolean `true`",
 // "integer `3`", "floating point `2.5`", "string \"x\"", "sequence", "map".
-std::string describe_value(const JsonValue& value);
+std::string describe_value(const core::JsonValue& value);
 
-bool decode_bool(const JsonValue& value, bool& out, std::string& error);
-bool decode_string(const JsonValue& value, std::string& out, std::string& error);
-bool decode_string_list(const JsonValue& value, std::vector<std::string>& out, std::string& error);
+bool decode_bool(const core::JsonValue& value, bool& out, std::string& error);
+bool decode_string(const core::JsonValue& value, std::string& out, std::string& error);
+bool decode_string_list(const core::JsonValue& value, std::vector<std::string>& out, std::string& error);
 // An unsigned integer no larger than `max`, named `type_name` in errors.
-bool decode_unsigned(const JsonValue& value, std::uint64_t max, std::string_view type_name, std::uint64_t& out,
+bool decode_unsigned(const core::JsonValue& value, std::uint64_t max, std::string_view type_name, std::uint64_t& out,
                      std::string& error);
 // Any JSON number within the range of a 32-bit float.
-bool decode_f32(const JsonValue& value, float& out, std::string& error);
+bool decode_f32(const core::JsonValue& value, float& out, std::string& error);
 // null or a 32-bit float.
-bool decode_optional_f32(const JsonValue& value, std::optional<float>& out, std::string& error);
+bool decode_optional_f32(const core::JsonValue& value, std::optional<float>& out, std::string& error);
 
 template <class Record>
 struct FieldSpec {
     std::string_view key;
-    bool (*decode)(const JsonValue& value, Record& out, std::string& error);
+    bool (*decode)(const core::JsonValue& value, Record& out, std::string& error);
 };
 
 template <class Record, std::size_t N>
-bool decode_record(const JsonValue& value, std::string_view struct_name, const std::array<FieldSpec<Record>, N>& fields,
-                   Record& out, std::string& error) {
+bool decode_record(const core::JsonValue& value, std::string_view struct_name,
+                   const std::array<FieldSpec<Record>, N>& fields, Record& out, std::string& error) {
     if (value.is_object()) {
         for (const auto& member : value.members()) {
             for (const auto& field : fields) {

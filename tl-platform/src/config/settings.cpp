@@ -19,8 +19,8 @@
 namespace tl::platform {
 
 namespace fs = std::filesystem;
+using core::JsonValue;
 using detail::FieldSpec;
-using detail::JsonValue;
 
 namespace {
 

@@ -32,6 +32,10 @@ void AppState::push_toast(ToastKind kind, std::string message) {
     services_.host->request_repaint();
 }
 
+void AppState::expire_toasts() {
+    if (toasts.expire(now())) services_.host->request_repaint_after(Toasts::kRefresh);
+}
+
 std::optional<std::string> AppState::copy_to_clipboard(std::string_view text) {
     return services_.clipboard->copy_text(text);
 }

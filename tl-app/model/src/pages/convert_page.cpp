@@ -15,6 +15,4 @@ std::string choice_list_text(const AppState& app, const convert::OptionSpec& opt
     return std::string(stored);
 }
 
-double number_option_max(std::string_view option_key) { return option_key == convert::kYamlLineWidthKey ? 200 : 32; }
-
 }  // namespace tl::app

@@ -19,10 +19,6 @@ namespace tl::convert {
 // JsonSyntax with the reader's position and message.
 Result<core::JsonDocument, ConvertError> parse_json_input(std::string_view text);
 
-// The deepest bracket nesting of the raw text (brackets in strings ignored):
-// the core's pre-scan.
-using core::scan_nesting_depth;
-
 // The nesting depth of a value: scalars 0, an empty container 1. Iterative.
 std::size_t value_depth(const core::JsonValue& value);
 

@@ -39,17 +39,21 @@ struct OptionChoice {
     std::string_view label_key;
 };
 
+// The values a number option's control offers; a value typed into it is
+// clamped too. Both 0 for the other kinds.
+struct NumberRange {
+    double min = 0;
+    double max = 0;
+};
+
 struct OptionSpec {
     OptionDefault default_value;
     std::string_view key;
     std::string_view label_key;
     std::span<const OptionChoice> choices;  // empty unless kind is Select
     OptionKind kind;
+    NumberRange range{};  // for kind Number
 };
-
-// The key of the yaml converter's line-width option, for callers that treat
-// it apart (the convert page gives it a wider range).
-inline constexpr std::string_view kYamlLineWidthKey = "lineWidth";
 
 // A converter's work in one direction: the input text and the options give
 // the output text or the error.

@@ -55,6 +55,12 @@ enum class RegexSyntax : std::uint8_t {
 struct RegexOptions {
     RegexSyntax syntax = RegexSyntax::Perl;
     bool ignore_case = false;
+    // Each byte of the text is one character (the engine's ASCII encoding),
+    // for a pattern of the program's that needs to know of a byte above 0x7F
+    // only that it is not ASCII: malformed UTF-8 then matches like any other
+    // bytes. (A search still steps over a whole UTF-8 character after an
+    // empty match.)
+    bool bytes = false;
 };
 
 enum class RegexErrorKind : std::uint8_t {

@@ -137,6 +137,10 @@ public:
     // ---- notices and the system --------------------------------------------
     // Queues a notice and asks for an immediate repaint.
     void push_toast(ToastKind kind, std::string message);
+    // Frame step, after the drawing that may have queued notices: drops the
+    // expired ones and, while any is left to show, asks for a frame 200 ms
+    // later, so that each goes in time without other input.
+    void expire_toasts();
     // Puts a text on the system clipboard; the failure's display text when
     // it fails.
     std::optional<std::string> copy_to_clipboard(std::string_view text);

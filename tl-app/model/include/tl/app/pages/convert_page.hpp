@@ -1,4 +1,4 @@
-// The texts and ranges of the convert page's controls.
+// The texts of the convert page's controls.
 #pragma once
 
 #include <string>
@@ -16,10 +16,5 @@ std::string converter_list_text(const AppState& app, std::string_view converter_
 // The closed text of a choice option's list: the translated label of the
 // choice whose value is `stored`, or `stored` itself.
 std::string choice_list_text(const AppState& app, const convert::OptionSpec& option, std::string_view stored);
-
-// The range of a number option's drag value: 0 to 200 for the yaml line
-// width, 0 to 32 for every other.
-inline constexpr double kNumberOptionMin = 0;
-double number_option_max(std::string_view option_key);
 
 }  // namespace tl::app
