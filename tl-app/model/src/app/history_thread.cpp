@@ -1,41 +1,47 @@
-#include "tl/app/app/history_writer.hpp"
+#include "tl/app/app/history_thread.hpp"
 
 #include <pthread.h>
+
+#include <algorithm>
 
 #include "tl/base/log.hpp"
 
 namespace tl::app {
 
+using platform::HistoryStore;
+using platform::PlatformError;
+
 namespace {
 
 constexpr const char* kTarget = "tl_app::state";
 
+bool is_write(HistoryTaskKind kind) {
+    return kind == HistoryTaskKind::Add || kind == HistoryTaskKind::Erase || kind == HistoryTaskKind::Clear;
+}
+
 }  // namespace
 
-HistoryWriter::HistoryWriter(platform::UserDirs dirs) : dirs_(std::move(dirs)) {
+HistoryThread::HistoryThread(platform::UserDirs dirs) : dirs_(std::move(dirs)) {
     thread_ = std::thread([this] {
         pthread_setname_np(pthread_self(), "tl-history");
-        auto opened = platform::HistoryStore::open_default(dirs_);
+        // Opened at start, off every frame; a failure here is told when a
+        // request finds the store still unopenable.
+        open_store();
         {
             std::lock_guard lock(mutex_);
-            if (opened) store_.emplace(std::move(*opened));
-            else open_error_ = opened.error();
-        }
-        if (!opened) TL_LOG(Warn, kTarget, "历史记录库打开失败", {{"error", opened.error().display_text()}});
-        // Lists read their rows from this index, once it is there.
-        if (opened) {
-            if (auto indexed = store_->prepare_list_index(); !indexed)
-                TL_LOG(Warn, kTarget, "历史记录索引创建失败", {{"error", indexed.error().display_text()}});
+            started_ = true;
         }
         run();
     });
 }
 
-HistoryWriter::~HistoryWriter() {
+HistoryThread::~HistoryThread() {
     std::size_t dropped = 0;
     {
         std::unique_lock lock(mutex_);
         closing_ = true;
+        // Nobody waits for a list or a text any more.
+        std::erase_if(queue_, [](const Task& task) { return !is_write(task.kind); });
         wake_.notify_all();
         // Queued writes are finished and the space they freed given back
         // (a large clear: about a second); a lock another process holds
@@ -46,6 +52,7 @@ HistoryWriter::~HistoryWriter() {
             abandoned_ = true;
             dropped = queue_.size();
             queue_.clear();
+            stop_.store(true);
             if (store_) store_->interrupt();
         }
     }
@@ -57,69 +64,150 @@ HistoryWriter::~HistoryWriter() {
     }
 }
 
-void HistoryWriter::enqueue(Task task) {
+std::uint64_t HistoryThread::enqueue(Task task) {
     std::lock_guard lock(mutex_);
-    if (task.kind == HistoryWriteKind::Erase) ++erasing_[task.id];
-    if (task.kind == HistoryWriteKind::Clear) ++clearing_;
-    if (task.kind != HistoryWriteKind::Add) ++outcomes_due_;
+    task.ticket = next_ticket_++;
+    // An add happens on the side of a job: no frame waits for its outcome,
+    // which the next frame takes.
+    if (task.kind != HistoryTaskKind::Add) ++outcomes_due_;
+    const std::uint64_t ticket = task.ticket;
     queue_.push_back(std::move(task));
     wake_.notify_all();
+    return ticket;
 }
 
-void HistoryWriter::add(std::string tool, std::string title, SharedText content, std::uint64_t max_records) {
-    enqueue(Task{HistoryWriteKind::Add, 0, std::move(tool), std::move(title), std::move(content), max_records});
+std::uint64_t HistoryThread::add(std::string tool, std::string title, SharedText content, std::uint64_t max_records) {
+    Task task;
+    task.kind = HistoryTaskKind::Add;
+    task.tool = std::move(tool);
+    task.title = std::move(title);
+    task.content = std::move(content);
+    task.count = max_records;
+    return enqueue(std::move(task));
 }
 
-void HistoryWriter::erase(std::int64_t id) { enqueue(Task{HistoryWriteKind::Erase, id, {}, {}, {}, 0}); }
+std::uint64_t HistoryThread::list(std::optional<std::string> query, std::uint64_t limit) {
+    Task task;
+    task.kind = HistoryTaskKind::List;
+    task.has_query = query.has_value();
+    task.title = std::move(query).value_or(std::string());
+    task.count = limit;
+    return enqueue(std::move(task));
+}
 
-void HistoryWriter::clear() { enqueue(Task{HistoryWriteKind::Clear, 0, {}, {}, {}, 0}); }
+std::uint64_t HistoryThread::read(std::int64_t id) {
+    Task task;
+    task.kind = HistoryTaskKind::Read;
+    task.id = id;
+    return enqueue(std::move(task));
+}
 
-std::vector<HistoryWriteDone> HistoryWriter::take_done() {
+std::uint64_t HistoryThread::erase(std::int64_t id) {
+    Task task;
+    task.kind = HistoryTaskKind::Erase;
+    task.id = id;
+    return enqueue(std::move(task));
+}
+
+std::uint64_t HistoryThread::clear() {
+    Task task;
+    task.kind = HistoryTaskKind::Clear;
+    return enqueue(std::move(task));
+}
+
+std::vector<HistoryOutcome> HistoryThread::take_outcomes() {
     std::lock_guard lock(mutex_);
-    std::vector<HistoryWriteDone> out;
+    std::vector<HistoryOutcome> out;
     out.swap(done_);
-    outcomes_due_ -= out.size();
+    for (const HistoryOutcome& outcome : out) outcomes_due_ -= outcome.kind != HistoryTaskKind::Add ? 1 : 0;
     return out;
 }
 
-bool HistoryWriter::busy() const {
+bool HistoryThread::busy() const {
     std::lock_guard lock(mutex_);
     return outcomes_due_ > 0;
 }
 
-void HistoryWriter::wait_until_idle() {
+void HistoryThread::wait_until_idle() {
     std::unique_lock lock(mutex_);
-    settled_.wait(lock, [this] { return (queue_.empty() && !running_ && !reclaim_due_) || ended_; });
+    settled_.wait(lock, [this] { return (started_ && queue_.empty() && !running_ && !reclaim_due_) || ended_; });
 }
 
-HistoryWriteDone HistoryWriter::perform(const Task& task) {
-    HistoryWriteDone done{task.kind, task.id, std::nullopt};
-    if (!store_) {
-        done.error = open_error_;
-        if (task.kind == HistoryWriteKind::Add)
-            TL_LOG(Warn, kTarget, "历史记录写入失败", {{"error", open_error_->display_text()}});
+std::optional<PlatformError> HistoryThread::open_store() {
+    if (store_) return std::nullopt;
+    auto opened = HistoryStore::open_default(dirs_, &stop_);
+    if (!opened) return opened.error();
+    {
+        std::lock_guard lock(mutex_);
+        store_.emplace(std::move(*opened));
+        reclaim_due_ = true;
+    }
+    // Before this run adds anything: a text file no entry names is one a
+    // process killed while recording left behind.
+    if (!swept_) {
+        swept_ = true;
+        auto removed = store_->remove_unnamed_blobs();
+        if (!removed) {
+            TL_LOG(Warn, kTarget, "历史记录残留文件清理失败", {{"error", removed.error().display_text()}});
+        } else if (*removed > 0) {
+            TL_LOG(Info, kTarget, "历史记录残留文件已清理", {{"count", std::to_string(*removed)}});
+        }
+    }
+    // Lists read their rows from this index, once it is there.
+    if (auto indexed = store_->prepare_list_index(); !indexed)
+        TL_LOG(Warn, kTarget, "历史记录索引创建失败", {{"error", indexed.error().display_text()}});
+    return std::nullopt;
+}
+
+HistoryOutcome HistoryThread::perform(Task& task) {
+    HistoryOutcome done;
+    done.kind = task.kind;
+    done.ticket = task.ticket;
+    done.id = task.id;
+    if (auto failure = open_store()) {
+        // Recording happens on the side of a job: its failure is logged
+        // here and shown only by the history page.
+        if (task.kind == HistoryTaskKind::Add)
+            TL_LOG(Warn, kTarget, "历史记录库打开失败", {{"error", failure->display_text()}});
+        done.error = std::move(failure);
+        done.store_failed = true;
         return done;
     }
-    platform::HistoryStore& store = *store_;
+    HistoryStore& store = *store_;
     switch (task.kind) {
-        case HistoryWriteKind::Add: {
-            // Recording happens on the side of a job: a failure is logged
-            // here and shown nowhere.
-            auto added = store.add(task.tool, task.title, *task.content, task.max_records);
-            if (!added) TL_LOG(Warn, kTarget, "历史记录写入失败", {{"error", added.error().display_text()}});
+        case HistoryTaskKind::Add: {
+            auto added = store.add(task.tool, task.title, *task.content, task.count);
+            if (!added) {
+                TL_LOG(Warn, kTarget, "历史记录写入失败", {{"error", added.error().display_text()}});
+                done.error = added.error();
+            }
             break;
         }
-        case HistoryWriteKind::Erase:
+        case HistoryTaskKind::List: {
+            std::optional<std::string_view> query;
+            if (task.has_query) query = task.title;
+            auto rows = store.list(query, task.count);
+            if (rows) done.rows = std::move(*rows);
+            else done.error = rows.error();
+            break;
+        }
+        case HistoryTaskKind::Read: {
+            auto text = store.content(task.id);
+            if (text) done.text = std::move(*text);
+            else done.error = text.error();
+            break;
+        }
+        case HistoryTaskKind::Erase:
             if (auto erased = store.erase(task.id); !erased) done.error = erased.error();
             break;
-        case HistoryWriteKind::Clear:
+        case HistoryTaskKind::Clear:
             if (auto cleared = store.clear(); !cleared) done.error = cleared.error();
             break;
     }
     return done;
 }
 
-bool HistoryWriter::reclaim_step() {
+bool HistoryThread::reclaim_step() {
     if (!store_) return false;
     auto given = store_->reclaim_space(kReclaimPages);
     if (!given) {
@@ -140,7 +228,7 @@ bool HistoryWriter::reclaim_step() {
     return false;
 }
 
-void HistoryWriter::run() {
+void HistoryThread::run() {
     std::unique_lock lock(mutex_);
     for (;;) {
         wake_.wait(lock, [this] { return !queue_.empty() || closing_ || reclaim_due_; });
@@ -150,17 +238,15 @@ void HistoryWriter::run() {
             queue_.pop_front();
             running_ = true;
             lock.unlock();
-            HistoryWriteDone done = perform(task);
+            HistoryOutcome done = perform(task);
             task.content.reset();  // the text is the tab's: let it go before publishing
             lock.lock();
-            // Published together with what it removes, so that a read under
-            // a Pending view sees the write either pending or done.
-            if (task.kind == HistoryWriteKind::Erase && --erasing_[task.id] == 0) erasing_.erase(task.id);
-            if (task.kind == HistoryWriteKind::Clear) --clearing_;
-            if (task.kind != HistoryWriteKind::Add) done_.push_back(std::move(done));
+            done_.push_back(std::move(done));
             running_ = false;
-            reclaim_due_ = true;
-            unsettled_ = true;
+            if (is_write(task.kind)) {
+                reclaim_due_ = true;
+                unsettled_ = true;
+            }
             settled_.notify_all();
             continue;
         }

@@ -1,16 +1,19 @@
-// The history's writes off the interface thread. One thread with a
-// connection of its own takes the adds (with their pruning), deletes and
-// clears in the order they were asked for, and in its idle time gives the
-// pages they freed back to the file system in short steps, then empties the
-// write-ahead log. The interface thread reads through its own connection;
-// what a queued write removes is hidden from those reads at once.
+// The history's own thread: it holds the one connection to the store and
+// does everything that touches it, so that no frame waits for the database,
+// its lock or a text file. It opens the store when it starts (then removes
+// the text files no entry names) and, when that failed, again at each
+// request. Requests run one at a time in the order asked: adds (with their
+// pruning), lists, reads of one entry's text, deletes and clears. Each
+// gives an outcome, taken by the interface thread in the same order. In its
+// idle time the thread gives the pages that deletes freed back to the file
+// system in short steps, then empties the write-ahead log.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
-#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -24,96 +27,89 @@
 
 namespace tl::app {
 
-enum class HistoryWriteKind : std::uint8_t { Add, Erase, Clear };
+enum class HistoryTaskKind : std::uint8_t { Add, List, Read, Erase, Clear };
 
-// A finished delete or clear. (An add's failure is only logged, by the
-// writer itself.)
-struct HistoryWriteDone {
-    HistoryWriteKind kind = HistoryWriteKind::Erase;
-    std::int64_t id = 0;  // Erase: the entry
+// What one request came to.
+struct HistoryOutcome {
+    HistoryTaskKind kind = HistoryTaskKind::Add;
+    std::uint64_t ticket = 0;                   // the number the request was given
+    std::int64_t id = 0;                        // Read, Erase: the entry
+    std::vector<platform::HistoryRecord> rows;  // List
+    std::string text;                           // Read: the entry's whole text
     std::optional<platform::PlatformError> error;
+    // The store could not be opened (error says why): nothing was done.
+    bool store_failed = false;
 };
 
-class HistoryWriter {
+class HistoryThread {
 public:
     // At closing, queued writes are finished and their space given back for
     // at most this long; then the running statement is interrupted (its
     // changes rolled back) and what is still queued is dropped with a
-    // warning.
+    // warning. Lists and reads still queued are dropped at once.
     static constexpr std::chrono::milliseconds kClosingGrace{2000};
-    // Free pages given back per step (8 MB of 4 KB pages), so that a write
-    // asked for meanwhile waits for one short step at most.
+    // Free pages given back per step (8 MB of 4 KB pages), so that a request
+    // made meanwhile waits for one short step at most.
     static constexpr std::uint32_t kReclaimPages = 2048;
 
-    // Opens a store of its own on its thread (a connection used by that
-    // thread only), so that opening costs the interface thread nothing.
-    // When that fails, every write fails with the opening's error.
-    explicit HistoryWriter(platform::UserDirs dirs);
-    ~HistoryWriter();
-    HistoryWriter(const HistoryWriter&) = delete;
-    HistoryWriter& operator=(const HistoryWriter&) = delete;
+    explicit HistoryThread(platform::UserDirs dirs);
+    ~HistoryThread();
+    HistoryThread(const HistoryThread&) = delete;
+    HistoryThread& operator=(const HistoryThread&) = delete;
 
-    void add(std::string tool, std::string title, SharedText content, std::uint64_t max_records);
-    void erase(std::int64_t id);
-    void clear();
+    // Each returns the request's ticket, which its outcome carries.
+    std::uint64_t add(std::string tool, std::string title, SharedText content, std::uint64_t max_records);
+    std::uint64_t list(std::optional<std::string> query, std::uint64_t limit);
+    std::uint64_t read(std::int64_t id);
+    std::uint64_t erase(std::int64_t id);
+    std::uint64_t clear();
 
-    // The deletes and clears finished since the last call, in the order asked.
-    std::vector<HistoryWriteDone> take_done();
-    // Deletes or clears whose outcome has not been taken yet.
+    // The outcomes finished since the last call, in the order asked.
+    std::vector<HistoryOutcome> take_outcomes();
+    // Requests other than adds whose outcome has not been taken yet.
     bool busy() const;
-    // Blocks until every queued write has run and the space they freed is
-    // given back (tests and benches; never on a frame).
+    // Blocks until the store has been opened (or tried), every queued
+    // request has run and the space freed is given back (tests and benches;
+    // never on a frame).
     void wait_until_idle();
-
-    // What the writes not yet finished remove, fixed while this view lives:
-    // a read made under it agrees with it, because a write that commits
-    // meanwhile publishes its outcome only after the view is gone.
-    class Pending {
-    public:
-        // A clear is on its way: every entry there is now goes.
-        bool clearing() const { return writer_->clearing_ > 0; }
-        bool hides(std::int64_t id) const { return clearing() || writer_->erasing_.count(id) > 0; }
-        // Entries a read may find that hides() drops.
-        std::size_t erasing() const { return writer_->erasing_.size(); }
-
-    private:
-        friend class HistoryWriter;
-        explicit Pending(const HistoryWriter& writer) : writer_(&writer), lock_(writer.mutex_) {}
-        const HistoryWriter* writer_;
-        std::unique_lock<std::mutex> lock_;
-    };
-    Pending pending() const { return Pending(*this); }
 
 private:
     struct Task {
-        HistoryWriteKind kind = HistoryWriteKind::Add;
+        HistoryTaskKind kind = HistoryTaskKind::Add;
+        std::uint64_t ticket = 0;
         std::int64_t id = 0;
         std::string tool;
-        std::string title;
+        std::string title;  // Add: the title; List: the query
+        bool has_query = false;
         SharedText content;
-        std::uint64_t max_records = 0;
+        std::uint64_t count = 0;  // Add: records kept per tool; List: the limit
     };
 
-    void enqueue(Task task);
+    std::uint64_t enqueue(Task task);
     void run();
-    HistoryWriteDone perform(const Task& task);
+    // Opens the store unless it is open; the opening's failure when it fails.
+    std::optional<platform::PlatformError> open_store();
+    HistoryOutcome perform(Task& task);
     // Gives one step of free pages back; empties the log after the last.
     // Returns whether more steps are due.
     bool reclaim_step();
 
     platform::UserDirs dirs_;
-    // Set once by the thread, under the mutex, before it writes.
+    // Set (under the mutex) and used by the thread only; closing may
+    // interrupt it.
     std::optional<platform::HistoryStore> store_;
-    std::optional<platform::PlatformError> open_error_;
+    bool swept_ = false;  // the unnamed text files were looked for
+    // Cuts short a wait for another connection's lock while opening.
+    std::atomic<bool> stop_{false};
     mutable std::mutex mutex_;
     std::condition_variable wake_;     // work for the thread
-    std::condition_variable settled_;  // a write finished, or the thread ended
+    std::condition_variable settled_;  // a request finished, or the thread ended
     std::deque<Task> queue_;
-    bool running_ = false;                 // a task taken from the queue is not published yet
-    std::map<std::int64_t, int> erasing_;  // entry -> deletes not finished
-    int clearing_ = 0;
-    std::vector<HistoryWriteDone> done_;
-    std::size_t outcomes_due_ = 0;  // deletes and clears asked for and not taken
+    std::uint64_t next_ticket_ = 1;
+    bool started_ = false;  // the opening at start is over
+    bool running_ = false;  // a task taken from the queue is not published yet
+    std::vector<HistoryOutcome> done_;
+    std::size_t outcomes_due_ = 0;  // requests (not adds) whose outcome was not taken
     bool reclaim_due_ = true;       // pages an earlier run left free are given back too
     bool unsettled_ = false;        // written since the log was last emptied (the thread's own)
     bool closing_ = false;
