@@ -171,13 +171,20 @@ TEST_F(HistoryWrites, AnExclusiveLockHoldsNoFrame) {
     app.reset();
     ExclusiveLock lock(database());
     start();
+    app->set_tab_input(tab(), "[4]");
+    app->submit_format();
+    ASSERT_TRUE(pump_until([&] { return app->jobs.in_flight() == 0 && !app->tabs.any_running(); }));
+    // The format is done; its recording waits on the history thread, and
+    // frames keep coming for its outcome.
+    EXPECT_TRUE(app->history.busy());
+    EXPECT_EQ(app->next_wakeup(), clock.now() + Millis(30));
     app->reload_history();
     // Asked, not waited for: the page shows nothing while the list is on
     // its way.
     EXPECT_TRUE(app->history.listing());
     EXPECT_TRUE(app->history.busy());
     EXPECT_EQ(history_empty_text(*app), "");
-    ASSERT_TRUE(pump_until([&] { return !app->history.listing(); }, 30'000));
+    ASSERT_TRUE(pump_until([&] { return !app->history.listing(); }, 60'000));
     const std::string shown = history_empty_text(*app);
     EXPECT_EQ(shown.rfind("Failed to load history: ", 0), 0u) << shown;
     EXPECT_NE(shown.find("locked"), std::string::npos) << shown;

@@ -29,6 +29,7 @@ void AppState::record_history(std::string_view tool_key) {
     // A failure is logged there, not shown: recording happens on the side of
     // another action.
     history.add(std::string(tool_key), tab->title, tab->input.share(), history_limit(prefs.settings()));
+    request_next_repaint();
 }
 
 void AppState::reload_history() {

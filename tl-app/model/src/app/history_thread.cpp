@@ -67,9 +67,7 @@ HistoryThread::~HistoryThread() {
 std::uint64_t HistoryThread::enqueue(Task task) {
     std::lock_guard lock(mutex_);
     task.ticket = next_ticket_++;
-    // An add happens on the side of a job: no frame waits for its outcome,
-    // which the next frame takes.
-    if (task.kind != HistoryTaskKind::Add) ++outcomes_due_;
+    ++outcomes_due_;
     const std::uint64_t ticket = task.ticket;
     queue_.push_back(std::move(task));
     wake_.notify_all();
@@ -119,7 +117,7 @@ std::vector<HistoryOutcome> HistoryThread::take_outcomes() {
     std::lock_guard lock(mutex_);
     std::vector<HistoryOutcome> out;
     out.swap(done_);
-    for (const HistoryOutcome& outcome : out) outcomes_due_ -= outcome.kind != HistoryTaskKind::Add ? 1 : 0;
+    outcomes_due_ -= out.size();
     return out;
 }
 

@@ -66,7 +66,8 @@ public:
 
     // The outcomes finished since the last call, in the order asked.
     std::vector<HistoryOutcome> take_outcomes();
-    // Requests other than adds whose outcome has not been taken yet.
+    // Requests whose outcome has not been taken yet (an add's too: a store
+    // it found unopenable is what the history page shows).
     bool busy() const;
     // Blocks until the store has been opened (or tried), every queued
     // request has run and the space freed is given back (tests and benches;
@@ -109,7 +110,7 @@ private:
     bool started_ = false;  // the opening at start is over
     bool running_ = false;  // a task taken from the queue is not published yet
     std::vector<HistoryOutcome> done_;
-    std::size_t outcomes_due_ = 0;  // requests (not adds) whose outcome was not taken
+    std::size_t outcomes_due_ = 0;  // requests made whose outcome was not taken
     bool reclaim_due_ = true;       // pages an earlier run left free are given back too
     bool unsettled_ = false;        // written since the log was last emptied (the thread's own)
     bool closing_ = false;
