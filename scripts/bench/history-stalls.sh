@@ -140,18 +140,24 @@ for step in $STEPS; do
         ;;
     3)
         python3 "$root/scripts/bench/make-history-db.py" "$DATA/history.db" "$root/bench/data/twitter.json" 3 1000
-        python3 - "$DATA/history.db" <<'EOF' &
+        # Taken before the program opens the database: once another
+        # connection has it open, exclusive locking mode cannot be had.
+        python3 - "$DATA/history.db" "$WORK/locked" <<'EOF' &
 import sqlite3, sys, time
 con = sqlite3.connect(sys.argv[1], isolation_level=None)
 con.execute("PRAGMA locking_mode = EXCLUSIVE")
 con.execute("BEGIN IMMEDIATE")
 con.execute("UPDATE history SET title = title WHERE id = 1")
 con.execute("COMMIT")
+open(sys.argv[2], "w").close()
 time.sleep(30)
 con.close()
 EOF
         LOCKER=$!
-        sleep 0.5
+        until [ -e "$WORK/locked" ]; do
+            kill -0 "$LOCKER" 2>/dev/null || { echo "the lock could not be taken" >&2; exit 1; }
+            sleep 0.05
+        done
         before=$(date +%s.%N)
         launch --
         from=$(mark)
