@@ -43,7 +43,7 @@ BLOBS=$XDG_CACHE_HOME/travlo/history
 APP=
 
 fresh_home() {
-    rm -rf "$HOME"
+    rm -rf "$HOME" "$WORK/locked"
     mkdir -p "$XDG_CONFIG_HOME/travlo" "$DATA"
     echo '{"schemaVersion": 1, "locale": "en-US", "theme": "light", "history": {"enabled": true, "maxRecords": 500}}' \
         > "$XDG_CONFIG_HOME/travlo/settings.json"
@@ -182,15 +182,19 @@ EOF
         json_doc "$WORK/doc.json" 285000
         echo "4. kill -9 after a Format of a $(stat -c %s "$WORK/doc.json")-byte document"
         launch -- "$WORK/doc.json"
-        python3 - "$DATA/history.db" <<'EOF' &
+        python3 - "$DATA/history.db" "$WORK/locked" <<'EOF' &
 import sqlite3, sys, time
 con = sqlite3.connect(sys.argv[1], isolation_level=None)
 con.execute("BEGIN IMMEDIATE")
+open(sys.argv[2], "w").close()
 time.sleep(3)
 con.execute("COMMIT")
 EOF
         LOCKER=$!
-        sleep 0.5
+        until [ -e "$WORK/locked" ]; do
+            kill -0 "$LOCKER" 2>/dev/null || { echo "the lock could not be taken" >&2; exit 1; }
+            sleep 0.05
+        done
         xdotool key --window "$WIN" shift+alt+f
         sleep 0.5
         echo "  history folder before the kill: $(ls "$BLOBS" 2>/dev/null | tr '\n' ' ')"
