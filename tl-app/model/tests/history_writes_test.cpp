@@ -198,16 +198,34 @@ TEST_F(HistoryWrites, AnExclusiveLockHoldsNoFrame) {
     EXPECT_FALSE(app->history.failure());
 }
 
-// A write another program holds open does not keep the rows from being read.
-TEST_F(HistoryWrites, AWriteHeldOpenLeavesTheRowsReadable) {
-    store_entries(2);
-    app.reset();
-    WriteLock lock(database());
-    start();
-    load_history_on_first_show(*app);
-    ASSERT_TRUE(pump_until([&] { return !app->history.listing(); }));
-    EXPECT_EQ(titles(), (std::vector<std::string>{"entry 1", "entry 0"}));
-    EXPECT_FALSE(app->history.failure());
+// A write another program holds open: the rows of a database in
+// write-ahead-log mode are read meanwhile. One in rollback-journal mode
+// cannot be switched to that mode then: the page shows why, and the rows
+// come once the write is through.
+TEST_F(HistoryWrites, AWriteAnotherProgramHoldsOpen) {
+    using Titles = std::vector<std::string>;
+    for (const char* journal : {"WAL", "DELETE"}) {
+        SCOPED_TRACE(journal);
+        app.reset();
+        std::filesystem::remove_all(database().parent_path());
+        store_entries(2);
+        exec_text(database(), (std::string("PRAGMA journal_mode = ") + journal).c_str());
+        WriteLock lock(database());
+        start();
+        load_history_on_first_show(*app);
+        ASSERT_TRUE(pump_until([&] { return !app->history.listing(); }));
+        const bool readable = std::string(journal) == "WAL";
+        EXPECT_EQ(titles(), (readable ? Titles{"entry 1", "entry 0"} : Titles{}));
+        EXPECT_EQ(app->history.failure().has_value(), !readable);
+        if (!readable) {
+            const std::string shown = history_empty_text(*app);
+            EXPECT_NE(shown.find("database is locked"), std::string::npos) << shown;
+        }
+        lock.release();
+        app->reload_history();
+        settle();
+        EXPECT_EQ(titles(), (Titles{"entry 1", "entry 0"}));
+    }
 }
 
 TEST_F(HistoryWrites, AFailedDeleteBringsTheRowBack) {
