@@ -68,7 +68,7 @@ click 50 435  # the side bar's History entry
 sleep 0.3
 xdotool mousemove --window "$WIN" 600 790
 sleep 1.5
-step "first showing (the slowest frame is the one that opens the store and lists)" "$from"
+step "first showing (the rows come from the history thread, which opened the store at start)" "$from"
 
 from=$(mark)
 for _ in $(seq 10); do

@@ -67,6 +67,13 @@ TEST(CsvToJson, Records) {
         {",column1\n1,2", {}, R"([{"column1":"1","column1_2":"2"}])"},
         {"a,a,a_2\n1,2,3", {}, R"([{"a":"1","a_2":"2","a_2_2":"3"}])"},
         {" a ,b\n1,2", {}, R"([{"a":"1","b":"2"}])"},
+        // spreadsheet exports begin with a byte-order mark: one is skipped,
+        // a second one is text
+        {"\357\273\277a,b\n1,2", {}, R"([{"a":"1","b":"2"}])"},
+        {"\357\273\277\"a\",b\n1,2", {}, R"([{"a":"1","b":"2"}])"},
+        {"\357\273\277a;b\n1;2", auto_delim, R"([{"a":"1","b":"2"}])"},
+        {"\357\273\277\357\273\277a\n1", {}, "[{\"\357\273\277a\":\"1\"}]"},
+        {"a,\357\273\277b\n1,2", {}, "[{\"a\":\"1\",\"\357\273\277b\":\"2\"}]"},
         {"1,2\n3", no_header, R"([{"column1":"1","column2":"2"},{"column1":"3","column2":""}])"},
         // type inference
         {"a,b,c,d,e,f\n1,-2.5e3,0,-0,1.50,1e21", infer, R"([{"a":1,"b":-2500,"c":0,"d":0,"e":1.5,"f":1e+21}])"},
@@ -85,6 +92,7 @@ TEST(CsvToJson, Errors) {
     };
     const Case cases[] = {
         {" \n ", ConvertError::empty_input(SourceFormat::Csv)},
+        {"\357\273\277 \n", ConvertError::empty_input(SourceFormat::Csv)},
         {"\"a\" ,b", ConvertError::csv_syntax(1, "Trailing quote on quoted field is malformed")},
         {"a\n\"x", ConvertError::csv_syntax(2, "Quoted field unterminated")},
         {"\n,,\na\n\n\"b\"c", ConvertError::csv_syntax(2, "Trailing quote on quoted field is malformed")},
@@ -94,6 +102,7 @@ TEST(CsvToJson, Errors) {
         {"a,b\r\n1,\"x\ny\"\r2,caf\xe9!",
          ConvertError::csv_syntax(4, "invalid utf-8 sequence of 1 bytes from index 18")},
         {"\xc3", ConvertError::csv_syntax(1, "incomplete utf-8 byte sequence from index 0")},
+        {"\357\273\277a\n\xc3", ConvertError::csv_syntax(2, "incomplete utf-8 byte sequence from index 5")},
         {"\"a\xed\xa0\x80", ConvertError::csv_syntax(1, "invalid utf-8 sequence of 1 bytes from index 2")},
     };
     for (const Case& c : cases) {

@@ -2,8 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include "history/blob_files.hpp"
 #include "test_support.hpp"
@@ -181,6 +185,67 @@ TEST(HistoryStore, InlineLimitAndBlobFiles) {
     EXPECT_EQ(sqlite3_column_bytes(stmt, 0), 0);
     sqlite3_finalize(stmt);
     sqlite3_close(db);
+}
+
+// A process killed between writing an entry's text and adding its row
+// leaves a text file that no row names; the next start removes such files,
+// and only those: not one a running process may still be adding, nor
+// anything without the store's own kind of name.
+TEST(HistoryStore, TextFilesNoEntryNamesAreRemoved) {
+    Store s;
+    const std::string large(kHistoryInlineLimit + 1, 'x');
+    const std::int64_t kept = s.add("parse", "kept", large);
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ASSERT_GT(gone, 0);
+    ::waitpid(gone, nullptr, 0);
+    const fs::path folder = s.dir / "cache" / "history";
+    const std::string mine = std::to_string(::getpid());
+    const std::string dead = std::to_string(gone);
+    const std::string cut[] = {"parse-" + mine + "-1.txt", "minify-" + dead + "-2.txt"};
+    for (const std::string& name : cut) write_file(folder / name, "cut off");
+    // Another running process's (pid 1), and names of another kind.
+    const std::string others[] = {"parse-1-3.txt", "notes.txt", "parse-" + dead + ".txt"};
+    for (const std::string& name : others) write_file(folder / name, "someone else's");
+    fs::create_directories(folder / ("parse-" + dead + "-4.txt"));
+    fs::create_symlink(folder / "notes.txt", folder / ("parse-" + dead + "-5.txt"));
+    std::vector<std::string> expected = {*s.list()[0].blob_path, (folder / ("parse-" + dead + "-4.txt")).string(),
+                                         (folder / ("parse-" + dead + "-5.txt")).string()};
+    for (const std::string& name : others) expected.push_back((folder / name).string());
+    std::sort(expected.begin(), expected.end());
+
+    auto removed = s.store.remove_unnamed_blobs();
+    ASSERT_TRUE(removed);
+    EXPECT_EQ(*removed, 2u);
+    EXPECT_EQ(s.blobs(), expected);
+    EXPECT_TRUE(s.content(kept) == large);
+}
+
+// Under a file-size limit (with SIGXFSZ ignored, as the program runs) an
+// entry whose text file would pass it fails as Io and leaves no part of
+// the file behind.
+TEST(HistoryStore, ATextFilePastTheFileSizeLimitIsNotLeftBehind) {
+    Store s;
+    s.add("parse", "small", "[1]");
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{100'000, 100'000};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        auto store = HistoryStore::open(s.dir / "data" / "history.db", s.dir / "cache" / "history");
+        if (!store) ::_exit(3);
+        auto added = store->add("parse", "large", std::string(kHistoryInlineLimit + 1, 'x'), 10);
+        if (added) ::_exit(1);
+        const std::string efbig = " (os error " + std::to_string(EFBIG) + ")";
+        ::_exit(added.error().kind == PlatformErrorKind::Io && added.error().display_text().ends_with(efbig) ? 0 : 2);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(s.blobs().empty());
+    EXPECT_EQ(s.list().size(), 1u);
 }
 
 TEST(HistoryStore, PruningPerTool) {

@@ -105,14 +105,14 @@ protected:
     }
 
     // Runs frames (the workers run in real time) until no tab is running
-    // and the history's writes are through, their outcomes taken.
+    // and the history requests are through, their outcomes taken.
     void settle() {
         for (int i = 0; i < 5000; ++i) {
             app->frame_logic();
-            if (!app->tabs.any_running() && !app->history.writing()) {
+            if (!app->tabs.any_running() && !app->history.busy()) {
                 app->history.wait_until_idle();
                 app->frame_logic();
-                if (!app->tabs.any_running() && !app->history.writing()) return;
+                if (!app->tabs.any_running() && !app->history.busy()) return;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }

@@ -28,19 +28,26 @@ protected:
 TEST_F(HistoryPage, FirstShowLoadsOnceWhenNothingOpenedTheStore) {
     store_entry("parse", "one", "[1]");
     load_history_on_first_show(*app);
+    settle();
     EXPECT_EQ(app->history.rows().size(), 1u);
     store_entry("parse", "two", "[2]");
     load_history_on_first_show(*app);
+    settle();
     EXPECT_EQ(app->history.rows().size(), 1u);  // rows are loaded: no reload
 }
 
 TEST_F(HistoryPage, AnEmptyStoreIsNotAskedAgainEveryFrame) {
     load_history_on_first_show(*app);
+    EXPECT_EQ(history_empty_text(*app), "");  // the list is on its way
+    settle();
     EXPECT_TRUE(app->history.rows().empty());
+    EXPECT_EQ(history_empty_text(*app), "No history yet");
     store_entry("parse", "later", "[1]");
     load_history_on_first_show(*app);
+    settle();
     EXPECT_TRUE(app->history.rows().empty());
     app->reload_history();  // the query button
+    settle();
     EXPECT_EQ(app->history.rows().size(), 1u);
 }
 
@@ -49,8 +56,10 @@ TEST_F(HistoryPage, RecordingFirstLeavesTheRowsToTheQueryButton) {
     app->submit_format();  // records the input, which opens the store
     settle();
     load_history_on_first_show(*app);
+    settle();
     EXPECT_TRUE(app->history.rows().empty());
     app->reload_history();
+    settle();
     EXPECT_EQ(app->history.rows().size(), 1u);
 }
 
@@ -111,13 +120,14 @@ TEST_F(HistoryPage, RestoreRunsBeforeDelete) {
     store_entry("parse", "first", "[1]");
     store_entry("minify", "second", "[2]");
     app->reload_history();
+    settle();
     const auto rows = app->history.rows();
     ASSERT_EQ(rows.size(), 2u);
     const std::size_t tabs = app->tabs.all().size();
     run_history_row_requests(*app, HistoryRowRequests{rows[1], rows[0].id});
+    settle();  // the text, then the delete's outcome
     EXPECT_EQ(app->tabs.all().size(), tabs + 1);
     EXPECT_EQ(tab().input.str(), "[1]");
-    settle();  // the delete's outcome
     ASSERT_EQ(app->toasts.size(), 2u);
     EXPECT_EQ(app->toasts.items()[0].message, app->texts.tr("desktop.history.restored"));
     EXPECT_EQ(app->toasts.items()[1].message, app->texts.tr("desktop.history.deleted"));
@@ -126,6 +136,8 @@ TEST_F(HistoryPage, RestoreRunsBeforeDelete) {
 
     // A row both restored and deleted: the restore still has its copy.
     run_history_row_requests(*app, HistoryRowRequests{app->history.rows()[0], app->history.rows()[0].id});
+    EXPECT_TRUE(app->history.rows().empty());
+    settle();
     EXPECT_EQ(tab().input.str(), "[1]");
     EXPECT_TRUE(app->history.rows().empty());
 }
@@ -133,6 +145,7 @@ TEST_F(HistoryPage, RestoreRunsBeforeDelete) {
 TEST_F(HistoryPage, ConfirmationCloseKeepsConfirmClears) {
     store_entry("parse", "one", "[1]");
     app->reload_history();
+    settle();
     app->history.clear_confirmation_open = true;
     run_clear_confirmation(*app, ClearConfirmation{});
     EXPECT_TRUE(app->history.clear_confirmation_open);

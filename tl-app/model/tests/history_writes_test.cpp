@@ -1,12 +1,16 @@
-// The history's writes run off the interface thread on a real database: the
-// rows and the reads agree with a write at once, its outcome (toast, rows
-// listed again) comes with a later frame, and closing the program with
-// writes on their way leaves every entry whole and the database sound.
+// The history's requests run off the interface thread on a real database:
+// the rows agree with a write at once, its outcome (toast, rows listed
+// again) comes with a later frame, another program's lock holds no frame,
+// and closing the program with writes on their way leaves every entry
+// whole and the database sound.
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
 
+#include <functional>
+
 #include "app_fakes.hpp"
+#include "tl/app/pages/history_page.hpp"
 #include "tl/base/log.hpp"
 #include "tl/platform/dirs.hpp"
 
@@ -29,6 +33,27 @@ public:
         if (!db_) return;
         sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
         sqlite3_close(db_);
+        db_ = nullptr;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+// Another process that took the database for itself (exclusive locking
+// mode and one write): nobody else may read or write it.
+class ExclusiveLock {
+public:
+    explicit ExclusiveLock(const std::filesystem::path& database) {
+        EXPECT_EQ(sqlite3_open(database.c_str(), &db_), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(
+                      db_, "PRAGMA locking_mode = EXCLUSIVE; BEGIN IMMEDIATE; DELETE FROM history WHERE id < 0; COMMIT",
+                      nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+    }
+    ~ExclusiveLock() { release(); }
+    void release() {
+        if (db_) sqlite3_close(db_);
         db_ = nullptr;
     }
 
@@ -71,6 +96,16 @@ protected:
         for (const auto& row : app->history.rows()) out.push_back(row.title);
         return out;
     }
+    // Runs frames until `done` holds (at most `millis` of real time).
+    bool pump_until(const std::function<bool()>& done, int millis = 10'000) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(millis);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            app->frame_logic();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
     bool has_toast(const std::string& text) const {
         for (const auto& toast : app->toasts.items()) {
             if (toast.message == text) return true;
@@ -79,41 +114,42 @@ protected:
     }
 };
 
-TEST_F(HistoryWrites, RowsAndReadsFollowAWriteAtOnceItsOutcomeLater) {
+TEST_F(HistoryWrites, RowsFollowAWriteAtOnceItsOutcomeLater) {
     const auto ids = store_entries(3);
     app->reload_history();
+    settle();
     ASSERT_EQ(app->history.rows().size(), 3u);
     WriteLock lock(database());
 
+    // A list read before a delete is applied after it was asked for: it
+    // does not bring the entry back.
+    app->reload_history();
     app->delete_history_record(ids[1]);
     using Titles = std::vector<std::string>;
     EXPECT_EQ(titles(), (Titles{"entry 2", "entry 0"}));
-    EXPECT_TRUE(app->history.writing());
+    EXPECT_TRUE(app->history.busy());
     EXPECT_EQ(app->next_wakeup(), clock.now() + Millis(30));  // frames come for the outcome
-    app->frame_logic();
-    EXPECT_TRUE(app->toasts.empty());
-    // A query or a restore meanwhile does not find what is on its way out.
-    app->reload_history();
+    ASSERT_TRUE(pump_until([&] { return !app->history.listing(); }));
     EXPECT_EQ(titles(), (Titles{"entry 2", "entry 0"}));
+    EXPECT_TRUE(app->toasts.empty());
+    // A restore meanwhile does not find what is on its way out.
     const std::size_t tabs = app->tabs.all().size();
     HistoryRecord deleted;
     deleted.id = ids[1];
     app->restore_history_record(deleted);
-    EXPECT_EQ(app->tabs.all().size(), tabs);
-    EXPECT_EQ(last_toast_kind(), ToastKind::Error);
 
     lock.release();
     settle();
-    EXPECT_EQ(last_toast(), app->texts.tr("desktop.history.deleted"));
+    EXPECT_EQ(app->tabs.all().size(), tabs);
+    EXPECT_TRUE(has_toast(app->texts.tr("desktop.history.deleted")));
+    EXPECT_EQ(last_toast_kind(), ToastKind::Error);
     EXPECT_EQ(titles(), (Titles{"entry 2", "entry 0"}));
-    EXPECT_FALSE(app->history.writing());
+    EXPECT_FALSE(app->history.busy());
     EXPECT_EQ(app->next_wakeup(), std::nullopt);
 
     // A clear empties the list at once; an input recorded after it stays.
     WriteLock again(database());
     app->clear_history();
-    EXPECT_TRUE(app->history.rows().empty());
-    app->reload_history();
     EXPECT_TRUE(app->history.rows().empty());
     app->set_tab_input(tab(), "[9]");
     app->submit_format();
@@ -121,13 +157,81 @@ TEST_F(HistoryWrites, RowsAndReadsFollowAWriteAtOnceItsOutcomeLater) {
     settle();
     EXPECT_TRUE(has_toast(app->texts.tr("desktop.messages.cleared")));
     app->reload_history();
+    settle();
     ASSERT_EQ(app->history.rows().size(), 1u);
     EXPECT_EQ(app->history.rows()[0].byte_len, 3);
+}
+
+// Another program holding the database locked: no request waits in a
+// frame. The page shows why it has no rows, the store is tried again at the
+// next request, and the first input after the lock is gone is recorded and
+// brings the rows.
+TEST_F(HistoryWrites, AnExclusiveLockHoldsNoFrame) {
+    store_entries(2);
+    app.reset();
+    ExclusiveLock lock(database());
+    start();
+    app->set_tab_input(tab(), "[4]");
+    app->submit_format();
+    ASSERT_TRUE(pump_until([&] { return app->jobs.in_flight() == 0 && !app->tabs.any_running(); }));
+    // The format is done; its recording waits on the history thread, and
+    // frames keep coming for its outcome.
+    EXPECT_TRUE(app->history.busy());
+    EXPECT_EQ(app->next_wakeup(), clock.now() + Millis(30));
+    app->reload_history();
+    // Asked, not waited for: the page shows nothing while the list is on
+    // its way.
+    EXPECT_TRUE(app->history.listing());
+    EXPECT_TRUE(app->history.busy());
+    EXPECT_EQ(history_empty_text(*app), "");
+    ASSERT_TRUE(pump_until([&] { return !app->history.listing(); }, 60'000));
+    const std::string shown = history_empty_text(*app);
+    EXPECT_EQ(shown.rfind("Failed to load history: ", 0), 0u) << shown;
+    EXPECT_NE(shown.find("locked"), std::string::npos) << shown;
+    EXPECT_EQ(last_toast_kind(), ToastKind::Error);
+
+    lock.release();
+    app->set_tab_input(tab(), "[5]");
+    app->submit_format();
+    settle();
+    EXPECT_EQ(titles(), (std::vector<std::string>{app->texts.tr("titles.parse"), "entry 1", "entry 0"}));
+    EXPECT_FALSE(app->history.failure());
+}
+
+// A write another program holds open: the rows of a database in
+// write-ahead-log mode are read meanwhile. One in rollback-journal mode
+// cannot be switched to that mode then: the page shows why, and the rows
+// come once the write is through.
+TEST_F(HistoryWrites, AWriteAnotherProgramHoldsOpen) {
+    using Titles = std::vector<std::string>;
+    for (const char* journal : {"WAL", "DELETE"}) {
+        SCOPED_TRACE(journal);
+        app.reset();
+        std::filesystem::remove_all(database().parent_path());
+        store_entries(2);
+        exec_text(database(), (std::string("PRAGMA journal_mode = ") + journal).c_str());
+        WriteLock lock(database());
+        start();
+        load_history_on_first_show(*app);
+        ASSERT_TRUE(pump_until([&] { return !app->history.listing(); }));
+        const bool readable = std::string(journal) == "WAL";
+        EXPECT_EQ(titles(), (readable ? Titles{"entry 1", "entry 0"} : Titles{}));
+        EXPECT_EQ(app->history.failure().has_value(), !readable);
+        if (!readable) {
+            const std::string shown = history_empty_text(*app);
+            EXPECT_NE(shown.find("database is locked"), std::string::npos) << shown;
+        }
+        lock.release();
+        app->reload_history();
+        settle();
+        EXPECT_EQ(titles(), (Titles{"entry 1", "entry 0"}));
+    }
 }
 
 TEST_F(HistoryWrites, AFailedDeleteBringsTheRowBack) {
     const auto ids = store_entries(2);
     app->reload_history();
+    settle();
     exec_text(database(), "CREATE TRIGGER refuse BEFORE DELETE ON history BEGIN SELECT RAISE(ABORT, 'refused'); END");
     app->delete_history_record(ids[0]);
     EXPECT_EQ(app->history.rows().size(), 1u);

@@ -18,7 +18,8 @@ TEST_F(AppFixture, RepaintsUntilEverySentResultIsTaken) {
     // but the format's result is still to come, so polling goes on.
     tab().status = JobStatus::done(0);
     EXPECT_EQ(app->next_wakeup(), clock.time + milliseconds(30));
-    for (int i = 0; i < 5000 && app->jobs.in_flight() > 0; ++i) {
+    // The format's recording in the history is a request of its own.
+    for (int i = 0; i < 5000 && (app->jobs.in_flight() > 0 || app->history.busy()); ++i) {
         app->frame_logic();
         std::this_thread::sleep_for(milliseconds(1));
     }

@@ -137,12 +137,13 @@ public:
         }
         app->open_tool(ToolKind::History);
         // The frame's own logic too: it takes the outcomes of the history's
-        // writes and lists the rows again after them.
+        // requests (rows, texts, writes) and lists the rows again after a write.
         const Draw page = [](AppState& a, widgets::UiContext& ui) {
             a.frame_logic();
             pages::history_page_ui(a, ui);
         };
-        print("first showing (opens and lists)", frames(page, 1));
+        print("first showing (asks for the rows)", frames(page, 1));
+        print("frames until the rows are there", until_through(page));
         std::printf("  %-34s %zu rows\n", "listed", app->history.rows().size());
         print("idle", frames(page, 200));
         const auto with = [&](std::function<void(AppState&)> action) {
@@ -152,32 +153,36 @@ public:
             });
         };
         print("query button, empty query", frames(with([](AppState& a) { a.reload_history(); }), 20));
+        print("frames until the lists are there", until_through(page));
         print("delete the newest entry",
               frames(with([](AppState& a) { a.delete_history_record(a.history.rows().front().id); }), 20));
-        print("frames until the deletes are through", until_written(page));
+        print("frames until the deletes are through", until_through(page));
         print("restore the newest entry",
               frames(with([](AppState& a) { a.restore_history_record(a.history.rows().front()); }), 5));
+        print("frames until the tabs open", until_through(page));
         app->open_tool(ToolKind::History);
         app->history.query = "no such text";
         print("query button, a text in no entry", frames(with([](AppState& a) { a.reload_history(); }), 5));
+        print("frames until the lists are there", until_through(page));
         app->history.query.clear();
         app->reload_history();
+        until_through(page);
 
         print_store_size("before clear all");
         print("clear all", frames(with([](AppState& a) { a.clear_history(); }), 1));
         const auto start = Clock::now();
-        print("frames until it is through", until_written(page));
+        print("frames until it is through", until_through(page));
         std::printf("  %-34s %7.1f ms\n", "cleared after", millis_since(start));
         app->history.wait_until_idle();
         std::printf("  %-34s %7.1f ms\n", "space given back after", millis_since(start));
         print_store_size("after clear all");
     }
 
-    // Frames until the history's writes are through and their outcome shown.
-    Stats until_written(const Draw& draw) {
+    // Frames until the history's requests are through and their outcome shown.
+    Stats until_through(const Draw& draw) {
         Stats stats;
         int count = 0;
-        while (app->history.writing()) {
+        while (app->history.busy()) {
             const auto start = Clock::now();
             frame(draw);
             const double ms = millis_since(start);

@@ -167,7 +167,7 @@ void history_page_ui(AppState& app, widgets::UiContext& ui, const SystemTime& ti
     if (!app.history.rows().empty()) {
         history_table_ui(app, time, requests);
     } else {
-        widgets::label_weak(app.texts.tr("desktop.history.empty"));
+        widgets::label_weak(history_empty_text(app));
     }
     run_history_row_requests(app, std::move(requests));
 

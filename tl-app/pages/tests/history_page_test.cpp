@@ -57,6 +57,9 @@ TEST_F(HistoryPage, FirstShowingListsTheRows) {
     store_entry("editor", "50% ##x", "[1]", 0);
     store_entry("nonsense", "", "[12]", 253'402'300'800);
     frame(draw);
+    EXPECT_FALSE(shows("No history yet"));  // the rows are on their way
+    settle();
+    frame(draw);
     ASSERT_EQ(app->history.rows().size(), 2u);
     for (const char* text :
          {"History", "Online Editor", "50% ##x", "1970-01-01 08:00", "3.00 B", "JSON Parse", "\u2014", "4.00 B"}) {
@@ -81,6 +84,7 @@ TEST_F(HistoryPage, RecordingFirstLeavesTheListToTheQueryButton) {
     frame(draw);
     EXPECT_TRUE(shows("No history yet"));
     click(page_window(), page_id(icon_label_text(Icon::Query, "Query")), draw);
+    settle();
     EXPECT_EQ(app->history.rows().size(), 1u);
     frame(draw);
     EXPECT_TRUE(shows("JSON Parse"));
@@ -90,8 +94,11 @@ TEST_F(HistoryPage, RestoreAndDeleteRows) {
     const auto first = store_entry("json5", "first", "{a:1}", 0);
     const auto second = store_entry("parse", "second", "[2]", 0);
     frame(draw);
+    settle();
+    frame(draw);
     const std::size_t tabs = app->tabs.all().size();
     click_row(first, Icon::Restore, "actions.restore");
+    settle();  // the tab opens when its text is there
     EXPECT_EQ(app->tabs.all().size(), tabs + 1);
     EXPECT_EQ(tab().tool, ToolKind::Json5);
     EXPECT_EQ(tab().input.str(), "{a:1}");
@@ -109,6 +116,8 @@ TEST_F(HistoryPage, RestoreAndDeleteRows) {
 
 TEST_F(HistoryPage, ClearAllAsksFirst) {
     store_entry("parse", "kept", "[1]", 0);
+    frame(draw);
+    settle();
     frame(draw);
     const ImGuiID clear_all = page_id(icon_label_text(Icon::ClearAll, "Clear all"));
 
@@ -154,6 +163,8 @@ TEST_F(HistoryPage, NarrowPagesCutTheTitleFirst) {
         title_width = widgets::fitted_text_width(title, theme::TextStyle::Body);
         tool_width = widgets::fitted_text_width("Format Converter", theme::TextStyle::Monospace);
     });
+    frame(draw);
+    settle();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.width);
         ImGui::GetIO().DisplaySize = ImVec2(c.width, 600);

@@ -651,6 +651,47 @@ TEST_F(WindowTest, DroppedFilesOpen) {
     EXPECT_EQ(close_window(app, id), 0);
 }
 
+// Under a file-size limit (ulimit -f) a write past it fails like any other:
+// the program starts with a fresh cache folder (the GL driver writes its
+// shader cache at start), a recorded input too large for the limit is
+// dropped with a warning and no partial file, and a save too large for it
+// leaves the document as it was.
+TEST_F(WindowTest, AFileSizeLimitFailsWritesWithoutEndingTheProgram) {
+    const std::string prlimit = which("prlimit");
+    ASSERT_FALSE(prlimit.empty());
+    const std::string text = compact_array(3'000'000);
+    fs::create_directories(root_ / "docs");
+    const fs::path doc = write_doc("docs/limited.json", text);
+    Process app = spawn({prlimit, "--fsize=1000000", "--", program_, doc.string()}, env(), root_ / "out.log",
+                        root_ / "err.log", root_ / "work");
+    ASSERT_GT(app.pid, 0);
+    started_.push_back(app);
+    const std::string id = wait_window(app);
+    ASSERT_FALSE(id.empty());
+    ASSERT_TRUE(wait_recent(doc, false));
+
+    // Minify records the input; its text file would pass the limit.
+    ASSERT_EQ(tool({"xdotool", "key", "--window", id, "shift+alt+m"}).first, 0);
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (read_text(root_ / "out.log").find("历史记录写入失败") == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(100ms);
+    }
+    EXPECT_NE(read_text(root_ / "out.log").find("File too large"), std::string::npos) << read_text(root_ / "out.log");
+    const fs::path blobs = cache_home() / "travlo/history";
+    EXPECT_TRUE(!fs::exists(blobs) || fs::is_empty(blobs));
+
+    // Saving the result over the document fails and leaves it whole.
+    ASSERT_EQ(tool({"xdotool", "key", "--window", id, "ctrl+s"}).first, 0);
+    std::this_thread::sleep_for(1s);
+    EXPECT_TRUE(read_text(doc) == text);
+    const auto beside = std::distance(fs::directory_iterator(doc.parent_path()), fs::directory_iterator());
+    EXPECT_EQ(beside, 1);  // no temporary file stays beside it
+
+    EXPECT_FALSE(wait_exit(app, 0ms).has_value()) << read_text(root_ / "err.log");
+    EXPECT_EQ(close_window(app, id), 0) << read_text(root_ / "err.log");
+}
+
 TEST_F(WindowTest, DocumentCharactersAndZoomsKeepTheTextDrawn) {
     write_settings(R"({"locale": "en-US", "theme": "light"})");
     // Cyrillic and kana: not rasterised at launch, the system's fonts have

@@ -378,11 +378,14 @@ TEST_F(ShellFixture, AHugeTitleIsCutWhereverItIsShownAndKeptWhole) {
     }
     app->open_tool(ToolKind::History);
     settle_layout();
+    settle();  // the rows come from the history thread
+    settle_layout();
     ASSERT_EQ(app->history.rows().size(), 1u);
     EXPECT_LT(drawn_text(kCentralWindow).size(), kMaxLabelChars);
     EXPECT_TRUE(contains(drawn_text(kCentralWindow), "WWW"));
 
     app->restore_history_record(app->history.rows()[0]);
+    settle();
     EXPECT_EQ(tab().title.size(), huge.size());  // kept whole
     app->shell.focus_mode = true;
     settle_layout();

@@ -117,11 +117,17 @@ ConvertResult csv_to_json(std::string_view input, const ConvertOptions& options)
         if (auto e = check_delimiter(c)) return fail(std::move(*e));
         unicode::append_utf8(delimiter, c);
     }
-    if (is_blank(input)) return fail(ConvertError::empty_input(SourceFormat::Csv));
+    // Spreadsheet programs put a byte-order mark in front of the UTF-8 CSV
+    // they export: it belongs to no field, and the first column's name must
+    // not carry it. One is skipped; a second one is text.
+    const std::string_view body = input.starts_with("\xEF\xBB\xBF") ? input.substr(3) : input;
+    if (is_blank(body)) return fail(ConvertError::empty_input(SourceFormat::Csv));
     // Fields are copied into the JSON as they are, so the text must be UTF-8;
-    // one check here spares the reader its own.
+    // one check here spares the reader its own. Positions count from the
+    // start of the text as given.
     if (auto bad = unicode::find_utf8_problem(input))
         return fail(ConvertError::csv_syntax(line_of(input, bad->valid_up_to), bad->message()));
+    input = body;
     if (delimiter.empty()) delimiter = csv::detect_delimiter(input);
     bool header = read_bool(options, kCsvHeader);
     bool infer = read_bool(options, kCsvTypeInference);

@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdint>
+#include <limits>
 
 #include "../lib/fs.hpp"
 #include "tl/base/log.hpp"
@@ -56,6 +58,30 @@ bool is_blob_file_name(std::string_view name) {
     if (pid == std::string_view::npos || !is_digits(name.substr(pid + 1))) return false;
     const std::string_view tool = name.substr(0, pid);
     return std::all_of(tool.begin(), tool.end(), [](char c) { return is_ascii_alnum(c) || c == '_'; });
+}
+
+std::vector<std::string> list_blob_files(const fs::path& blob_dir) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(blob_dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (is_blob_file_name(name) && it->is_regular_file(ec) && !it->is_symlink(ec)) names.push_back(name);
+    }
+    return names;
+}
+
+bool blob_writer_may_run(std::string_view name) {
+    name.remove_suffix(4);  // ".txt"
+    name = name.substr(0, name.rfind('-'));
+    const std::string_view digits = name.substr(name.rfind('-') + 1);
+    std::int64_t pid = 0;
+    for (char c : digits) {
+        pid = pid * 10 + (c - '0');
+        if (pid > std::numeric_limits<pid_t>::max()) return false;
+    }
+    // This process writes its files only after the look-up that asks.
+    if (pid <= 0 || pid == ::getpid()) return false;
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
 Result<fs::path, IoError> write_blob(const fs::path& dir, std::string_view tool, std::string_view content) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tl/base/result.hpp"
 #include "tl/platform/error.hpp"
@@ -18,6 +19,14 @@ std::string blob_tool_part(std::string_view tool);
 
 // True for a name the store gives its files: "{tool part}-{digits}-{digits}.txt".
 bool is_blob_file_name(std::string_view name);
+
+// The names of the store's own files in `blob_dir` (regular files with the
+// store's kind of name; nothing when the folder is missing or unreadable).
+std::vector<std::string> list_blob_files(const std::filesystem::path& blob_dir);
+
+// Whether the process that named a blob file (the process id in its name)
+// may still be adding its entry: another process of that id is running.
+bool blob_writer_may_run(std::string_view name);
 
 // Writes a new blob file in `dir` (created with its parents); never replaces
 // an existing one (two entries in the same clock tick get distinct names).

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <limits>
 #include <thread>
+#include <unordered_set>
 
 #include "../lib/fs.hpp"
 #include "blob_files.hpp"
@@ -116,6 +117,8 @@ struct HistoryStore::Impl {
     detail::StatementCache cache{16};
     // Set by interrupt(), from any thread: no statement waits for a lock any more.
     std::atomic<bool> interrupted{false};
+    // The opener's own flag with the same effect, when it gave one.
+    const std::atomic<bool>* stop = nullptr;
     // When the present wait for a lock began (the busy handler's first call).
     std::chrono::steady_clock::time_point busy_since;
 
@@ -174,7 +177,9 @@ int wait_for_lock(void* context, int attempt) {
     auto* impl = static_cast<HistoryStore::Impl*>(context);
     const auto now = std::chrono::steady_clock::now();
     if (attempt == 0) impl->busy_since = now;
-    if (impl->interrupted.load() || now - impl->busy_since >= kLockWait) return 0;
+    if (impl->interrupted.load() || (impl->stop != nullptr && impl->stop->load()) ||
+        now - impl->busy_since >= kLockWait)
+        return 0;
     std::this_thread::sleep_for(std::chrono::milliseconds(attempt < 10 ? 1 : 10));
     return 1;
 }
@@ -188,15 +193,17 @@ HistoryStore::~HistoryStore() = default;
 
 const fs::path& HistoryStore::blob_dir() const { return impl_->blob_dir; }
 
-Result<HistoryStore, PlatformError> HistoryStore::open_default(const UserDirs& dirs) {
+Result<HistoryStore, PlatformError> HistoryStore::open_default(const UserDirs& dirs, const std::atomic<bool>* stop) {
     if (!dirs.persistent) return fail(PlatformError::io(IoError::custom("no private per-user directory is available")));
-    return open(history_db_file(dirs), history_blob_dir(dirs));
+    return open(history_db_file(dirs), history_blob_dir(dirs), stop);
 }
 
-Result<HistoryStore, PlatformError> HistoryStore::open(const fs::path& database, const fs::path& blob_dir) {
+Result<HistoryStore, PlatformError> HistoryStore::open(const fs::path& database, const fs::path& blob_dir,
+                                                       const std::atomic<bool>* stop) {
     if (auto made = detail::create_parent_dirs(database); !made) return fail(PlatformError::io(made.error()));
     auto impl = std::make_unique<Impl>();
     impl->blob_dir = blob_dir;
+    impl->stop = stop;
     // URI names are on: a relative name such as "file:x" must stay a plain file.
     std::error_code ec;
     const fs::path absolute = fs::absolute(database, ec);
@@ -388,6 +395,32 @@ Result<std::int64_t, PlatformError> HistoryStore::reclaim_space(std::uint32_t ma
     auto after = impl_->pragma_number("PRAGMA freelist_count");
     if (!after) return fail(after.error());
     return std::max<std::int64_t>(*before - *after, 0);
+}
+
+Result<std::size_t, PlatformError> HistoryStore::remove_unnamed_blobs() {
+    // The folder is looked at before the rows are read: a file whose row is
+    // added in between is then named by that row.
+    std::vector<std::string> files = detail::list_blob_files(impl_->blob_dir);
+    if (files.empty()) return 0;
+    std::unordered_set<std::string> named;
+    {
+        auto stmt = impl_->statement(kAllBlobs);
+        if (!stmt) return fail(stmt.error());
+        CachedStatement guard(*stmt);
+        for (;;) {
+            const int rc = sqlite3_step(*stmt);
+            if (rc == SQLITE_DONE) break;
+            if (rc != SQLITE_ROW) return fail(impl_->error());
+            named.insert(fs::path(column_text(*stmt, 0)).filename().string());
+        }
+    }
+    std::size_t removed = 0;
+    for (const std::string& name : files) {
+        if (named.count(name) > 0 || detail::blob_writer_may_run(name)) continue;
+        remove_blob_file(impl_->blob_dir, impl_->blob_dir / name);
+        ++removed;
+    }
+    return removed;
 }
 
 Result<void, PlatformError> HistoryStore::checkpoint() {

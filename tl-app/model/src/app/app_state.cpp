@@ -18,11 +18,14 @@ AppState::AppState(AppInit init, Services services, std::uint64_t worker_count)
       window(init.window, services.clock->now()),
       services_(services),
       dirs_(std::move(init.dirs)) {
+    // The history thread opens the store now, off every frame.
+    history.start(dirs_);
     open_new_parse_tab();
 }
 
 // Releasing the pool closes the job channel, so idle workers return; the
-// history store closes its database and the instance lock frees its name.
+// history thread finishes its writes and closes the database, and the
+// instance lock frees its name.
 AppState::~AppState() = default;
 
 std::string AppState::tool_title(ToolKind tool) const { return texts.tr(tool_title_key(tool)); }

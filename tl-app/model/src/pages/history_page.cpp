@@ -19,6 +19,13 @@ void load_history_on_first_show(AppState& app) {
     if (app.history.rows().empty() && !app.history.open_attempted()) app.reload_history();
 }
 
+std::string history_empty_text(const AppState& app) {
+    if (const auto& failure = app.history.failure())
+        return app.texts.tr("desktop.history.loadFailed", {{"message", failure->display_text()}});
+    if (app.history.listing()) return {};
+    return app.texts.tr("desktop.history.empty");
+}
+
 std::string history_time_text(std::int64_t created_at, const SystemTime& time) {
     if (created_at < kEarliestUnixSeconds || created_at > kLatestUnixSeconds) return "\u2014";
     std::int64_t offset = time.utc_offset_at(created_at).value_or(0);

@@ -6,6 +6,7 @@
 // a reading one keeps its snapshot while another writes.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -40,10 +41,15 @@ struct HistoryRecord {
 
 class HistoryStore {
 public:
-    // history.db in the data directory, blob folder history in the cache directory.
-    static Result<HistoryStore, PlatformError> open_default(const UserDirs& dirs);
+    // history.db in the data directory, blob folder history in the cache
+    // directory. Opening waits up to five seconds for a lock another
+    // connection holds, less once `stop` (when given) is set: the thread
+    // that opens may have to end meanwhile. The flag must outlive the store.
+    static Result<HistoryStore, PlatformError> open_default(const UserDirs& dirs,
+                                                            const std::atomic<bool>* stop = nullptr);
     static Result<HistoryStore, PlatformError> open(const std::filesystem::path& database,
-                                                    const std::filesystem::path& blob_dir);
+                                                    const std::filesystem::path& blob_dir,
+                                                    const std::atomic<bool>* stop = nullptr);
 
     HistoryStore(HistoryStore&&) noexcept;
     HistoryStore& operator=(HistoryStore&&) noexcept;
@@ -79,6 +85,14 @@ public:
     // fewer than asked once none are left. A database of an older layout
     // keeps its pages (always 0).
     Result<std::int64_t, PlatformError> reclaim_space(std::uint32_t max_pages);
+    // Removes the text files of the blob folder that no entry names: a
+    // process killed between writing an entry's text and adding its row
+    // leaves one behind. Only files with the store's own kind of name go,
+    // and none that a running process other than this one may still be
+    // adding (the process id in its name); a file of this process's id is
+    // one an earlier process of that id left, so call this before the
+    // process adds entries. Returns how many were removed.
+    Result<std::size_t, PlatformError> remove_unnamed_blobs();
     // Copies the write-ahead log into the database and empties the log file.
     Result<void, PlatformError> checkpoint();
     // From any thread: the statement running now fails (its changes rolled

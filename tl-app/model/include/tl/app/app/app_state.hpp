@@ -60,7 +60,7 @@ public:
 
     // ---- frame cycle -------------------------------------------------------
     // Steps 1-5 of a frame: queued shortcut commands, handed-over files,
-    // dropped files, finished history writes, job results and due
+    // dropped files, finished history requests, job results and due
     // validations (with the repaint request), window-size tracking. Call
     // once per frame before drawing.
     void frame_logic();
@@ -125,13 +125,17 @@ public:
     void open_dropped_files();
 
     // ---- history -----------------------------------------------------------
-    void ensure_history_store();
+    // Each asks the history thread and returns at once, so that no frame
+    // waits for the store; the outcome is applied by poll_history.
     void record_history(std::string_view tool_key);
+    // Lists with the trimmed search text (none: every entry).
     void reload_history();
+    // Opens a new tab with the entry's text once the text has been read.
     void restore_history_record(const platform::HistoryRecord& record);
     void delete_history_record(std::int64_t id);
     void clear_history();
-    // Frame step: the outcomes of finished history writes (toasts, rows).
+    // Frame step: the outcomes of history requests (rows, restored tabs,
+    // toasts).
     void poll_history();
 
     // ---- notices and the system --------------------------------------------
@@ -150,9 +154,9 @@ public:
 
 private:
     void send_job(JobRequest request) { jobs.send(std::move(request)); }
-    // A tab is running, a result is still to come or a history write is
+    // A tab is running, a result is still to come or a history request is
     // not through: poll every 30 ms.
-    bool awaiting_results() const { return jobs.in_flight() > 0 || tabs.any_running() || history.writing(); }
+    bool awaiting_results() const { return jobs.in_flight() > 0 || tabs.any_running() || history.busy(); }
     void request_next_repaint();
     std::string tool_title(ToolKind tool) const;
 

@@ -18,6 +18,11 @@ namespace tl::app {
 // button.
 void load_history_on_first_show(AppState& app);
 
+// What the page shows in place of the table when it has no rows: why the
+// rows could not be read when they could not (the store's failure),
+// nothing while a list is on its way, else "No history yet".
+std::string history_empty_text(const AppState& app);
+
 // The creation time as local "YYYY-MM-DD HH:MM" with the system's offset for
 // that instant (UTC when the system reports none, or one of a day or more);
 // "—" outside the program's date range.
