@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ctime>
 #include <new>
 #include <vector>
 
@@ -29,6 +30,7 @@ constexpr std::size_t kLiteralStretchBytes = std::size_t{1} << 20;
 constexpr std::string_view kWorkLimitMessage = "search work limit exceeded";
 constexpr std::string_view kAttemptLimitMessage = "search attempt time limit exceeded";
 constexpr std::string_view kCancelledMessage = "search cancelled";
+constexpr std::string_view kUnreadMessage = "the pattern could not be read to bound its work";
 
 bool engine_ready() {
     // The engine's one-time set-up: its encoding tables, and its bound on
@@ -127,13 +129,24 @@ Result<Regex, RegexError> Regex::compile(std::string_view pattern, RegexOptions 
     OnigSyntaxType* syntax = syntax_with_callouts(options.syntax);
     int status = ONIG_NORMAL;
     OnigErrorInfo info{};
-    if (OnigRegex compiled = compile_with(reading.engine_pattern, flags, syntax, status, info)) return Regex(compiled);
-    // A few patterns the engine takes refuse a callout at some place (a
-    // group that holds nothing else, repeated): the pattern goes without
-    // the callouts inside, or is refused with the engine's own words.
-    if (reading.plain_pattern.size() != reading.engine_pattern.size()) {
-        if (OnigRegex compiled = compile_with(reading.plain_pattern, flags, syntax, status, info))
-            return Regex(compiled);
+    OnigRegex compiled = compile_with(reading.engine_pattern, flags, syntax, status, info);
+    // The engine numbers callouts in the order it reads them: the last one
+    // has the number of callouts it saw. Another number means that a callout
+    // went where the engine reads text, or that the engine read a callout
+    // (or a construct that swallowed one) where the reader saw none: the
+    // reader and the engine disagree, and the bounds might not hold.
+    const auto* tag = reinterpret_cast<const OnigUChar*>(regex_detail::kLastCalloutTag.data());
+    if (compiled &&
+        onig_get_callout_num_by_tag(compiled, tag, tag + regex_detail::kLastCalloutTag.size()) == reading.callouts) {
+        return Regex(compiled);
+    }
+    if (compiled) onig_free(compiled);
+    // Refused with the engine's own words for the pattern as written; one
+    // that it reads otherwise than the reader, or takes only without the
+    // callouts, would run unbounded.
+    if (OnigRegex plain = compile_with(pattern, flags, syntax, status, info)) {
+        onig_free(plain);
+        return fail(RegexError{RegexErrorKind::Unbounded, std::string(kUnreadMessage)});
     }
     return fail(RegexError{RegexErrorKind::Invalid, engine_message(status, &info)});
 }
@@ -182,17 +195,40 @@ namespace {
 
 enum class Stop : std::uint8_t { None, Work, Attempt, Cancelled };
 
+// Now, on the clock a search's limits count.
+std::chrono::nanoseconds clock_now(RegexClock clock) {
+    if (clock == RegexClock::Thread) {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+    }
+    return Clock::now().time_since_epoch();
+}
+
+Clock::time_point deadline_after(std::chrono::nanoseconds span) {
+    const Clock::time_point now = Clock::now();
+    if (span >= Clock::time_point::max() - now) return Clock::time_point::max();
+    return now + std::chrono::duration_cast<Clock::duration>(span);
+}
+
 // What the callouts read and write during one engine call.
 struct CallWatch {
-    Clock::time_point started;
+    RegexClock clock = RegexClock::Wall;
+    std::chrono::nanoseconds started{0};
     std::chrono::nanoseconds allowed{0};      // of the whole search, left
     std::chrono::nanoseconds max_attempt{0};  // of one attempt
+    Clock::time_point wall_deadline = Clock::time_point::max();
     const std::atomic<bool>* cancel = nullptr;
     unsigned attempts = 0;
     unsigned inside = 0;  // callouts inside the current attempt
     bool attempt_timed = false;
-    Clock::time_point attempt_started;
+    std::chrono::nanoseconds attempt_started{0};
     Stop stop = Stop::None;
+
+    bool out_of_work(std::chrono::nanoseconds now) const {
+        if (now - started >= allowed) return true;
+        return wall_deadline != Clock::time_point::max() && Clock::now() >= wall_deadline;
+    }
 };
 
 int watch_call(OnigCalloutArgs* args, void* data) {
@@ -206,7 +242,7 @@ int watch_call(OnigCalloutArgs* args, void* data) {
         watch.inside = 0;
         watch.attempt_timed = false;
         if (++watch.attempts % kCallsPerClockRead != 0) return ONIG_CALLOUT_SUCCESS;
-        if (Clock::now() - watch.started < watch.allowed) return ONIG_CALLOUT_SUCCESS;
+        if (!watch.out_of_work(clock_now(watch.clock))) return ONIG_CALLOUT_SUCCESS;
         watch.stop = Stop::Work;
         return kStopped;
     }
@@ -214,12 +250,12 @@ int watch_call(OnigCalloutArgs* args, void* data) {
     if (++watch.inside < kCalloutsBeforeAttemptClock || watch.inside % kCallsPerClockRead != 0) {
         return ONIG_CALLOUT_SUCCESS;
     }
-    const Clock::time_point now = Clock::now();
+    const std::chrono::nanoseconds now = clock_now(watch.clock);
     if (!watch.attempt_timed) {
         watch.attempt_started = now;
         watch.attempt_timed = true;
     }
-    if (now - watch.started >= watch.allowed) {
+    if (watch.out_of_work(now)) {
         watch.stop = Stop::Work;
         return kStopped;
     }
@@ -277,7 +313,8 @@ RegexSearch::RegexSearch(const Regex& regex, std::string_view text, std::size_t 
     : regex_(&regex),
       text_(text.data() ? text : std::string_view("", 0)),  // never a null pointer for the engine
       at_(char_start(text_, std::min(from, text_.size()))),
-      limits_(limits) {
+      limits_(limits),
+      wall_deadline_(deadline_after(limits.max_wall)) {
     if (regex.engine()) {
         engine_ = std::make_unique<Engine>(regex.engine(), limits);
     } else if (regex.literal_text() && regex.literal_text()->folded) {
@@ -304,7 +341,7 @@ bool RegexSearch::stopped(RegexStep& step) {
         step = {RegexStatus::Cancelled, at_, at_, std::string(kCancelledMessage)};
         return true;
     }
-    if (work_ >= limits_.max_work) {
+    if (work_ >= limits_.max_work || (wall_deadline_ != Clock::time_point::max() && Clock::now() >= wall_deadline_)) {
         step = {RegexStatus::Limit, at_, at_, std::string(kWorkLimitMessage)};
         return true;
     }
@@ -316,13 +353,15 @@ RegexStep RegexSearch::next_engine() {
     const auto* end = begin + text_.size();
     CallWatch& watch = engine_->watch;
     watch = CallWatch{};
-    watch.started = Clock::now();
+    watch.clock = limits_.clock;
+    watch.started = clock_now(limits_.clock);
     watch.allowed = limits_.max_work - work_;
     watch.max_attempt = limits_.max_attempt;
+    watch.wall_deadline = wall_deadline_;
     watch.cancel = limits_.cancel;
     const int found = onig_search_with_param(engine_->regex, begin, end, begin + at_, end, engine_->region,
                                              ONIG_OPTION_NONE, engine_->param);
-    work_ += std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - watch.started);
+    work_ += clock_now(limits_.clock) - watch.started;
 
     if (found == kStopped) {
         switch (watch.stop) {
@@ -358,12 +397,12 @@ RegexStep RegexSearch::next_literal() {
     const std::string_view needle = literal.needle;
     const char* base = text_.data();
     const std::size_t n = text_.size();
-    const auto call_started = Clock::now();
-    auto account = [&] { work_ += std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - call_started); };
+    const std::chrono::nanoseconds call_started = clock_now(limits_.clock);
+    auto account = [&] { work_ += clock_now(limits_.clock) - call_started; };
     // Between stretches: the cancel flag and the time.
     auto check = [&](RegexStep& stop) {
         const std::chrono::nanoseconds spent = work_;
-        work_ += std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - call_started);
+        work_ += clock_now(limits_.clock) - call_started;
         const bool ended = stopped(stop);
         work_ = spent;
         return ended;

@@ -16,8 +16,11 @@
 // - another thread may end it through `cancel`.
 // The clock and the cancel flag are read at the start of every attempt, at
 // the entry of every group and before every back reference and call, so
-// these bounds hold inside one attempt too. Apart from the times, the
-// matches found depend only on the pattern and the text.
+// these bounds hold inside one attempt too. The engine counts those checks
+// when it compiles the pattern: a pattern it reads otherwise than the
+// bounds do is refused (RegexErrorKind::Unbounded), never run without them.
+// Apart from the times, the matches found depend only on the pattern and
+// the text.
 //
 // A Regex may be shared between threads; a RegexSearch belongs to one.
 #pragma once
@@ -60,6 +63,7 @@ struct RegexOptions {
 enum class RegexErrorKind : std::uint8_t {
     Invalid,     // the engine refuses the pattern
     TooComplex,  // counted repeats past kRegexMaxRepeatProduct
+    Unbounded,   // the engine takes it, but not as the bounds read it
 };
 
 struct RegexError {
@@ -101,10 +105,17 @@ private:
 };
 
 // The product of nested counted repeats of a pattern, saturated at 2^32; 1
-// for a pattern without counted repeats. Character classes, quoted text and
-// comments are read as the engine reads them; otherwise a brace that could
-// be a repeat counts as one.
+// for a pattern without counted repeats. Escapes and their arguments,
+// character classes, quoted text, comments and braces are read as the
+// engine reads them.
 std::uint64_t regex_repeat_product(std::string_view pattern, RegexSyntax syntax = RegexSyntax::Perl);
+
+// What the time limits of a search count.
+enum class RegexClock : std::uint8_t {
+    Wall,    // the time passing
+    Thread,  // the processor time of the searching thread: a busy machine
+             // makes a search slower, not its result different
+};
 
 struct RegexLimits {
     // Backtracking steps at one start position.
@@ -117,6 +128,11 @@ struct RegexLimits {
     std::chrono::nanoseconds max_work = std::chrono::seconds(2);
     // The running time of one attempt (one start position).
     std::chrono::nanoseconds max_attempt = std::chrono::milliseconds(500);
+    // The clock of `max_work` and `max_attempt`.
+    RegexClock clock = RegexClock::Wall;
+    // The time passing from the search's start to its end, however little of
+    // it the thread was given (for the Thread clock).
+    std::chrono::nanoseconds max_wall = std::chrono::nanoseconds::max();
     // Set by another thread to end the search.
     const std::atomic<bool>* cancel = nullptr;
 };
@@ -149,7 +165,7 @@ public:
     // says the same.
     RegexStep next();
 
-    // The engine's running time so far.
+    // The engine's running time so far, on the limits' clock.
     std::chrono::nanoseconds work() const { return work_; }
 
 private:
@@ -166,6 +182,7 @@ private:
     std::string_view text_;
     std::size_t at_ = 0;
     RegexLimits limits_;
+    std::chrono::steady_clock::time_point wall_deadline_;
     std::chrono::nanoseconds work_{0};
     RegexStep final_;
     bool done_ = false;
