@@ -423,12 +423,50 @@ TEST_F(SearchBar, ReplaceAllReplacesEveryMatchOrNothing) {
     replace_all();
     EXPECT_EQ(tab().input.str(), text);
     EXPECT_EQ(last_toast_kind(), ToastKind::Error);
-    EXPECT_NE(last_toast().find("limit"), std::string::npos) << last_toast();
+    EXPECT_EQ(last_toast(), app->texts.tr("desktop.editor.replaceAllStopped"));
     // When the limit ends the counter's own search, there are no matches.
     type("(a+)+b");
     EXPECT_EQ(count(), 0u);
     EXPECT_TRUE(tab().search.matches.failure);
     EXPECT_FALSE(replace_current_match(*app, tab()));
+}
+
+TEST(SearchWorkerTest, ListsGiveWayToNewerTasksAndReplaceAllsToNone) {
+    using Kind = SearchWorker::Kind;
+    SearchWorker worker;
+    auto token = [] { return std::make_shared<std::atomic<bool>>(false); };
+    std::promise<void> gate;
+    std::shared_future<void> opened = gate.get_future().share();
+    std::promise<void> started;
+    // A list under way, another waiting.
+    const CancelToken running = token();
+    worker.post(
+        running,
+        [&started, opened] {
+            started.set_value();
+            opened.wait();
+        },
+        Kind::List);
+    started.get_future().wait();
+    const CancelToken waiting = token();
+    worker.post(
+        waiting, [] {}, Kind::List);
+    // A replace-all cancels both; a newer list does not cancel it.
+    const CancelToken replace = token();
+    std::atomic<bool> replaced = false;
+    worker.post(
+        replace, [&replaced] { replaced = true; }, Kind::Replace);
+    EXPECT_TRUE(running->load());
+    EXPECT_TRUE(waiting->load());
+    const CancelToken newer = token();
+    std::promise<void> listed;
+    worker.post(
+        newer, [&listed] { listed.set_value(); }, Kind::List);
+    EXPECT_FALSE(replace->load());
+    gate.set_value();
+    listed.get_future().wait();
+    EXPECT_TRUE(replaced);
+    EXPECT_FALSE(newer->load());
 }
 
 TEST_F(SearchBar, AnEditDuringAReplaceAllStopsIt) {
