@@ -347,6 +347,17 @@ TEST(RegexLiteral, MatchesAsTheEngineMatchesTheEscapedText) {
         EXPECT_EQ(all_matches(Regex::literal(c.literal, c.ignore_case), c.text), c.matches);
     }
 
+    // Literals longer than the stretch of text folded at a time, over
+    // characters that fold to two: matches on whole characters only, across
+    // the stretches.
+    std::string sharp_s;
+    for (int i = 0; i < 1'500'000; ++i) sharp_s += "\xC3\x9F";
+    std::string ss;
+    for (int i = 0; i < 700'000; ++i) ss += "SS";
+    EXPECT_EQ(all_matches(Regex::literal(ss, true), sharp_s), (Ranges{{0, 1'400'000}, {1'400'000, 2'800'000}}));
+    EXPECT_EQ(all_matches(Regex::literal("s" + ss, true), sharp_s), Ranges{});
+    EXPECT_EQ(all_matches(Regex::literal(ss, true), "x" + sharp_s), (Ranges{{1, 1'400'001}, {1'400'001, 2'800'001}}));
+
     // Against the engine with the text escaped, over texts of letters with
     // and without accents in both cases: the same matches.
     auto escape = [](std::string_view literal) {
@@ -357,16 +368,16 @@ TEST(RegexLiteral, MatchesAsTheEngineMatchesTheEscapedText) {
         }
         return out;
     };
-    const std::string_view pieces[] = {"a",        "A",        "b",        "B",        ".", "\xC3\xA9",
-                                       "\xC3\x89", "\xCF\x83", "\xCE\xA3", "\xCF\x82", " "};
+    const std::string_view pieces[] = {"a",        "A",        "b", "B", ".", "\xC3\xA9", "\xC3\x89", "\xCF\x83",
+                                       "\xCE\xA3", "\xCF\x82", " ", "s", "S", "\xC3\x9F", "k",        "\xE2\x84\xAA"};
     std::mt19937 random(7);
     auto piece_text = [&](std::size_t count) {
         std::string out;
         for (std::size_t i = 0; i < count; ++i) out += pieces[random() % std::size(pieces)];
         return out;
     };
-    for (int round = 0; round < 200; ++round) {
-        const std::string needle = piece_text(1 + random() % 4);
+    for (int round = 0; round < 400; ++round) {
+        const std::string needle = piece_text(1 + random() % 6);
         const std::string text = piece_text(300);
         for (bool ignore_case : {false, true}) {
             SCOPED_TRACE(needle + " / " + text);
