@@ -46,7 +46,7 @@ inline constexpr std::chrono::milliseconds kSearchWorkTime{1000};
 inline constexpr std::chrono::milliseconds kSearchAttemptTime{500};
 // The time passing that a search may take, however little of it the
 // thread was given.
-inline constexpr std::chrono::milliseconds kSearchWallTime{1400};
+inline constexpr std::chrono::milliseconds kSearchWallTime{1200};
 
 // The engine's limits for a search, whatever the text: kSearchStackEntries,
 // a million backtracking steps and kSearchAttemptTime at one start
