@@ -263,9 +263,17 @@ Clock::time_point deadline_after(std::chrono::nanoseconds span) {
     return now + std::chrono::duration_cast<Clock::duration>(span);
 }
 
+// The processor time of a thread is a system call, not a read of memory as
+// the steady clock is: it is read again only once this much time has passed
+// since it last was, and counts as unchanged in between.
+constexpr auto kThreadClockReadEvery = std::chrono::milliseconds(1);
+
 // What the callouts read and write during one engine call.
 struct CallWatch {
     RegexClock clock = RegexClock::Wall;
+    // The last reading of the thread's clock, and when it was taken.
+    std::chrono::nanoseconds thread_reading{0};
+    Clock::time_point thread_read_at;
     std::chrono::nanoseconds started{0};
     std::chrono::nanoseconds allowed{0};      // of the whole search, left
     std::chrono::nanoseconds max_attempt{0};  // of one attempt
@@ -276,6 +284,18 @@ struct CallWatch {
     bool attempt_timed = false;
     std::chrono::nanoseconds attempt_started{0};
     Stop stop = Stop::None;
+
+    // Now on the search's clock, the thread's read at most once a
+    // kThreadClockReadEvery.
+    std::chrono::nanoseconds now() {
+        if (clock == RegexClock::Wall) return clock_now(clock);
+        const Clock::time_point wall = Clock::now();
+        if (wall - thread_read_at >= kThreadClockReadEvery) {
+            thread_reading = clock_now(clock);
+            thread_read_at = wall;
+        }
+        return thread_reading;
+    }
 
     bool out_of_work(std::chrono::nanoseconds now) const {
         if (now - started >= allowed) return true;
@@ -294,7 +314,7 @@ int watch_call(OnigCalloutArgs* args, void* data) {
         watch.inside = 0;
         watch.attempt_timed = false;
         if (++watch.attempts % kCallsPerClockRead != 0) return ONIG_CALLOUT_SUCCESS;
-        if (!watch.out_of_work(clock_now(watch.clock))) return ONIG_CALLOUT_SUCCESS;
+        if (!watch.out_of_work(watch.now())) return ONIG_CALLOUT_SUCCESS;
         watch.stop = Stop::Work;
         return kStopped;
     }
@@ -302,7 +322,7 @@ int watch_call(OnigCalloutArgs* args, void* data) {
     if (++watch.inside < kCalloutsBeforeAttemptClock || watch.inside % kCallsPerClockRead != 0) {
         return ONIG_CALLOUT_SUCCESS;
     }
-    const std::chrono::nanoseconds now = clock_now(watch.clock);
+    const std::chrono::nanoseconds now = watch.now();
     if (!watch.attempt_timed) {
         watch.attempt_started = now;
         watch.attempt_timed = true;
@@ -462,6 +482,8 @@ RegexStep RegexSearch::next_engine() {
     watch = CallWatch{};
     watch.clock = limits_.clock;
     watch.started = clock_now(limits_.clock);
+    watch.thread_reading = watch.started;
+    watch.thread_read_at = Clock::now();
     watch.allowed = limits_.max_work - work_;
     watch.max_attempt = limits_.max_attempt;
     watch.wall_deadline = wall_deadline_;

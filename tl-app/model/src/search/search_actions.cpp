@@ -371,10 +371,17 @@ std::optional<TextSplice> advance_replace(AppState& app, Tab& tab, Clock::time_p
 }  // namespace
 
 bool advance_match_list(SearchWorker& worker, Tab& tab, std::chrono::nanoseconds slice) {
-    const Clock::time_point deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(slice);
+    Clock::time_point deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(slice);
     // A list whose search another tab's newer one cancelled starts again.
     const SearchMatches& m = tab.search.matches;
-    if (!key_is_current(tab) || (m.run && m.run->cancel->load())) restart(worker, tab);
+    if (!key_is_current(tab) || (m.run && m.run->cancel->load())) {
+        // Typing into the document starts the search again at every key:
+        // its frames do not wait for it (the list follows a few frames
+        // later), as they do for a search text typed into the field.
+        const bool input_edited = m.version && *m.version != tab.generation && m.compiled;
+        restart(worker, tab);
+        if (input_edited && m.compiled) deadline = Clock::now();
+    }
     take_matches(tab, deadline);
     SearchState& s = tab.search;
     const std::size_t n = s.matches.ranges.size();
