@@ -440,8 +440,11 @@ RegexSearch::RegexSearch(const Regex& regex, std::string_view text, std::size_t 
     : regex_(&regex),
       text_(text.data() ? text : std::string_view("", 0)),  // never a null pointer for the engine
       at_(char_start(text_, std::min(from, text_.size()))),
-      limits_(limits),
-      wall_deadline_(deadline_after(limits.max_wall)) {
+      limits_(limits) {
+    if (limits_.clock == RegexClock::Thread) {
+        thread_started_ = thread_reading_ = clock_now(RegexClock::Thread);
+        thread_read_at_ = Clock::now();
+    }
     if (regex.engine()) {
         engine_ = std::make_unique<Engine>(regex.engine(), limits);
     } else if (regex.literal_text() && regex.literal_text()->folded) {
@@ -453,12 +456,25 @@ RegexSearch::RegexSearch(RegexSearch&&) noexcept = default;
 RegexSearch& RegexSearch::operator=(RegexSearch&&) noexcept = default;
 RegexSearch::~RegexSearch() = default;
 
+std::chrono::nanoseconds RegexSearch::thread_work() {
+    const Clock::time_point wall = Clock::now();
+    if (wall - thread_read_at_ >= kThreadClockReadEvery) {
+        thread_reading_ = clock_now(RegexClock::Thread);
+        thread_read_at_ = wall;
+    }
+    return thread_reading_ - thread_started_;
+}
+
 RegexStep RegexSearch::next() {
     if (done_) return final_;
     RegexStep stop;
     if (stopped(stop)) return finish(std::move(stop));
-    if (engine_) return next_engine();
-    if (regex_->literal_text() && !regex_->literal_text()->needle.empty()) return next_literal();
+    if (engine_ || (regex_->literal_text() && !regex_->literal_text()->needle.empty())) {
+        const Clock::time_point started = Clock::now();
+        RegexStep step = engine_ ? next_engine() : next_literal(started);
+        wall_work_ += Clock::now() - started;
+        return step;
+    }
     at_ = text_.size();
     return finish({RegexStatus::NotFound, at_, at_, {}});
 }
@@ -468,7 +484,7 @@ bool RegexSearch::stopped(RegexStep& step) {
         step = {RegexStatus::Cancelled, at_, at_, std::string(kCancelledMessage)};
         return true;
     }
-    if (work_ >= limits_.max_work || (wall_deadline_ != Clock::time_point::max() && Clock::now() >= wall_deadline_)) {
+    if (work_ >= limits_.max_work || wall_work_ >= limits_.max_wall) {
         step = {RegexStatus::Limit, at_, at_, std::string(kWorkLimitMessage)};
         return true;
     }
@@ -481,16 +497,28 @@ RegexStep RegexSearch::next_engine() {
     CallWatch& watch = engine_->watch;
     watch = CallWatch{};
     watch.clock = limits_.clock;
-    watch.started = clock_now(limits_.clock);
-    watch.thread_reading = watch.started;
-    watch.thread_read_at = Clock::now();
+    if (limits_.clock == RegexClock::Thread) {
+        // The thread's time since the search started, the last reading
+        // carried from call to call.
+        watch.thread_reading = thread_reading_;
+        watch.thread_read_at = thread_read_at_;
+        watch.started = thread_started_ + work_;
+    } else {
+        watch.started = clock_now(limits_.clock);
+    }
     watch.allowed = limits_.max_work - work_;
     watch.max_attempt = limits_.max_attempt;
-    watch.wall_deadline = wall_deadline_;
+    watch.wall_deadline = deadline_after(limits_.max_wall - wall_work_);
     watch.cancel = limits_.cancel;
     const int found = onig_search_with_param(engine_->regex, begin, end, begin + at_, end, engine_->region,
                                              ONIG_OPTION_NONE, engine_->param);
-    work_ += clock_now(limits_.clock) - watch.started;
+    if (limits_.clock == RegexClock::Thread) {
+        thread_reading_ = watch.thread_reading;
+        thread_read_at_ = watch.thread_read_at;
+        work_ = thread_work();
+    } else {
+        work_ += clock_now(limits_.clock) - watch.started;
+    }
 
     if (found == kStopped) {
         switch (watch.stop) {
@@ -521,19 +549,24 @@ RegexStep RegexSearch::next_engine() {
     return {RegexStatus::Found, match_begin, match_end, {}};
 }
 
-RegexStep RegexSearch::next_literal() {
+RegexStep RegexSearch::next_literal(std::chrono::steady_clock::time_point wall_started) {
     const Regex::Literal& literal = *regex_->literal_text();
     const std::string_view needle = literal.needle;
     const char* base = text_.data();
     const std::size_t n = text_.size();
     const std::chrono::nanoseconds call_started = clock_now(limits_.clock);
-    auto account = [&] { work_ += clock_now(limits_.clock) - call_started; };
+    auto account = [&] {
+        work_ = limits_.clock == RegexClock::Thread ? thread_work() : work_ + (clock_now(limits_.clock) - call_started);
+    };
     // Between stretches: the cancel flag and the time.
     auto check = [&](RegexStep& stop) {
         const std::chrono::nanoseconds spent = work_;
-        work_ += clock_now(limits_.clock) - call_started;
+        const std::chrono::nanoseconds wall_spent = wall_work_;
+        account();
+        wall_work_ += Clock::now() - wall_started;
         const bool ended = stopped(stop);
         work_ = spent;
+        wall_work_ = wall_spent;
         return ended;
     };
 

@@ -124,14 +124,16 @@ struct RegexLimits {
     // greedy loop pushes one per character, so ".*" over a line of n
     // characters needs n of them.
     unsigned int stack_entries = 1'000'000;
-    // The engine's running time over the whole search.
+    // The engine's running time over the whole search (on the Thread clock:
+    // the thread's processor time from the search's start, the caller's work
+    // between two matches included).
     std::chrono::nanoseconds max_work = std::chrono::seconds(2);
     // The running time of one attempt (one start position).
     std::chrono::nanoseconds max_attempt = std::chrono::milliseconds(500);
     // The clock of `max_work` and `max_attempt`.
     RegexClock clock = RegexClock::Wall;
-    // The time passing from the search's start to its end, however little of
-    // it the thread was given (for the Thread clock).
+    // The time passing while the engine runs, over the whole search, however
+    // little of it the thread was given (for the Thread clock).
     std::chrono::nanoseconds max_wall = std::chrono::nanoseconds::max();
     // Set by another thread to end the search.
     const std::atomic<bool>* cancel = nullptr;
@@ -165,7 +167,8 @@ public:
     // says the same.
     RegexStep next();
 
-    // The engine's running time so far, on the limits' clock.
+    // The work so far: the engine's running time on the Wall clock, the
+    // thread's processor time since the search started on the Thread clock.
     std::chrono::nanoseconds work() const { return work_; }
 
 private:
@@ -173,8 +176,9 @@ private:
     struct LiteralScan;
     RegexStep finish(RegexStep last);
     RegexStep next_engine();
-    RegexStep next_literal();
+    RegexStep next_literal(std::chrono::steady_clock::time_point wall_started);
     bool stopped(RegexStep& step);
+    std::chrono::nanoseconds thread_work();
 
     const Regex* regex_ = nullptr;
     std::unique_ptr<Engine> engine_;
@@ -182,7 +186,12 @@ private:
     std::string_view text_;
     std::size_t at_ = 0;
     RegexLimits limits_;
-    std::chrono::steady_clock::time_point wall_deadline_;
+    std::chrono::nanoseconds wall_work_{0};
+    // The Thread clock: its reading when the search started, its last
+    // reading and when that was taken (it is read at most once a millisecond).
+    std::chrono::nanoseconds thread_started_{0};
+    std::chrono::nanoseconds thread_reading_{0};
+    std::chrono::steady_clock::time_point thread_read_at_;
     std::chrono::nanoseconds work_{0};
     RegexStep final_;
     bool done_ = false;

@@ -44,9 +44,10 @@ bool search_pattern_compiles(std::string_view search_text, SearchOptions options
 // pattern over a long text ends as no matches.
 inline constexpr std::chrono::milliseconds kSearchWorkTime{1000};
 inline constexpr std::chrono::milliseconds kSearchAttemptTime{500};
-// The time passing that a search may take, however little of it the
-// thread was given.
-inline constexpr std::chrono::milliseconds kSearchWallTime{1200};
+// The time passing that the engine may run in a search, however little of
+// it the thread was given: only a machine busy enough to give the search
+// thread less than half a core changes what a search finds.
+inline constexpr std::chrono::milliseconds kSearchWallTime{2000};
 
 // The engine's limits for a search, whatever the text: kSearchStackEntries,
 // a million backtracking steps and kSearchAttemptTime at one start
