@@ -521,15 +521,16 @@ TEST_F(SearchBar, ReplacementPastTheLimitIsRefusedAndTheTextKept) {
 }
 
 TEST_F(SearchBar, AReplaceAllGrowingPastTheLimitStopsThere) {
-    // Empty matches everywhere: the new text would be a thousand times the
-    // old, and the replace stops where it passes the limit.
-    set_text(std::string(100'000, 'a'));
+    // Empty matches everywhere: the new text would be ten thousand times the
+    // old, and the replace stops where it passes the limit (well within the
+    // search's second of work, sanitizers included).
+    set_text(std::string(10'000, 'a'));
     tab().search.regex = true;
     type("x*");
     ASSERT_TRUE(tab().search.matches.full);
-    tab().search.replace_text = std::string(1000, 'y');
+    tab().search.replace_text = std::string(10'000, 'y');
     replace_all();
-    EXPECT_EQ(tab().input.size(), 100'000u);
+    EXPECT_EQ(tab().input.size(), 10'000u);
     EXPECT_EQ(last_toast(), app->texts.tr("desktop.messages.oversizedRejected"));
 }
 
