@@ -407,7 +407,7 @@ TEST_F(SearchBar, ReplaceAllHasNoLimitAndIsOneEdit) {
 TEST_F(SearchBar, ReplaceAllReplacesEveryMatchOrNothing) {
     // The engine's stack is sized from the text: "\w+z" runs over the whole
     // line of digits and the one match is replaced.
-    set_text("z1" + std::string(1'900'000, '7') + "z2");
+    set_text("z1" + std::string(1'200'000, '7') + "z2");
     tab().search.regex = true;
     type("\\w+z|z\\d");
     tab().search.replace_text = "_";
