@@ -30,6 +30,7 @@ TRAVLO=$BUILD/travlo/travlo
 [ -x "$TRAVLO" ] || { echo "missing $TRAVLO" >&2; exit 1; }
 WINDOW_SETTINGS='"locale": "en-US", "theme": "light"'
 source "$(dirname "${BASH_SOURCE[0]}")/window-env.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/search-bar.sh"
 
 now() { date +%s.%N; }
 # Seconds from $1 (a time from now()) to the last frame in the log, once no
@@ -52,18 +53,8 @@ paste_pattern() {
 }
 
 echo "== $(basename "$FILE") ($(stat -c %s "$FILE") bytes), pattern $(basename "$PATTERN") ($(stat -c %s "$PATTERN") bytes), load $(cut -d' ' -f1-3 /proc/loadavg)"
-TRAVLO_LOG=tl_app::runner=debug "$TRAVLO" "$FILE" > "$WORK/app.log" 2>&1 &
-APP=$!
-WIN=$(timeout 20 xdotool search --sync --onlyvisible --name '^Ordelle$' | head -1)
-sleep "${LOAD_WAIT:-5}"  # the file is read and validated
-xdotool mousemove --window "$WIN" 900 500
-xdotool key ctrl+f
-sleep 1
-# The regex box of the search bar (1280 x 800 window, English, 100 %).
-xdotool mousemove --window "$WIN" 523 181 click 1
-xdotool mousemove --window "$WIN" 900 500
-sleep 1
-xdotool mousemove --window "$WIN" 303 181 click 1
+start_travlo "$FILE" "${LOAD_WAIT:-5}"
+open_search_bar regex
 xclip -selection clipboard -i < "$PATTERN"
 sleep 1
 

@@ -20,20 +20,11 @@ TRAVLO=$BUILD/travlo/travlo
 [ -x "$TRAVLO" ] || { echo "missing $TRAVLO" >&2; exit 1; }
 WINDOW_SETTINGS='"locale": "en-US", "theme": "light"'
 source "$(dirname "${BASH_SOURCE[0]}")/window-env.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/search-bar.sh"
 
 echo "== $(basename "$FILE") ($(stat -c %s "$FILE") bytes), pattern $(basename "$PATTERN"), load $(cut -d' ' -f1-3 /proc/loadavg)"
-TRAVLO_LOG=tl_app::runner=debug "$TRAVLO" "$FILE" > "$WORK/app.log" 2>&1 &
-APP=$!
-WIN=$(timeout 20 xdotool search --sync --onlyvisible --name '^Ordelle$' | head -1)
-sleep "${LOAD_WAIT:-5}"  # the file is read and validated
-xdotool mousemove --window "$WIN" 900 500
-xdotool key ctrl+f
-sleep 1
-# The regex box of the search bar (1280 x 800 window, English, 100 %).
-xdotool mousemove --window "$WIN" 523 181 click 1
-xdotool mousemove --window "$WIN" 900 500
-sleep 1
-xdotool mousemove --window "$WIN" 303 181 click 1
+start_travlo "$FILE" "${LOAD_WAIT:-5}"
+open_search_bar regex
 xclip -selection clipboard -i < "$PATTERN"
 xdotool key ctrl+v
 sleep 2
@@ -72,5 +63,4 @@ xdotool mousemove --window "$WIN" 600 181 click 1
 sleep 1
 type_document "typing with the search closed"
 
-xdotool windowclose "$WIN" 2>/dev/null || kill "$APP"
-wait "$APP" 2>/dev/null || true
+close_travlo
