@@ -33,26 +33,15 @@ for input in "$FILE" "$PATTERN"; do [ -f "$input" ] || { echo "missing $input" >
 command -v xclip >/dev/null || { echo "missing xclip (bash scripts/install-deps.sh)" >&2; exit 1; }
 WINDOW_SETTINGS='"locale": "en-US", "theme": "light"'
 source "$(dirname "${BASH_SOURCE[0]}")/window-env.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/search-bar.sh"
 # xclip serves the clipboard until it is ended; it ends with the script.
 XCLIP=
 stop_xclip() { if [ -n "$XCLIP" ]; then kill "$XCLIP" 2>/dev/null || true; wait "$XCLIP" 2>/dev/null || true; fi; }
 trap 'stop_xclip; cleanup_window_env' EXIT
 
-echo "== $(basename "$FILE") ($(stat -c %s "$FILE") bytes), $(basename "$PATTERN") ($(stat -c %s "$PATTERN") bytes)${REGEX:+, regex}"
-TRAVLO_LOG=tl_app::runner=debug "$TRAVLO" "$FILE" > "$WORK/app.log" 2>&1 &
-APP=$!
-WIN=$(timeout 20 xdotool search --sync --onlyvisible --name '^Ordelle$' | head -1)
-sleep "${LOAD_WAIT:-8}"  # the file is read and validated
-xdotool mousemove --window "$WIN" 900 500
-xdotool key ctrl+f
-sleep 1
-if [ -n "$REGEX" ]; then
-    # The regex box of the search bar (1280 x 800 window, English, 100 %).
-    xdotool mousemove --window "$WIN" 523 181 click 1
-    xdotool mousemove --window "$WIN" 900 500
-    sleep 1
-    xdotool mousemove --window "$WIN" 303 181 click 1
-fi
+echo "== $(basename "$FILE") ($(stat -c %s "$FILE") bytes), $(basename "$PATTERN") ($(stat -c %s "$PATTERN") bytes)${REGEX:+, regex}, load $(cut -d' ' -f1-3 /proc/loadavg)"
+start_travlo "$FILE" "${LOAD_WAIT:-8}"
+open_search_bar "$REGEX"
 xclip -quiet -selection clipboard -i "$PATTERN" >/dev/null 2>&1 &
 XCLIP=$!
 until [ "$(xclip -o -selection clipboard -t TARGETS 2>/dev/null | wc -l)" -gt 0 ]; do sleep 0.05; done
@@ -73,5 +62,4 @@ echo "  longest: $(tail -n +"$((MARK + 1))" "$WORK/app.log" | grep -o 'app_ms=[0
 echo "  memory: before the paste $((BEFORE / 1024)) MB (peak $((PEAK_BEFORE / 1024)) MB), now $(grep VmRSS "/proc/$APP/status" | awk '{printf "%.0f MB", $2 / 1024}'), peak $(grep VmHWM "/proc/$APP/status" | awk '{printf "%.0f MB", $2 / 1024}')"
 if [ -n "${SHOT:-}" ]; then import -window root "$SHOT" 2>/dev/null || true; fi
 
-xdotool windowclose "$WIN" 2>/dev/null || kill "$APP"
-wait "$APP" 2>/dev/null || true
+close_travlo

@@ -20,6 +20,7 @@ TRAVLO=$BUILD/travlo/travlo
 [ -x "$TRAVLO" ] || { echo "missing $TRAVLO" >&2; exit 1; }
 WINDOW_SETTINGS='"locale": "en-US", "theme": "light"'
 source "$(dirname "${BASH_SOURCE[0]}")/window-env.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/search-bar.sh"
 
 FILE=${2:-}
 if [ -z "$FILE" ]; then
@@ -27,13 +28,8 @@ if [ -z "$FILE" ]; then
     "$root/bench/data/make-large" "$FILE" >/dev/null
 fi
 echo "== $(basename "$FILE") ($(stat -c %s "$FILE") bytes)"
-TRAVLO_LOG=tl_app::runner=debug "$TRAVLO" "$FILE" > "$WORK/app.log" 2>&1 &
-APP=$!
-WIN=$(timeout 20 xdotool search --sync --onlyvisible --name '^Ordelle$' | head -1)
-sleep 8  # the file is read and validated
-xdotool mousemove --window "$WIN" 900 500
-xdotool key ctrl+f
-sleep 1
+start_travlo "$FILE" 8
+open_search_bar
 
 # Types $1 into the search field and prints the frames from the first key
 # until the window has been idle for two seconds (the count complete).
@@ -66,5 +62,4 @@ if [ -n "$REGEX" ]; then
 fi
 echo "  peak memory: $(grep VmHWM "/proc/$APP/status" | awk '{printf "%.0f MB", $2 / 1024}')"
 
-xdotool windowclose "$WIN" 2>/dev/null || kill "$APP"
-wait "$APP" 2>/dev/null || true
+close_travlo

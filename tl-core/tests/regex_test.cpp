@@ -39,7 +39,7 @@ TEST(RegexRepeatProduct, ReadsCountedRepeatsAndNothingElse) {
         {"abc", 1},
         {"a{10}", 10},
         {"a{3,}", 3},
-        {"a{,5}", 5},
+        {"a{,5}", 1},  // no lower bound: not a repeat in the Perl syntax
         {"a{2,7}?", 7},
         {"a{2}{3}", 6},
         {"(?:a{10}){10}", 100},
@@ -70,7 +70,49 @@ TEST(RegexRepeatProduct, ReadsCountedRepeatsAndNothingElse) {
     for (const auto& [pattern, product] : cases) EXPECT_EQ(regex_repeat_product(pattern), product) << pattern;
 }
 
+TEST(RegexRepeatProduct, ReadsEveryArgumentAsTheEngineDoes) {
+    // Each construct with an argument in braces or brackets, where the
+    // engine ends it: an argument that does not start as the engine expects
+    // is no argument ("\x{" without a hex digit is the letter and a brace),
+    // and references and calls are no escapes inside a class.
+    struct Case {
+        std::string_view pattern;
+        std::uint64_t product;
+        RegexSyntax syntax = RegexSyntax::Perl;
+    };
+    const Case cases[] = {
+        {R"([\x{](?:a{1000}){1000}[]])", 1'000'000},
+        {R"(\x{(?:a{100}){100}})", 10'000},
+        {R"(\x{ 41}(?:a{100}){100})", 10'000},
+        {R"(\x{41 42}{100})", 100},
+        {R"([\o{](?:a{100}){100}[}])", 10'000},
+        {R"(\o{ 1}(?:a{100}){100})", 10'000},
+        {R"([\k<](?:a{100}){100}[>])", 10'000},
+        {R"([\g'](?:a{100}){100}['])", 10'000},
+        {R"(\k<n>{100}(?<n>a))", 100},
+        {R"([\p{L}](?:a{100}){100})", 10'000},
+        {R"(\c\((?:a{100}){100})", 10'000},
+        {R"(\N{100})", 100},
+        {R"([\Q](?:a{100}){100}[\E])", 10'000},
+        // A condition that is a pattern of its own.
+        {"(?(a{100}{100})b|c)", 10'000},
+        {"(?((?:a{100}){100})b)", 10'000},
+        {"(?(1)(a{100}){100})", 10'000},
+        // Only ASCII blanks but "\v" are passed over in the extended mode.
+        {"(?x)(?:a{100})\f{100}", 10'000},
+        {"(?x)(?:a{100})\v{100}", 100},
+        // Syntaxes differ: no lower bound, and nested classes.
+        {"a{,5}", 5, RegexSyntax::Ruby},
+        {"[a[b]{1000}]", 1, RegexSyntax::Ruby},
+        {R"(\Q{1000}\E)", 1000, RegexSyntax::Ruby},
+    };
+    for (const Case& c : cases) EXPECT_EQ(regex_repeat_product(c.pattern, c.syntax), c.product) << c.pattern;
+}
+
 TEST(RegexCompile, RefusesWhatTheEngineCannotBoundOrRead) {
+    // A bracket expression whose escape the reader once ran on past: the
+    // repeats inside were never counted.
+    EXPECT_EQ(Regex::compile(R"([\x{](?:(?:a{1000}){1000}){1000}[]])", {}).error().kind, RegexErrorKind::TooComplex);
     EXPECT_EQ(Regex::compile("[[:x]](?:a{1000}){1000}(?#:])", {}).error().kind, RegexErrorKind::TooComplex);
     // Callouts are the program's own.
     EXPECT_EQ(Regex::compile("a(?{})", {}).error().kind, RegexErrorKind::Invalid);
@@ -237,6 +279,29 @@ TEST(RegexSearchTest, BoundsHoldInsideOneAttempt) {
     EXPECT_NE(step.message.find("stack"), std::string::npos) << step.message;
 }
 
+TEST(RegexSearchTest, TheThreadClockCountsTheSearchingThreadsTime) {
+    // Counted repeats without backtracking: only a time ends them.
+    const std::string as(400'000, 'a');
+    Regex repeat = compiled("(?:a{1000}b|c)");
+    RegexLimits thread;
+    thread.clock = RegexClock::Thread;
+    thread.max_work = 20ms;
+    RegexSearch search(repeat, as, 0, thread);
+    RegexStep step = search.next();
+    EXPECT_EQ(step.status, RegexStatus::Limit);
+    EXPECT_EQ(step.message, "search work limit exceeded");
+    EXPECT_GE(search.work(), 20ms);
+
+    // However much processor time is left, the time passing ends it too.
+    thread.max_work = std::chrono::hours(1);
+    thread.max_attempt = std::chrono::hours(1);
+    thread.max_wall = 20ms;
+    const auto started = std::chrono::steady_clock::now();
+    step = regex_find(repeat, as + as + as, 0, thread);
+    EXPECT_EQ(step.status, RegexStatus::Limit);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+}
+
 TEST(RegexSearchTest, ACancelFlagEndsTheSearch) {
     std::atomic<bool> cancel = false;
     RegexLimits limits;
@@ -282,6 +347,17 @@ TEST(RegexLiteral, MatchesAsTheEngineMatchesTheEscapedText) {
         EXPECT_EQ(all_matches(Regex::literal(c.literal, c.ignore_case), c.text), c.matches);
     }
 
+    // Literals longer than the stretch of text folded at a time, over
+    // characters that fold to two: matches on whole characters only, across
+    // the stretches.
+    std::string sharp_s;
+    for (int i = 0; i < 1'500'000; ++i) sharp_s += "\xC3\x9F";
+    std::string ss;
+    for (int i = 0; i < 700'000; ++i) ss += "SS";
+    EXPECT_EQ(all_matches(Regex::literal(ss, true), sharp_s), (Ranges{{0, 1'400'000}, {1'400'000, 2'800'000}}));
+    EXPECT_EQ(all_matches(Regex::literal("s" + ss, true), sharp_s), Ranges{});
+    EXPECT_EQ(all_matches(Regex::literal(ss, true), "x" + sharp_s), (Ranges{{1, 1'400'001}, {1'400'001, 2'800'001}}));
+
     // Against the engine with the text escaped, over texts of letters with
     // and without accents in both cases: the same matches.
     auto escape = [](std::string_view literal) {
@@ -292,16 +368,16 @@ TEST(RegexLiteral, MatchesAsTheEngineMatchesTheEscapedText) {
         }
         return out;
     };
-    const std::string_view pieces[] = {"a",        "A",        "b",        "B",        ".", "\xC3\xA9",
-                                       "\xC3\x89", "\xCF\x83", "\xCE\xA3", "\xCF\x82", " "};
+    const std::string_view pieces[] = {"a",        "A",        "b", "B", ".", "\xC3\xA9", "\xC3\x89", "\xCF\x83",
+                                       "\xCE\xA3", "\xCF\x82", " ", "s", "S", "\xC3\x9F", "k",        "\xE2\x84\xAA"};
     std::mt19937 random(7);
     auto piece_text = [&](std::size_t count) {
         std::string out;
         for (std::size_t i = 0; i < count; ++i) out += pieces[random() % std::size(pieces)];
         return out;
     };
-    for (int round = 0; round < 200; ++round) {
-        const std::string needle = piece_text(1 + random() % 4);
+    for (int round = 0; round < 400; ++round) {
+        const std::string needle = piece_text(1 + random() % 6);
         const std::string text = piece_text(300);
         for (bool ignore_case : {false, true}) {
             SCOPED_TRACE(needle + " / " + text);

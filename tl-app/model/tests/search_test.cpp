@@ -407,7 +407,7 @@ TEST_F(SearchBar, ReplaceAllHasNoLimitAndIsOneEdit) {
 TEST_F(SearchBar, ReplaceAllReplacesEveryMatchOrNothing) {
     // The engine's stack is sized from the text: "\w+z" runs over the whole
     // line of digits and the one match is replaced.
-    set_text("z1" + std::string(1'900'000, '7') + "z2");
+    set_text("z1" + std::string(1'200'000, '7') + "z2");
     tab().search.regex = true;
     type("\\w+z|z\\d");
     tab().search.replace_text = "_";
@@ -423,12 +423,50 @@ TEST_F(SearchBar, ReplaceAllReplacesEveryMatchOrNothing) {
     replace_all();
     EXPECT_EQ(tab().input.str(), text);
     EXPECT_EQ(last_toast_kind(), ToastKind::Error);
-    EXPECT_NE(last_toast().find("limit"), std::string::npos) << last_toast();
+    EXPECT_EQ(last_toast(), app->texts.tr("desktop.editor.replaceAllStopped"));
     // When the limit ends the counter's own search, there are no matches.
     type("(a+)+b");
     EXPECT_EQ(count(), 0u);
     EXPECT_TRUE(tab().search.matches.failure);
     EXPECT_FALSE(replace_current_match(*app, tab()));
+}
+
+TEST(SearchWorkerTest, ListsGiveWayToNewerTasksAndReplaceAllsToNone) {
+    using Kind = SearchWorker::Kind;
+    SearchWorker worker;
+    auto token = [] { return std::make_shared<std::atomic<bool>>(false); };
+    std::promise<void> gate;
+    std::shared_future<void> opened = gate.get_future().share();
+    std::promise<void> started;
+    // A list under way, another waiting.
+    const CancelToken running = token();
+    worker.post(
+        running,
+        [&started, opened] {
+            started.set_value();
+            opened.wait();
+        },
+        Kind::List);
+    started.get_future().wait();
+    const CancelToken waiting = token();
+    worker.post(
+        waiting, [] {}, Kind::List);
+    // A replace-all cancels both; a newer list does not cancel it.
+    const CancelToken replace = token();
+    std::atomic<bool> replaced = false;
+    worker.post(
+        replace, [&replaced] { replaced = true; }, Kind::Replace);
+    EXPECT_TRUE(running->load());
+    EXPECT_TRUE(waiting->load());
+    const CancelToken newer = token();
+    std::promise<void> listed;
+    worker.post(
+        newer, [&listed] { listed.set_value(); }, Kind::List);
+    EXPECT_FALSE(replace->load());
+    gate.set_value();
+    listed.get_future().wait();
+    EXPECT_TRUE(replaced);
+    EXPECT_FALSE(newer->load());
 }
 
 TEST_F(SearchBar, AnEditDuringAReplaceAllStopsIt) {
@@ -483,15 +521,16 @@ TEST_F(SearchBar, ReplacementPastTheLimitIsRefusedAndTheTextKept) {
 }
 
 TEST_F(SearchBar, AReplaceAllGrowingPastTheLimitStopsThere) {
-    // Empty matches everywhere: the new text would be a thousand times the
-    // old, and the replace stops where it passes the limit.
-    set_text(std::string(100'000, 'a'));
+    // Empty matches everywhere: the new text would be ten thousand times the
+    // old, and the replace stops where it passes the limit (well within the
+    // search's second of work, sanitizers included).
+    set_text(std::string(10'000, 'a'));
     tab().search.regex = true;
     type("x*");
     ASSERT_TRUE(tab().search.matches.full);
-    tab().search.replace_text = std::string(1000, 'y');
+    tab().search.replace_text = std::string(10'000, 'y');
     replace_all();
-    EXPECT_EQ(tab().input.size(), 100'000u);
+    EXPECT_EQ(tab().input.size(), 10'000u);
     EXPECT_EQ(last_toast(), app->texts.tr("desktop.messages.oversizedRejected"));
 }
 

@@ -225,13 +225,12 @@ ImVec2 draw_single_line(EditFrame& f, bool active) {
     const PieceIndex& index = f.state.index;
     float x = left;
     for (std::size_t piece = 0; piece < index.size() && x <= f.text_area.Max.x; ++piece) {
-        PieceCache& cache = s.caches[piece];
-        if (cache.width < 0.0f) cache.width = text_width(bytes(f, index.start(piece), index.end(piece)), f.metrics);
-        if (x + cache.width >= f.text_area.Min.x) {
+        const float width = piece_width(f, piece);
+        if (x + width >= f.text_area.Min.x) {
             draw_glyphs(list, f.metrics, f.text, index.start(piece), index.end(piece), ImVec2(x, y), f.text_area.Min.x,
                         f.text_area.Max.x, colors);
         }
-        x += cache.width;
+        x += width;
     }
     draw_hint(f, f.text_area.Min);
     const ImVec2 caret(std::floor(left + line_x(f, s.caret)), y);

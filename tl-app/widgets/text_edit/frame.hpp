@@ -59,7 +59,13 @@ bool prev_row(EditFrame& f, RowPos& pos);
 float x_in_row(EditFrame& f, RowPos pos, std::size_t offset);
 std::size_t offset_in_row(EditFrame& f, RowPos pos, float x);
 
-// The single line: x of an offset from the text's start, and back.
+// The single line: a piece's width, measured once and cached, at most
+// kLineMeasureBytes of them a frame; past that a piece counts as its bytes
+// times a typical advance until a later frame measures it, so that a line of
+// megabytes (a pasted search text) costs each frame a bounded time.
+inline constexpr std::size_t kLineMeasureBytes = std::size_t{1} << 20;
+float piece_width(EditFrame& f, std::size_t piece);
+// x of an offset from the text's start, and back.
 float line_x(EditFrame& f, std::size_t offset);
 std::size_t line_offset_at(EditFrame& f, float x);
 float line_width(EditFrame& f);

@@ -264,11 +264,13 @@ void apply_paste(EditFrame& f, PastedText& pasted, InputOutcome& out) {
     }
     out.changed = true;
     // Megabytes in place of the whole text (a document pasted into an empty
-    // or wholly selected editor): the paste's bytes become the text. The
-    // undo history could not have kept the step anyway.
+    // or wholly selected editor, a search text into its field): the paste's
+    // bytes, or their single line, become the text instead of a copy of
+    // them. The undo history could not have kept the step anyway.
     const bool whole = selected == f.text.size();
-    if (whole && f.multiline && !pasted.shared && selected + text.size() > UndoHistory::kByteBudget) {
-        replace_whole_text(s, f.text, std::move(pasted.text));
+    if (whole && !pasted.shared && selected + text.size() > UndoHistory::kByteBudget) {
+        const bool converted = text.data() == line.data();
+        replace_whole_text(s, f.text, converted ? std::move(line) : std::move(pasted.text));
         s.undo.clear();
         s.caret = s.anchor = f.text.size();
         s.scroll_to_caret = true;

@@ -92,15 +92,28 @@ std::size_t offset_in_row(EditFrame& f, RowPos pos, float x) {
     return offset;
 }
 
+float piece_width(EditFrame& f, std::size_t piece) {
+    TextEditState& s = f.state;
+    PieceCache& cache = s.caches[piece];
+    if (cache.width >= 0.0f) return cache.width;
+    const std::size_t begin = s.index.start(piece);
+    const std::size_t end = s.index.end(piece);
+    const int frame = ImGui::GetFrameCount();
+    if (s.measure_frame != frame) {
+        s.measure_frame = frame;
+        s.measured_bytes = 0;
+    }
+    if (s.measured_bytes >= kLineMeasureBytes) return static_cast<float>(end - begin) * s.row_estimate_advance;
+    s.measured_bytes += end - begin;
+    cache.width = text_width(bytes(f, begin, end), f.metrics);
+    return cache.width;
+}
+
 float line_x(EditFrame& f, std::size_t offset) {
     const PieceIndex& index = f.state.index;
     const std::size_t last = index.piece_at(offset);
     float x = 0.0f;
-    for (std::size_t piece = 0; piece < last; ++piece) {
-        PieceCache& cache = f.state.caches[piece];
-        if (cache.width < 0.0f) cache.width = text_width(bytes(f, index.start(piece), index.end(piece)), f.metrics);
-        x += cache.width;
-    }
+    for (std::size_t piece = 0; piece < last; ++piece) x += piece_width(f, piece);
     return x + text_width(bytes(f, index.start(last), offset), f.metrics);
 }
 
@@ -108,13 +121,12 @@ std::size_t line_offset_at(EditFrame& f, float x) {
     const PieceIndex& index = f.state.index;
     float left = 0.0f;
     for (std::size_t piece = 0; piece < index.size(); ++piece) {
-        PieceCache& cache = f.state.caches[piece];
-        if (cache.width < 0.0f) cache.width = text_width(bytes(f, index.start(piece), index.end(piece)), f.metrics);
-        if (x < left + cache.width || piece + 1 == index.size()) {
+        const float width = piece_width(f, piece);
+        if (x < left + width || piece + 1 == index.size()) {
             return index.start(piece) +
                    offset_at_x(bytes(f, index.start(piece), index.end(piece)), x - left, f.metrics);
         }
-        left += cache.width;
+        left += width;
     }
     return f.text.size();
 }

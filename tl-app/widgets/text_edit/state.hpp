@@ -49,6 +49,10 @@ struct TextEditState {
     std::unordered_map<std::size_t, PieceCache> caches;
     LayoutKey layout;
     float row_estimate_advance = 0.0f;
+    // A single line measures at most kLineMeasureBytes of its pieces a
+    // frame: the frame `measure_frame` has measured `measured_bytes`.
+    int measure_frame = -1;
+    std::size_t measured_bytes = 0;
     std::uint64_t epoch = 1;  // raised by every edit
 
     std::size_t caret = 0;

@@ -15,15 +15,20 @@ namespace tl::core::regex_detail {
 // at the entry of every group and before every back reference and
 // subexpression call, so that a bound on time holds inside one attempt too.
 inline constexpr std::string_view kCallout = "(?{})";
+// The tag of the callout put after the whole pattern. The engine numbers
+// callouts in the order it reads them, so the number it gives this one is
+// how many callouts it saw: when that is not `callouts`, the reader and the
+// engine disagree about the pattern, and the bounds could not hold.
+inline constexpr std::string_view kLastCalloutTag = "tl_last";
 
 struct PatternReading {
     // The pattern with the callouts inserted and, in the Perl syntax, the
     // end anchor "$" made "\z" where it would also have matched before a
     // final line feed.
     std::string engine_pattern;
-    // The same without the callouts inside (the attempt's callout and the
-    // end anchor only): what the engine is given when it refuses the first.
-    std::string plain_pattern;
+    // The callouts the engine must count in `engine_pattern`, the tagged
+    // last one included (the pattern's own "(*NAME)" callouts count too).
+    int callouts = 0;
     std::uint64_t repeat_product = 1;
     bool has_callout = false;  // the pattern writes "(?{" itself
 };

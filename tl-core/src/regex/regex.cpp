@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ctime>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "regex/pattern_reader.hpp"
@@ -22,13 +24,23 @@ constexpr int kStopped = -9999;  // the callout's answer that ends an engine cal
 constexpr unsigned kCallsPerClockRead = 16;
 constexpr unsigned kCalloutsBeforeAttemptClock = 64;
 // A literal search reads the clock and the cancel flag after each stretch
-// of this many bytes (folded, byte for byte).
-constexpr std::size_t kLiteralCheckBytes = std::size_t{1} << 16;
+// of this many bytes of the text (or of its case folding).
 constexpr std::size_t kLiteralStretchBytes = std::size_t{1} << 20;
+// The folded text keeps where its characters came from at every this many
+// folded bytes.
+constexpr std::size_t kFoldMarkStride = 64;
 
 constexpr std::string_view kWorkLimitMessage = "search work limit exceeded";
 constexpr std::string_view kAttemptLimitMessage = "search attempt time limit exceeded";
 constexpr std::string_view kCancelledMessage = "search cancelled";
+constexpr std::string_view kUnreadMessage = "the pattern could not be read to bound its work";
+
+// The critical factorization of a needle for the two-way search.
+struct TwoWay {
+    std::ptrdiff_t ell = -1;  // the critical position, less one
+    std::size_t period = 1;
+    bool periodic = false;  // the part before the critical position repeats
+};
 
 bool engine_ready() {
     // The engine's one-time set-up: its encoding tables, and its bound on
@@ -102,14 +114,62 @@ std::size_t fold_char(const char*& p, const char* end, unsigned char* out) {
     return static_cast<std::size_t>(std::max(folded, 0));
 }
 
+// The maximal suffix of `x` for the byte order (or its reverse): where it
+// starts, less one, and its period.
+std::ptrdiff_t maximal_suffix(std::string_view x, bool reverse, std::size_t& period) {
+    const auto m = static_cast<std::ptrdiff_t>(x.size());
+    std::ptrdiff_t ms = -1;
+    std::ptrdiff_t j = 0;
+    std::ptrdiff_t k = 1;
+    std::ptrdiff_t p = 1;
+    while (j + k < m) {
+        const auto a = static_cast<unsigned char>(x[static_cast<std::size_t>(j + k)]);
+        const auto b = static_cast<unsigned char>(x[static_cast<std::size_t>(ms + k)]);
+        if (reverse ? a > b : a < b) {
+            j += k;
+            k = 1;
+            p = j - ms;
+        } else if (a == b) {
+            if (k != p) {
+                ++k;
+            } else {
+                j += p;
+                k = 1;
+            }
+        } else {
+            ms = j;
+            j = ms + 1;
+            k = p = 1;
+        }
+    }
+    period = static_cast<std::size_t>(p);
+    return ms;
+}
+
+TwoWay factorize(std::string_view x) {
+    std::size_t p = 1;
+    std::size_t q = 1;
+    const std::ptrdiff_t i = maximal_suffix(x, false, p);
+    const std::ptrdiff_t j = maximal_suffix(x, true, q);
+    TwoWay out;
+    out.ell = i > j ? i : j;
+    out.period = i > j ? p : q;
+    const auto prefix = static_cast<std::size_t>(out.ell + 1);
+    out.periodic = out.period + prefix <= x.size() && x.compare(0, prefix, x.substr(out.period, prefix)) == 0;
+    if (!out.periodic) {
+        out.period = std::max(prefix, x.size() - prefix) + 1;
+    }
+    return out;
+}
+
 }  // namespace
 
-// A literal: its bytes, or their case folding with the failure function of
-// the Knuth-Morris-Pratt search over them.
+// A literal: its bytes, or their case folding with its critical
+// factorization for the two-way search (constant memory, linear time).
 struct Regex::Literal {
     std::string needle;
     bool folded = false;
-    std::vector<std::uint32_t> fail;
+    TwoWay two_way;
 };
 
 Regex::Regex(re_pattern_buffer* compiled) : compiled_(compiled) {}
@@ -128,14 +188,24 @@ Result<Regex, RegexError> Regex::compile(std::string_view pattern, RegexOptions 
     OnigSyntaxType* syntax = syntax_with_callouts(options.syntax);
     int status = ONIG_NORMAL;
     OnigErrorInfo info{};
-    if (OnigRegex compiled = compile_with(reading.engine_pattern, flags, encoding, syntax, status, info))
+    OnigRegex compiled = compile_with(reading.engine_pattern, flags, encoding, syntax, status, info);
+    // The engine numbers callouts in the order it reads them: the last one
+    // has the number of callouts it saw. Another number means that a callout
+    // went where the engine reads text, or that the engine read a callout
+    // (or a construct that swallowed one) where the reader saw none: the
+    // reader and the engine disagree, and the bounds might not hold.
+    const auto* tag = reinterpret_cast<const OnigUChar*>(regex_detail::kLastCalloutTag.data());
+    if (compiled &&
+        onig_get_callout_num_by_tag(compiled, tag, tag + regex_detail::kLastCalloutTag.size()) == reading.callouts) {
         return Regex(compiled);
-    // A few patterns the engine takes refuse a callout at some place (a
-    // group that holds nothing else, repeated): the pattern goes without
-    // the callouts inside, or is refused with the engine's own words.
-    if (reading.plain_pattern.size() != reading.engine_pattern.size()) {
-        if (OnigRegex compiled = compile_with(reading.plain_pattern, flags, encoding, syntax, status, info))
-            return Regex(compiled);
+    }
+    if (compiled) onig_free(compiled);
+    // Refused with the engine's own words for the pattern as written; one
+    // that it reads otherwise than the reader, or takes only without the
+    // callouts, would run unbounded.
+    if (OnigRegex plain = compile_with(pattern, flags, encoding, syntax, status, info)) {
+        onig_free(plain);
+        return fail(RegexError{RegexErrorKind::Unbounded, std::string(kUnreadMessage)});
     }
     return fail(RegexError{RegexErrorKind::Invalid, engine_message(status, &info)});
 }
@@ -154,13 +224,7 @@ Regex Regex::literal(std::string_view text, bool ignore_case) {
         const std::size_t n = fold_char(p, text.data() + text.size(), buffer);
         needle.append(reinterpret_cast<const char*>(buffer), n);
     }
-    std::vector<std::uint32_t>& fail = literal->fail;
-    fail.assign(needle.size(), 0);
-    for (std::size_t i = 1, k = 0; i < needle.size(); ++i) {
-        while (k > 0 && needle[i] != needle[k]) k = fail[k - 1];
-        if (needle[i] == needle[k]) ++k;
-        fail[i] = static_cast<std::uint32_t>(k);
-    }
+    literal->two_way = factorize(needle);
     return Regex(std::unique_ptr<const Literal>(std::move(literal)));
 }
 
@@ -184,17 +248,60 @@ namespace {
 
 enum class Stop : std::uint8_t { None, Work, Attempt, Cancelled };
 
+// Now, on the clock a search's limits count.
+std::chrono::nanoseconds clock_now(RegexClock clock) {
+    if (clock == RegexClock::Thread) {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+    }
+    return Clock::now().time_since_epoch();
+}
+
+Clock::time_point deadline_after(std::chrono::nanoseconds span) {
+    const Clock::time_point now = Clock::now();
+    if (span >= Clock::time_point::max() - now) return Clock::time_point::max();
+    return now + std::chrono::duration_cast<Clock::duration>(span);
+}
+
+// The processor time of a thread is a system call, not a read of memory as
+// the steady clock is: it is read again only once this much time has passed
+// since it last was, and counts as unchanged in between.
+constexpr auto kThreadClockReadEvery = std::chrono::milliseconds(1);
+
 // What the callouts read and write during one engine call.
 struct CallWatch {
-    Clock::time_point started;
+    RegexClock clock = RegexClock::Wall;
+    // The last reading of the thread's clock, and when it was taken.
+    std::chrono::nanoseconds thread_reading{0};
+    Clock::time_point thread_read_at;
+    std::chrono::nanoseconds started{0};
     std::chrono::nanoseconds allowed{0};      // of the whole search, left
     std::chrono::nanoseconds max_attempt{0};  // of one attempt
+    Clock::time_point wall_deadline = Clock::time_point::max();
     const std::atomic<bool>* cancel = nullptr;
     unsigned attempts = 0;
     unsigned inside = 0;  // callouts inside the current attempt
     bool attempt_timed = false;
-    Clock::time_point attempt_started;
+    std::chrono::nanoseconds attempt_started{0};
     Stop stop = Stop::None;
+
+    // Now on the search's clock, the thread's read at most once a
+    // kThreadClockReadEvery.
+    std::chrono::nanoseconds now() {
+        if (clock == RegexClock::Wall) return clock_now(clock);
+        const Clock::time_point wall = Clock::now();
+        if (wall - thread_read_at >= kThreadClockReadEvery) {
+            thread_reading = clock_now(clock);
+            thread_read_at = wall;
+        }
+        return thread_reading;
+    }
+
+    bool out_of_work(std::chrono::nanoseconds now) const {
+        if (now - started >= allowed) return true;
+        return wall_deadline != Clock::time_point::max() && Clock::now() >= wall_deadline;
+    }
 };
 
 int watch_call(OnigCalloutArgs* args, void* data) {
@@ -208,7 +315,7 @@ int watch_call(OnigCalloutArgs* args, void* data) {
         watch.inside = 0;
         watch.attempt_timed = false;
         if (++watch.attempts % kCallsPerClockRead != 0) return ONIG_CALLOUT_SUCCESS;
-        if (Clock::now() - watch.started < watch.allowed) return ONIG_CALLOUT_SUCCESS;
+        if (!watch.out_of_work(watch.now())) return ONIG_CALLOUT_SUCCESS;
         watch.stop = Stop::Work;
         return kStopped;
     }
@@ -216,12 +323,12 @@ int watch_call(OnigCalloutArgs* args, void* data) {
     if (++watch.inside < kCalloutsBeforeAttemptClock || watch.inside % kCallsPerClockRead != 0) {
         return ONIG_CALLOUT_SUCCESS;
     }
-    const Clock::time_point now = Clock::now();
+    const std::chrono::nanoseconds now = watch.now();
     if (!watch.attempt_timed) {
         watch.attempt_started = now;
         watch.attempt_timed = true;
     }
-    if (now - watch.started >= watch.allowed) {
+    if (watch.out_of_work(now)) {
         watch.stop = Stop::Work;
         return kStopped;
     }
@@ -267,12 +374,67 @@ struct RegexSearch::Engine {
     }
 };
 
-// A case-folded literal search: where each folded byte of the last
-// needle-length ones came from (the offset of its character when it is the
-// first byte of that character's folding, else kNone).
+// A case-folded literal search: the folding of the text from some point on,
+// a stretch at a time, searched for the folded needle. It holds at most the
+// needle's length and a stretch; where its characters came from is kept at
+// every kFoldMarkStride-th folded byte and found in between by folding
+// again.
 struct RegexSearch::LiteralScan {
-    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-    std::vector<std::size_t> origins;
+    struct Mark {
+        std::size_t char_at = 0;  // the text offset of the character whose folding holds the byte
+        std::size_t into = 0;     // the byte's place in that folding
+    };
+    std::string folded;          // folded bytes from `base` on
+    std::vector<Mark> marks;     // of folded bytes 0, stride, 2 * stride, ...
+    std::size_t folded_to = 0;   // the text offset folded up to
+    std::size_t scan = 0;        // where in `folded` the search goes on
+    std::ptrdiff_t memory = -1;  // the needle's prefix known to match at `scan`, less one
+    bool started = false;
+
+    // Appends the folding of the character at `at` of `text`; its end.
+    std::size_t fold_next(std::string_view text, std::size_t at) {
+        const char* p = text.data() + at;
+        const auto c = static_cast<unsigned char>(*p);
+        if (c < 0x80) {
+            if (folded.size() % kFoldMarkStride == 0) marks.push_back({at, 0});
+            folded.push_back(static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c));
+            return at + 1;
+        }
+        unsigned char buffer[ONIGENC_MBC_CASE_FOLD_MAXLEN];
+        const std::size_t length = fold_char(p, text.data() + text.size(), buffer);
+        for (std::size_t k = 0; k < length; ++k) {
+            if (folded.size() % kFoldMarkStride == 0) marks.push_back({at, k});
+            folded.push_back(static_cast<char>(buffer[k]));
+        }
+        return static_cast<std::size_t>(p - text.data());
+    }
+
+    // The text offset of the character whose folding starts at folded byte
+    // `b`; none when `b` lies inside a character's folding.
+    std::optional<std::size_t> char_at(std::string_view text, std::size_t b) const {
+        if (b == folded.size()) return folded_to;
+        const Mark& mark = marks[b / kFoldMarkStride];
+        std::size_t fold_start = b / kFoldMarkStride * kFoldMarkStride - mark.into;
+        std::size_t at = mark.char_at;
+        unsigned char buffer[ONIGENC_MBC_CASE_FOLD_MAXLEN];
+        for (;;) {
+            if (fold_start == b) return at;
+            const char* p = text.data() + at;
+            const std::size_t length = fold_char(p, text.data() + text.size(), buffer);
+            if (fold_start + length > b) return std::nullopt;
+            fold_start += length;
+            at = static_cast<std::size_t>(p - text.data());
+        }
+    }
+
+    // Drops the folded bytes before `scan` that no match can start in any
+    // more, whole strides of them so that the marks stay in step.
+    void drop_before_scan() {
+        const std::size_t strides = scan / kFoldMarkStride;
+        folded.erase(0, strides * kFoldMarkStride);
+        marks.erase(marks.begin(), marks.begin() + static_cast<std::ptrdiff_t>(strides));
+        scan -= strides * kFoldMarkStride;
+    }
 };
 
 RegexSearch::RegexSearch(const Regex& regex, std::string_view text, std::size_t from, RegexLimits limits)
@@ -280,6 +442,10 @@ RegexSearch::RegexSearch(const Regex& regex, std::string_view text, std::size_t 
       text_(text.data() ? text : std::string_view("", 0)),  // never a null pointer for the engine
       at_(char_start(text_, std::min(from, text_.size()))),
       limits_(limits) {
+    if (limits_.clock == RegexClock::Thread) {
+        thread_started_ = thread_reading_ = clock_now(RegexClock::Thread);
+        thread_read_at_ = Clock::now();
+    }
     if (regex.engine()) {
         engine_ = std::make_unique<Engine>(regex.engine(), limits);
     } else if (regex.literal_text() && regex.literal_text()->folded) {
@@ -291,12 +457,25 @@ RegexSearch::RegexSearch(RegexSearch&&) noexcept = default;
 RegexSearch& RegexSearch::operator=(RegexSearch&&) noexcept = default;
 RegexSearch::~RegexSearch() = default;
 
+std::chrono::nanoseconds RegexSearch::thread_work() {
+    const Clock::time_point wall = Clock::now();
+    if (wall - thread_read_at_ >= kThreadClockReadEvery) {
+        thread_reading_ = clock_now(RegexClock::Thread);
+        thread_read_at_ = wall;
+    }
+    return thread_reading_ - thread_started_;
+}
+
 RegexStep RegexSearch::next() {
     if (done_) return final_;
     RegexStep stop;
     if (stopped(stop)) return finish(std::move(stop));
-    if (engine_) return next_engine();
-    if (regex_->literal_text() && !regex_->literal_text()->needle.empty()) return next_literal();
+    if (engine_ || (regex_->literal_text() && !regex_->literal_text()->needle.empty())) {
+        const Clock::time_point started = Clock::now();
+        RegexStep step = engine_ ? next_engine() : next_literal(started);
+        wall_work_ += Clock::now() - started;
+        return step;
+    }
     at_ = text_.size();
     return finish({RegexStatus::NotFound, at_, at_, {}});
 }
@@ -306,7 +485,7 @@ bool RegexSearch::stopped(RegexStep& step) {
         step = {RegexStatus::Cancelled, at_, at_, std::string(kCancelledMessage)};
         return true;
     }
-    if (work_ >= limits_.max_work) {
+    if (work_ >= limits_.max_work || wall_work_ >= limits_.max_wall) {
         step = {RegexStatus::Limit, at_, at_, std::string(kWorkLimitMessage)};
         return true;
     }
@@ -318,13 +497,29 @@ RegexStep RegexSearch::next_engine() {
     const auto* end = begin + text_.size();
     CallWatch& watch = engine_->watch;
     watch = CallWatch{};
-    watch.started = Clock::now();
+    watch.clock = limits_.clock;
+    if (limits_.clock == RegexClock::Thread) {
+        // The thread's time since the search started, the last reading
+        // carried from call to call.
+        watch.thread_reading = thread_reading_;
+        watch.thread_read_at = thread_read_at_;
+        watch.started = thread_started_ + work_;
+    } else {
+        watch.started = clock_now(limits_.clock);
+    }
     watch.allowed = limits_.max_work - work_;
     watch.max_attempt = limits_.max_attempt;
+    watch.wall_deadline = deadline_after(limits_.max_wall - wall_work_);
     watch.cancel = limits_.cancel;
     const int found = onig_search_with_param(engine_->regex, begin, end, begin + at_, end, engine_->region,
                                              ONIG_OPTION_NONE, engine_->param);
-    work_ += std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - watch.started);
+    if (limits_.clock == RegexClock::Thread) {
+        thread_reading_ = watch.thread_reading;
+        thread_read_at_ = watch.thread_read_at;
+        work_ = thread_work();
+    } else {
+        work_ += clock_now(limits_.clock) - watch.started;
+    }
 
     if (found == kStopped) {
         switch (watch.stop) {
@@ -355,19 +550,24 @@ RegexStep RegexSearch::next_engine() {
     return {RegexStatus::Found, match_begin, match_end, {}};
 }
 
-RegexStep RegexSearch::next_literal() {
+RegexStep RegexSearch::next_literal(std::chrono::steady_clock::time_point wall_started) {
     const Regex::Literal& literal = *regex_->literal_text();
     const std::string_view needle = literal.needle;
     const char* base = text_.data();
     const std::size_t n = text_.size();
-    const auto call_started = Clock::now();
-    auto account = [&] { work_ += std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - call_started); };
+    const std::chrono::nanoseconds call_started = clock_now(limits_.clock);
+    auto account = [&] {
+        work_ = limits_.clock == RegexClock::Thread ? thread_work() : work_ + (clock_now(limits_.clock) - call_started);
+    };
     // Between stretches: the cancel flag and the time.
     auto check = [&](RegexStep& stop) {
         const std::chrono::nanoseconds spent = work_;
-        work_ += std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - call_started);
+        const std::chrono::nanoseconds wall_spent = wall_work_;
+        account();
+        wall_work_ += Clock::now() - wall_started;
         const bool ended = stopped(stop);
         work_ = spent;
+        wall_work_ = wall_spent;
         return ended;
     };
 
@@ -393,58 +593,62 @@ RegexStep RegexSearch::next_literal() {
         return finish({RegexStatus::NotFound, n, n, {}});
     }
 
-    // Knuth-Morris-Pratt over the folded bytes of the text, a match taken
-    // only where it starts and ends on whole characters' foldings.
+    // The folded text searched a stretch at a time; a match counts only
+    // where it starts and ends on whole characters' foldings.
+    LiteralScan& scan = *scan_;
     const std::size_t m = needle.size();
-    std::vector<std::size_t>& origins = scan_->origins;
-    if (origins.size() != m) origins.assign(m, LiteralScan::kNone);
-    std::size_t slot = 0;  // where the next folded byte's origin goes
-    std::size_t state = 0;
-    const auto first = static_cast<unsigned char>(needle[0]);
-    unsigned char folded[ONIGENC_MBC_CASE_FOLD_MAXLEN];
-    std::size_t o = at_;
-    std::size_t next_check = o + kLiteralCheckBytes;
-    while (o < n) {
-        if (o >= next_check) {
-            next_check = o + kLiteralCheckBytes;
-            RegexStep stop;
-            at_ = o;
-            if (check(stop)) {
+    if (!scan.started) {
+        scan.started = true;
+        scan.folded_to = at_;
+        scan.folded.reserve(std::min(m, n - at_) + 2 * kLiteralStretchBytes);
+    }
+    for (;;) {
+        if (scan.scan >= kLiteralStretchBytes) scan.drop_before_scan();
+        const std::size_t stretch_end = std::min(n, scan.folded_to + kLiteralStretchBytes);
+        while (scan.folded.size() - scan.scan < m + kLiteralStretchBytes && scan.folded_to < stretch_end) {
+            scan.folded_to = scan.fold_next(text_, scan.folded_to);
+        }
+        // The two-way search over what is folded. An occurrence that does
+        // not start and end on whole characters' foldings is passed over as
+        // the search passes over any occurrence, so each folded byte is
+        // looked at a bounded number of times, whatever the needle.
+        const TwoWay& tw = literal.two_way;
+        const std::string_view y = scan.folded;
+        const auto m_signed = static_cast<std::ptrdiff_t>(m);
+        while (scan.scan + m <= y.size()) {
+            const char* at = y.data() + scan.scan;
+            std::ptrdiff_t i = std::max(tw.ell, scan.memory) + 1;
+            while (i < m_signed && needle[static_cast<std::size_t>(i)] == at[i]) ++i;
+            if (i < m_signed) {
+                scan.scan += static_cast<std::size_t>(i - tw.ell);
+                scan.memory = -1;
+                continue;
+            }
+            i = tw.ell;
+            while (i > scan.memory && needle[static_cast<std::size_t>(i)] == at[i]) --i;
+            const bool occurs = i <= scan.memory;
+            const std::size_t begin = scan.scan;
+            scan.scan += tw.period;
+            scan.memory = tw.periodic ? m_signed - static_cast<std::ptrdiff_t>(tw.period) - 1 : -1;
+            if (!occurs) continue;
+            const std::optional<std::size_t> from = scan.char_at(text_, begin);
+            const std::optional<std::size_t> to = from ? scan.char_at(text_, begin + m) : std::nullopt;
+            if (from && to) {
+                scan.scan = begin + m;
+                scan.memory = -1;
+                at_ = *to;
                 account();
-                return finish(std::move(stop));
+                return {RegexStatus::Found, *from, *to, {}};
             }
         }
-        if (state == 0) {
-            // ASCII that cannot begin the needle's folding is passed over.
-            const std::size_t limit = std::min(n, next_check);
-            while (o < limit) {
-                const auto c = static_cast<unsigned char>(base[o]);
-                if (c >= 0x80 || (c >= 'A' && c <= 'Z' ? c + 32 : c) == first) break;
-                ++o;
-            }
-            if (o >= limit) continue;
+        if (scan.folded_to >= n) break;
+        scan.drop_before_scan();
+        at_ = scan.folded_to;
+        RegexStep stop;
+        if (check(stop)) {
+            account();
+            return finish(std::move(stop));
         }
-        const char* p = base + o;
-        const std::size_t length = fold_char(p, base + n, folded);
-        const auto char_end = static_cast<std::size_t>(p - base);
-        for (std::size_t k = 0; k < length; ++k) {
-            origins[slot] = k == 0 ? o : LiteralScan::kNone;
-            slot = slot + 1 == m ? 0 : slot + 1;
-            const char b = static_cast<char>(folded[k]);
-            while (state > 0 && needle[state] != b) state = literal.fail[state - 1];
-            if (needle[state] == b) ++state;
-            if (state == m) {
-                // The oldest of the last m origins is in the slot written next.
-                const std::size_t begin = origins[slot];
-                if (begin != LiteralScan::kNone && k + 1 == length) {
-                    at_ = char_end;
-                    account();
-                    return {RegexStatus::Found, begin, char_end, {}};
-                }
-                state = literal.fail[m - 1];
-            }
-        }
-        o = char_end;
     }
     at_ = n;
     account();

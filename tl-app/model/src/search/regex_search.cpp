@@ -26,8 +26,10 @@ core::RegexLimits search_limits() {
     core::RegexLimits limits;
     limits.retries_per_position = 1'000'000;
     limits.stack_entries = kSearchStackEntries;
-    limits.max_attempt = std::chrono::milliseconds(500);
-    limits.max_work = std::chrono::minutes(1);
+    limits.clock = core::RegexClock::Thread;
+    limits.max_attempt = kSearchAttemptTime;
+    limits.max_work = kSearchWorkTime;
+    limits.max_wall = kSearchWallTime;
     return limits;
 }
 

@@ -75,7 +75,6 @@ struct ReplaceRun {
     enum class Outcome : unsigned char { Nothing, Built, Oversized, Limit };
     struct Shared : Progress {
         Outcome outcome = Outcome::Nothing;
-        std::string message;
         NewText built;
     };
     CancelToken cancel = std::make_shared<std::atomic<bool>>(false);
@@ -171,10 +170,9 @@ void build_replacement(const std::shared_ptr<ReplaceRun::Shared>& shared, const 
                        std::shared_ptr<const core::Regex> regex, bool compiled, const std::string* search_text,
                        SearchOptions options) {
     using Outcome = ReplaceRun::Outcome;
-    auto end_with = [&](Outcome outcome, std::string message, NewText built) {
+    auto end_with = [&](Outcome outcome, NewText built) {
         publish(*shared, [&](ReplaceRun::Shared& s) {
             s.outcome = outcome;
-            s.message = std::move(message);
             s.built = std::move(built);
             s.finished = true;
         });
@@ -183,7 +181,7 @@ void build_replacement(const std::shared_ptr<ReplaceRun::Shared>& shared, const 
         const std::string_view input = *text;
         if (search_text) {
             regex = pattern_for(std::move(regex), compiled, *search_text, options);
-            if (!regex) return end_with(Outcome::Nothing, {}, {});
+            if (!regex) return end_with(Outcome::Nothing, {});
         }
         NewText built;
         if (!regex) {
@@ -200,20 +198,20 @@ void build_replacement(const std::shared_ptr<ReplaceRun::Shared>& shared, const 
                 switch (step.status) {
                     case core::RegexStatus::Found:
                         if (!built.add(input, step.begin, step.end, replacement)) {
-                            return end_with(Outcome::Oversized, {}, {});
+                            return end_with(Outcome::Oversized, {});
                         }
                         break;
                     case core::RegexStatus::NotFound: searching = false; break;
-                    case core::RegexStatus::Limit: return end_with(Outcome::Limit, std::move(step.message), {});
+                    case core::RegexStatus::Limit: return end_with(Outcome::Limit, {});
                     case core::RegexStatus::Cancelled: return;
                 }
             }
         }
-        if (!built.first) return end_with(Outcome::Nothing, {}, {});
-        if (!built.finish(input)) return end_with(Outcome::Oversized, {}, {});
-        end_with(Outcome::Built, {}, std::move(built));
+        if (!built.first) return end_with(Outcome::Nothing, {});
+        if (!built.finish(input)) return end_with(Outcome::Oversized, {});
+        end_with(Outcome::Built, std::move(built));
     } catch (const std::bad_alloc&) {
-        end_with(Outcome::Limit, "out of memory", {});
+        end_with(Outcome::Limit, {});
     }
 }
 
@@ -245,7 +243,7 @@ void restart(SearchWorker& worker, Tab& tab) {
          options = options_of(s), known = m.pattern, compiled = m.compiled]() mutable {
             find_list(shared, cancel, text, *search_text, options, std::move(known), compiled);
         },
-        true);
+        SearchWorker::Kind::List);
     m.run = std::move(run);
 }
 
@@ -360,7 +358,11 @@ std::optional<TextSplice> advance_replace(AppState& app, Tab& tab, Clock::time_p
     switch (shared.outcome) {
         case ReplaceRun::Outcome::Nothing: return std::nullopt;
         case ReplaceRun::Outcome::Oversized: app.refuse_oversized_edit(); return std::nullopt;
-        case ReplaceRun::Outcome::Limit: app.push_toast(ToastKind::Error, shared.message); return std::nullopt;
+        case ReplaceRun::Outcome::Limit:
+            // Its bounds ended the search: nothing was replaced, and the user
+            // is told so rather than left with a text that did not change.
+            app.push_toast(ToastKind::Error, app.texts.tr("desktop.editor.replaceAllStopped"));
+            return std::nullopt;
         case ReplaceRun::Outcome::Built: return finish_replace_all(app, tab, std::move(shared.built));
     }
     return std::nullopt;
@@ -369,10 +371,17 @@ std::optional<TextSplice> advance_replace(AppState& app, Tab& tab, Clock::time_p
 }  // namespace
 
 bool advance_match_list(SearchWorker& worker, Tab& tab, std::chrono::nanoseconds slice) {
-    const Clock::time_point deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(slice);
+    Clock::time_point deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(slice);
     // A list whose search another tab's newer one cancelled starts again.
     const SearchMatches& m = tab.search.matches;
-    if (!key_is_current(tab) || (m.run && m.run->cancel->load())) restart(worker, tab);
+    if (!key_is_current(tab) || (m.run && m.run->cancel->load())) {
+        // Typing into the document starts the search again at every key:
+        // its frames do not wait for it (the list follows a few frames
+        // later), as they do for a search text typed into the field.
+        const bool input_edited = m.version && *m.version != tab.generation && m.compiled;
+        restart(worker, tab);
+        if (input_edited && m.compiled) deadline = Clock::now();
+    }
     take_matches(tab, deadline);
     SearchState& s = tab.search;
     const std::size_t n = s.matches.ranges.size();
@@ -481,12 +490,15 @@ std::optional<TextSplice> replace_all_matches(AppState& app, Tab& tab) {
     }
     auto run = std::make_shared<ReplaceRun>();
     run->version = tab.generation;
-    app.searches.post(run->cancel, [shared = run->shared, cancel = run->cancel, text = tab.input.share(),
-                                    replacement = s.replace_text, known = std::move(known), regex = std::move(regex),
-                                    compiled, search_text = std::move(search_text), options = options_of(s)]() mutable {
-        build_replacement(shared, cancel, text, std::move(replacement), std::move(known), std::move(regex), compiled,
-                          search_text.get(), options);
-    });
+    app.searches.post(
+        run->cancel,
+        [shared = run->shared, cancel = run->cancel, text = tab.input.share(), replacement = s.replace_text,
+         known = std::move(known), regex = std::move(regex), compiled, search_text = std::move(search_text),
+         options = options_of(s)]() mutable {
+            build_replacement(shared, cancel, text, std::move(replacement), std::move(known), std::move(regex),
+                              compiled, search_text.get(), options);
+        },
+        SearchWorker::Kind::Replace);
     s.replacing = std::move(run);
     return std::nullopt;
 }

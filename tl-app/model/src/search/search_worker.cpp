@@ -15,17 +15,17 @@ SearchWorker::~SearchWorker() {
     if (thread_.joinable()) thread_.join();
 }
 
-void SearchWorker::post(CancelToken cancel, std::function<void()> work, bool supersedes) {
+void SearchWorker::post(CancelToken cancel, std::function<void()> work, Kind kind) {
     {
         std::lock_guard lock(mutex_);
         if (stopping_) return;
-        if (supersedes) {
+        if (kind != Kind::Other) {
             for (Task& task : queue_) {
-                if (task.supersedes) task.cancel->store(true);
+                if (task.kind == Kind::List) task.cancel->store(true);
             }
-            if (current_ && current_supersedes_) current_->store(true);
+            if (current_ && current_kind_ == Kind::List) current_->store(true);
         }
-        queue_.push_back({std::move(cancel), std::move(work), supersedes});
+        queue_.push_back({std::move(cancel), std::move(work), kind});
         if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
     }
     wake_.notify_one();
@@ -42,7 +42,7 @@ void SearchWorker::run() {
             queue_.pop_front();
             if (task.cancel->load()) continue;
             current_ = task.cancel;
-            current_supersedes_ = task.supersedes;
+            current_kind_ = task.kind;
         }
         task.work();
         std::lock_guard lock(mutex_);

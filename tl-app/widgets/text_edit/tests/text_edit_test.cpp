@@ -536,6 +536,34 @@ TEST_F(TextEdit, APastePastTheLimitIsRefused) {
     EXPECT_FALSE(field.last.refused);
 }
 
+TEST_F(TextEdit, ALargePasteReplacingASingleLineBecomesItsText) {
+    // Megabytes pasted over a whole field (a long search text) take the
+    // paste's bytes, their line breaks made blanks; the field stays usable
+    // while its width is measured over frames.
+    Field line;
+    line.id = text_edit_id("line", 1);
+    line.options.mode = TextEditMode::SingleLine;
+    line.options.max_bytes = std::size_t{64} << 20;
+    fields = {&line};
+    line.text = "old";
+    focus_field(line);
+    std::string big(UndoHistory::kByteBudget + 5, 'q');
+    for (bool breaks : {false, true}) {
+        if (breaks) big[100] = '\n';
+        ImGui::SetClipboardText(big.c_str());
+        key(ImGuiKey_A, true);
+        key(ImGuiKey_V, true);
+        std::string expected = big;
+        if (breaks) expected[100] = ' ';
+        EXPECT_EQ(line.text, expected);
+        EXPECT_EQ(line.last.caret, expected.size());
+        key(ImGuiKey_Home);
+        EXPECT_EQ(line.last.caret, 0u);
+        type(U"a");
+        EXPECT_EQ(line.text.substr(0, 2), "aq");
+    }
+}
+
 TEST_F(TextEdit, ReadOnlyRefusesEditsButSelectsAndCopies) {
     field.options.read_only = true;
     field.text = "fixed";

@@ -16,8 +16,11 @@
 // - another thread may end it through `cancel`.
 // The clock and the cancel flag are read at the start of every attempt, at
 // the entry of every group and before every back reference and call, so
-// these bounds hold inside one attempt too. Apart from the times, the
-// matches found depend only on the pattern and the text.
+// these bounds hold inside one attempt too. The engine counts those checks
+// when it compiles the pattern: a pattern it reads otherwise than the
+// bounds do is refused (RegexErrorKind::Unbounded), never run without them.
+// Apart from the times, the matches found depend only on the pattern and
+// the text.
 //
 // A Regex may be shared between threads; a RegexSearch belongs to one.
 #pragma once
@@ -66,6 +69,7 @@ struct RegexOptions {
 enum class RegexErrorKind : std::uint8_t {
     Invalid,     // the engine refuses the pattern
     TooComplex,  // counted repeats past kRegexMaxRepeatProduct
+    Unbounded,   // the engine takes it, but not as the bounds read it
 };
 
 struct RegexError {
@@ -107,10 +111,17 @@ private:
 };
 
 // The product of nested counted repeats of a pattern, saturated at 2^32; 1
-// for a pattern without counted repeats. Character classes, quoted text and
-// comments are read as the engine reads them; otherwise a brace that could
-// be a repeat counts as one.
+// for a pattern without counted repeats. Escapes and their arguments,
+// character classes, quoted text, comments and braces are read as the
+// engine reads them.
 std::uint64_t regex_repeat_product(std::string_view pattern, RegexSyntax syntax = RegexSyntax::Perl);
+
+// What the time limits of a search count.
+enum class RegexClock : std::uint8_t {
+    Wall,    // the time passing
+    Thread,  // the processor time of the searching thread: a busy machine
+             // makes a search slower, not its result different
+};
 
 struct RegexLimits {
     // Backtracking steps at one start position.
@@ -119,10 +130,17 @@ struct RegexLimits {
     // greedy loop pushes one per character, so ".*" over a line of n
     // characters needs n of them.
     unsigned int stack_entries = 1'000'000;
-    // The engine's running time over the whole search.
+    // The engine's running time over the whole search (on the Thread clock:
+    // the thread's processor time from the search's start, the caller's work
+    // between two matches included).
     std::chrono::nanoseconds max_work = std::chrono::seconds(2);
     // The running time of one attempt (one start position).
     std::chrono::nanoseconds max_attempt = std::chrono::milliseconds(500);
+    // The clock of `max_work` and `max_attempt`.
+    RegexClock clock = RegexClock::Wall;
+    // The time passing while the engine runs, over the whole search, however
+    // little of it the thread was given (for the Thread clock).
+    std::chrono::nanoseconds max_wall = std::chrono::nanoseconds::max();
     // Set by another thread to end the search.
     const std::atomic<bool>* cancel = nullptr;
 };
@@ -155,7 +173,8 @@ public:
     // says the same.
     RegexStep next();
 
-    // The engine's running time so far.
+    // The work so far: the engine's running time on the Wall clock, the
+    // thread's processor time since the search started on the Thread clock.
     std::chrono::nanoseconds work() const { return work_; }
 
 private:
@@ -163,8 +182,9 @@ private:
     struct LiteralScan;
     RegexStep finish(RegexStep last);
     RegexStep next_engine();
-    RegexStep next_literal();
+    RegexStep next_literal(std::chrono::steady_clock::time_point wall_started);
     bool stopped(RegexStep& step);
+    std::chrono::nanoseconds thread_work();
 
     const Regex* regex_ = nullptr;
     std::unique_ptr<Engine> engine_;
@@ -172,6 +192,12 @@ private:
     std::string_view text_;
     std::size_t at_ = 0;
     RegexLimits limits_;
+    std::chrono::nanoseconds wall_work_{0};
+    // The Thread clock: its reading when the search started, its last
+    // reading and when that was taken (it is read at most once a millisecond).
+    std::chrono::nanoseconds thread_started_{0};
+    std::chrono::nanoseconds thread_reading_{0};
+    std::chrono::steady_clock::time_point thread_read_at_;
     std::chrono::nanoseconds work_{0};
     RegexStep final_;
     bool done_ = false;

@@ -4,6 +4,7 @@
 // expression), and a whole-text match list on top of them.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -37,10 +38,20 @@ inline constexpr unsigned int kSearchStackEntries = 4'000'000;
 std::optional<core::Regex> compile_search(std::string_view search_text, SearchOptions options);
 bool search_pattern_compiles(std::string_view search_text, SearchOptions options);
 
+// The processor time one search may take, counted on the searching thread:
+// a search answers within about a second, and a busy machine makes it
+// slower without changing what it finds, up to kSearchWallTime. A slow
+// pattern over a long text ends as no matches.
+inline constexpr std::chrono::milliseconds kSearchWorkTime{1000};
+inline constexpr std::chrono::milliseconds kSearchAttemptTime{500};
+// The time passing that the engine may run in a search, however little of
+// it the thread was given: only a machine busy enough to give the search
+// thread less than half a core changes what a search finds.
+inline constexpr std::chrono::milliseconds kSearchWallTime{2000};
+
 // The engine's limits for a search, whatever the text: kSearchStackEntries,
-// a million backtracking steps and half a second at one start position, and
-// a minute of engine time for the whole search (a full pass of a slow
-// alternation over 64 MiB takes several seconds on a loaded machine).
+// a million backtracking steps and kSearchAttemptTime at one start
+// position, and kSearchWorkTime (kSearchWallTime) for the whole search.
 core::RegexLimits search_limits();
 
 // How a search ended.

@@ -65,8 +65,8 @@ std::optional<TextSplice> replace_current_match(AppState& app, Tab& tab);
 // of the same search over the whole input. A normal text whose whole list
 // is known is done at once; otherwise the search thread builds the new text
 // and advance_search hands over the edit. Either every match is replaced or
-// nothing: a limit of the engine keeps the text and shows its message in an
-// error toast, and a text growing past 64 MiB is refused as soon as it
+// nothing: a limit of the engine keeps the text and says so in an error
+// toast, and a text growing past 64 MiB is refused as soon as it
 // does. Edits like replace_current_match's.
 std::optional<TextSplice> replace_all_matches(AppState& app, Tab& tab);
 bool replace_all_running(const Tab& tab);

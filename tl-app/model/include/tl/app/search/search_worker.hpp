@@ -25,12 +25,23 @@ public:
     SearchWorker(const SearchWorker&) = delete;
     SearchWorker& operator=(const SearchWorker&) = delete;
 
+    // What a task is, for the tasks handed over after it.
+    enum class Kind : unsigned char {
+        Other,
+        // A match list: the bar shows one at a time, so any later task
+        // cancels it, waiting or under way (its tab starts it again when it
+        // still wants it): a newer list or a replace-all never waits for an
+        // older list.
+        List,
+        // A replace-all: the user's action is never cancelled by another
+        // task (its bounds keep it short); a later task waits for it.
+        Replace,
+    };
+
     // Runs `work` after the tasks handed over before it; a task whose flag is
     // set before it starts is dropped. The thread starts with the first task.
-    // A task that `supersedes` (a match list: the bar shows one at a time)
-    // cancels the earlier such tasks, waiting or under way, so that a list
-    // never waits for another tab's; a replace-all is never cancelled so.
-    void post(CancelToken cancel, std::function<void()> work, bool supersedes = false);
+    // Lists and replace-alls cancel the lists handed over before them.
+    void post(CancelToken cancel, std::function<void()> work, Kind kind = Kind::Other);
 
     // How long the search bar's frame waits for its search (kSearchSlice);
     // headless tests of the bar raise it to see every answer in the frame
@@ -41,7 +52,7 @@ private:
     struct Task {
         CancelToken cancel;
         std::function<void()> work;
-        bool supersedes = false;
+        Kind kind = Kind::Other;
     };
     void run();
 
@@ -49,7 +60,7 @@ private:
     std::condition_variable wake_;
     std::deque<Task> queue_;
     CancelToken current_;
-    bool current_supersedes_ = false;
+    Kind current_kind_ = Kind::Other;
     bool stopping_ = false;
     std::thread thread_;
 };

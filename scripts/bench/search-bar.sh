@@ -1,0 +1,33 @@
+# Sourced by the search bar's window benchmarks, after window-env.sh: the
+# program started over a document and its search bar opened (1280 x 800
+# window, English, 100 %).
+
+# Starts $TRAVLO over $1 with the runner's frame events in $WORK/app.log,
+# sets APP and WIN, and waits $2 seconds (default 5) for the file to be read
+# and validated.
+start_travlo() {
+    TRAVLO_LOG=tl_app::runner=debug "$TRAVLO" "$1" > "$WORK/app.log" 2>&1 &
+    APP=$!
+    WIN=$(timeout 20 xdotool search --sync --onlyvisible --name '^Ordelle$' | head -1)
+    sleep "${2:-5}"
+}
+
+# Opens the search bar (ctrl+f) and, when $1 is set, ticks its regex box and
+# puts the keyboard back into the search field.
+open_search_bar() {
+    xdotool mousemove --window "$WIN" 900 500
+    xdotool key ctrl+f
+    sleep 1
+    if [ -n "${1:-}" ]; then
+        xdotool mousemove --window "$WIN" 523 181 click 1
+        xdotool mousemove --window "$WIN" 900 500
+        sleep 1
+        xdotool mousemove --window "$WIN" 303 181 click 1
+    fi
+}
+
+# Closes the window and waits for the program to end.
+close_travlo() {
+    xdotool windowclose "$WIN" 2>/dev/null || kill "$APP"
+    wait "$APP" 2>/dev/null || true
+}
