@@ -13,6 +13,11 @@ namespace tl::app::runner {
 
 namespace {
 
+// A MULTIPLE request: the most pairs converted (each may carry the whole
+// text), and the largest list of pairs read; a longer one is refused whole.
+constexpr std::size_t kMultipleServed = 512;
+constexpr std::uint32_t kMultipleLimit = 1 << 20;
+
 void notify(xcb_connection_t* connection, const xcb_selection_request_event_t& request, xcb_atom_t property) {
     xcb_selection_notify_event_t event{};
     event.response_type = XCB_SELECTION_NOTIFY;
@@ -92,14 +97,15 @@ bool SelectionServer::answer(xcb_window_t requestor, xcb_atom_t target, xcb_atom
     return true;
 }
 
-// The property holds pairs of (target, property); a pair we cannot answer
-// gets None as its property, and the list is written back.
+// The property holds pairs of (target, property); a pair we cannot answer,
+// or one past the first kMultipleServed, gets None as its property, and the
+// whole list is written back.
 bool SelectionServer::answer_multiple(xcb_window_t requestor, xcb_atom_t property, Instant now) {
     const xcb_get_property_cookie_t cookie =
-        xcb_get_property(connection_, 0, requestor, property, atoms_.atom_pair, 0, 1024);
+        xcb_get_property(connection_, 0, requestor, property, atoms_.atom_pair, 0, kMultipleLimit / 4);
     xcb_get_property_reply_t* reply = xcb_get_property_reply(connection_, cookie, nullptr);
     if (reply == nullptr) return false;
-    if (reply->format != 32 || reply->type != atoms_.atom_pair) {
+    if (reply->format != 32 || reply->type != atoms_.atom_pair || reply->bytes_after > 0) {
         std::free(reply);
         return false;
     }
@@ -108,7 +114,9 @@ bool SelectionServer::answer_multiple(xcb_window_t requestor, xcb_atom_t propert
     std::memcpy(pairs.data(), xcb_get_property_value(reply), pairs.size() * 4);
     std::free(reply);
     for (std::size_t i = 0; i + 1 < pairs.size(); i += 2) {
-        if (pairs[i + 1] == XCB_NONE || !answer(requestor, pairs[i], pairs[i + 1], now)) pairs[i + 1] = XCB_NONE;
+        const bool served =
+            i / 2 < kMultipleServed && pairs[i + 1] != XCB_NONE && answer(requestor, pairs[i], pairs[i + 1], now);
+        if (!served) pairs[i + 1] = XCB_NONE;
     }
     put(connection_, requestor, property, atoms_.atom_pair, 32, pairs.size(), pairs.data());
     return true;

@@ -180,6 +180,13 @@ void X11Selection::run() {
         std::lock_guard lock(mutex_);
         owned_.reset();
     };
+    auto still_owner = [&] {
+        xcb_get_selection_owner_reply_t* reply =
+            xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atoms.clipboard), nullptr);
+        const bool ours = reply != nullptr && reply->owner == window;
+        std::free(reply);
+        return ours;
+    };
     // The server's time is known: the selection is taken at that time, and
     // asked back whether it is ours.
     auto take_selection = [&](xcb_timestamp_t time) {
@@ -218,10 +225,11 @@ void X11Selection::run() {
                 break;
             case XCB_SELECTION_CLEAR: {
                 const auto* clear = reinterpret_cast<const xcb_selection_clear_event_t*>(event);
-                // A clear older than our latest taking is stale.
+                // A clear older than our latest taking is stale; any program
+                // can send one, so the server is asked who owns it now.
                 const bool stale = owned_since != XCB_CURRENT_TIME && clear->time != XCB_CURRENT_TIME &&
                                    static_cast<std::int32_t>(clear->time - owned_since) < 0;
-                if (clear->selection == atoms.clipboard && !stale) lost_selection();
+                if (clear->selection == atoms.clipboard && !stale && !still_owner()) lost_selection();
                 break;
             }
             case XCB_SELECTION_NOTIFY: {

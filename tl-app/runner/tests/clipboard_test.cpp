@@ -138,6 +138,31 @@ protected:
         ASSERT_TRUE(wait_for([&] { return read_back(target).size() == text.size(); })) << "xclip does not serve";
     }
 
+    // What tl-selection-peer prints for these arguments.
+    static std::string peer(std::vector<std::string> args) {
+        const char* tool = std::getenv("TL_SELECTION_PEER");
+        if (tool == nullptr) {
+            ADD_FAILURE() << "TL_SELECTION_PEER names no tool";
+            return {};
+        }
+        args.insert(args.begin(), tool);
+        int out = -1;
+        const pid_t pid = start(args, &out);
+        if (pid <= 0) return "<tl-selection-peer did not start>";
+        std::string output;
+        char buffer[4096];
+        ssize_t n;
+        while ((n = ::read(out, buffer, sizeof buffer)) > 0) output.append(buffer, static_cast<std::size_t>(n));
+        ::close(out);
+        ::waitpid(pid, nullptr, 0);
+        return output;
+    }
+    static std::string clipboard_owner() {
+        std::string owner = peer({"owner", "CLIPBOARD"});
+        if (!owner.empty() && owner.back() == '\n') owner.pop_back();
+        return owner;
+    }
+
     // A paste through the widgets' clipboard, taken when it arrives.
     static std::optional<widgets::PastedText> paste(WindowClipboard& clipboard) {
         clipboard.request_paste();
@@ -215,6 +240,41 @@ TEST_F(SystemClipboard, SeveralRequestorsAtOnceEachGetTheWholeText) {
         EXPECT_TRUE(read == text) << i << ": " << read.size() << " bytes";
         std::filesystem::remove(file);
     }
+}
+
+// Any program can send the owner a SelectionClear: only a clipboard that
+// another program really took ends the serving.
+TEST_F(SystemClipboard, AForgedClearLeavesTheClipboardServed) {
+    auto selection = X11Selection::open(nullptr, {});
+    ASSERT_NE(selection, nullptr);
+    WindowClipboard clipboard(selection.get());
+    ASSERT_EQ(clipboard.copy_text("still ours"), std::nullopt);
+    peer({"clear", clipboard_owner(), "CLIPBOARD"});
+    EXPECT_EQ(read_back(), "still ours");
+    EXPECT_NE(selection->owned_text(), nullptr);
+    serve_with_xclip("theirs");
+    EXPECT_TRUE(wait_for([&] { return selection->owned_text() == nullptr; }));
+}
+
+// Every pair of a MULTIPLE request comes back: the first ones converted, the
+// ones past what one request is served as refused (None), a list too long
+// to read refused whole.
+TEST_F(SystemClipboard, MultipleAnswersEveryPair) {
+    auto selection = X11Selection::open(nullptr, {});
+    ASSERT_NE(selection, nullptr);
+    WindowClipboard clipboard(selection.get());
+    ASSERT_EQ(clipboard.copy_text("many"), std::nullopt);
+    const struct {
+        const char* pairs;
+        const char* answer;
+    } cases[] = {
+        {"3", "pairs 3 converted 3 refused 0\n"},
+        {"512", "pairs 512 converted 512 refused 0\n"},
+        {"15000", "pairs 15000 converted 512 refused 14488\n"},
+        {"140000", "refused\n"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(peer({"multiple", c.pairs}), c.answer) << c.pairs;
+    EXPECT_EQ(read_back(), "many");
 }
 
 // Another program's window that asks for the clipboard incrementally and
