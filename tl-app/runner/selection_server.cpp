@@ -51,11 +51,42 @@ SelectionServer::SelectionServer(xcb_connection_t* connection, xcb_window_t wind
       window_(window),
       atoms_(atoms),
       max_property_(std::max<std::size_t>(max_property, 4)),
-      timeout_(timeout) {}
+      timeout_(timeout),
+      id_mask_(xcb_get_setup(connection)->resource_id_mask) {}
 
 void SelectionServer::serve(std::shared_ptr<const std::string> text, xcb_timestamp_t since) {
     text_ = std::move(text);
     since_ = since;
+    programs_.clear();
+}
+
+void SelectionServer::serve_only(std::uint32_t client) {
+    only_client_ = client;
+    for (std::size_t i = transfers_.size(); i-- > 0;) {
+        if (client_of(transfers_[i].requestor) != client) end_transfer(i);
+    }
+}
+
+bool SelectionServer::delivered_to(std::uint32_t client) const {
+    const bool delivered = std::any_of(programs_.begin(), programs_.end(),
+                                       [&](const Program& r) { return r.client == client && r.delivered; });
+    return delivered && std::none_of(transfers_.begin(), transfers_.end(),
+                                     [&](const Transfer& t) { return client_of(t.requestor) == client; });
+}
+
+std::optional<Instant> SelectionServer::last_seen(std::uint32_t client) const {
+    for (const Program& r : programs_) {
+        if (r.client == client) return r.last_seen;
+    }
+    return std::nullopt;
+}
+
+SelectionServer::Program& SelectionServer::program(xcb_window_t requestor, Instant now) {
+    const std::uint32_t client = client_of(requestor);
+    auto it = std::find_if(programs_.begin(), programs_.end(), [&](const Program& r) { return r.client == client; });
+    if (it == programs_.end()) it = programs_.insert(programs_.end(), Program{client, now, false});
+    it->last_seen = now;
+    return *it;
 }
 
 void SelectionServer::on_request(const xcb_selection_request_event_t& request, Instant now) {
@@ -64,8 +95,10 @@ void SelectionServer::on_request(const xcb_selection_request_event_t& request, I
     const xcb_atom_t property = request.property != XCB_NONE ? request.property : request.target;
     // A request made before we took the selection is not ours to answer.
     const bool ours = text_ != nullptr && request.selection == atoms_.clipboard &&
-                      (request.time == XCB_CURRENT_TIME || since_ == XCB_CURRENT_TIME || request.time >= since_);
+                      (request.time == XCB_CURRENT_TIME || since_ == XCB_CURRENT_TIME || request.time >= since_) &&
+                      (!only_client_ || client_of(request.requestor) == *only_client_);
     bool answered = false;
+    if (ours) program(request.requestor, now);
     if (ours && request.target == atoms_.multiple) {
         answered = request.property != XCB_NONE && answer_multiple(request.requestor, request.property, now);
     } else if (ours) {
@@ -135,6 +168,8 @@ void SelectionServer::send_text(xcb_window_t requestor, xcb_atom_t property, xcb
         } else {
             put(connection_, requestor, property, type, 8, text.size(), text.data());
         }
+        // It stays on the requestor's window, whatever becomes of us.
+        program(requestor, now).delivered = true;
         return;
     }
     // A transfer to the same property of the same window starts afresh.
@@ -159,11 +194,12 @@ void SelectionServer::on_property_deleted(xcb_window_t window, xcb_atom_t proper
     for (std::size_t i = 0; i < transfers_.size(); ++i) {
         Transfer& t = transfers_[i];
         if (t.requestor != window || t.property != property) continue;
-        last_progress_ = now;
         const std::string& text = *t.text;
+        Program& reader = program(window, now);
         if (t.offset >= text.size()) {
             // The last piece was taken: an empty piece ends the transfer.
             put(connection_, window, property, t.type, 8, 0, nullptr);
+            if (t.text == text_) reader.delivered = true;
             end_transfer(i);
             return;
         }

@@ -847,6 +847,29 @@ TEST_F(WindowTest, ForgedSelectionEventsNeitherEndTheProgramNorSilenceItsCopy) {
     EXPECT_EQ(close_window(app, id), 0) << read_text(root_ / "err.log");
 }
 
+// A clipboard manager that read the copied result by itself (as desktop
+// managers do) keeps it, and closing the window ends the process at once,
+// however often another program asks meanwhile.
+TEST_F(WindowTest, QuitEndsWhileAnotherProgramKeepsAsking) {
+    const std::string text = compact_array(2'000'000);
+    const fs::path doc = write_doc("copied.json", text);
+    Process app = launch({doc.string()});
+    const std::string id = wait_window(app);
+    ASSERT_FALSE(id.empty());
+    ASSERT_TRUE(wait_recent(doc, false));
+    ASSERT_EQ(tool({"xdotool", "key", "--window", id, "shift+alt+m"}).first, 0);
+    ASSERT_TRUE(copy_result(id, text) == text);
+    started_.push_back(spawn({peer_, "watcher", (root_ / "saved.txt").string()}, env(), root_ / "watcher.out",
+                             root_ / "watcher.err", root_));
+    for (int i = 0; i < 200 && read_text(root_ / "watcher.out").empty(); ++i) std::this_thread::sleep_for(50ms);
+    ASSERT_EQ(read_text(root_ / "watcher.out"), "saved\n");
+    started_.push_back(spawn({peer_, "poll", "TARGETS", "100"}, env(), root_ / "poll.out", root_ / "poll.err", root_));
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(close_window(app, id), 0) << read_text(root_ / "err.log");
+    const std::string saved = read_text(root_ / "saved.txt");
+    EXPECT_TRUE(saved == text) << saved.size() << " bytes of " << text.size();
+}
+
 TEST_F(WindowTest, PurgeDataRemovesEverythingWithoutAWindow) {
     for (const fs::path& dir : {config_home() / "travlo", data_home() / "travlo/state", cache_home() / "travlo/history",
                                 data_home() / "ordelle"}) {

@@ -24,6 +24,11 @@
 //       asked to save the clipboard (SAVE_TARGETS) reads it as UTF8_STRING,
 //       waiting the delay before it takes each piece of an incremental
 //       transfer, answers the request, writes the text to OUT and exits.
+//   tl-selection-peer watcher OUT
+//       a clipboard manager that reads the clipboard by itself: owns
+//       CLIPBOARD_MANAGER, reads the clipboard at once, writes it to OUT and
+//       prints "saved"; then prints "asked to save" for each SAVE_TARGETS
+//       request, which it never answers, until it is killed.
 #include <poll.h>
 #include <xcb/xcb.h>
 
@@ -180,10 +185,11 @@ int request(Peer& peer, xcb_window_t to, const char* selection, const char* targ
 
 int multiple(Peer& peer, int count) {
     const xcb_atom_t utf8 = peer.atom("UTF8_STRING"), property = peer.atom("TL_PEER_PAIRS");
+    const xcb_atom_t properties[] = {peer.atom("TL_PEER_PAIR_0"), peer.atom("TL_PEER_PAIR_1")};
     std::vector<xcb_atom_t> pairs;
     for (int i = 0; i < count; ++i) {
         pairs.push_back(utf8);
-        pairs.push_back(peer.atom("TL_PEER_PAIR_" + std::to_string(i % 4)));
+        pairs.push_back(properties[i % 2]);
     }
     const xcb_atom_t atom_pair = peer.atom("ATOM_PAIR");
     xcb_change_property(peer.c, XCB_PROP_MODE_REPLACE, peer.window, property, atom_pair, 32,
@@ -245,46 +251,65 @@ int poll_owner(Peer& peer, const char* target, int interval_ms) {
     }
 }
 
-int manager(Peer& peer, const char* out, int piece_delay_ms) {
-    const xcb_atom_t manager = peer.atom("CLIPBOARD_MANAGER"), save = peer.atom("SAVE_TARGETS");
-    const xcb_atom_t clipboard = peer.atom("CLIPBOARD"), utf8 = peer.atom("UTF8_STRING");
+// The clipboard's text as UTF8_STRING, waiting `piece_delay_ms` before it
+// takes each piece of an incremental transfer.
+std::string read_clipboard(Peer& peer, int piece_delay_ms) {
     const xcb_atom_t incr = peer.atom("INCR"), property = peer.atom("TL_PEER_SAVED");
-    xcb_set_selection_owner(peer.c, peer.window, manager, XCB_CURRENT_TIME);
-    if (peer.owner(manager) != peer.window) return 1;
-    std::printf("ready\n");
-    std::fflush(stdout);
-    xcb_selection_request_event_t asked{};
+    xcb_convert_selection(peer.c, peer.window, peer.atom("CLIPBOARD"), peer.atom("UTF8_STRING"), property,
+                          XCB_CURRENT_TIME);
+    xcb_flush(peer.c);
     bool incremental = false;
     std::string text;
     while (xcb_generic_event_t* e = xcb_wait_for_event(peer.c)) {
         const int type = e->response_type & 0x7F;
-        if (type == XCB_SELECTION_REQUEST) {
-            const auto* r = reinterpret_cast<xcb_selection_request_event_t*>(e);
-            if (r->selection == manager && r->target == save) {
-                asked = *r;
-                xcb_convert_selection(peer.c, peer.window, clipboard, utf8, property, XCB_CURRENT_TIME);
-                xcb_flush(peer.c);
-            }
-        }
-        bool done = false;
-        if (type == XCB_SELECTION_NOTIFY) {
-            const auto* n = reinterpret_cast<xcb_selection_notify_event_t*>(e);
-            xcb_atom_t value_type = XCB_NONE;
-            if (n->property != XCB_NONE) text = peer.take_property(property, &value_type);
-            incremental = value_type == incr;
-            if (incremental) text.clear();
-            done = !incremental;
-        } else if (type == XCB_PROPERTY_NOTIFY && incremental) {
-            const auto* p = reinterpret_cast<xcb_property_notify_event_t*>(e);
-            if (p->atom == property && p->state == XCB_PROPERTY_NEW_VALUE) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(piece_delay_ms));
-                const std::string piece = peer.take_property(property);
-                text += piece;
-                done = piece.empty();
-            }
-        }
+        const auto* change = reinterpret_cast<xcb_property_notify_event_t*>(e);
+        const bool answer = type == XCB_SELECTION_NOTIFY;
+        const bool refused = answer && reinterpret_cast<xcb_selection_notify_event_t*>(e)->property == XCB_NONE;
+        const bool piece = incremental && type == XCB_PROPERTY_NOTIFY && change->atom == property &&
+                           change->state == XCB_PROPERTY_NEW_VALUE;
         std::free(e);
-        if (!done) continue;
+        if (refused) return {};
+        if (answer) {
+            xcb_atom_t value_type = XCB_NONE;
+            text = peer.take_property(property, &value_type);
+            incremental = value_type == incr;
+            if (!incremental) return text;
+            text.clear();
+        } else if (piece) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(piece_delay_ms));
+            const std::string more = peer.take_property(property);
+            if (more.empty()) return text;
+            text += more;
+        }
+    }
+    return text;
+}
+
+bool write_file(const char* path, const std::string& text) {
+    std::FILE* file = std::fopen(path, "wb");
+    if (file == nullptr) return false;
+    std::fwrite(text.data(), 1, text.size(), file);
+    return std::fclose(file) == 0;
+}
+
+bool own_manager_selection(Peer& peer) {
+    const xcb_atom_t manager = peer.atom("CLIPBOARD_MANAGER");
+    xcb_set_selection_owner(peer.c, peer.window, manager, XCB_CURRENT_TIME);
+    return peer.owner(manager) == peer.window;
+}
+
+int manager(Peer& peer, const char* out, int piece_delay_ms) {
+    const xcb_atom_t manager = peer.atom("CLIPBOARD_MANAGER"), save = peer.atom("SAVE_TARGETS");
+    if (!own_manager_selection(peer)) return 1;
+    std::printf("ready\n");
+    std::fflush(stdout);
+    while (xcb_generic_event_t* e = xcb_wait_for_event(peer.c)) {
+        const auto asked = *reinterpret_cast<xcb_selection_request_event_t*>(e);
+        const bool save_asked =
+            (e->response_type & 0x7F) == XCB_SELECTION_REQUEST && asked.selection == manager && asked.target == save;
+        std::free(e);
+        if (!save_asked) continue;
+        const std::string text = read_clipboard(peer, piece_delay_ms);
         xcb_selection_notify_event_t notify{};
         notify.response_type = XCB_SELECTION_NOTIFY;
         notify.time = asked.time;
@@ -294,13 +319,26 @@ int manager(Peer& peer, const char* out, int piece_delay_ms) {
         notify.property = asked.property;
         xcb_send_event(peer.c, 0, asked.requestor, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&notify));
         xcb_flush(peer.c);
-        std::FILE* file = std::fopen(out, "wb");
-        if (file == nullptr) return 1;
-        std::fwrite(text.data(), 1, text.size(), file);
-        std::fclose(file);
-        return 0;
+        return write_file(out, text) ? 0 : 1;
     }
     return 1;
+}
+
+int watcher(Peer& peer, const char* out) {
+    const xcb_atom_t manager = peer.atom("CLIPBOARD_MANAGER"), save = peer.atom("SAVE_TARGETS");
+    if (!own_manager_selection(peer) || !write_file(out, read_clipboard(peer, 0))) return 1;
+    std::printf("saved\n");
+    std::fflush(stdout);
+    while (xcb_generic_event_t* e = xcb_wait_for_event(peer.c)) {
+        const auto* asked = reinterpret_cast<xcb_selection_request_event_t*>(e);
+        if ((e->response_type & 0x7F) == XCB_SELECTION_REQUEST && asked->selection == manager &&
+            asked->target == save) {
+            std::printf("asked to save\n");
+            std::fflush(stdout);
+        }
+        std::free(e);
+    }
+    return 0;
 }
 
 }  // namespace
@@ -323,6 +361,7 @@ int main(int argc, char** argv) {
     if (mode == "multiple" && args.size() == 2) return multiple(peer, static_cast<int>(number(args[1])));
     if (mode == "clear" && args.size() == 3) return clear(peer, number(args[1]), args[2].c_str());
     if (mode == "poll" && args.size() == 3) return poll_owner(peer, args[1].c_str(), static_cast<int>(number(args[2])));
+    if (mode == "watcher" && args.size() == 2) return watcher(peer, args[1].c_str());
     if (mode == "manager" && (args.size() == 2 || args.size() == 3)) {
         return manager(peer, args[1].c_str(), args.size() == 3 ? static_cast<int>(number(args[2])) : 0);
     }
