@@ -69,7 +69,7 @@ void SelectionServer::serve_only(std::uint32_t client) {
 
 bool SelectionServer::delivered_to(std::uint32_t client) const {
     const bool delivered = std::any_of(programs_.begin(), programs_.end(),
-                                       [&](const Program& r) { return r.client == client && r.delivered; });
+                                       [&](const Program& p) { return p.client == client && !p.received.empty(); });
     return delivered && std::none_of(transfers_.begin(), transfers_.end(),
                                      [&](const Transfer& t) { return client_of(t.requestor) == client; });
 }
@@ -84,9 +84,16 @@ std::optional<Instant> SelectionServer::last_seen(std::uint32_t client) const {
 SelectionServer::Program& SelectionServer::program(xcb_window_t requestor, Instant now) {
     const std::uint32_t client = client_of(requestor);
     auto it = std::find_if(programs_.begin(), programs_.end(), [&](const Program& r) { return r.client == client; });
-    if (it == programs_.end()) it = programs_.insert(programs_.end(), Program{client, now, false});
+    if (it == programs_.end()) it = programs_.insert(programs_.end(), Program{client, now, {}});
     it->last_seen = now;
     return *it;
+}
+
+void SelectionServer::delivered(xcb_window_t requestor, Instant now) {
+    std::vector<xcb_window_t>& received = program(requestor, now).received;
+    if (std::find(received.begin(), received.end(), requestor) != received.end()) return;
+    received.push_back(requestor);
+    watch(requestor);
 }
 
 void SelectionServer::on_request(const xcb_selection_request_event_t& request, Instant now) {
@@ -169,7 +176,7 @@ void SelectionServer::send_text(xcb_window_t requestor, xcb_atom_t property, xcb
             put(connection_, requestor, property, type, 8, text.size(), text.data());
         }
         // It stays on the requestor's window, whatever becomes of us.
-        program(requestor, now).delivered = true;
+        delivered(requestor, now);
         return;
     }
     // A transfer to the same property of the same window starts afresh.
@@ -181,13 +188,13 @@ void SelectionServer::send_text(xcb_window_t requestor, xcb_atom_t property, xcb
     }
     // The requestor's deletions of the property are what we wait for: they
     // are watched before it can see the first one.
-    watch(requestor, true);
+    transfers_.push_back(Transfer{requestor, property, type, text_, latin1, 0, now + timeout_});
+    watch(requestor);
     // A lower bound of the size: a character takes at most 4 bytes.
     const std::size_t size = latin1 ? text.size() / 4 : text.size();
     const std::uint32_t bound =
         static_cast<std::uint32_t>(std::min<std::size_t>(size, std::numeric_limits<std::uint32_t>::max()));
     put(connection_, requestor, property, atoms_.incr, 32, 1, &bound);
-    transfers_.push_back(Transfer{requestor, property, type, text_, latin1, 0, now + timeout_});
 }
 
 void SelectionServer::on_property_deleted(xcb_window_t window, xcb_atom_t property, Instant now) {
@@ -195,12 +202,13 @@ void SelectionServer::on_property_deleted(xcb_window_t window, xcb_atom_t proper
         Transfer& t = transfers_[i];
         if (t.requestor != window || t.property != property) continue;
         const std::string& text = *t.text;
-        Program& reader = program(window, now);
+        program(window, now);
         if (t.offset >= text.size()) {
             // The last piece was taken: an empty piece ends the transfer.
             put(connection_, window, property, t.type, 8, 0, nullptr);
-            if (t.text == text_) reader.delivered = true;
+            const bool current = t.text == text_;
             end_transfer(i);
+            if (current) delivered(window, now);
             return;
         }
         if (t.latin1) {
@@ -222,6 +230,7 @@ void SelectionServer::on_window_gone(xcb_window_t window) {
             transfers_.erase(transfers_.begin() + static_cast<std::ptrdiff_t>(i));
         }
     }
+    for (Program& p : programs_) std::erase(p.received, window);
 }
 
 void SelectionServer::expire(Instant now) {
@@ -246,16 +255,20 @@ std::optional<Instant> SelectionServer::next_deadline() const {
 void SelectionServer::end_transfer(std::size_t index) {
     const xcb_window_t window = transfers_[index].requestor;
     transfers_.erase(transfers_.begin() + static_cast<std::ptrdiff_t>(index));
-    const bool more =
-        std::any_of(transfers_.begin(), transfers_.end(), [&](const Transfer& t) { return t.requestor == window; });
-    if (!more) watch(window, false);
+    watch(window);
     if (transfers_.empty()) piece_ = std::string();
 }
 
-void SelectionServer::watch(xcb_window_t window, bool on) {
+void SelectionServer::watch(xcb_window_t window) {
     if (window == window_) return;  // our own window keeps the events it always gets
-    const std::uint32_t mask =
-        on ? XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY : XCB_EVENT_MASK_NO_EVENT;
+    const bool transfer =
+        std::any_of(transfers_.begin(), transfers_.end(), [&](const Transfer& t) { return t.requestor == window; });
+    const bool holds = std::any_of(programs_.begin(), programs_.end(), [&](const Program& p) {
+        return std::find(p.received.begin(), p.received.end(), window) != p.received.end();
+    });
+    std::uint32_t mask = XCB_EVENT_MASK_NO_EVENT;
+    if (transfer) mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    if (!transfer && holds) mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
     xcb_change_window_attributes(connection_, window, XCB_CW_EVENT_MASK, &mask);
 }
 

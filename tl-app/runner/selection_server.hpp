@@ -74,15 +74,19 @@ private:
     bool answer_multiple(xcb_window_t requestor, xcb_atom_t property, Instant now);
     void send_text(xcb_window_t requestor, xcb_atom_t property, xcb_atom_t type, bool latin1, Instant now);
     void end_transfer(std::size_t index);
-    void watch(xcb_window_t window, bool on);
-    // What a requestor's program did last: the clients that read the text
-    // served now.
+    // Selects the events of `window` we need now: its property deletions
+    // while a transfer to it is under way, its end while it holds the whole
+    // text (a program that ends takes its windows along, and its client's
+    // ids go to the next program that connects).
+    void watch(xcb_window_t window);
+    // The programs that asked for the text served now.
     struct Program {
         std::uint32_t client = 0;
         Instant last_seen;
-        bool delivered = false;
+        std::vector<xcb_window_t> received;  // its windows that have the whole text
     };
     Program& program(xcb_window_t requestor, Instant now);
+    void delivered(xcb_window_t requestor, Instant now);
 
     xcb_connection_t* connection_;
     xcb_window_t window_;  // our own

@@ -504,6 +504,10 @@ TEST_F(SystemClipboard, AtExitTheManagerIsHandedTheTextWithinTwoSeconds) {
         ASSERT_EQ(selection->own(std::make_shared<const std::string>(c.text)), std::nullopt);
         // Another program asks for the targets every 100 ms all along.
         const pid_t poller = start_peer({"poll", "TARGETS", "100"}, nullptr);
+        // A program that read the text and ended: the manager, which
+        // connects next, gets the ids of its client.
+        ASSERT_TRUE(read_back() == c.text);
+        std::this_thread::sleep_for(200ms);  // the server lets its client go
         int out = -1;
         const pid_t manager = start_peer({"manager", saved_file.string(), c.piece_delay_ms}, &out);
         ASSERT_TRUE(wait_line(out, "ready"));
@@ -517,6 +521,7 @@ TEST_F(SystemClipboard, AtExitTheManagerIsHandedTheTextWithinTwoSeconds) {
             std::this_thread::sleep_for(300ms);
             EXPECT_EQ(read_back().size(), 0u);
         }
+        EXPECT_TRUE(wait_line(out, "asked"));
         const bool in_time = ended.wait_for(10s) == std::future_status::ready;
         stop_started(poller);
         EXPECT_TRUE(in_time) << "the program did not end while another program kept asking";

@@ -21,7 +21,8 @@
 //       asks the clipboard's owner for TARGET every interval until killed.
 //   tl-selection-peer manager OUT [PIECE-DELAY-MS]
 //       a clipboard manager: owns CLIPBOARD_MANAGER, prints "ready", and when
-//       asked to save the clipboard (SAVE_TARGETS) reads it as UTF8_STRING,
+//       asked to save the clipboard (SAVE_TARGETS) prints "asked", reads it
+//       as UTF8_STRING,
 //       waiting the delay before it takes each piece of an incremental
 //       transfer, answers the request, writes the text to OUT and exits.
 //   tl-selection-peer watcher OUT
@@ -309,6 +310,8 @@ int manager(Peer& peer, const char* out, int piece_delay_ms) {
             (e->response_type & 0x7F) == XCB_SELECTION_REQUEST && asked.selection == manager && asked.target == save;
         std::free(e);
         if (!save_asked) continue;
+        std::printf("asked\n");
+        std::fflush(stdout);
         const std::string text = read_clipboard(peer, piece_delay_ms);
         xcb_selection_notify_event_t notify{};
         notify.response_type = XCB_SELECTION_NOTIFY;
