@@ -332,6 +332,16 @@ protected:
         ADD_FAILURE() << "xclip does not serve " << file;
     }
 
+    // Opens `text` (compact) as a document and minifies it, which leaves it
+    // as it is; the window's id, empty when something failed.
+    std::string open_minified(Process& app, const std::string& text) {
+        const fs::path doc = write_doc("doc.json", text);
+        app = launch({doc.string()});
+        const std::string id = wait_window(app);
+        if (id.empty() || !wait_recent(doc, false)) return {};
+        return tool({"xdotool", "key", "--window", id, "shift+alt+m"}).first == 0 ? id : std::string();
+    }
+
     // Copies the result (Ctrl+Shift+C) until xclip reads `text` from the
     // clipboard; what it read last.
     std::string copy_result(const std::string& id, const std::string& text) {
@@ -723,12 +733,9 @@ TEST_F(WindowTest, DocumentCharactersAndZoomsKeepTheTextDrawn) {
 // a loaded machine).
 TEST_F(WindowTest, LargeCopiedResultsAreReadWholeAgainAndAgain) {
     const std::string text = compact_array(20'000'000);
-    const fs::path doc = write_doc("large.json", text);
-    Process app = launch({doc.string()});
-    const std::string id = wait_window(app);
+    Process app;
+    const std::string id = open_minified(app, text);
     ASSERT_FALSE(id.empty());
-    ASSERT_TRUE(wait_recent(doc, false));
-    ASSERT_EQ(tool({"xdotool", "key", "--window", id, "shift+alt+m"}).first, 0);
     // Copied once the result is there; read twice, as a clipboard
     // manager and then the user's paste do.
     std::string read = copy_result(id, text);
@@ -808,12 +815,9 @@ TEST_F(WindowTest, ForgedSelectionEventsNeitherEndTheProgramNorSilenceItsCopy) {
     // 2 MB: more than one request carries, so the forged requests to the
     // clipboard's window start incremental transfers too.
     const std::string text = compact_array(2'000'000);
-    const fs::path doc = write_doc("copied.json", text);
-    Process app = launch({doc.string()});
-    const std::string id = wait_window(app);
+    Process app;
+    const std::string id = open_minified(app, text);
     ASSERT_FALSE(id.empty());
-    ASSERT_TRUE(wait_recent(doc, false));
-    ASSERT_EQ(tool({"xdotool", "key", "--window", id, "shift+alt+m"}).first, 0);
     ASSERT_TRUE(copy_result(id, text) == text);
     std::string clipboard_window = tool({peer_, "owner", "CLIPBOARD"}).second;
     if (!clipboard_window.empty()) clipboard_window.pop_back();  // the line break
@@ -852,12 +856,9 @@ TEST_F(WindowTest, ForgedSelectionEventsNeitherEndTheProgramNorSilenceItsCopy) {
 // however often another program asks meanwhile.
 TEST_F(WindowTest, QuitEndsWhileAnotherProgramKeepsAsking) {
     const std::string text = compact_array(2'000'000);
-    const fs::path doc = write_doc("copied.json", text);
-    Process app = launch({doc.string()});
-    const std::string id = wait_window(app);
+    Process app;
+    const std::string id = open_minified(app, text);
     ASSERT_FALSE(id.empty());
-    ASSERT_TRUE(wait_recent(doc, false));
-    ASSERT_EQ(tool({"xdotool", "key", "--window", id, "shift+alt+m"}).first, 0);
     ASSERT_TRUE(copy_result(id, text) == text);
     started_.push_back(spawn({peer_, "watcher", (root_ / "saved.txt").string()}, env(), root_ / "watcher.out",
                              root_ / "watcher.err", root_));
