@@ -160,6 +160,7 @@ Runner::~Runner() {
     // It hooks into the window system's connection, which ends below.
     presses_.reset();
     if (window_ != nullptr) glfwDestroyWindow(window_);
+    selection_guard_.reset();
     if (glfw_ready_) glfwTerminate();
 }
 
@@ -230,6 +231,8 @@ std::optional<std::string> Runner::open_window(const std::function<void()>& star
         return "cannot initialise the window system: " + (error.empty() ? std::string("unknown error") : error);
     }
     glfw_ready_ = true;
+    // Before any window exists that another program could send them to.
+    selection_guard_ = std::make_unique<WindowSelectionGuard>();
     start_fonts();
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);

@@ -19,6 +19,7 @@
 #include "runner/same_time_presses.hpp"
 #include "runner/window_clipboard.hpp"
 #include "runner/window_icon.hpp"
+#include "runner/window_selection_guard.hpp"
 #include "runner/x11_selection.hpp"
 #include "theme/fonts.hpp"
 #include "theme/theme.hpp"
@@ -135,6 +136,9 @@ private:
     // The clipboard's own connection and thread; null without a display.
     std::unique_ptr<X11Selection> selection_;
     std::unique_ptr<WindowClipboard> clipboard_;
+    // Selection events other programs send to the window's own connection
+    // are refused there, never answered by GLFW.
+    std::unique_ptr<WindowSelectionGuard> selection_guard_;
 
     // Wake-up state.
     std::optional<Instant> repaint_at_;

@@ -13,6 +13,11 @@ namespace tl::app::runner {
 
 namespace {
 
+// A MULTIPLE request: the most pairs converted (each may carry the whole
+// text), and the largest list of pairs read; a longer one is refused whole.
+constexpr std::size_t kMultipleServed = 512;
+constexpr std::uint32_t kMultipleLimit = 1 << 20;
+
 void notify(xcb_connection_t* connection, const xcb_selection_request_event_t& request, xcb_atom_t property) {
     xcb_selection_notify_event_t event{};
     event.response_type = XCB_SELECTION_NOTIFY;
@@ -46,11 +51,49 @@ SelectionServer::SelectionServer(xcb_connection_t* connection, xcb_window_t wind
       window_(window),
       atoms_(atoms),
       max_property_(std::max<std::size_t>(max_property, 4)),
-      timeout_(timeout) {}
+      timeout_(timeout),
+      id_mask_(xcb_get_setup(connection)->resource_id_mask) {}
 
 void SelectionServer::serve(std::shared_ptr<const std::string> text, xcb_timestamp_t since) {
     text_ = std::move(text);
     since_ = since;
+    programs_.clear();
+}
+
+void SelectionServer::serve_only(std::uint32_t client) {
+    only_client_ = client;
+    for (std::size_t i = transfers_.size(); i-- > 0;) {
+        if (client_of(transfers_[i].requestor) != client) end_transfer(i);
+    }
+}
+
+bool SelectionServer::delivered_to(std::uint32_t client) const {
+    const bool delivered = std::any_of(programs_.begin(), programs_.end(),
+                                       [&](const Program& p) { return p.client == client && !p.received.empty(); });
+    return delivered && std::none_of(transfers_.begin(), transfers_.end(),
+                                     [&](const Transfer& t) { return client_of(t.requestor) == client; });
+}
+
+std::optional<Instant> SelectionServer::last_seen(std::uint32_t client) const {
+    for (const Program& r : programs_) {
+        if (r.client == client) return r.last_seen;
+    }
+    return std::nullopt;
+}
+
+SelectionServer::Program& SelectionServer::program(xcb_window_t requestor, Instant now) {
+    const std::uint32_t client = client_of(requestor);
+    auto it = std::find_if(programs_.begin(), programs_.end(), [&](const Program& r) { return r.client == client; });
+    if (it == programs_.end()) it = programs_.insert(programs_.end(), Program{client, now, {}});
+    it->last_seen = now;
+    return *it;
+}
+
+void SelectionServer::delivered(xcb_window_t requestor, Instant now) {
+    std::vector<xcb_window_t>& received = program(requestor, now).received;
+    if (std::find(received.begin(), received.end(), requestor) != received.end()) return;
+    received.push_back(requestor);
+    watch(requestor);
 }
 
 void SelectionServer::on_request(const xcb_selection_request_event_t& request, Instant now) {
@@ -59,8 +102,10 @@ void SelectionServer::on_request(const xcb_selection_request_event_t& request, I
     const xcb_atom_t property = request.property != XCB_NONE ? request.property : request.target;
     // A request made before we took the selection is not ours to answer.
     const bool ours = text_ != nullptr && request.selection == atoms_.clipboard &&
-                      (request.time == XCB_CURRENT_TIME || since_ == XCB_CURRENT_TIME || request.time >= since_);
+                      (request.time == XCB_CURRENT_TIME || since_ == XCB_CURRENT_TIME || request.time >= since_) &&
+                      (!only_client_ || client_of(request.requestor) == *only_client_);
     bool answered = false;
+    if (ours) program(request.requestor, now);
     if (ours && request.target == atoms_.multiple) {
         answered = request.property != XCB_NONE && answer_multiple(request.requestor, request.property, now);
     } else if (ours) {
@@ -92,14 +137,15 @@ bool SelectionServer::answer(xcb_window_t requestor, xcb_atom_t target, xcb_atom
     return true;
 }
 
-// The property holds pairs of (target, property); a pair we cannot answer
-// gets None as its property, and the list is written back.
+// The property holds pairs of (target, property); a pair we cannot answer,
+// or one past the first kMultipleServed, gets None as its property, and the
+// whole list is written back.
 bool SelectionServer::answer_multiple(xcb_window_t requestor, xcb_atom_t property, Instant now) {
     const xcb_get_property_cookie_t cookie =
-        xcb_get_property(connection_, 0, requestor, property, atoms_.atom_pair, 0, 1024);
+        xcb_get_property(connection_, 0, requestor, property, atoms_.atom_pair, 0, kMultipleLimit / 4);
     xcb_get_property_reply_t* reply = xcb_get_property_reply(connection_, cookie, nullptr);
     if (reply == nullptr) return false;
-    if (reply->format != 32 || reply->type != atoms_.atom_pair) {
+    if (reply->format != 32 || reply->type != atoms_.atom_pair || reply->bytes_after > 0) {
         std::free(reply);
         return false;
     }
@@ -108,7 +154,9 @@ bool SelectionServer::answer_multiple(xcb_window_t requestor, xcb_atom_t propert
     std::memcpy(pairs.data(), xcb_get_property_value(reply), pairs.size() * 4);
     std::free(reply);
     for (std::size_t i = 0; i + 1 < pairs.size(); i += 2) {
-        if (pairs[i + 1] == XCB_NONE || !answer(requestor, pairs[i], pairs[i + 1], now)) pairs[i + 1] = XCB_NONE;
+        const bool served =
+            i / 2 < kMultipleServed && pairs[i + 1] != XCB_NONE && answer(requestor, pairs[i], pairs[i + 1], now);
+        if (!served) pairs[i + 1] = XCB_NONE;
     }
     put(connection_, requestor, property, atoms_.atom_pair, 32, pairs.size(), pairs.data());
     return true;
@@ -127,6 +175,8 @@ void SelectionServer::send_text(xcb_window_t requestor, xcb_atom_t property, xcb
         } else {
             put(connection_, requestor, property, type, 8, text.size(), text.data());
         }
+        // It stays on the requestor's window, whatever becomes of us.
+        delivered(requestor, now);
         return;
     }
     // A transfer to the same property of the same window starts afresh.
@@ -138,25 +188,27 @@ void SelectionServer::send_text(xcb_window_t requestor, xcb_atom_t property, xcb
     }
     // The requestor's deletions of the property are what we wait for: they
     // are watched before it can see the first one.
-    watch(requestor, true);
+    transfers_.push_back(Transfer{requestor, property, type, text_, latin1, 0, now + timeout_});
+    watch(requestor);
     // A lower bound of the size: a character takes at most 4 bytes.
     const std::size_t size = latin1 ? text.size() / 4 : text.size();
     const std::uint32_t bound =
         static_cast<std::uint32_t>(std::min<std::size_t>(size, std::numeric_limits<std::uint32_t>::max()));
     put(connection_, requestor, property, atoms_.incr, 32, 1, &bound);
-    transfers_.push_back(Transfer{requestor, property, type, text_, latin1, 0, now + timeout_});
 }
 
 void SelectionServer::on_property_deleted(xcb_window_t window, xcb_atom_t property, Instant now) {
     for (std::size_t i = 0; i < transfers_.size(); ++i) {
         Transfer& t = transfers_[i];
         if (t.requestor != window || t.property != property) continue;
-        last_progress_ = now;
         const std::string& text = *t.text;
+        program(window, now);
         if (t.offset >= text.size()) {
             // The last piece was taken: an empty piece ends the transfer.
             put(connection_, window, property, t.type, 8, 0, nullptr);
+            const bool current = t.text == text_;
             end_transfer(i);
+            if (current) delivered(window, now);
             return;
         }
         if (t.latin1) {
@@ -178,6 +230,7 @@ void SelectionServer::on_window_gone(xcb_window_t window) {
             transfers_.erase(transfers_.begin() + static_cast<std::ptrdiff_t>(i));
         }
     }
+    for (Program& p : programs_) std::erase(p.received, window);
 }
 
 void SelectionServer::expire(Instant now) {
@@ -202,16 +255,20 @@ std::optional<Instant> SelectionServer::next_deadline() const {
 void SelectionServer::end_transfer(std::size_t index) {
     const xcb_window_t window = transfers_[index].requestor;
     transfers_.erase(transfers_.begin() + static_cast<std::ptrdiff_t>(index));
-    const bool more =
-        std::any_of(transfers_.begin(), transfers_.end(), [&](const Transfer& t) { return t.requestor == window; });
-    if (!more) watch(window, false);
+    watch(window);
     if (transfers_.empty()) piece_ = std::string();
 }
 
-void SelectionServer::watch(xcb_window_t window, bool on) {
+void SelectionServer::watch(xcb_window_t window) {
     if (window == window_) return;  // our own window keeps the events it always gets
-    const std::uint32_t mask =
-        on ? XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY : XCB_EVENT_MASK_NO_EVENT;
+    const bool transfer =
+        std::any_of(transfers_.begin(), transfers_.end(), [&](const Transfer& t) { return t.requestor == window; });
+    const bool holds = std::any_of(programs_.begin(), programs_.end(), [&](const Program& p) {
+        return std::find(p.received.begin(), p.received.end(), window) != p.received.end();
+    });
+    std::uint32_t mask = XCB_EVENT_MASK_NO_EVENT;
+    if (transfer) mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    if (!transfer && holds) mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
     xcb_change_window_attributes(connection_, window, XCB_CW_EVENT_MASK, &mask);
 }
 

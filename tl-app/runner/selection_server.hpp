@@ -10,6 +10,7 @@
 #include <xcb/xcb.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,10 +42,21 @@ public:
     // Drops the transfers whose requestor has not taken a piece in time.
     void expire(Instant now);
 
+    // From now on only the requestors of `client` are served (the program
+    // the text is handed to at exit); the others are refused, and their
+    // transfers under way end.
+    void serve_only(std::uint32_t client);
+    // Whether a requestor of `client` has received the whole text served
+    // now, in any of its forms, and nothing of it is under way.
+    bool delivered_to(std::uint32_t client) const;
+    // When a requestor of `client` last asked for the text or took a piece.
+    std::optional<Instant> last_seen(std::uint32_t client) const;
+    // The program that made a window: every id a client makes shares the
+    // bits outside the server's resource mask.
+    std::uint32_t client_of(xcb_window_t window) const { return window & ~id_mask_; }
+
     std::optional<Instant> next_deadline() const;
     std::size_t transfers() const { return transfers_.size(); }
-    // When a requestor last took something (a clipboard manager at exit).
-    Instant last_progress() const { return last_progress_; }
 
 private:
     struct Transfer {
@@ -62,7 +74,19 @@ private:
     bool answer_multiple(xcb_window_t requestor, xcb_atom_t property, Instant now);
     void send_text(xcb_window_t requestor, xcb_atom_t property, xcb_atom_t type, bool latin1, Instant now);
     void end_transfer(std::size_t index);
-    void watch(xcb_window_t window, bool on);
+    // Selects the events of `window` we need now: its property deletions
+    // while a transfer to it is under way, its end while it holds the whole
+    // text (a program that ends takes its windows along, and its client's
+    // ids go to the next program that connects).
+    void watch(xcb_window_t window);
+    // The programs that asked for the text served now.
+    struct Program {
+        std::uint32_t client = 0;
+        Instant last_seen;
+        std::vector<xcb_window_t> received;  // its windows that have the whole text
+    };
+    Program& program(xcb_window_t requestor, Instant now);
+    void delivered(xcb_window_t requestor, Instant now);
 
     xcb_connection_t* connection_;
     xcb_window_t window_;  // our own
@@ -73,7 +97,9 @@ private:
     xcb_timestamp_t since_ = XCB_CURRENT_TIME;
     std::vector<Transfer> transfers_;
     std::string piece_;  // a piece converted to Latin-1
-    Instant last_progress_{};
+    std::uint32_t id_mask_;
+    std::optional<std::uint32_t> only_client_;
+    std::vector<Program> programs_;
 };
 
 // The next piece of a UTF-8 text as Latin-1 (characters beyond U+00FF as

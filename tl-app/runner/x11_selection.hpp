@@ -47,8 +47,9 @@ public:
     // display to connect to.
     static std::unique_ptr<X11Selection> open(const char* display, std::function<void()> on_arrival,
                                               SelectionLimits limits = {});
-    // A clipboard manager that is running is given the text first (for as
-    // long as it keeps reading), so it outlives the program.
+    // A clipboard manager that is running and does not have the text yet
+    // is given it first, so it outlives the program: within 2 s, serving
+    // nothing else meanwhile.
     ~X11Selection();
     X11Selection(const X11Selection&) = delete;
     X11Selection& operator=(const X11Selection&) = delete;
@@ -70,8 +71,11 @@ public:
 
 private:
     struct Connection;
+    // The clipboard's thread: its state and one handler per kind of event
+    // (selection_thread.cpp).
+    class Thread;
     X11Selection(std::unique_ptr<Connection> connection, std::function<void()> on_arrival, SelectionLimits limits);
-    void run();
+    void run(xcb_connection_t* connection, xcb_window_t window, const SelectionAtoms& atoms);
     void wake_thread();
 
     std::unique_ptr<Connection> connection_;

@@ -138,6 +138,60 @@ protected:
         ASSERT_TRUE(wait_for([&] { return read_back(target).size() == text.size(); })) << "xclip does not serve";
     }
 
+    // What tl-selection-peer prints for these arguments.
+    static std::string peer(std::vector<std::string> args) {
+        const char* tool = std::getenv("TL_SELECTION_PEER");
+        if (tool == nullptr) {
+            ADD_FAILURE() << "TL_SELECTION_PEER names no tool";
+            return {};
+        }
+        args.insert(args.begin(), tool);
+        int out = -1;
+        const pid_t pid = start(args, &out);
+        if (pid <= 0) return "<tl-selection-peer did not start>";
+        std::string output;
+        char buffer[4096];
+        ssize_t n;
+        while ((n = ::read(out, buffer, sizeof buffer)) > 0) output.append(buffer, static_cast<std::size_t>(n));
+        ::close(out);
+        ::waitpid(pid, nullptr, 0);
+        return output;
+    }
+    // Starts tl-selection-peer with these arguments; its output on `out`.
+    pid_t start_peer(std::vector<std::string> args, int* out) {
+        const char* tool = std::getenv("TL_SELECTION_PEER");
+        if (tool == nullptr) return -1;
+        args.insert(args.begin(), tool);
+        const pid_t pid = start(args, out);
+        started_.push_back(pid);
+        return pid;
+    }
+    // Stops a program of started_ (once: its pid may be reused after).
+    void stop_started(pid_t pid) {
+        stop(pid);
+        std::erase(started_, pid);
+    }
+    // Reads `out` until `line` came (true) or 10 s passed.
+    static bool wait_line(int out, const std::string& line) {
+        std::string seen;
+        pollfd p{out, POLLIN, 0};
+        char c = 0;
+        while (seen.find(line + "\n") == std::string::npos) {
+            if (::poll(&p, 1, 10'000) <= 0 || ::read(out, &c, 1) != 1) return false;
+            seen.push_back(c);
+        }
+        return true;
+    }
+    static std::string read_file(const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    static std::string clipboard_owner() {
+        std::string owner = peer({"owner", "CLIPBOARD"});
+        if (!owner.empty() && owner.back() == '\n') owner.pop_back();
+        return owner;
+    }
+
     // A paste through the widgets' clipboard, taken when it arrives.
     static std::optional<widgets::PastedText> paste(WindowClipboard& clipboard) {
         clipboard.request_paste();
@@ -215,6 +269,41 @@ TEST_F(SystemClipboard, SeveralRequestorsAtOnceEachGetTheWholeText) {
         EXPECT_TRUE(read == text) << i << ": " << read.size() << " bytes";
         std::filesystem::remove(file);
     }
+}
+
+// Any program can send the owner a SelectionClear: only a clipboard that
+// another program really took ends the serving.
+TEST_F(SystemClipboard, AForgedClearLeavesTheClipboardServed) {
+    auto selection = X11Selection::open(nullptr, {});
+    ASSERT_NE(selection, nullptr);
+    WindowClipboard clipboard(selection.get());
+    ASSERT_EQ(clipboard.copy_text("still ours"), std::nullopt);
+    peer({"clear", clipboard_owner(), "CLIPBOARD"});
+    EXPECT_EQ(read_back(), "still ours");
+    EXPECT_NE(selection->owned_text(), nullptr);
+    serve_with_xclip("theirs");
+    EXPECT_TRUE(wait_for([&] { return selection->owned_text() == nullptr; }));
+}
+
+// Every pair of a MULTIPLE request comes back: the first ones converted, the
+// ones past what one request is served as refused (None), a list too long
+// to read refused whole.
+TEST_F(SystemClipboard, MultipleAnswersEveryPair) {
+    auto selection = X11Selection::open(nullptr, {});
+    ASSERT_NE(selection, nullptr);
+    WindowClipboard clipboard(selection.get());
+    ASSERT_EQ(clipboard.copy_text("many"), std::nullopt);
+    const struct {
+        const char* pairs;
+        const char* answer;
+    } cases[] = {
+        {"3", "pairs 3 converted 3 refused 0\n"},
+        {"512", "pairs 512 converted 512 refused 0\n"},
+        {"15000", "pairs 15000 converted 512 refused 14488\n"},
+        {"140000", "refused\n"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(peer({"multiple", c.pairs}), c.answer) << c.pairs;
+    EXPECT_EQ(read_back(), "many");
 }
 
 // Another program's window that asks for the clipboard incrementally and
@@ -387,6 +476,90 @@ TEST_F(SystemClipboard, ARunningClipboardManagerKeepsTheTextAfterTheProgramEnds)
     ClipboardManager manager;
     selection.reset();
     EXPECT_EQ(manager.saved(), "kept {\"after\": \"exit\"}");
+}
+
+// At exit the text goes to a running clipboard manager first: for at most
+// 2 s from the close whatever arrives meanwhile, serving only the manager,
+// and no longer than it takes the manager to have the text.
+TEST_F(SystemClipboard, AtExitTheManagerIsHandedTheTextWithinTwoSeconds) {
+    std::string in_pieces;
+    for (int i = 0; in_pieces.size() < 3'000'000; ++i) in_pieces += "{\"n\": " + std::to_string(i) + "}\n";
+    const std::filesystem::path saved_file =
+        std::filesystem::temp_directory_path() / ("tl-clipboard-saved-" + std::to_string(::getpid()));
+    const struct {
+        const char* name;
+        std::string text;
+        const char* piece_delay_ms;
+        bool saved;  // else the time is up first
+    } cases[] = {
+        {"saves at once", "kept {\"after\": \"exit\"}", "0", true},
+        {"saves a text in pieces", in_pieces, "0", true},
+        {"takes a piece every 4 s", in_pieces, "4000", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(saved_file);
+        auto selection = X11Selection::open(nullptr, {});
+        ASSERT_NE(selection, nullptr);
+        ASSERT_EQ(selection->own(std::make_shared<const std::string>(c.text)), std::nullopt);
+        // Another program asks for the targets every 100 ms all along.
+        const pid_t poller = start_peer({"poll", "TARGETS", "100"}, nullptr);
+        // A program that read the text and ended: the manager, which
+        // connects next, gets the ids of its client.
+        ASSERT_TRUE(read_back() == c.text);
+        std::this_thread::sleep_for(200ms);  // the server lets its client go
+        int out = -1;
+        const pid_t manager = start_peer({"manager", saved_file.string(), c.piece_delay_ms}, &out);
+        ASSERT_TRUE(wait_line(out, "ready"));
+        const auto closed = std::chrono::steady_clock::now();
+        auto ended = std::async(std::launch::async, [&] {
+            selection.reset();
+            return std::chrono::steady_clock::now();
+        });
+        if (!c.saved) {
+            // Meanwhile nobody else is served.
+            std::this_thread::sleep_for(300ms);
+            EXPECT_EQ(read_back().size(), 0u);
+        }
+        EXPECT_TRUE(wait_line(out, "asked"));
+        const bool in_time = ended.wait_for(10s) == std::future_status::ready;
+        stop_started(poller);
+        EXPECT_TRUE(in_time) << "the program did not end while another program kept asking";
+        EXPECT_LT(ended.get() - closed, 4s);
+        if (c.saved) {
+            // It ends by itself once it has saved the text.
+            EXPECT_TRUE(wait_for([&] { return ::waitpid(manager, nullptr, WNOHANG) == manager; }));
+            std::erase(started_, manager);
+            EXPECT_TRUE(read_file(saved_file) == c.text) << read_file(saved_file).size() << " bytes";
+        } else {
+            stop_started(manager);
+        }
+        ::close(out);
+    }
+    std::filesystem::remove(saved_file);
+}
+
+// A manager that reads each new text by itself (as desktop clipboard
+// managers do) already has it: the program ends without asking it again.
+TEST_F(SystemClipboard, AManagerThatAlreadyHasTheTextIsNotAskedAgain) {
+    const std::filesystem::path saved_file =
+        std::filesystem::temp_directory_path() / ("tl-clipboard-watched-" + std::to_string(::getpid()));
+    auto selection = X11Selection::open(nullptr, {});
+    ASSERT_NE(selection, nullptr);
+    ASSERT_EQ(selection->own(std::make_shared<const std::string>("watched")), std::nullopt);
+    int out = -1;
+    const pid_t watcher = start_peer({"watcher", saved_file.string()}, &out);
+    ASSERT_TRUE(wait_line(out, "saved"));
+    EXPECT_EQ(read_file(saved_file), "watched");
+    std::this_thread::sleep_for(500ms);
+    selection.reset();
+    stop_started(watcher);
+    std::string said;
+    char buffer[256];
+    for (ssize_t n; (n = ::read(out, buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<std::size_t>(n));
+    ::close(out);
+    EXPECT_EQ(said, "");
+    std::filesystem::remove(saved_file);
 }
 
 TEST_F(SystemClipboard, PastesArriveWholeUpToTheLimitAndStopPastIt) {

@@ -147,6 +147,7 @@ protected:
         ASSERT_TRUE(tools_missing_.empty()) << tools_missing_;
         program_ = std::getenv("TL_PROGRAM") ? std::getenv("TL_PROGRAM") : "";
         closer_ = std::getenv("TL_CLOSE_WINDOW") ? std::getenv("TL_CLOSE_WINDOW") : "";
+        peer_ = std::getenv("TL_SELECTION_PEER") ? std::getenv("TL_SELECTION_PEER") : "";
         ASSERT_FALSE(program_.empty());
         root_ = fs::temp_directory_path() / ("tl-window-" + std::to_string(::getpid()) + "-" +
                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -331,6 +332,29 @@ protected:
         ADD_FAILURE() << "xclip does not serve " << file;
     }
 
+    // Opens `text` (compact) as a document and minifies it, which leaves it
+    // as it is; the window's id, empty when something failed.
+    std::string open_minified(Process& app, const std::string& text) {
+        const fs::path doc = write_doc("doc.json", text);
+        app = launch({doc.string()});
+        const std::string id = wait_window(app);
+        if (id.empty() || !wait_recent(doc, false)) return {};
+        return tool({"xdotool", "key", "--window", id, "shift+alt+m"}).first == 0 ? id : std::string();
+    }
+
+    // Copies the result (Ctrl+Shift+C) until xclip reads `text` from the
+    // clipboard; what it read last.
+    std::string copy_result(const std::string& id, const std::string& text) {
+        std::string read;
+        const auto deadline = std::chrono::steady_clock::now() + 60s;
+        while (read.size() != text.size() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(200ms);
+            if (tool({"xdotool", "key", "--window", id, "ctrl+shift+c"}).first != 0) break;
+            read = tool({"xclip", "-o", "-selection", "clipboard"}).second;
+        }
+        return read;
+    }
+
     fs::path write_doc(const std::string& name, const std::string& text) {
         const fs::path path = root_ / name;
         std::ofstream(path, std::ios::binary) << text;
@@ -342,6 +366,7 @@ protected:
     static inline std::string tools_missing_;
     std::string program_;
     std::string closer_;
+    std::string peer_;  // tl-selection-peer
     fs::path root_;
     std::vector<Process> started_;
     int turn_fd_ = -1;
@@ -749,21 +774,12 @@ TEST_F(WindowTest, DocumentCharactersAndZoomsKeepTheTextDrawn) {
 // a loaded machine).
 TEST_F(WindowTest, LargeCopiedResultsAreReadWholeAgainAndAgain) {
     const std::string text = compact_array(20'000'000);
-    const fs::path doc = write_doc("large.json", text);
-    Process app = launch({doc.string()});
-    const std::string id = wait_window(app);
+    Process app;
+    const std::string id = open_minified(app, text);
     ASSERT_FALSE(id.empty());
-    ASSERT_TRUE(wait_recent(doc, false));
-    ASSERT_EQ(tool({"xdotool", "key", "--window", id, "shift+alt+m"}).first, 0);
     // Copied once the result is there; read twice, as a clipboard
     // manager and then the user's paste do.
-    std::string read;
-    const auto deadline = std::chrono::steady_clock::now() + 60s;
-    while (read.size() != text.size() && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(200ms);
-        ASSERT_EQ(tool({"xdotool", "key", "--window", id, "ctrl+shift+c"}).first, 0);
-        read = tool({"xclip", "-o", "-selection", "clipboard"}).second;
-    }
+    std::string read = copy_result(id, text);
     EXPECT_TRUE(read == text) << read.size() << " bytes of " << text.size();
     read = tool({"xclip", "-o", "-selection", "clipboard"}).second;
     EXPECT_TRUE(read == text) << read.size() << " bytes of " << text.size();
@@ -830,6 +846,70 @@ TEST_F(WindowTest, AWindowDestroyedByAnotherProgramEndsTheProgram) {
     ASSERT_EQ(tool({"xdotool", "windowclose", id}).first, 0);
     EXPECT_EQ(wait_exit(app, 15s), std::optional<int>(0)) << read_text(root_ / "out.log");
     EXPECT_TRUE(fs::exists(data_home() / "travlo/state/window.json"));
+}
+
+// Any X client may send selection events to any window. Requests to the
+// window's own connection are refused, whatever their selection, target or
+// requestor; requests to the clipboard's window are answered or refused; a
+// forged clear changes nothing while the program still owns the clipboard.
+TEST_F(WindowTest, ForgedSelectionEventsNeitherEndTheProgramNorSilenceItsCopy) {
+    // 2 MB: more than one request carries, so the forged requests to the
+    // clipboard's window start incremental transfers too.
+    const std::string text = compact_array(2'000'000);
+    Process app;
+    const std::string id = open_minified(app, text);
+    ASSERT_FALSE(id.empty());
+    ASSERT_TRUE(copy_result(id, text) == text);
+    std::string clipboard_window = tool({peer_, "owner", "CLIPBOARD"}).second;
+    if (!clipboard_window.empty()) clipboard_window.pop_back();  // the line break
+    std::stringstream listed(tool({peer_, "windows", id}).second);
+    std::vector<std::string> window_windows;
+    for (std::string w; std::getline(listed, w);) window_windows.push_back(w);
+    ASSERT_GE(window_windows.size(), 1u);
+
+    const std::string refused_all = "answered 0 refused 100 silent 0\n";
+    for (const char* selection : {"CLIPBOARD", "PRIMARY"}) {
+        for (const char* target : {"UTF8_STRING", "STRING", "TEXT", "TARGETS", "MULTIPLE", "SAVE_TARGETS"}) {
+            SCOPED_TRACE(std::string(selection) + " " + target);
+            for (const std::string& window : window_windows) {
+                EXPECT_EQ(tool({peer_, "request", window, selection, target, "100"}).second, refused_all) << window;
+                tool({peer_, "request", window, selection, target, "100", "gone"});
+            }
+            const std::string answers = tool({peer_, "request", clipboard_window, selection, target, "100"}).second;
+            if (std::string(selection) == "PRIMARY") {
+                EXPECT_EQ(answers, refused_all);
+            } else {
+                EXPECT_EQ(answers, "answered 100 refused 0 silent 0\n");
+            }
+            tool({peer_, "request", clipboard_window, selection, target, "100", "gone"});
+            ASSERT_FALSE(wait_exit(app, 0ms).has_value()) << read_text(root_ / "err.log");
+        }
+    }
+    for (const std::string& window : window_windows) tool({peer_, "clear", window, "CLIPBOARD"});
+    tool({peer_, "clear", clipboard_window, "CLIPBOARD"});
+    const std::string read = tool({"xclip", "-o", "-selection", "clipboard"}).second;
+    EXPECT_TRUE(read == text) << read.size() << " bytes of " << text.size();
+    EXPECT_EQ(close_window(app, id), 0) << read_text(root_ / "err.log");
+}
+
+// A clipboard manager that read the copied result by itself (as desktop
+// managers do) keeps it, and closing the window ends the process at once,
+// however often another program asks meanwhile.
+TEST_F(WindowTest, QuitEndsWhileAnotherProgramKeepsAsking) {
+    const std::string text = compact_array(2'000'000);
+    Process app;
+    const std::string id = open_minified(app, text);
+    ASSERT_FALSE(id.empty());
+    ASSERT_TRUE(copy_result(id, text) == text);
+    started_.push_back(spawn({peer_, "watcher", (root_ / "saved.txt").string()}, env(), root_ / "watcher.out",
+                             root_ / "watcher.err", root_));
+    for (int i = 0; i < 200 && read_text(root_ / "watcher.out").empty(); ++i) std::this_thread::sleep_for(50ms);
+    ASSERT_EQ(read_text(root_ / "watcher.out"), "saved\n");
+    started_.push_back(spawn({peer_, "poll", "TARGETS", "100"}, env(), root_ / "poll.out", root_ / "poll.err", root_));
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(close_window(app, id), 0) << read_text(root_ / "err.log");
+    const std::string saved = read_text(root_ / "saved.txt");
+    EXPECT_TRUE(saved == text) << saved.size() << " bytes of " << text.size();
 }
 
 TEST_F(WindowTest, PurgeDataRemovesEverythingWithoutAWindow) {
