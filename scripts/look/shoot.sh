@@ -8,7 +8,7 @@
 #   side:N (click the N-th line of text of the side bar, from 0, as the
 #   last shot shows it), framed:THEME:N (click the N-th framed control of
 #   the page's first row in the last shot).
-# Environment: SIZE (900x600), SETTINGS (JSON members merged into the
+# Environment: SIZE (900x600: the screen's and the window's size), SETTINGS (JSON members merged into the
 #   default settings), DISPLAY_NUMBER (first display number tried, 280).
 set -euo pipefail
 out=$1 build=$2
@@ -53,6 +53,9 @@ for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
 app=$!
 win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Ordelle$' | head -1)
 [[ -n $win ]] || { echo "no window; log:" >&2; cat "$work/app.log" >&2; exit 1; }
+# The window fills the screen (it opens at its own default size).
+size=${SIZE:-900x600}
+xdotool windowmove "$win" 0 0 windowsize "$win" "${size%x*}" "${size#*x}"
 sleep 1.5
 last=
 for step in "$@"; do
