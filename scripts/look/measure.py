@@ -101,7 +101,10 @@ def frames(img, theme, x0, y0, x1, y1):
     when a row beside it, in the middle of the box, is the stroke colour
     itself."""
     stroke, surface = STROKE[theme], SURFACE[theme]
-    runs = [r for r in vertical_runs(img, stroke, x0, y0, x1, y1, 12) if r[2] - r[1] <= 80]
+    # Sides cut by the region's edges are left out: their ends are not the frame's.
+    runs = [
+        r for r in vertical_runs(img, stroke, x0, y0, x1, y1, 12) if r[2] - r[1] <= 80 and y0 < r[1] and r[2] < y1 - 1
+    ]
     crisp = blurred = 0
 
     def face(x, top, bottom):
