@@ -34,6 +34,8 @@ constexpr ImGuiWindowFlags kNoScroll = ImGuiWindowFlags_NoScrollbar | ImGuiWindo
 const ImVec2 kBarPadding(8.0f, 2.0f);
 constexpr float kTopBarSpace = 6.0f;
 constexpr float kStatusBarSpace = 2.0f;
+// Between a floating window and the main window's edges or the status bar.
+constexpr float kWindowMargin = 4.0f;
 
 // Draws the current window's separator line on `edge`: its outermost row
 // or column of pixels.
@@ -81,28 +83,42 @@ ImVec2 panel(const char* id, const Rect& rect, ImGuiWindowFlags flags, ImVec2 pa
 
 Rect to_rect(ImVec2 pos, ImVec2 size) { return Rect{pos.x, pos.y, size.x, size.y}; }
 
+// `window` moved the least so that it lies inside `area` (its top left
+// corner inside when it is larger).
+Rect moved_inside(const Rect& window, const Rect& area) {
+    Rect r = window;
+    r.x = std::max(area.x, std::min(r.x, area.x + area.width - r.width));
+    r.y = std::max(area.y, std::min(r.y, area.y + area.height - r.height));
+    return r;
+}
+
 // A floating window with a close control bound to `open`. `open_titles` are
 // the titles of the floating windows that are open. While `placing`, the
 // window has just opened: the first time it is drawn at its size it is
 // moved, when it would hide one of the others completely, and kept out of
 // sight for that frame. Returns whether it was moved (another frame shows
 // it at its place).
+// `area` is the room the windows keep to: the window above the status bar,
+// less a margin on every side.
 template <class Body>
-bool floating_window(const std::string& title, bool& open, ImGuiWindowFlags flags, int place,
+bool floating_window(const std::string& title, bool& open, ImGuiWindowFlags flags, int place, const Rect& area,
                      const std::vector<std::string>& open_titles, bool& placing, Body&& body) {
     // Each window's first place: near the middle, a little apart from the others.
-    const ImGuiViewport* viewport = ImGui::GetMainViewport();
     const float offset = 28.0f * static_cast<float>(place - 1);
-    ImGui::SetNextWindowPos(ImVec2(viewport->WorkPos.x + viewport->WorkSize.x * 0.5f + offset,
-                                   viewport->WorkPos.y + viewport->WorkSize.y * 0.5f + offset),
+    ImGui::SetNextWindowPos(ImVec2(area.x + area.width * 0.5f + offset, area.y + area.height * 0.5f + offset),
                             ImGuiCond_FirstUseEver, ImVec2(0.5f, 0.5f));
     // The title names the window, so its remembered place belongs to the
     // title in the current language.
-    // Never larger than the window: a long list scrolls instead.
-    ImGui::SetNextWindowSizeConstraints(ImVec2(0.0f, 0.0f), viewport->WorkSize);
+    // Never larger than the room: a long list scrolls instead.
+    ImGui::SetNextWindowSizeConstraints(ImVec2(0.0f, 0.0f), ImVec2(area.width, area.height));
     bool local = open;
     bool moved = false;
     const bool visible = ImGui::Begin(title.c_str(), &local, flags | ImGuiWindowFlags_NoCollapse);
+    // Kept inside the room, also when the main window or the text grew
+    // smaller or larger since it was placed, or it was dragged past an edge.
+    const Rect at = to_rect(ImGui::GetWindowPos(), ImGui::GetWindowSize());
+    const Rect inside = moved_inside(at, area);
+    if (!(inside == at)) ImGui::SetWindowPos(ImVec2(inside.x, inside.y));
     // Measured and about to be drawn: its size is known.
     if (placing && !widgets::current_window_hidden()) {
         placing = false;
@@ -116,7 +132,6 @@ bool floating_window(const std::string& title, bool& open, ImGuiWindowFlags flag
         for (const widgets::WindowPlace& place : widgets::shown_windows(others)) {
             open_rects.push_back(to_rect(place.pos, place.size));
         }
-        const Rect area{viewport->WorkPos.x, viewport->WorkPos.y, viewport->WorkSize.x, viewport->WorkSize.y};
         const float step = ImGui::GetFrameHeight() + ImGui::GetStyle().ItemSpacing.y * 2.0f;
         const Rect now = to_rect(ImGui::GetWindowPos(), ImGui::GetWindowSize());
         const Rect placed = place_opened_window(now, open_rects, area, step);
@@ -209,18 +224,23 @@ bool layout_ui(AppState& app, widgets::UiContext& ui, ShellState& state) {
         state.windows_open[i] = windows[i].open;
         if (windows[i].open) open_titles.push_back(windows[i].title);
     }
+    // The floating windows keep a margin inside the main window and leave
+    // the status bar in sight.
+    const Rect room{viewport->WorkPos.x + kWindowMargin, viewport->WorkPos.y + kWindowMargin,
+                    std::max(width - 2 * kWindowMargin, 1.0f),
+                    std::max(layout.status_bar.y - viewport->WorkPos.y - 2 * kWindowMargin, 1.0f)};
     if (app.shell.shortcuts_open) {
-        moved |= floating_window(windows[0].title, app.shell.shortcuts_open, 0, 0, open_titles, state.placing[0],
+        moved |= floating_window(windows[0].title, app.shell.shortcuts_open, 0, 0, room, open_titles, state.placing[0],
                                  [&] { shortcuts_window_ui(app.texts); });
     }
     if (app.shell.settings_open) {
         moved |= floating_window(windows[1].title, app.shell.settings_open,
-                                 ImGuiWindowFlags_NoResize | ImGuiWindowFlags_AlwaysAutoResize, 1, open_titles,
+                                 ImGuiWindowFlags_NoResize | ImGuiWindowFlags_AlwaysAutoResize, 1, room, open_titles,
                                  state.placing[1], [&] { settings_window_ui(app, ui); });
     }
     if (app.shell.about_open) {
         ImGui::SetNextWindowSize(ImVec2(520.0f, 440.0f), ImGuiCond_FirstUseEver);
-        moved |= floating_window(windows[2].title, app.shell.about_open, 0, 2, open_titles, state.placing[2],
+        moved |= floating_window(windows[2].title, app.shell.about_open, 0, 2, room, open_titles, state.placing[2],
                                  [&] { about_window_ui(app.texts); });
     }
 

@@ -3,11 +3,13 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "theme/icons.hpp"
 #include "widgets/framed_items.hpp"
 #include "widgets/icon_button.hpp"
 #include "widgets/layout.hpp"
+#include "widgets/pixel_strokes.hpp"
 #include "widgets/text_fit.hpp"
 #include "widgets/toolkit_windows.hpp"
 #include "widgets/user_text_items.hpp"
@@ -17,11 +19,39 @@ namespace tl::app::shell {
 namespace {
 
 constexpr const char* kTabRowId = "##tl-tab-row";
-// A thin scroll bar under the tabs, only while they do not fit.
-constexpr float kScrollbarSize = 6.0f;
 constexpr std::string_view kChangedMark = " \xE2\x80\xA2";
+constexpr std::string_view kCutSign = "\xE2\x80\xA6";
 
 float close_button_width() { return widgets::button_width(theme::icon_text(theme::Icon::Close)); }
+
+// The width of the sign at an edge of the row where tabs are cut off.
+float cut_sign_width() { return std::round(widgets::button_width(kCutSign)); }
+
+// Where the row runs on past an edge of the strip, a "…" on the strip's
+// ground covers that edge, set off from the tabs by a stroke: a tab cut
+// there reads as cut, and the strip says that it scrolls (it has no bar).
+void draw_cut_signs(float height) {
+    ImDrawList* list = ImGui::GetWindowDrawList();
+    const float scroll = ImGui::GetScrollX();
+    const float width = cut_sign_width();
+    const float top = ImGui::GetWindowPos().y;
+    const ImU32 ground = ImGui::GetColorU32(ImGuiCol_WindowBg);
+    const ImU32 stroke = ImGui::GetColorU32(ImGuiCol_Separator);
+    const ImU32 text = ImGui::GetColorU32(ImGuiCol_Text);
+    const float text_y = top + ImGui::GetStyle().FramePadding.y;
+    const float text_x = (width - widgets::text_width(kCutSign)) * 0.5f;
+    auto sign = [&](float left, float line_x) {
+        list->AddRectFilled(ImVec2(left, top), ImVec2(left + width, top + height), ground);
+        widgets::pixel_vline(list, line_x, top, top + height, stroke);
+        list->AddText(ImVec2(std::round(left + text_x), text_y), text, kCutSign.data(),
+                      kCutSign.data() + kCutSign.size());
+    };
+    // At the edges of what the row shows (inside the strip's padding).
+    const float left = list->GetClipRectMin().x;
+    const float right = list->GetClipRectMax().x;
+    if (scroll > 0.5f) sign(left, left + width - widgets::pixel_size());
+    if (scroll < ImGui::GetScrollMaxX() - 0.5f) sign(right - width, right - width);
+}
 
 // A tab's button is its label's width (a sliver for an empty one).
 float label_width(const TabEntry& entry) { return std::max(widgets::text_width(entry.label), 1.0f); }
@@ -60,10 +90,14 @@ std::vector<TabExtent> tab_extents(const std::vector<TabEntry>& entries) {
     return extents;
 }
 
-float scroll_to_show(const TabExtent& extent, float scroll, float visible) {
-    if (extent.left < scroll) return extent.left;
-    if (extent.right > scroll + visible) return std::min(extent.left, extent.right - visible);
-    return scroll;
+float scroll_to_show(const TabExtent& extent, float scroll, float visible, float margin) {
+    // The first tab needs no room before it: nothing is cut there.
+    const float left = extent.left > 0 ? std::max(extent.left - margin, 0.0f) : 0.0f;
+    const float right = extent.right + margin;
+    if (left < scroll) scroll = left;
+    if (right > scroll + visible) scroll = right - visible;
+    // The tab itself wins over the room beside it.
+    return std::min(scroll, extent.left);
 }
 
 bool tab_strip_ui(AppState& app, TabStripView& view) {
@@ -74,13 +108,17 @@ bool tab_strip_ui(AppState& app, TabStripView& view) {
     // sideways and "+" stays at the window's edge.
     const float room = std::max(ImGui::GetContentRegionAvail().x - spacing - widgets::button_width(new_tab), 1.0f);
     // A long title is cut so that its tab, close button included, fits in
-    // the strip.
-    const std::vector<TabEntry> entries = tab_entries(app, room - spacing - close_button_width());
+    // the strip, beside the signs of cut edges when there are other tabs.
+    const float signs = app.tabs.all().size() > 1 ? 2.0f * cut_sign_width() : 0.0f;
+    const std::vector<TabEntry> entries = tab_entries(app, room - spacing - close_button_width() - signs);
     const std::vector<TabExtent> extents = tab_extents(entries);
     const float row = extents.empty() ? 0.0f : extents.back().right;
     const bool overflows = row > room;
     const float visible = std::min(row + 1.0f, room);
-    const float height = ImGui::GetFrameHeight() + (overflows ? kScrollbarSize : 0.0f);
+    // As high as a button, whatever the number of tabs: no scroll bar.
+    const float height = ImGui::GetFrameHeight();
+    // Beside a tab brought into view, room for the sign of a cut edge.
+    const float margin = overflows ? cut_sign_width() : 0.0f;
     const std::optional<std::size_t> active = app.tabs.active_index();
     const bool has_active = active && *active < entries.size();
     const std::optional<std::uint64_t> active_id = has_active ? std::optional(entries[*active].id) : std::nullopt;
@@ -88,15 +126,15 @@ bool tab_strip_ui(AppState& app, TabStripView& view) {
         // A tab that became active (opened, chosen, or moved by a close)
         // is brought into view as the row begins, so this frame shows it.
         if (has_active && (view.active_id != active_id || view.count != entries.size() || view.width != room)) {
-            widgets::set_next_window_scroll_x(scroll_to_show(extents[*active], view.scroll, visible));
+            widgets::set_next_window_scroll_x(scroll_to_show(extents[*active], view.scroll, visible, margin));
         }
         // The row's width is known before it is drawn: the scroll is not
         // held to the last frame's (shorter) row.
         ImGui::SetNextWindowContentSize(ImVec2(row, 0.0f));
-        ImGui::PushStyleVar(ImGuiStyleVar_ScrollbarSize, kScrollbarSize);
-        const ImGuiWindowFlags flags = ImGuiWindowFlags_HorizontalScrollbar | ImGuiWindowFlags_NoScrollWithMouse;
+        const ImGuiWindowFlags flags = ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse;
         if (ImGui::BeginChild(kTabRowId, ImVec2(visible, height), false, flags)) {
             tab_buttons_ui(entries, active, clicks);
+            draw_cut_signs(height);
             // The wheel scrolls the row sideways (the toolkit would pass it
             // on to the bar, which does not scroll).
             const float wheel = ImGui::GetIO().MouseWheel;
@@ -106,7 +144,6 @@ bool tab_strip_ui(AppState& app, TabStripView& view) {
             view.scroll = ImGui::GetScrollX();
         }
         ImGui::EndChild();
-        ImGui::PopStyleVar();
         ImGui::SameLine();
     }
     view.active_id = active_id;

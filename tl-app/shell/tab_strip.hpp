@@ -1,5 +1,5 @@
 // The tab strip: one button per tab with its close button, in a row that
-// scrolls sideways when the tabs do not fit, and the new-tab button beside
+// scrolls sideways (no bar; a "…" marks a cut edge) when the tabs do not fit, and the new-tab button beside
 // it; the clicks are applied after the row is drawn.
 #pragma once
 
@@ -58,7 +58,8 @@ void tab_buttons_ui(const std::vector<TabEntry>& entries, std::optional<std::siz
 std::vector<TabExtent> tab_extents(const std::vector<TabEntry>& entries);
 
 // The scroll that shows [left, right] of a row in `visible` points, moved
-// the least from `scroll`.
-float scroll_to_show(const TabExtent& extent, float scroll, float visible);
+// the least from `scroll`, with `margin` points beside it in view (where the
+// sign of a cut edge goes; none before the row's first tab).
+float scroll_to_show(const TabExtent& extent, float scroll, float visible, float margin = 0.0f);
 
 }  // namespace tl::app::shell

@@ -51,8 +51,9 @@ ImGuiStyle make_style(bool dark) {
     col[ImGuiCol_TabHovered] = c(palette::hovered_surface);
     col[ImGuiCol_SeparatorHovered] = c(palette::accent);
     col[ImGuiCol_SeparatorActive] = c(palette::accent);
-    // Selection: accent background; a translucent one where text stays on it.
-    col[ImGuiCol_Header] = c(palette::accent, 0.30f);
+    // Selection: the accent under selected items (their text in the
+    // selection stroke's colour); a translucent one under selected text.
+    col[ImGuiCol_Header] = c(palette::accent);
     col[ImGuiCol_TextSelectedBg] = c(palette::accent, 0.35f);
     col[ImGuiCol_CheckMark] = c(palette::accent);
     col[ImGuiCol_SliderGrab] = c(palette::accent);

@@ -27,6 +27,16 @@ void frame_item(const ImRect& rect, bool selected, float rounding, bool open = f
 
 ImRect last_item_rect() { return ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax()); }
 
+// The toolkit strokes a frame half a pixel inside the item's box: a box on
+// whole pixels gives crisp edges, one on a fractional place (an item centred
+// on a taller row) spreads each edge over two rows of pixels. Every framed
+// item starts on a pixel corner; its size is whole already, the fonts'
+// line heights being whole pixels.
+void stand_on_pixels() {
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    window->DC.CursorPos = ImVec2(pixel_round(window->DC.CursorPos.x), pixel_round(window->DC.CursorPos.y));
+}
+
 }  // namespace
 
 void frame_last_item(bool selected) {
@@ -39,6 +49,7 @@ void frame_rect(ImVec2 min, ImVec2 max, bool selected) {
 }
 
 bool button(const char* label, ImVec2 size) {
+    stand_on_pixels();
     const bool clicked = ImGui::Button(label, size);
     frame_last_item();
     return clicked;
@@ -46,6 +57,7 @@ bool button(const char* label, ImVec2 size) {
 
 bool begin_menu_button(const char* label, const char* popup_id, std::string_view tooltip) {
     const ImGuiID id = ImGui::GetID(popup_id);
+    stand_on_pixels();
     if (ImGui::Button(label)) ImGui::OpenPopupEx(id);
     const ImRect face = last_item_rect();
     if (ImGui::IsItemVisible()) {
@@ -57,18 +69,27 @@ bool begin_menu_button(const char* label, const char* popup_id, std::string_view
 }
 
 bool small_button(const char* label) {
+    stand_on_pixels();
     const bool clicked = ImGui::SmallButton(label);
     frame_last_item();
     return clicked;
 }
 
+ImU32 item_text_color(bool selected, ImU32 normal) {
+    return selected ? theme::color_u32(theme::palette::selection_stroke) : normal;
+}
+
+ImU32 item_text_color(bool selected) { return item_text_color(selected, ImGui::GetColorU32(ImGuiCol_Text)); }
+
 bool selectable(const char* label, bool selected, ImGuiSelectableFlags flags, ImVec2 size) {
+    stand_on_pixels();
     // A selected item keeps its fill under the pointer and while pressed.
-    const int pushed = selected ? 2 : 0;
+    const int pushed = selected ? 3 : 0;
     if (selected) {
         const ImVec4 fill = ImGui::GetStyleColorVec4(ImGuiCol_Header);
         ImGui::PushStyleColor(ImGuiCol_HeaderHovered, fill);
         ImGui::PushStyleColor(ImGuiCol_HeaderActive, fill);
+        ImGui::PushStyleColor(ImGuiCol_Text, item_text_color(true));
     }
     const bool clicked = ImGui::Selectable(label, selected, flags, size);
     ImGui::PopStyleColor(pushed);
@@ -77,6 +98,7 @@ bool selectable(const char* label, bool selected, ImGuiSelectableFlags flags, Im
 }
 
 bool checkbox(const char* label, bool* value) {
+    stand_on_pixels();
     const bool changed = ImGui::Checkbox(label, value);
     if (ImGui::IsItemVisible()) {
         // Only the box has a frame; the label beside it has none.
@@ -91,6 +113,7 @@ bool begin_combo(const char* label, const char* preview) {
     // The toolkit's drop-down face; its popup is placed by our rule.
     ImGuiWindow* window = ImGui::GetCurrentWindow();
     if (window->SkipItems) return false;
+    stand_on_pixels();
     const ImGuiStyle& style = ImGui::GetStyle();
     const ImGuiID id = window->GetID(label);
     const float arrow = ImGui::GetFrameHeight();

@@ -1,7 +1,8 @@
 // The toolkit's clickable items with the program's frames. The toolkit has
 // one frame colour for every state; here a hovered or pressed item is framed
-// by a 1-pixel accent stroke, a selected item by the 1-pixel selection
-// stroke, and a selected item keeps its selection fill under the pointer.
+// by a 1-pixel accent stroke, and a selected item lies on the accent fill
+// inside the 1-pixel selection stroke, its text in the stroke's colour,
+// also under the pointer.
 // Labels are the toolkit's (fixed texts: icons and catalogue texts, "##"
 // hides an identifier); a user's text goes through user_text_items.
 #pragma once
@@ -18,6 +19,11 @@ void frame_last_item(bool selected = false);
 // Frames a rectangle: the selection stroke when selected, else the accent
 // stroke (an entry that the pointer or the keys made current).
 void frame_rect(ImVec2 min, ImVec2 max, bool selected);
+
+// The colour of an item's text: the selection stroke's on a selected item
+// (it lies on the accent), the given colour otherwise.
+ImU32 item_text_color(bool selected, ImU32 normal);
+ImU32 item_text_color(bool selected);
 
 bool button(const char* label, ImVec2 size = ImVec2(0.0f, 0.0f));
 bool small_button(const char* label);

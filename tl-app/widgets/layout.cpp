@@ -3,6 +3,7 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "theme/fonts.hpp"
 #include "widgets/glyph_wishes.hpp"
@@ -54,6 +55,20 @@ std::vector<float> shrink_in_order(std::vector<float> wanted, float budget, floa
     return wanted;
 }
 
+HeadingRowFit fit_heading_row(float heading, float controls, float shrinkable, float room, float spacing) {
+    HeadingRowFit fit;
+    shrinkable = std::max(shrinkable, 0.0f);
+    const float over = heading + spacing + controls - room;
+    if (over <= 0) return fit;
+    if (over <= shrinkable) {
+        fit.field_cut = over;
+        return fit;
+    }
+    fit.controls_below = true;
+    fit.field_cut = std::clamp(controls - room, 0.0f, shrinkable);
+    return fit;
+}
+
 WrapRow::WrapRow() : right_(ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x) {}
 
 void WrapRow::next(float width) {
@@ -87,6 +102,25 @@ void label_weak(std::string_view text) { label_colored(text, ImGui::GetColorU32(
 void label_wrapped(std::string_view text) {
     const float width = std::max(ImGui::GetContentRegionAvail().x, 1.0f);
     for (const TextLine& line : wrap_text_lines(*ImGui::GetFont(), ImGui::GetFontSize(), text, width)) label(line.text);
+}
+
+void label_on_baseline(std::string_view text, theme::TextStyle style, theme::TextStyle row_style) {
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    if (window->SkipItems) return;
+    const ImFont* row_font = theme::text_font(row_style);
+    if (row_font == nullptr) row_font = ImGui::GetFont();
+    ScopedTextStyle font(style);
+    const ImFont* own = ImGui::GetFont();
+    // Each font draws its glyphs on the baseline at its ascent below the
+    // line's top; both ascents fall on whole pixels.
+    const float lower = std::max(std::round(row_font->Ascent) - std::round(own->Ascent), 0.0f);
+    const ImVec2 size = ImGui::CalcTextSize(text.data(), text.data() + text.size());
+    const ImVec2 at = window->DC.CursorPos;
+    const ImRect box(at, ImVec2(at.x + size.x, at.y + std::max(size.y + lower, row_font->FontSize)));
+    ImGui::ItemSize(box);
+    if (!ImGui::ItemAdd(box, 0)) return;
+    wish_missing_glyphs(text);
+    ImGui::RenderText(ImVec2(at.x, at.y + lower), text.data(), text.data() + text.size(), false);
 }
 
 void label_centered(std::string_view text) {

@@ -34,6 +34,20 @@ float row_width(std::initializer_list<float> widths);
 // further keep their floor even when the row still overflows.
 std::vector<float> shrink_in_order(std::vector<float> wanted, float budget, float floor);
 
+// How a heading shares its row with the controls beside it.
+struct HeadingRowFit {
+    bool controls_below = false;  // the controls take a row of their own under the heading
+    float field_cut = 0;          // how much narrower than wanted the row's field is drawn
+};
+
+// The heading `heading` wide followed, `spacing` apart, by controls
+// `controls` wide in all (their spacing and a field at its wanted width
+// included), in `room` points. The field gives up to `shrinkable` points
+// first; when that is not enough the controls move under the heading (the
+// field narrowing there only as far as the row needs), so the heading is
+// shown whole wherever it fits a row of its own.
+HeadingRowFit fit_heading_row(float heading, float controls, float shrinkable, float room, float spacing);
+
 // A horizontal row that moves to a new line before an item that would
 // cross the right edge of the content region.
 class WrapRow {
@@ -54,6 +68,10 @@ void label_styled(std::string_view text, theme::TextStyle style);
 void label_weak(std::string_view text);
 // A label that wraps at the right edge of the content region.
 void label_wrapped(std::string_view text);
+// A label in `style` whose baseline lies on the baseline of a line of
+// `row_style` text at the cursor: small text beside monospace values reads
+// as one line. The item is as high as the taller of the two lines.
+void label_on_baseline(std::string_view text, theme::TextStyle style, theme::TextStyle row_style);
 // A label centred in the whole remaining content region.
 void label_centered(std::string_view text);
 // A horizontal line across the window, on whole pixels, between the

@@ -89,8 +89,9 @@ bool begin_anchored_popup(ImGuiID popup_id, const ScreenRect& anchor) {
     const PopupPlace place = place_menu(anchor, size, area);
     ImGui::SetNextWindowPos(place.pos);
     ImGui::SetNextWindowSizeConstraints(ImVec2(anchor.width(), 0.0f), ImVec2(widest, place.max_height));
-    // Entries line up with the text of the face above them.
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(style.FramePadding.x, style.WindowPadding.y));
+    // Entries line up with the text of the face above them, with as much
+    // room above the first and below the last as beside them.
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(style.FramePadding.x, style.FramePadding.x));
     const bool open = ImGui::BeginPopupEx(popup_id, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoTitleBar |
                                                         ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoMove);
     ImGui::PopStyleVar();
@@ -162,7 +163,8 @@ std::optional<std::size_t> menu_entries(UiContext& ui, std::span<const MenuEntry
         if (ImGui::IsItemVisible()) {
             const std::string text = fit_text(shown[i], width, entry.cut);
             wish_missing_glyphs(text);
-            const ImU32 color = ImGui::GetColorU32(entry.enabled ? ImGuiCol_Text : ImGuiCol_TextDisabled);
+            const ImU32 color =
+                entry.enabled ? item_text_color(entry.selected) : ImGui::GetColorU32(ImGuiCol_TextDisabled);
             draw->AddText(text_pos, color, text.data(), text.data() + text.size());
         }
         // Beside the menu, so that it covers none of the entries.

@@ -40,6 +40,12 @@ PopupPlace place_menu(const ScreenRect& anchor, ImVec2 size, const ScreenRect& a
     return place;
 }
 
+float tooltip_width_limit(const ScreenRect& avoid, const ScreenRect& area, TooltipSide first, float gap, float least) {
+    if (first != TooltipSide::Right) return area.width();
+    const float beside = std::max(area.max.x - avoid.max.x - gap, avoid.min.x - area.min.x - gap);
+    return beside >= least ? beside : area.width();
+}
+
 ImVec2 place_tooltip(const ScreenRect& avoid, ImVec2 size, const ScreenRect& area, TooltipSide first, float gap) {
     enum Side { Right, Left, Below, Above };
     static constexpr Side kListOrder[] = {Right, Left, Below, Above};

@@ -34,6 +34,13 @@ enum class TooltipSide : unsigned char {
     Right,  // entries of a list or menu: right, left, below, above
 };
 
+// The widest a tooltip beside `avoid` may be laid out: for a list's entry
+// (`first` Right) the room right or left of it, whichever is larger, so
+// that the wrapped tooltip stands beside the entry rather than over the
+// next ones; the area's width for an item in a row, or where neither side
+// has `least` points.
+float tooltip_width_limit(const ScreenRect& avoid, const ScreenRect& area, TooltipSide first, float gap, float least);
+
 // A tooltip of `size` beside `avoid` (the item it describes, or the menu
 // holding it), `gap` apart, on the first side of the order that has room:
 // below or above starting at the item's left edge, right or left centred

@@ -35,6 +35,9 @@ float widest_key(std::size_t row_count, const std::function<std::string(std::siz
     return widest;
 }
 
+// The width left in the current cell.
+float cell_room() { return std::max(ImGui::GetContentRegionAvail().x, 0.0f); }
+
 }  // namespace
 
 void table_view(std::string_view id, std::uint64_t id_number, std::size_t row_count,
@@ -75,10 +78,12 @@ void table_view(std::string_view id, std::uint64_t id_number, std::size_t row_co
                 ImGui::TableNextRow(ImGuiTableRowFlags_None, kTableRowHeight);
                 ImGui::TableNextColumn();
                 {
+                    // A text wider than its cell ends with "…" at the cell's
+                    // edge instead of being clipped there mid-glyph.
                     ScopedTextStyle monospace(theme::TextStyle::Monospace);
-                    glyph_label(row.key, text_color, -1.0f, mono);
+                    glyph_label(row.key, text_color, cell_room(), mono);
                     ImGui::TableNextColumn();
-                    glyph_label(row.preview, text_color, -1.0f, mono);
+                    glyph_label(row.preview, text_color, cell_room(), mono);
                 }
                 ImGui::TableNextColumn();
                 label(row.type_name);

@@ -81,19 +81,26 @@ void show(std::string_view text, TooltipSide side, const ScreenRect& avoid) {
     const CutText head = cut_chars(text, kMaxLabelChars);
     std::string shown(head.head);
     if (head.cut) shown += kEllipsis;
-    // Wrapped to the window's width: a long path breaks onto more lines
-    // rather than running off the window.
-    const float most = std::max(area.width() - pad.x * 2.0f, ImGui::GetFontSize() * 4.0f);
+    // Wrapped to the room beside the entry of a list, else to the window's
+    // width: a long text breaks onto more lines rather than covering other
+    // entries or running off the window.
+    const float em = ImGui::GetFontSize();
+    const float limit = tooltip_width_limit(avoid, area, side, kTooltipGap, em * 10.0f + pad.x * 2.0f);
+    // (A pixel spare: the label's measure rounds each line's width up.)
+    const float most = std::max(limit - pad.x * 2.0f - 1.0f, em * 4.0f);
     std::string lines;
-    float width = 0.0f;
     int count = 0;
     for (const TextLine& line : wrap_text_lines(*ImGui::GetFont(), ImGui::GetFontSize(), shown, most)) {
         if (count++ > 0) lines += '\n';
-        lines.append(line.text);
-        width = std::max(width, line.width);
+        // Blanks where a line breaks take no room.
+        std::string_view kept = line.text;
+        while (!kept.empty() && (kept.back() == ' ' || kept.back() == '\t')) kept.remove_suffix(1);
+        lines.append(kept);
     }
-    const ImVec2 size(width + pad.x * 2.0f,
-                      ImGui::GetFontSize() * static_cast<float>(std::max(count, 1)) + pad.y * 2.0f);
+    // Measured as the label will lay it out: the tooltip's window takes
+    // exactly this size, so its place keeps it beside the item.
+    const ImVec2 extent = ImGui::CalcTextSize(lines.data(), lines.data() + lines.size());
+    const ImVec2 size(extent.x + pad.x * 2.0f, std::max(extent.y, ImGui::GetFontSize()) + pad.y * 2.0f);
     ImGui::SetNextWindowPos(place_tooltip(avoid, size, area, side, kTooltipGap));
     ImGui::BeginTooltip();
     label(lines);

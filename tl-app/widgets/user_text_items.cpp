@@ -8,13 +8,16 @@
 #include "widgets/framed_items.hpp"
 #include "widgets/glyph_wishes.hpp"
 #include "widgets/layout.hpp"
+#include "widgets/pixel_strokes.hpp"
 #include "widgets/text_fit.hpp"
 
 namespace tl::app::widgets {
 
 bool selectable_text(const char* id, std::string_view text, bool selected, bool fill_row) {
     ImGuiWindow* window = ImGui::GetCurrentWindow();
-    // Where the toolkit puts a selectable's text: the line's text baseline.
+    // Where the toolkit puts a selectable's text (on whole pixels, like the
+    // item): the line's text baseline.
+    window->DC.CursorPos = ImVec2(pixel_round(window->DC.CursorPos.x), pixel_round(window->DC.CursorPos.y));
     ImVec2 text_pos = window->DC.CursorPos;
     text_pos.y += window->DC.CurrLineTextBaseOffset;
     // A zero width would mean "fill the row": an empty text keeps a sliver.
@@ -23,7 +26,7 @@ bool selectable_text(const char* id, std::string_view text, bool selected, bool 
     const bool clicked = selectable(id, selected, flags, ImVec2(width, 0.0f));
     if (ImGui::IsItemVisible() && !text.empty()) {
         wish_missing_glyphs(text);
-        window->DrawList->AddText(text_pos, ImGui::GetColorU32(ImGuiCol_Text), text.data(), text.data() + text.size());
+        window->DrawList->AddText(text_pos, item_text_color(selected), text.data(), text.data() + text.size());
     }
     return clicked;
 }

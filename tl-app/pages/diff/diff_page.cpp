@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 
-#include "pages/diff/centred_row.hpp"
 #include "pages/editor_pane/editor_pane.hpp"
 #include "pages/tool_frame/tool_frame.hpp"
 #include "theme/icons.hpp"
@@ -45,6 +44,10 @@ struct DiffTexts {
     std::string no_selection;
     std::string summary;
     std::string position;
+    // The widest the position and the summary are measured at (two-digit
+    // counts), before there are any differences too.
+    std::string position_room;
+    std::string summary_room;
     std::array<std::string, 3> kinds;  // by DiffKind
 };
 
@@ -61,6 +64,8 @@ DiffTexts diff_texts(const AppState& app, const DiffPageState& state) {
     t.no_selection = app.texts.tr("desktop.diff.noSelection");
     t.summary = app.texts.tr("desktop.diff.summary", {{"count", std::to_string(state.differences.size())}});
     t.position = diff_position_text(app, state);
+    t.position_room = app.texts.tr("desktop.diff.position", {{"current", "88"}, {"total", "88"}});
+    t.summary_room = app.texts.tr("desktop.diff.summary", {{"count", "88"}});
     for (core::DiffKind kind : {core::DiffKind::Added, core::DiffKind::Removed, core::DiffKind::Changed}) {
         t.kinds[static_cast<std::size_t>(kind)] = app.texts.tr(diff_kind_label_key(kind));
     }
@@ -76,31 +81,13 @@ ImU32 kind_color(core::DiffKind kind) {
     return theme::color_u32(theme::palette::changed);
 }
 
-float line_height_of(theme::TextStyle style) {
-    widgets::ScopedTextStyle font(style);
-    return ImGui::GetTextLineHeight();
-}
-
-// The heading, the compare button and, while there are differences, the
-// stepping buttons, the position, the summary and the copy button.
-DiffClicks diff_toolbar_ui(std::string_view title, const DiffTexts& texts, const DiffPageState& state) {
+// The toolbar's controls, each placed on the row by `row`: the compare
+// button and, while there are differences, the stepping buttons, the
+// position, the summary and the copy button.
+DiffClicks diff_controls_ui(widgets::CentredRow& row, const DiffTexts& texts, const DiffPageState& state) {
     DiffClicks clicks;
-    const float heading = line_height_of(theme::TextStyle::Heading);
     const float button = ImGui::GetFrameHeight();
     const float text = ImGui::GetTextLineHeight();
-    // The title gives way first (cut with "…"): the buttons stay in the
-    // window whatever its length.
-    float rest = widgets::button_width(texts.compare);
-    if (!state.differences.empty()) {
-        rest = widgets::row_width({rest, widgets::button_width(texts.previous), widgets::button_width(texts.next),
-                                   widgets::text_width(texts.position), widgets::text_width(texts.summary),
-                                   widgets::button_width(texts.copy)});
-    }
-    CentredRow row(std::max(heading, button));
-    row.next(heading);
-    widgets::label_fitted(
-        title, ImGui::GetWindowContentRegionMax().x - ImGui::GetCursorPosX() - rest - ImGui::GetStyle().ItemSpacing.x,
-        theme::TextStyle::Heading);
     row.next(button);
     clicks.compare = widgets::button(texts.compare.c_str());
     if (state.differences.empty()) return clicks;
@@ -115,6 +102,37 @@ DiffClicks diff_toolbar_ui(std::string_view title, const DiffTexts& texts, const
     row.next(button);
     clicks.copy = widgets::button(texts.copy.c_str());
     return clicks;
+}
+
+// The heading, then the controls. They are measured as if every one were
+// shown, with room for two-digit counts, so a compare adds controls beside
+// the compare button without moving it or the heading. When the heading
+// and the controls do not share the row, the controls take a row of their
+// own under it.
+DiffClicks diff_toolbar_ui(std::string_view title, const DiffTexts& texts, const DiffPageState& state) {
+    const float heading = widgets::text_line_height(theme::TextStyle::Heading);
+    const float button = ImGui::GetFrameHeight();
+    const float spacing = ImGui::GetStyle().ItemSpacing.x;
+    const float position = std::max(widgets::text_width(texts.position), widgets::text_width(texts.position_room));
+    const float summary = std::max(widgets::text_width(texts.summary), widgets::text_width(texts.summary_room));
+    const float controls =
+        widgets::row_width({widgets::button_width(texts.compare), widgets::button_width(texts.previous),
+                            widgets::button_width(texts.next), position, summary, widgets::button_width(texts.copy)});
+    const float room = ImGui::GetWindowContentRegionMax().x - ImGui::GetCursorPosX();
+    const float title_width = widgets::fitted_text_width(title, theme::TextStyle::Heading);
+    if (widgets::fit_heading_row(title_width, controls, 0.0f, room, spacing).controls_below) {
+        {
+            widgets::CentredRow row(heading);
+            row.next(heading);
+            widgets::label_fitted(title, room, theme::TextStyle::Heading);
+        }
+        widgets::CentredRow row(std::max(button, ImGui::GetTextLineHeight()));
+        return diff_controls_ui(row, texts, state);
+    }
+    widgets::CentredRow row(std::max(heading, button));
+    row.next(heading);
+    widgets::label_fitted(title, title_width, theme::TextStyle::Heading);
+    return diff_controls_ui(row, texts, state);
 }
 
 // One selectable row per difference; only the rows in view are laid out. A
@@ -143,7 +161,8 @@ void diff_change_list_ui(const std::vector<core::DiffEntry>& differences, std::s
                 clicked = index;
             }
             ImGui::SetCursorPos(at);
-            widgets::label_colored(text, kind_color(entry.kind));
+            // On the selection's accent the text takes the selection stroke's colour.
+            widgets::label_colored(text, widgets::item_text_color(index == selected, kind_color(entry.kind)));
             ImGui::PopID();
         }
     }
@@ -154,10 +173,10 @@ void diff_change_list_ui(const std::vector<core::DiffEntry>& differences, std::s
 void diff_detail_ui(const AppState& app, const core::DiffEntry& entry) {
     widgets::WrapRow row;
     {
-        widgets::ScopedTextStyle small(theme::TextStyle::Small);
         const std::string path = app.texts.tr("desktop.diff.path", {{"path", diff_path_display(entry)}});
-        row.next(widgets::text_width(path));
-        widgets::label(path);
+        row.next(widgets::fitted_text_width(path, theme::TextStyle::Small));
+        // The small path stands on the values' baseline.
+        widgets::label_on_baseline(path, theme::TextStyle::Small, theme::TextStyle::Monospace);
     }
     widgets::ScopedTextStyle mono(theme::TextStyle::Monospace);
     for (const auto& [sign, value] : {std::pair{"- ", &entry.before}, std::pair{"+ ", &entry.after}}) {
@@ -178,7 +197,7 @@ void diff_columns_ui(AppState& app, widgets::UiContext& ui, Tab& tab, const Diff
         editor_ui(app, tab, ui);
     }
     ImGui::EndChild();
-    widgets::vertical_separator();
+    column_separator();
     if (ImGui::BeginChild(("tl-diff-right-" + id).c_str(), ImVec2(width, avail.y))) {
         widgets::label_styled(texts.right, theme::TextStyle::Small);
         if (ImGui::BeginChild("tl-diff-right-scroll")) {

@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 
-#include "pages/diff/centred_row.hpp"
 #include "pages/editor_pane/editor_pane.hpp"
 #include "pages/tool_frame/tool_frame.hpp"
 #include "theme/icons.hpp"
@@ -22,6 +21,9 @@ namespace tl::app::pages {
 namespace {
 
 constexpr float kQueryFieldWidth = 360.0f;
+// The query field narrows to this many ems before the controls leave the
+// heading's row.
+constexpr float kQueryFieldLeastEms = 12.0f;
 // The toolkit's stock error text colour, which the theme leaves as it is.
 constexpr ImU32 kErrorTextColor = IM_COL32(255, 0, 0, 255);
 
@@ -31,7 +33,8 @@ struct JsonPathTexts {
     std::string query;
     std::string execute;
     std::string no_match;
-    std::string count;  // empty until a run; the number of results at the start of the frame
+    std::string count;       // empty until a run; the number of results at the start of the frame
+    std::string count_room;  // the count with a two-digit number: the room it is given
 };
 
 JsonPathTexts jsonpath_texts(const AppState& app, const JsonPathPageState& state) {
@@ -41,47 +44,62 @@ JsonPathTexts jsonpath_texts(const AppState& app, const JsonPathPageState& state
     t.execute = theme::icon_label_text(theme::Icon::Run, app.texts.tr("actions.execute"));
     t.no_match = app.texts.tr("desktop.jsonpath.noMatch");
     t.count = jsonpath_count_text(app, state);
+    t.count_room = app.texts.tr("desktop.jsonpath.count", {{"count", "88"}});
     return t;
 }
 
-// The heading, the query field, the run button and the count. Returns
-// whether the run button was clicked; Enter in the field runs nothing.
-bool jsonpath_query_bar_ui(widgets::UiContext& ui, std::string_view title, const JsonPathTexts& texts, Tab& tab) {
-    float heading = 0.0f;
-    float small = 0.0f;
-    {
-        widgets::ScopedTextStyle font(theme::TextStyle::Heading);
-        heading = ImGui::GetTextLineHeight();
-    }
-    {
-        widgets::ScopedTextStyle font(theme::TextStyle::Small);
-        small = ImGui::GetTextLineHeight();
-    }
+// The query label, the field `field` wide, the run button and, after a
+// run, the count, each placed on the row by `row`. Returns whether the run
+// button was clicked; Enter in the field runs nothing.
+bool jsonpath_controls_ui(widgets::UiContext& ui, widgets::CentredRow& row, float field, const JsonPathTexts& texts,
+                          Tab& tab) {
     const float frame = ImGui::GetFrameHeight();
-    // The title gives way first (cut with "…"): the field and the button
-    // stay in the window whatever its length.
-    const float spacing = ImGui::GetStyle().ItemSpacing.x;
-    float rest =
-        widgets::row_width({widgets::text_width(texts.query), kQueryFieldWidth, widgets::button_width(texts.execute)});
-    if (tab.jsonpath.ran) rest += spacing + widgets::fitted_text_width(texts.count, theme::TextStyle::Small);
-    CentredRow row(std::max(heading, frame));
-    row.next(heading);
-    widgets::label_fitted(title, ImGui::GetWindowContentRegionMax().x - ImGui::GetCursorPosX() - rest - spacing,
-                          theme::TextStyle::Heading);
     row.next(ImGui::GetTextLineHeight());
     widgets::label(texts.query);
     row.next(frame);
     widgets::FieldOptions options;
-    options.width = kQueryFieldWidth;
+    options.width = field;
     options.hint = texts.placeholder;
     widgets::single_line_field(ui, "tl-jsonpath-query-" + std::to_string(tab.id), tab.jsonpath.query, options);
     row.next(frame);
     const bool run = widgets::button(texts.execute.c_str());
     if (tab.jsonpath.ran) {
-        row.next(small);
+        row.next(widgets::text_line_height(theme::TextStyle::Small));
         widgets::label_styled(texts.count, theme::TextStyle::Small);
     }
     return run;
+}
+
+// The heading, then the query controls. The heading is shown whole: the
+// field narrows first (to a minimum), then the controls take a row of their
+// own under the heading. They are measured with room for the count before
+// the first run, so a run moves nothing.
+bool jsonpath_query_bar_ui(widgets::UiContext& ui, std::string_view title, const JsonPathTexts& texts, Tab& tab) {
+    const float heading = widgets::text_line_height(theme::TextStyle::Heading);
+    const float frame = ImGui::GetFrameHeight();
+    const float spacing = ImGui::GetStyle().ItemSpacing.x;
+    const float count = std::max(widgets::fitted_text_width(texts.count, theme::TextStyle::Small),
+                                 widgets::fitted_text_width(texts.count_room, theme::TextStyle::Small));
+    const float controls = widgets::row_width(
+        {widgets::text_width(texts.query), kQueryFieldWidth, widgets::button_width(texts.execute), count});
+    const float shrinkable = std::max(kQueryFieldWidth - ImGui::GetFontSize() * kQueryFieldLeastEms, 0.0f);
+    const float room = ImGui::GetWindowContentRegionMax().x - ImGui::GetCursorPosX();
+    const float title_width = widgets::fitted_text_width(title, theme::TextStyle::Heading);
+    const widgets::HeadingRowFit fit = widgets::fit_heading_row(title_width, controls, shrinkable, room, spacing);
+    const float field = kQueryFieldWidth - fit.field_cut;
+    if (fit.controls_below) {
+        {
+            widgets::CentredRow row(heading);
+            row.next(heading);
+            widgets::label_fitted(title, room, theme::TextStyle::Heading);
+        }
+        widgets::CentredRow row(frame);
+        return jsonpath_controls_ui(ui, row, field, texts, tab);
+    }
+    widgets::CentredRow row(std::max(heading, frame));
+    row.next(heading);
+    widgets::label_fitted(title, title_width, theme::TextStyle::Heading);
+    return jsonpath_controls_ui(ui, row, field, texts, tab);
 }
 
 // One frameless button per match, its text in the monospace style; only the
@@ -127,7 +145,7 @@ std::optional<std::size_t> jsonpath_body_ui(AppState& app, widgets::UiContext& u
         editor_ui(app, tab, ui);
     }
     ImGui::EndChild();
-    widgets::vertical_separator();
+    column_separator();
     std::optional<std::size_t> clicked;
     if (ImGui::BeginChild(("tl-jsonpath-results-" + id).c_str(), ImVec2(width, avail.y))) {
         if (new_run) {

@@ -102,10 +102,13 @@ TEST_F(DiffPage, IdenticalTextKeepsItsGreenInTheDarkTheme) {
         EXPECT_TRUE(drew_color(green));
         EXPECT_FALSE(drew_color(IM_COL32(53, 196, 138, 255)));
     }
-    // Entries of the list follow the theme.
-    texts("[]", "[1]");
+    // Entries of the list follow the theme; the selected one lies on the
+    // accent, its text in the selection stroke's white.
+    texts("[]", "[1,2]");
     press(Icon::Run, "actions.compare");
     EXPECT_TRUE(drew_color(IM_COL32(53, 196, 138, 255)));
+    EXPECT_TRUE(widgets::testing::window_vertices_of_color(list_window(), IM_COL32(75, 135, 255, 255)) > 0);
+    EXPECT_TRUE(widgets::testing::window_vertices_of_color(list_window(), IM_COL32(255, 255, 255, 255)) > 0);
 }
 
 TEST_F(DiffPage, UserTextsAreDrawnAsTyped) {

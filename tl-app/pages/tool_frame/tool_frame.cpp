@@ -94,6 +94,11 @@ void view_switcher_ui(AppState& app, Tab& tab) {
 
 float column_width(float available) { return std::max((available - kColumnGap) * 0.5f, 80.0f); }
 
+void column_separator() {
+    // The line is one point wide, in the middle of the gap.
+    widgets::vertical_separator(kColumnGap / 2, kColumnGap / 2 - 1);
+}
+
 void tool_header_ui(std::string_view title, std::string_view description) {
     // Both fit in the row: the title first, the description in what is
     // left, centred on the title's middle.
@@ -116,8 +121,7 @@ void tool_columns_ui(AppState& app, widgets::UiContext& ui) {
         if (Tab* tab = app.tabs.active()) editor_ui(app, *tab, ui);
     }
     ImGui::EndChild();
-    // The 12 points between the columns: the separator line in the middle.
-    widgets::vertical_separator(kColumnGap / 2, kColumnGap / 2 - 1);
+    column_separator();
     if (ImGui::BeginChild("tl-result-panel", ImVec2(width, available.y), false)) {
         if (Tab* tab = app.tabs.active()) result_panel_ui(app, *tab);
     }

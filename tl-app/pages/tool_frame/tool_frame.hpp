@@ -22,4 +22,8 @@ void tool_columns_ui(AppState& app, widgets::UiContext& ui);
 // Each of two columns in `available` points: max((available - 12) / 2, 80).
 float column_width(float available);
 
+// The line between two columns of column_width, in the 12 points that the
+// width leaves between them, so that the second column ends at the edge.
+void column_separator();
+
 }  // namespace tl::app::pages

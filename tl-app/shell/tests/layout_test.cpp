@@ -671,7 +671,14 @@ TEST_F(ShellFixture, DropDownsShowEveryEntry) {
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->ScrollMax.y, 0.0f);
     EXPECT_TRUE(contains(drawn_text(popup()), "EncodingTools"));
-    EXPECT_GE(menu->Rect().Max.y, find_text(popup(), "EncodingTools")->y + ImGui::GetFontSize());
+    // The last entry's text lies inside the menu's frame.
+    const std::optional<ImVec2> last = find_text(popup(), "EncodingTools");
+    ASSERT_TRUE(last.has_value());
+    for (const DrawnGlyph& g : glyphs(popup())) {
+        if (g.pos.y >= last->y) {
+            EXPECT_LT(g.max.y, menu->Rect().Max.y);
+        }
+    }
 }
 
 TEST_F(ShellFixture, EscapeClosesTheOpenMenuAndAClickOutsideActsOnNothingElse) {
@@ -910,16 +917,23 @@ TEST_F(ShellFixture, LongNamesAreCutWithAnEllipsis) {
     tab().changed = true;
     settle_layout();
     // The tab: its title cut, the mark of changes and the close button in
-    // the strip's visible part.
+    // the strip's visible part, beside the sign that the first tab is cut
+    // off at the strip's left edge.
     const std::vector<DrawnGlyph> strip = glyphs(kTabStripWindow);
     const std::string text = drawn_text(kTabStripWindow);
     const std::string close = theme::icon_text(theme::Icon::Close);
     const std::size_t cut = text.find("n\xE2\x80\xA6\xE2\x80\xA2" + close);
     ASSERT_NE(cut, std::string::npos) << text;
-    for (const DrawnGlyph& g : strip) {
-        EXPECT_GE(g.pos.x, g.clip.x);
-        EXPECT_LE(g.max.x, g.clip.z);
+    const auto first_n = std::find_if(strip.begin(), strip.end(), [](const DrawnGlyph& g) { return g.c == U'n'; });
+    ASSERT_NE(first_n, strip.end());
+    for (auto g = first_n; g != strip.end(); ++g) {
+        EXPECT_GE(g->pos.x, g->clip.x);
+        EXPECT_LE(g->max.x, g->clip.z);
     }
+    const auto sign = std::find_if(strip.begin(), strip.end(),
+                                   [&](const DrawnGlyph& g) { return g.c == U'\u2026' && g.pos.x < first_n->pos.x; });
+    ASSERT_NE(sign, strip.end()) << "no sign of the cut edge";
+    EXPECT_GE(sign->pos.x, sign->clip.x);
     EXPECT_FALSE(contains(text, ".json"));
     // The compact tool menu's face.
     set_size(899, 700);

@@ -75,5 +75,28 @@ TEST(PlaceTooltip, BesideTheItemOnTheFirstSideWithRoomAndInsideTheWindow) {
     }
 }
 
+TEST(TooltipWidth, ListEntriesWrapToTheRoomBesideThem) {
+    struct Case {
+        const char* what;
+        ScreenRect item;
+        TooltipSide side;
+        float width;
+    };
+    const Case cases[] = {
+        {"side bar entry: the room to its right", box(0, 100, 200, 24), TooltipSide::Right, 696},
+        {"entry at the right: the room to its left", box(600, 100, 200, 24), TooltipSide::Right, 596},
+        {"entry across the window: the window's width", box(50, 100, 800, 24), TooltipSide::Right, 900},
+        {"row item: the window's width", box(0, 10, 30, 24), TooltipSide::Below, 900},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FLOAT_EQ(tooltip_width_limit(c.item, kWindow, c.side, 4.0f, 100.0f), c.width) << c.what;
+        // A tooltip of that width fits beside a list's entry.
+        if (c.width < kWindow.width()) {
+            const ImVec2 pos = place_tooltip(c.item, ImVec2(c.width, 40), kWindow, c.side, 4.0f);
+            EXPECT_TRUE(pos.x >= c.item.max.x || pos.x + c.width <= c.item.min.x) << c.what;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tl::app::widgets

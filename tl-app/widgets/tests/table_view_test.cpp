@@ -7,6 +7,7 @@
 
 #include "widgets/table_view.hpp"
 #include "widgets/tests/headless.hpp"
+#include "widgets/tests/ui_probe.hpp"
 
 namespace tl::app::widgets {
 namespace {
@@ -19,7 +20,7 @@ protected:
                 "table", 3, count,
                 [&](std::size_t i) {
                     asked.insert(i);
-                    return TableRow{key(i), std::to_string(i * 10), "number"};
+                    return TableRow{key(i), preview.empty() ? std::to_string(i * 10) : preview, "number"};
                 },
                 [&](std::size_t i) { return key(i); }, version);
         });
@@ -30,7 +31,29 @@ protected:
     std::size_t long_key_row = static_cast<std::size_t>(-1);
     std::string long_key;
     std::uint64_t version = 1;
+    std::string preview;
 };
+
+TEST_F(TableView, ATextWiderThanItsCellEndsWithAnEllipsisThere) {
+    // 300 characters in an 800-point table: the preview is cut at its
+    // cell's edge with "…", not clipped by the next column mid-glyph.
+    preview = "\"" + std::string(300, 'v') + "\"";
+    draw(3);
+    std::string texts;
+    frame([&] {
+        testing::begin_text_log();
+        table_view(
+            "table", 3, 3,
+            [&](std::size_t) {
+                return TableRow{"[0]", preview, "string"};
+            },
+            [](std::size_t) { return std::string("[0]"); }, version);
+        texts = testing::end_text_log();
+    });
+    EXPECT_NE(texts.find("vvv \xE2\x80\xA6"), std::string::npos) << texts;
+    EXPECT_EQ(texts.find(preview), std::string::npos);
+    EXPECT_NE(texts.find("string"), std::string::npos);
+}
 
 TEST_F(TableView, NoRowsShowADash) {
     const int background = empty_frame_vertices();

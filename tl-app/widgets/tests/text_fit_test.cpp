@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "widgets/layout.hpp"
 #include "widgets/tests/headless.hpp"
 #include "widgets/text_fit.hpp"
 
@@ -36,6 +37,35 @@ TEST(FitText, WholeWhenItFitsElseCutAtTheEndOrInTheMiddle) {
         for (const Case& c : cases)
             EXPECT_EQ(fit_text(c.text, c.width, c.cut), c.fitted) << c.text << " in " << c.width;
     });
+}
+
+// A heading of 200 points beside controls of 500 (a field of 360 among
+// them that may give 200), 8 apart.
+TEST(HeadingRow, TheFieldNarrowsFirstThenTheControlsGoUnderTheHeading) {
+    struct Case {
+        const char* what;
+        float room;
+        bool below;
+        float cut;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"all fit", 708, false, 0},
+        {"the field narrows", 650, false, 58},
+        {"to its least", 508, false, 200},
+        {"past that: a row of their own, the field whole", 507, true, 0},
+        {"a row too narrow even alone: the field narrows there", 450, true, 50},
+        {"and never below its least", 100, true, 200},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        const HeadingRowFit fit = fit_heading_row(200, 500, 200, c.room, 8);
+        EXPECT_EQ(fit.controls_below, c.below) << c.what;
+        EXPECT_FLOAT_EQ(fit.field_cut, c.cut) << c.what;
+    }
+    // Without a field the controls go under the heading at once.
+    EXPECT_TRUE(fit_heading_row(200, 500, 0, 700, 8).controls_below);
+    EXPECT_FALSE(fit_heading_row(200, 500, 0, 708, 8).controls_below);
 }
 
 }  // namespace

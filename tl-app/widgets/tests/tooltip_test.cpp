@@ -106,18 +106,23 @@ TEST_F(Tooltips, StandBesideTheirEntryInsideTheWindowWrappedToItsWidth) {
     EXPECT_GE(shown->Pos.x, entry.Max.x) << "to the right of the entry";
     EXPECT_FLOAT_EQ(shown->Pos.y + shown->Size.y * 0.5f, entry.GetCenter().y) << "centred on the entry";
 
-    // A text wider than the window breaks onto lines within it.
-    list_tip = "/home/someone/" + std::string(300, 'x') + "/data.json";
-    frame();
-    frame();
-    shown = tooltip();
-    ASSERT_NE(shown, nullptr);
-    EXPECT_GE(shown->Pos.x, 0.0f);
-    EXPECT_LE(shown->Pos.x + shown->Size.x, 800.0f);
-    EXPECT_LE(shown->Pos.y + shown->Size.y, 600.0f);
-    EXPECT_GE(shown->Size.y, ImGui::GetFontSize() * 3.0f);
-    // Over the entry only when no side has room.
-    EXPECT_TRUE(shown->Pos.y >= entry.Max.y || shown->Pos.y + shown->Size.y <= entry.Min.y);
+    // A text wider than the room beside the entry breaks onto lines within
+    // that room: it still stands beside the entry, covering none of the
+    // entries below it, and inside the window.
+    for (const std::string& tip : {std::string(120, 'w'), "/home/someone/" + std::string(300, 'x') + "/data.json",
+                                   std::string("Validate, format and minify JSON documents of any size, with "
+                                               "errors shown at their line and column as you type")}) {
+        list_tip = tip;
+        frame();
+        frame();
+        shown = tooltip();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_GE(shown->Pos.x, entry.Max.x) << tip;
+        EXPECT_LE(shown->Pos.x + shown->Size.x, 800.0f) << tip;
+        EXPECT_GE(shown->Pos.y, 0.0f) << tip;
+        EXPECT_LE(shown->Pos.y + shown->Size.y, 600.0f) << tip;
+        EXPECT_GE(shown->Size.y, ImGui::GetFontSize() * 2.0f) << tip;
+    }
 }
 
 }  // namespace

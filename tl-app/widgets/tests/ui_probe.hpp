@@ -126,6 +126,7 @@ struct DrawnGlyph {
     ImVec2 pos;
     ImVec2 max = ImVec2(0, 0);
     ImVec4 clip = ImVec4(-FLT_MAX, -FLT_MAX, FLT_MAX, FLT_MAX);
+    ImU32 col = 0;
 };
 
 // Reads the glyphs back from what windows drew. Glyph quads are recognised
@@ -162,7 +163,9 @@ public:
                 twin = twin ||
                        (g.c == it->second && g.pos.y == vtx[i].pos.y && std::fabs(g.pos.x - vtx[i].pos.x) <= 1.01f);
             }
-            if (!twin) out.push_back({it->second, vtx[i].pos, vtx[i + 2].pos, clip[static_cast<std::size_t>(i)]});
+            if (!twin) {
+                out.push_back({it->second, vtx[i].pos, vtx[i + 2].pos, clip[static_cast<std::size_t>(i)], vtx[i].col});
+            }
             i += 3;
         }
         for (const ImGuiWindow* child : w->DC.ChildWindows) {
