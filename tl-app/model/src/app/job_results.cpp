@@ -27,7 +27,7 @@ struct ResultApplier {
         tab.status = JobStatus::done(elapsed_millis(r.elapsed));
         tab.tree.dirty = true;
     }
-    void set_output(std::string& output, std::uint64_t generation) const {
+    void set_output(ResultText& output, std::uint64_t generation) const {
         tab.output = std::move(output);
         tab.output_generation = generation;
         ++tab.output_version;

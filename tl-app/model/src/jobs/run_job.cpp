@@ -52,7 +52,7 @@ struct Runner {
         out.input_bytes = ticket.text->size();
         out.output_bytes = produced->size();
         out.change_percent = change_percent(out.input_bytes, out.output_bytes);
-        out.output = std::move(*produced);
+        out.output = ResultText::made(std::move(*produced));
         out.elapsed = since(start);
         out.ticket = std::move(ticket);
         return out;
@@ -67,12 +67,12 @@ struct Runner {
     JobResult operator()(job::Convert& r) const {
         auto produced = convert::convert(r.converter_key, *r.ticket.text, r.options);
         if (!produced) return job::Failed{std::move(r.ticket), JobError{std::move(produced.error())}, since(start)};
-        return job::Converted{std::move(r.ticket), std::move(*produced), since(start)};
+        return job::Converted{std::move(r.ticket), ResultText::made(std::move(*produced)), since(start)};
     }
     JobResult operator()(job::Json5& r) const {
         auto produced = core::json5_to_json(*r.ticket.text, r.indent);
         if (!produced) return job::Failed{std::move(r.ticket), JobError{std::move(produced.error())}, since(start)};
-        return job::Converted{std::move(r.ticket), std::move(*produced), since(start)};
+        return job::Converted{std::move(r.ticket), ResultText::made(std::move(*produced)), since(start)};
     }
 };
 

@@ -90,7 +90,7 @@ struct Validated {
 };
 struct Formatted {
     JobTicket ticket;
-    std::string output;
+    ResultText output;
     Elapsed elapsed{};
     std::uint64_t input_bytes = 0;
     std::uint64_t output_bytes = 0;
@@ -99,7 +99,7 @@ struct Formatted {
 struct Minified : Formatted {};
 struct Converted {
     JobTicket ticket;
-    std::string output;
+    ResultText output;
     Elapsed elapsed{};
 };
 

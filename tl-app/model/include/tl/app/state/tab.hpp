@@ -38,7 +38,8 @@ struct Tab {
     std::string title;
     // The document the user edits; shared with the jobs that read it.
     TabText input;
-    std::string output;
+    // The last result; shared with the clipboard and with a save under way.
+    ResultText output;
     // The generation the output was produced at; an input edited since then
     // is newer than the output.
     std::uint64_t output_generation = 0;
