@@ -3,6 +3,8 @@
 // written by the file worker: what they change comes at a frame after.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app_fakes.hpp"
 #include "tl/app/app/commands.hpp"
 #include "tl/base/log.hpp"
@@ -44,6 +46,22 @@ TEST_F(AppFixture, OpeningFilesReusesOnlyTheUntouchedStartTab) {
     app->open_path(a);  // the typed-in tab is not reused
     settle();
     EXPECT_EQ(app->tabs.all().size(), 5u);
+}
+
+// A large file comes with the line starts its view needs, found where it
+// was read: the frame that first shows it scans nothing.
+TEST_F(AppFixture, ALargeFileArrivesWithItsLineStarts) {
+    start();
+    std::string text;
+    while (text.size() <= kLargeTextBytes) text += "  \"line\": " + std::to_string(text.size()) + ",\n";
+    app->open_path(write_file("large.json", text));
+    settle();
+    ASSERT_EQ(tab().size_mode, TextSizeMode::Large);
+    ASSERT_EQ(tab().input_lines.version, tab().generation);
+    LineIndex scanned;
+    const auto expected = line_start_index(scanned, text, 1);
+    EXPECT_TRUE(std::ranges::equal(tab().input_lines.starts, expected));
+    EXPECT_EQ(tab().input_lines.longest_line, scanned.longest_line);
 }
 
 TEST_F(AppFixture, OpenFailuresBecomeToasts) {

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "tl/app/state/tab.hpp"
 #include "tl/platform/text_file.hpp"
 
 namespace tl::app {
@@ -84,7 +85,9 @@ void FileWorker::run() {
             outcome = std::move(result);
         } else {
             auto text = platform::read_text_file(task.path);
-            outcome = FileRead{std::move(task.path), std::move(text)};
+            FileRead read{std::move(task.path), std::move(text), {}};
+            if (read.text) read.lines = large_text_lines(read.text.value());
+            outcome = std::move(read);
         }
         {
             std::lock_guard lock(mutex_);

@@ -53,7 +53,7 @@ void AppState::open_read_file(FileRead read) {
     tab.tool = tool;
     tab.title = display_file_name(path);
     tab.file_path = path;
-    set_tab_text(tab, std::move(read.text.value()), now());
+    set_tab_text(tab, std::move(read.text.value()), std::move(read.lines), now());
     tab.changed = false;
     tabs.activate(*target);
     remember_recent_file(path);

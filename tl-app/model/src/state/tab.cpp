@@ -1,5 +1,7 @@
 #include "tl/app/state/tab.hpp"
 
+#include <new>
+
 #include "tl/app/lib/text_cut.hpp"
 #include "tl/base/unicode.hpp"
 
@@ -56,6 +58,25 @@ void set_tab_text(Tab& tab, std::string text, Instant now) {
         ++tab.generation;
         std::string().swap(text);
     }
+}
+
+LineIndex large_text_lines(std::string_view text) {
+    LineIndex lines;
+    if (text.size() <= kLargeTextBytes || text.size() > kMaxStoredTextBytes) return lines;
+    try {
+        line_start_index(lines, text, 0);
+    } catch (const std::bad_alloc&) {
+        lines = LineIndex{};
+    }
+    return lines;
+}
+
+void set_tab_text(Tab& tab, std::string text, LineIndex lines, Instant now) {
+    set_tab_text(tab, std::move(text), now);
+    if (tab.size_mode != TextSizeMode::Large || !lines.version) return;
+    // The view keys the input's line starts by the generation.
+    tab.input_lines = std::move(lines);
+    tab.input_lines.version = tab.generation;
 }
 
 void classify_edited_text(Tab& tab) {

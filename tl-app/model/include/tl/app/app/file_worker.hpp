@@ -18,15 +18,18 @@
 #include <vector>
 
 #include "tl/app/state/tab_text.hpp"
+#include "tl/app/views/line_index.hpp"
 #include "tl/base/result.hpp"
 #include "tl/platform/error.hpp"
 
 namespace tl::app {
 
-// A file read for opening: its text, or why it could not be read.
+// A file read for opening: its text, or why it could not be read, and the
+// line starts of a large text (large_text_lines).
 struct FileRead {
     std::filesystem::path path;
     Result<std::string, platform::PlatformError> text = std::string();
+    LineIndex lines;
 };
 
 // A save that went through or failed.
