@@ -2,6 +2,8 @@
 // an older manual result over a newer one, and what each job kind leaves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app_fakes.hpp"
 #include "tl/app/app/job_results.hpp"
 
@@ -45,6 +47,29 @@ TEST_F(AppFixture, AnOlderManualResultNeverOverwritesANewerOne) {
     EXPECT_EQ(tab().output.str(), "sorted");
     apply_job_result(app->tabs, formatted(3, "again"));
     EXPECT_EQ(tab().output.str(), "again");
+}
+
+// A result comes with its line starts, found by the worker: the result
+// view takes them as they are instead of scanning the output, and a newer
+// result's starts replace them.
+TEST_F(AppFixture, AResultArrivesWithTheLineStartsOfItsView) {
+    start();
+    app->set_tab_input(tab(), R"({"a":[1,2],"b":{"c":null}})");
+    app->submit_format();
+    settle();
+    auto expect_scanned = [&] {
+        ASSERT_EQ(tab().output_lines.version, tab().output_version);
+        LineIndex scanned;
+        const auto starts = line_start_index(scanned, tab().output.view(), 1);
+        EXPECT_TRUE(std::ranges::equal(tab().output_lines.starts, starts));
+        EXPECT_EQ(tab().output_lines.longest_line, scanned.longest_line);
+    };
+    expect_scanned();
+    EXPECT_EQ(tab().output_lines.starts.size(), 9u);
+    app->submit_minify();
+    settle();
+    expect_scanned();
+    EXPECT_EQ(tab().output_lines.starts.size(), 1u);
 }
 
 TEST_F(AppFixture, FormatMinifyConvertAndJson5Results) {

@@ -1,7 +1,5 @@
 #include "tl/app/state/tab.hpp"
 
-#include <new>
-
 #include "tl/app/lib/text_cut.hpp"
 #include "tl/base/unicode.hpp"
 
@@ -61,14 +59,8 @@ void set_tab_text(Tab& tab, std::string text, Instant now) {
 }
 
 LineIndex large_text_lines(std::string_view text) {
-    LineIndex lines;
-    if (text.size() <= kLargeTextBytes || text.size() > kMaxStoredTextBytes) return lines;
-    try {
-        line_start_index(lines, text, 0);
-    } catch (const std::bad_alloc&) {
-        lines = LineIndex{};
-    }
-    return lines;
+    if (text.size() <= kLargeTextBytes || text.size() > kMaxStoredTextBytes) return {};
+    return scan_line_starts(text);
 }
 
 void set_tab_text(Tab& tab, std::string text, LineIndex lines, Instant now) {
