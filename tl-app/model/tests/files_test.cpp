@@ -208,6 +208,21 @@ TEST_F(AppFixture, ASaveAskedForWhileOneIsWrittenIsQueuedBehindIt) {
     EXPECT_EQ(app->toasts.size(), 2u);
 }
 
+// Saves still queued when the program ends are written before it ends:
+// the user was told nothing yet and expects the files.
+TEST_F(AppFixture, SavesStillQueuedAtTheEndAreWritten) {
+    start();
+    const std::string text = "[" + std::string(1'000'000, '1') + "]";
+    app->set_tab_input(tab(), text);
+    std::vector<std::filesystem::path> targets;
+    for (int i = 0; i < 8; ++i) {
+        targets.push_back(home.path() / ("end-" + std::to_string(i) + ".json"));
+        app->save_to_path(targets.back());
+    }
+    app.reset();
+    for (const auto& target : targets) EXPECT_TRUE(platform::read_text_file(target).value() == text) << target;
+}
+
 // A tab closed while its save is written: the file is still written whole
 // and reported, the outcome touches no other tab; a tab closed while its
 // format runs drops the result.
