@@ -3,7 +3,6 @@
 #include <imgui.h>
 
 #include "tl/base/memory.hpp"
-#include "tl/base/unicode.hpp"
 
 namespace tl::app::runner {
 
@@ -26,9 +25,7 @@ platform::PlatformError clipboard_error(SelectionFailure failure) {
 }
 
 std::optional<std::string> WindowClipboard::copy_text(std::string_view text) {
-    // The clipboard's text is UTF-8 without NUL, as other programs read it.
-    if (text.find('\0') != std::string_view::npos || unicode::find_utf8_problem(text))
-        return platform::PlatformError::clipboard_conversion().display_text();
+    if (!clipboard_can_carry(text)) return platform::PlatformError::clipboard_conversion().display_text();
     if (selection_ == nullptr) return clipboard_error(SelectionFailure::NoConnection).display_text();
     // The one copy every requestor is served from, in huge pages where the
     // system has them: taken 4 KiB at a time, the room for 60 MB costs

@@ -50,6 +50,10 @@ private:
     std::shared_ptr<std::string> text_;
 };
 
+// Plain UTF-8 without NUL: the only text the clipboard carries (other
+// programs read it so).
+bool clipboard_can_carry(std::string_view text);
+
 // A tab's result (formatted, minified, converted): never edited, only
 // replaced, so the result view, a copy on the clipboard and a save in
 // progress all hold these very bytes instead of copies of 60 MB each.
@@ -69,7 +73,7 @@ public:
     bool empty() const { return text_->empty(); }
     std::size_t size() const { return text_->size(); }
     SharedText share() const { return text_; }
-    // Plain UTF-8 without NUL: what the clipboard can carry.
+    // clipboard_can_carry, as found when the text was made.
     bool clipboard_safe() const { return clipboard_safe_; }
 
     void clear() { *this = ResultText(); }
