@@ -1,11 +1,21 @@
 #include "tl/app/app/file_worker.hpp"
 
+#include <cerrno>
+#include <new>
 #include <utility>
 
 #include "tl/app/state/tab.hpp"
 #include "tl/platform/text_file.hpp"
 
 namespace tl::app {
+
+namespace {
+
+// Reading or writing ran out of memory: the file's failure, as the system
+// words it; the program and the tabs go on.
+platform::PlatformError out_of_memory() { return platform::PlatformError::io(platform::IoError::from_errno(ENOMEM)); }
+
+}  // namespace
 
 FileWorker::~FileWorker() {
     {
@@ -63,6 +73,30 @@ void FileWorker::wait_until_idle() {
     idle_.wait(lock, [&] { return queue_.empty() && !running_; });
 }
 
+FileOutcome FileWorker::perform(Task task) {
+    if (task.text) {
+        FileWritten result{task.path, task.tab_id, task.generation, std::nullopt};
+        try {
+            auto written = platform::write_text_file(task.path, *task.text);
+            if (!written) result.error = std::move(written.error());
+        } catch (const std::bad_alloc&) {
+            result.error = out_of_memory();
+        }
+        // The bytes go back to whoever else holds them (the tab) or are
+        // freed here, not on the interface thread.
+        task.text.reset();
+        return result;
+    }
+    FileRead read{task.path, std::string(), {}};
+    try {
+        read.text = platform::read_text_file(task.path);
+        if (read.text) read.lines = large_text_lines(read.text.value());
+    } catch (const std::bad_alloc&) {
+        read.text = fail(out_of_memory());
+    }
+    return read;
+}
+
 void FileWorker::run() {
     for (;;) {
         Task task;
@@ -74,21 +108,7 @@ void FileWorker::run() {
             queue_.pop_front();
             running_ = true;
         }
-        FileOutcome outcome;
-        if (task.text) {
-            auto written = platform::write_text_file(task.path, *task.text);
-            // The bytes go back to whoever else holds them (the tab) or are
-            // freed here, not on the interface thread.
-            task.text.reset();
-            FileWritten result{std::move(task.path), task.tab_id, task.generation, std::nullopt};
-            if (!written) result.error = std::move(written.error());
-            outcome = std::move(result);
-        } else {
-            auto text = platform::read_text_file(task.path);
-            FileRead read{std::move(task.path), std::move(text), {}};
-            if (read.text) read.lines = large_text_lines(read.text.value());
-            outcome = std::move(read);
-        }
+        FileOutcome outcome = perform(std::move(task));
         {
             std::lock_guard lock(mutex_);
             done_.push_back(std::move(outcome));

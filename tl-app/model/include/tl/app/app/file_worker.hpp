@@ -81,6 +81,7 @@ private:
     };
     void post(Task task);
     void run();
+    static FileOutcome perform(Task task);
 
     std::mutex mutex_;
     std::condition_variable wake_;
