@@ -3,7 +3,6 @@
 #include <imgui.h>
 
 #include "tl/base/memory.hpp"
-#include "tl/base/unicode.hpp"
 
 namespace tl::app::runner {
 
@@ -11,9 +10,6 @@ namespace {
 
 constexpr const char* kNotSupported = "The selected clipboard is not supported with the current system configuration.";
 constexpr const char* kOccupied = "The native clipboard is not accessible due to being held by another party.";
-constexpr const char* kConversion =
-    "The image or the text that was about the be transferred to/from the clipboard could not be converted to the "
-    "appropriate format.";
 
 }  // namespace
 
@@ -29,9 +25,7 @@ platform::PlatformError clipboard_error(SelectionFailure failure) {
 }
 
 std::optional<std::string> WindowClipboard::copy_text(std::string_view text) {
-    // The clipboard's text is UTF-8 without NUL, as other programs read it.
-    if (text.find('\0') != std::string_view::npos || unicode::find_utf8_problem(text))
-        return platform::PlatformError::clipboard(kConversion).display_text();
+    if (!clipboard_can_carry(text)) return platform::PlatformError::clipboard_conversion().display_text();
     if (selection_ == nullptr) return clipboard_error(SelectionFailure::NoConnection).display_text();
     // The one copy every requestor is served from, in huge pages where the
     // system has them: taken 4 KiB at a time, the room for 60 MB costs
@@ -41,6 +35,12 @@ std::optional<std::string> WindowClipboard::copy_text(std::string_view text) {
     copy.append(text);
     if (const auto failure = selection_->own(std::make_shared<const std::string>(std::move(copy))))
         return clipboard_error(*failure).display_text();
+    return std::nullopt;
+}
+
+std::optional<std::string> WindowClipboard::copy_shared(SharedText text) {
+    if (selection_ == nullptr) return clipboard_error(SelectionFailure::NoConnection).display_text();
+    if (const auto failure = selection_->own(std::move(text))) return clipboard_error(*failure).display_text();
     return std::nullopt;
 }
 

@@ -28,6 +28,8 @@ public:
     // Empty on success, else the display text of the Clipboard error. Text
     // holding a NUL or bytes that are not UTF-8 cannot be handed over.
     std::optional<std::string> copy_text(std::string_view text) override;
+    // A checked text: the selection serves these very bytes.
+    std::optional<std::string> copy_shared(SharedText text) override;
 
     // widgets::TextClipboard
     bool copy(std::string_view text) override { return !copy_text(text).has_value(); }

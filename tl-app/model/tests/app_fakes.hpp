@@ -82,8 +82,15 @@ public:
         copied = std::string(text);
         return std::nullopt;
     }
+    std::optional<std::string> copy_shared(SharedText text) override {
+        if (failure) return failure;
+        copied = *text;
+        shared = std::move(text);
+        return std::nullopt;
+    }
     std::optional<std::string> failure;
     std::string copied;
+    SharedText shared;  // the bytes a shared copy handed over
 };
 
 class AppFixture : public ::testing::Test {
@@ -105,14 +112,16 @@ protected:
     }
 
     // Runs frames (the workers run in real time) until no tab is running
-    // and the history requests are through, their outcomes taken.
+    // and the history requests and the file reads and writes are through,
+    // their outcomes taken.
     void settle() {
+        auto quiet = [&] { return !app->tabs.any_running() && !app->history.busy() && !app->files.busy(); };
         for (int i = 0; i < 5000; ++i) {
             app->frame_logic();
-            if (!app->tabs.any_running() && !app->history.busy()) {
+            if (quiet()) {
                 app->history.wait_until_idle();
                 app->frame_logic();
-                if (!app->tabs.any_running() && !app->history.busy()) return;
+                if (quiet()) return;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }

@@ -191,14 +191,14 @@ TEST(WorkerPool, AnswersEveryKindOfRequest) {
     r = wait_result(pool);
     ASSERT_TRUE(r && std::holds_alternative<job::Minified>(*r));
     const auto& minified = std::get<job::Minified>(*r);
-    EXPECT_EQ(minified.output, "{\"a\":2,\"b\":1}");
+    EXPECT_EQ(minified.output.str(), "{\"a\":2,\"b\":1}");
     EXPECT_EQ(minified.input_bytes, 19u);
     EXPECT_EQ(minified.output_bytes, 13u);
 
     pool.send(job::Json5{ticket("{a: 1, // note\n}", 3, 1), IndentStyle::TwoSpaces});
     r = wait_result(pool);
     ASSERT_TRUE(r && std::holds_alternative<job::Converted>(*r));
-    EXPECT_EQ(std::get<job::Converted>(*r).output, "{\n  \"a\": 1\n}");
+    EXPECT_EQ(std::get<job::Converted>(*r).output.str(), "{\n  \"a\": 1\n}");
 
     pool.send(job::Format{ticket("{", 4, 1), false, IndentStyle::TwoSpaces});
     r = wait_result(pool);

@@ -106,10 +106,22 @@ TEST_F(AppFixture, CopyResultReportsEachCase) {
     start();
     execute_command(*app, Command::CopyResult);
     EXPECT_EQ(last_toast(), app->texts.tr("messages.nothingToCopy"));
-    tab().output = "out";
+    tab().output = ResultText::made("out");
     execute_command(*app, Command::CopyResult);
     EXPECT_EQ(clipboard.copied, "out");
+    EXPECT_EQ(clipboard.shared, tab().output.share());  // the tab's bytes, not a copy
     EXPECT_EQ(last_toast_kind(), ToastKind::Success);
+    // What the clipboard cannot carry fails with its message, unscanned
+    // here: the worker that made the result found it out.
+    for (const std::string& bad : {std::string("a\0b", 3), std::string("caf\xe9")}) {
+        tab().output = ResultText::made(bad);
+        execute_command(*app, Command::CopyResult);
+        EXPECT_EQ(last_toast(),
+                  app->texts.tr("messages.copyFailed",
+                                {{"message", platform::PlatformError::clipboard_conversion().display_text()}}));
+        EXPECT_EQ(clipboard.copied, "out");
+    }
+    tab().output = ResultText::made("out");
     clipboard.failure = "剪贴板不可用：x";
     execute_command(*app, Command::CopyResult);
     EXPECT_EQ(last_toast_kind(), ToastKind::Error);

@@ -23,7 +23,7 @@ TEST_F(AppFixture, RepaintsUntilEverySentResultIsTaken) {
         app->frame_logic();
         std::this_thread::sleep_for(milliseconds(1));
     }
-    EXPECT_EQ(tab().output, "[\n  1\n]");
+    EXPECT_EQ(tab().output.str(), "[\n  1\n]");
     EXPECT_EQ(app->next_wakeup(), tab().validation_deadline);  // back to the pending deadline
 }
 

@@ -2,6 +2,8 @@
 // an older manual result over a newer one, and what each job kind leaves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app_fakes.hpp"
 #include "tl/app/app/job_results.hpp"
 
@@ -37,14 +39,37 @@ TEST_F(AppFixture, AnOlderManualResultNeverOverwritesANewerOne) {
     auto formatted = [&](std::uint64_t sequence, std::string output) {
         job::Formatted r;
         r.ticket = JobTicket{nullptr, CancelFlag(), tab().id, tab().generation, sequence};
-        r.output = std::move(output);
+        r.output = ResultText::made(std::move(output));
         return r;
     };
     apply_job_result(app->tabs, formatted(2, "sorted"));
     apply_job_result(app->tabs, formatted(1, "unsorted"));
-    EXPECT_EQ(tab().output, "sorted");
+    EXPECT_EQ(tab().output.str(), "sorted");
     apply_job_result(app->tabs, formatted(3, "again"));
-    EXPECT_EQ(tab().output, "again");
+    EXPECT_EQ(tab().output.str(), "again");
+}
+
+// A result comes with its line starts, found by the worker: the result
+// view takes them as they are instead of scanning the output, and a newer
+// result's starts replace them.
+TEST_F(AppFixture, AResultArrivesWithTheLineStartsOfItsView) {
+    start();
+    app->set_tab_input(tab(), R"({"a":[1,2],"b":{"c":null}})");
+    app->submit_format();
+    settle();
+    auto expect_scanned = [&] {
+        ASSERT_EQ(tab().output_lines.version, tab().output_version);
+        LineIndex scanned;
+        const auto starts = line_start_index(scanned, tab().output.view(), 1);
+        EXPECT_TRUE(std::ranges::equal(tab().output_lines.starts, starts));
+        EXPECT_EQ(tab().output_lines.longest_line, scanned.longest_line);
+    };
+    expect_scanned();
+    EXPECT_EQ(tab().output_lines.starts.size(), 9u);
+    app->submit_minify();
+    settle();
+    expect_scanned();
+    EXPECT_EQ(tab().output_lines.starts.size(), 1u);
 }
 
 TEST_F(AppFixture, FormatMinifyConvertAndJson5Results) {
@@ -55,7 +80,7 @@ TEST_F(AppFixture, FormatMinifyConvertAndJson5Results) {
     app->submit_format();
     app->submit_format();  // both results carry the same generation; both apply
     settle();
-    EXPECT_EQ(tab().output, "{\n  \"a\": 2,\n  \"b\": 1\n}");
+    EXPECT_EQ(tab().output.str(), "{\n  \"a\": 2,\n  \"b\": 1\n}");
     ASSERT_TRUE(tab().byte_stats);
     EXPECT_EQ(tab().byte_stats->input_bytes, 13u);
     EXPECT_EQ(tab().byte_stats->output_bytes, 22u);
@@ -63,21 +88,21 @@ TEST_F(AppFixture, FormatMinifyConvertAndJson5Results) {
 
     app->submit_minify();
     settle();
-    EXPECT_EQ(tab().output, "{\"a\":2,\"b\":1}");
+    EXPECT_EQ(tab().output.str(), "{\"a\":2,\"b\":1}");
 
     app->submit_convert();  // yaml: the byte stats stay
     settle();
-    EXPECT_NE(tab().output.find("a: 2"), std::string::npos);
+    EXPECT_NE(tab().output.str().find("a: 2"), std::string::npos);
     EXPECT_EQ(tab().byte_stats->output_bytes, 13u);
 
     app->set_tab_input(tab(), "{a: 1}");
     app->submit_json5();
     settle();
-    EXPECT_EQ(tab().output, "{\n  \"a\": 1\n}");
+    EXPECT_EQ(tab().output.str(), "{\n  \"a\": 1\n}");
     tab().input.edit() = "{a: }";
     app->submit_json5();  // no edit: the same generation
     settle();
-    EXPECT_EQ(tab().output, "{\n  \"a\": 1\n}");  // the earlier output stays
+    EXPECT_EQ(tab().output.str(), "{\n  \"a\": 1\n}");  // the earlier output stays
     EXPECT_EQ(tab().status.kind, K::Failed);
     EXPECT_FALSE(tab().status.failure.empty());
     EXPECT_TRUE(tab().parse_error);

@@ -34,6 +34,34 @@ TEST(TabText, JobsShareTheBufferAndAnEditCopiesOnlyWhileItIsShared) {
     EXPECT_EQ(&text.str(), own);
 }
 
+// The clipboard carries plain UTF-8 without NUL only; a result says so from
+// the moment it is made.
+TEST(ResultText, IsCheckedForTheClipboardWhereItIsMade) {
+    const struct {
+        std::string text;
+        bool safe;
+    } cases[] = {
+        {"", true},
+        {"{\n  \"a\": \"é 世界 😀\"\n}", true},
+        {std::string("a\0b", 3), false},
+        {"caf\xe9", false},
+        {"\xe4\xb8", false},      // cut inside a character
+        {"\xed\xa0\x80", false},  // a surrogate
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const ResultText result = ResultText::made(c.text);
+        EXPECT_EQ(result.clipboard_safe(), c.safe);
+        EXPECT_EQ(result.str(), c.text);
+    }
+    // A converter that writes a NUL as it is: the job's result is marked.
+    auto input = std::make_shared<const std::string>(R"([{"a":"x\u0000y"}])");
+    JobResult result = run_job(job::Convert{JobTicket{input, CancelFlag(), 1, 1}, "csv", {}});
+    ASSERT_TRUE(std::holds_alternative<job::Converted>(result));
+    const ResultText& output = std::get<job::Converted>(result).output;
+    EXPECT_EQ(output.clipboard_safe(), output.str().find('\0') == std::string::npos) << output.str();
+}
+
 TEST(RunJob, ResultsLetGoOfTheInput) {
     auto input = std::make_shared<const std::string>("[1, 2]");
     JobResult result = run_job(job::Format{JobTicket{input, CancelFlag(), 3, 9}, false, IndentStyle::TwoSpaces});

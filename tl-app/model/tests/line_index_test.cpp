@@ -72,9 +72,9 @@ TEST(LineIndex, ATabsTextsKeepTheirOwnIndexes) {
     const Instant now{};
     set_tab_text(tab, "x\ny", now);
     line_start_index(tab.input_lines, tab.input.view(), tab.generation);
-    tab.output = "1\n2\n3";
+    tab.output = ResultText::made("1\n2\n3");
     ++tab.output_version;
-    line_start_index(tab.output_lines, tab.output, tab.output_version);
+    line_start_index(tab.output_lines, tab.output.view(), tab.output_version);
     EXPECT_EQ(tab.input_lines.starts.size(), 2u);
     EXPECT_EQ(tab.output_lines.starts.size(), 3u);
 

@@ -34,6 +34,7 @@ TEST_F(AppFixture, RecentFilesKeepAtLeastOne) {
     start(settings);
     app->open_path(write_file("a.json", "1"));
     app->open_path(write_file("b.json", "2"));
+    settle();
     ASSERT_EQ(app->prefs.settings().recent_files.size(), 1u);
     EXPECT_EQ(std::filesystem::path(app->prefs.settings().recent_files[0]).filename(), "b.json");
 }
@@ -41,6 +42,7 @@ TEST_F(AppFixture, RecentFilesKeepAtLeastOne) {
 TEST_F(AppFixture, LocaleRenamesToolTitledTabsOnly) {
     start();
     app->open_path(write_file("a.json", "1"));
+    settle();
     app->open_tool(ToolKind::Diff);
     app->set_locale(Locale::ZhCn);
     EXPECT_EQ(app->prefs.settings().locale, "zh-CN");

@@ -276,7 +276,7 @@ TEST_F(AppFixture, StatusSnapshotAndTexts) {
     EXPECT_EQ(parse_error_text(*app, snapshot), "");
 
     tab().parse_error = ParseError{"x", 0, 3, 14, core::ParseErrorKind::TrailingComma};
-    tab().output = "0123456789";
+    tab().output = ResultText::made("0123456789");
     tab().sort_keys = true;
     tab().indent = IndentStyle::Tab;
     snapshot = status_snapshot(*app);
@@ -304,7 +304,7 @@ TEST_F(AppFixture, IndentAndKeySortingChoicesWriteTheSettingsAndFormatAgain) {
     EXPECT_EQ(tab().indent, IndentStyle::FourSpaces);
     EXPECT_EQ(platform::load_settings(settings_file).indent_size, 4);
     settle();
-    EXPECT_EQ(tab().output, "{\n    \"b\": 1,\n    \"a\": [\n        2\n    ]\n}");
+    EXPECT_EQ(tab().output.str(), "{\n    \"b\": 1,\n    \"a\": [\n        2\n    ]\n}");
 
     // The entry already chosen still writes the file and formats again.
     std::filesystem::remove(settings_file);
@@ -321,7 +321,7 @@ TEST_F(AppFixture, IndentAndKeySortingChoicesWriteTheSettingsAndFormatAgain) {
     choose_sort_keys(*app, true);
     EXPECT_TRUE(platform::load_settings(settings_file).sort_keys);
     settle();
-    EXPECT_EQ(tab().output, "{\n\t\"a\": [\n\t\t2\n\t],\n\t\"b\": 1\n}");
+    EXPECT_EQ(tab().output.str(), "{\n\t\"a\": [\n\t\t2\n\t],\n\t\"b\": 1\n}");
 
     // Without a tab only the settings change.
     app->close_tab(0);

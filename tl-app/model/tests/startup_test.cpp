@@ -134,6 +134,8 @@ TEST(Startup, CreateAppResolvesStoredValuesAndOpensTheFiles) {
     std::fputs("[1]", out);
     std::fclose(out);
     finish_start(*app, std::nullopt, {file});
+    app->files.wait_until_idle();
+    app->frame_logic();
     ASSERT_EQ(app->tabs.all().size(), 1u);
     EXPECT_EQ(app->tabs.all()[0].title, "a.json");
     EXPECT_EQ(app->prefs.settings().recent_files, std::vector<std::string>{file.string()});

@@ -110,7 +110,7 @@ TEST_F(AppFixture, ConvertTabsReadingAnotherFormatAreNotValidated) {
     app->submit_convert();
     settle();
     EXPECT_EQ(tab().status.kind, K::Done);
-    EXPECT_NE(tab().output.find("\"list\""), std::string::npos) << tab().output;
+    EXPECT_NE(tab().output.str().find("\"list\""), std::string::npos) << tab().output.str();
     EXPECT_FALSE(tab().parse_error);
 
     // The other converters: XML and CSV in, and the directional aliases.

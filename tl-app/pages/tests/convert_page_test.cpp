@@ -142,7 +142,7 @@ TEST_F(ConvertPage, ConvertButtonSubmitsOnlyWithInput) {
     click(page_window(), button, draw);
     EXPECT_EQ(app->jobs.in_flight(), 1u);
     settle();
-    EXPECT_EQ(tab().output, "a: 1\n");
+    EXPECT_EQ(tab().output.str(), "a: 1\n");
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ TEST_F(ToolFrame, ActionButtonsByTool) {
 }
 
 TEST_F(ToolFrame, CopyResultIsTheRightmostButton) {
-    tab().output = "[1]";
+    tab().output = ResultText::made("[1]");
     const auto buttons = items_along(6, page());
     ASSERT_EQ(buttons.size(), 3u);
     press(buttons.back(), page());
@@ -66,7 +66,7 @@ TEST_F(ToolFrame, CopyResultIsTheRightmostButton) {
 TEST_F(ToolFrame, SwitchingTheViewStartsNoJob) {
     app->set_tab_input(tab(), R"({"a":[1,2]})");
     validate();
-    tab().output = "{\n  \"a\": [1, 2]\n}";
+    tab().output = ResultText::made("{\n  \"a\": [1, 2]\n}");
     const auto document = tab().document;
     ASSERT_TRUE(document);
     frame(page());
@@ -83,7 +83,7 @@ TEST_F(ToolFrame, SwitchingTheViewStartsNoJob) {
         EXPECT_EQ(app->jobs.in_flight(), 0u);
         EXPECT_FALSE(app->tabs.any_running());
         EXPECT_EQ(tab().document, document);
-        EXPECT_EQ(tab().output, "{\n  \"a\": [1, 2]\n}");
+        EXPECT_EQ(tab().output.str(), "{\n  \"a\": [1, 2]\n}");
     }
 }
 

@@ -52,7 +52,7 @@ void result_panel_ui(AppState& app, Tab& tab) {
             } else {
                 widgets::large_text_view(
                     "tl-output-text", tab.id,
-                    widgets::LargeText{tab.output, &tab.output_lines, tab.output_version, {}, {}, false});
+                    widgets::LargeText{tab.output.view(), &tab.output_lines, tab.output_version, {}, {}, false});
             }
             break;
         case ResultView::Tree: tree_panel_ui(app, tab); break;

@@ -241,6 +241,27 @@ TEST_F(SystemClipboard, CopiedTextIsServedAsEveryTextTarget) {
     EXPECT_TRUE(read_back("STRING") == long_latin1);
 }
 
+// A result goes on the clipboard as the bytes the tab holds: no copy is
+// made, other programs read it byte for byte, and it stays served after the
+// tab's result has been replaced.
+TEST_F(SystemClipboard, ASharedResultIsServedAsTheTabsOwnBytes) {
+    auto selection = X11Selection::open(nullptr, {}, {.max_property = 65536});
+    ASSERT_NE(selection, nullptr);
+    WindowClipboard clipboard(selection.get());
+    std::string text;
+    for (int i = 0; text.size() < 3'000'000; ++i) text += "{\"n\": " + std::to_string(i) + ", \"s\": \"é 世界\"}\n";
+    ResultText output = ResultText::made(text);
+    ASSERT_EQ(clipboard.copy_shared(output.share()), std::nullopt);
+    EXPECT_EQ(selection->owned_text(), output.share());
+    output = ResultText::made("{}");
+    EXPECT_TRUE(read_back() == text);
+    EXPECT_TRUE(read_back("text/plain;charset=utf-8") == text);
+
+    WindowClipboard none(nullptr);
+    EXPECT_EQ(none.copy_shared(output.share()),
+              "剪贴板不可用：The selected clipboard is not supported with the current system configuration.");
+}
+
 TEST_F(SystemClipboard, SeveralRequestorsAtOnceEachGetTheWholeText) {
     auto owner = X11Selection::open(nullptr, {}, {.max_property = 8192});
     ASSERT_NE(owner, nullptr);

@@ -240,6 +240,8 @@ TEST_F(ShellFixture, TopBarMenusShowNamesAsTypedAndActAfterDrawing) {
     EXPECT_EQ(drawn_text(popup()), "a.jsona.json%d##y.json");
     // The second entry of the same name opens its own path.
     click(find_text(popup(), "a.json", 1));
+    settle();  // the file opens once it has been read
+    frame();
     EXPECT_EQ(app->tabs.active()->file_path, two);
     EXPECT_EQ(app->prefs.settings().recent_files.front(), path_text(two));
 
@@ -267,6 +269,7 @@ TEST_F(ShellFixture, MainMenuButtonsRunTheirCommandOrOpenTheirWindow) {
     tab().input.edit() = "[1]";
     click(find_text(kTopBarWindow, "Save"));
     EXPECT_EQ(dialogs.saves, 1);
+    settle();  // the tab takes the path once the file is written
     EXPECT_EQ(tab().file_path, target);
     click(find_text(kTopBarWindow, "Save"));
     EXPECT_EQ(dialogs.saves, 1);
@@ -292,7 +295,7 @@ TEST_F(ShellFixture, IndentChoiceWritesTheSettingsAndFormatsAgain) {
     EXPECT_EQ(tab().indent, IndentStyle::FourSpaces);
     EXPECT_EQ(platform::load_settings(platform::settings_file(dirs)).indent_size, 4);
     settle();
-    EXPECT_EQ(tab().output, "{\n    \"b\": 1\n}");
+    EXPECT_EQ(tab().output.str(), "{\n    \"b\": 1\n}");
 
     // The same entry again: written and formatted once more.
     std::filesystem::remove(platform::settings_file(dirs));

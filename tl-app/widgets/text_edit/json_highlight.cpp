@@ -13,7 +13,9 @@ namespace tl::app::widgets {
 namespace {
 
 // No pattern matches a line feed, so every token ends with its line. The
-// possessive quantifiers keep a megabyte-long string one linear match.
+// possessive quantifiers keep a megabyte-long string one linear match. Keys
+// and strings are found by a plain scan that agrees with their patterns
+// (Highlighter::match); the patterns say what the scan finds.
 constexpr GrammarRule kJsonRules[] = {
     {JsonToken::Punctuation, R"([{}\[\]:,])"},
     {JsonToken::Text, R"([ \t\r]++)"},
@@ -23,6 +25,40 @@ constexpr GrammarRule kJsonRules[] = {
     {JsonToken::Keyword, R"((?:true|false|null)(?![A-Za-z0-9_]))"},
     {JsonToken::Invalid, R"([^ \t\r\n"{}\[\]:,]++)"},
 };
+
+// The end of the string whose opening quote is at `open`, as the string
+// pattern finds it: an escape takes the next byte unless that ends the line;
+// a line feed or the text's end stops a string left open. `closed` tells
+// whether it ended with its quote.
+struct StringEnd {
+    std::size_t end = 0;
+    bool closed = false;
+};
+
+StringEnd string_end(std::string_view text, std::size_t open) {
+    const std::size_t size = text.size();
+    std::size_t end = open + 1;
+    while (end < size) {
+        const char c = text[end];
+        if (c == '"') return {end + 1, true};
+        if (c == '\n') break;
+        if (c == '\\') {
+            if (end + 1 >= size || text[end + 1] == '\n') break;
+            end += 2;
+            continue;
+        }
+        ++end;
+    }
+    return {end, false};
+}
+
+// A closed string is a key when a colon follows it after blanks.
+JsonToken string_token(std::string_view text, StringEnd string) {
+    if (!string.closed) return JsonToken::String;
+    std::size_t at = string.end;
+    while (at < text.size() && (text[at] == ' ' || text[at] == '\t' || text[at] == '\r')) ++at;
+    return at < text.size() && text[at] == ':' ? JsonToken::Key : JsonToken::String;
+}
 
 }  // namespace
 
@@ -81,6 +117,14 @@ TokenCarry Highlighter::tokenize(std::string_view text, std::size_t begin, std::
 }
 
 std::size_t Highlighter::match(std::string_view text, std::size_t pos, JsonToken& token) const {
+    // A quote always opens a key or a string, found by a plain scan: the
+    // patterns would walk a string of megabytes (a tab holding one long
+    // line) twice, key first, in the frame that first shows it.
+    if (text[pos] == '"') {
+        const StringEnd string = string_end(text, pos);
+        token = string_token(text, string);
+        return string.end - pos;
+    }
     const std::optional<core::RegexMatchAt> found = compiled_->matcher.match_at(text, pos);
     token = JsonToken::Invalid;
     if (!found || found->length == 0) return next_boundary(text, pos) - pos;
@@ -89,43 +133,16 @@ std::size_t Highlighter::match(std::string_view text, std::size_t pos, JsonToken
 }
 
 TokenCarry Highlighter::carry_at(std::string_view text, std::size_t from, std::size_t boundary) const {
-    // Strings first: find each one from its opening quote to its end, as the
-    // string pattern would (an escape takes the next byte unless that ends
-    // the line; a line feed or the text's end stops an open string).
-    const std::size_t size = text.size();
+    // Strings first: find each one from its opening quote to its end.
     std::size_t after_string = from;
     for (std::size_t i = from; i < boundary;) {
         const void* quote = std::memchr(text.data() + i, '"', boundary - i);
         if (quote == nullptr) break;
         const std::size_t open = static_cast<std::size_t>(static_cast<const char*>(quote) - text.data());
-        std::size_t end = open + 1;
-        bool closed = false;
-        while (end < size) {
-            const char c = text[end];
-            if (c == '"') {
-                ++end;
-                closed = true;
-                break;
-            }
-            if (c == '\n') break;
-            if (c == '\\') {
-                if (end + 1 >= size || text[end + 1] == '\n') break;
-                end += 2;
-                continue;
-            }
-            ++end;
-        }
-        if (end > boundary) {
-            // The boundary is inside this string: a key when a colon follows.
-            JsonToken token = JsonToken::String;
-            if (closed) {
-                std::size_t at = end;
-                while (at < size && (text[at] == ' ' || text[at] == '\t' || text[at] == '\r')) ++at;
-                if (at < size && text[at] == ':') token = JsonToken::Key;
-            }
-            return {end - boundary, token};
-        }
-        i = after_string = end;
+        const StringEnd string = string_end(text, open);
+        // The boundary is inside this string.
+        if (string.end > boundary) return {string.end - boundary, string_token(text, string)};
+        i = after_string = string.end;
     }
     // Outside strings: tokens start again after the last punctuation.
     std::size_t pos = boundary;

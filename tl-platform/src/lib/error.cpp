@@ -37,6 +37,12 @@ PlatformError PlatformError::clipboard(std::string message) {
     return PlatformError{PlatformErrorKind::Clipboard, std::move(message)};
 }
 
+PlatformError PlatformError::clipboard_conversion() {
+    return clipboard(
+        "The image or the text that was about the be transferred to/from the clipboard could not be converted to the "
+        "appropriate format.");
+}
+
 PlatformError PlatformError::file_too_large(std::uint64_t size) {
     PlatformError e;
     e.kind = PlatformErrorKind::FileTooLarge;

@@ -43,6 +43,11 @@ std::optional<std::string> AppState::copy_to_clipboard(std::string_view text) {
     return services_.clipboard->copy_text(text);
 }
 
+std::optional<std::string> AppState::copy_to_clipboard(const ResultText& text) {
+    if (!text.clipboard_safe()) return platform::PlatformError::clipboard_conversion().display_text();
+    return services_.clipboard->copy_shared(text.share());
+}
+
 void AppState::set_instance_lock(std::optional<InstanceLock> lock) { instance_lock_ = std::move(lock); }
 
 // ---- frame cycle -----------------------------------------------------------
@@ -63,6 +68,7 @@ void AppState::frame_logic() {
     for (Command command : commands) execute_command(*this, command);
     open_forwarded_paths();
     open_dropped_files();
+    poll_files();
     poll_history();
     poll_jobs();
     track_window_size();

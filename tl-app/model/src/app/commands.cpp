@@ -35,18 +35,24 @@ void copy_result(AppState& app) {
     } else if (tab->output.empty()) {
         app.push_toast(ToastKind::Info, app.texts.tr("messages.nothingToCopy"));
     } else if (auto failure = app.copy_to_clipboard(tab->output)) {
+        // An output the clipboard cannot carry fails here too, with the
+        // clipboard's own message.
         app.push_toast(ToastKind::Error, app.texts.tr("messages.copyFailed", {{"message", *failure}}));
     } else {
         app.push_toast(ToastKind::Success, app.texts.tr("messages.copied"));
     }
 }
 
-// A tab with a path is written in place; anything else asks for a path.
+// A tab with a path is written in place; anything else asks for a path. A
+// tab whose save is still being written is saved to that save's path: it is
+// queued behind it rather than asking again.
 void save(AppState& app) {
     const Tab* tab = app.tabs.active();
-    if (tab && tab->file_path) {
-        std::filesystem::path path = *tab->file_path;
-        app.save_to_path(path);
+    std::optional<std::filesystem::path> path;
+    if (tab) path = app.files.saving_to(tab->id);
+    if (tab && !path) path = tab->file_path;
+    if (path) {
+        app.save_to_path(*path);
     } else {
         app.save_as();
     }

@@ -1,4 +1,5 @@
 #include <system_error>
+#include <variant>
 
 #include "tl/app/app/app_state.hpp"
 #include "tl/app/app/startup.hpp"
@@ -21,10 +22,12 @@ std::filesystem::path absolute_path(const std::filesystem::path& path) {
 
 }  // namespace
 
-void AppState::open_path(const std::filesystem::path& path) {
-    auto text = platform::read_text_file(path);
-    if (!text) {
-        const PlatformError& error = text.error();
+void AppState::open_path(const std::filesystem::path& path) { files.read(path); }
+
+void AppState::open_read_file(FileRead read) {
+    const std::filesystem::path& path = read.path;
+    if (!read.text) {
+        const PlatformError& error = read.text.error();
         const char* key = error.kind == platform::PlatformErrorKind::FileTooLarge ? "desktop.files.tooLarge"
                                                                                   : "desktop.files.openFailed";
         push_toast(ToastKind::Error, texts.tr(key, {{"message", error.display_text()}}));
@@ -50,7 +53,7 @@ void AppState::open_path(const std::filesystem::path& path) {
     tab.tool = tool;
     tab.title = display_file_name(path);
     tab.file_path = path;
-    set_tab_text(tab, std::move(*text), now());
+    set_tab_text(tab, std::move(read.text.value()), std::move(read.lines), now());
     tab.changed = false;
     tabs.activate(*target);
     remember_recent_file(path);
@@ -83,19 +86,40 @@ void AppState::save_to_path(const std::filesystem::path& path) {
     // The output only when it is still the result of the current input: an
     // input edited after the output was produced is the newer text.
     bool output_current = !tab->output.empty() && tab->output_generation == tab->generation;
-    const std::string& text = output_current ? tab->output : tab->input.str();
-    if (text.empty()) return;
-    auto written = platform::write_text_file(path, text);
-    if (!written) {
+    SharedText text = output_current ? tab->output.share() : tab->input.share();
+    if (text->empty()) return;
+    // The file worker writes the tab's own bytes; an edit meanwhile copies
+    // them first (the input is copy on write, the output never changes).
+    files.write(path, std::move(text), tab->id, tab->generation);
+}
+
+void AppState::saved_file(FileWritten written) {
+    const std::filesystem::path& path = written.path;
+    if (written.error) {
         push_toast(ToastKind::Error,
-                   texts.tr("desktop.files.saveFailed", {{"message", written.error().display_text()}}));
+                   texts.tr("desktop.files.saveFailed", {{"message", written.error->display_text()}}));
         return;
     }
-    tab->file_path = path;
-    tab->title = display_file_name(path);
-    tab->changed = false;
+    // The file is there whatever became of the tab: the user is told and the
+    // file is remembered; a tab closed meanwhile has nothing to update.
+    if (Tab* tab = tabs.find(written.tab_id)) {
+        tab->file_path = path;
+        tab->title = display_file_name(path);
+        // Edits made while the file was written are not in it.
+        if (tab->generation == written.generation) tab->changed = false;
+    }
     push_toast(ToastKind::Success, texts.tr("desktop.files.saved", {{"path", path_text(path)}}));
     remember_recent_file(path);
+}
+
+void AppState::poll_files() {
+    for (FileOutcome& outcome : files.take_done()) {
+        if (auto* read = std::get_if<FileRead>(&outcome)) {
+            open_read_file(std::move(*read));
+        } else {
+            saved_file(std::move(std::get<FileWritten>(outcome)));
+        }
+    }
 }
 
 void AppState::remember_recent_file(const std::filesystem::path& path) {
@@ -104,6 +128,7 @@ void AppState::remember_recent_file(const std::filesystem::path& path) {
 }
 
 void AppState::open_forwarded_paths() {
+    // Each file opens its tab once its text has been read (in this order).
     for (const std::string& path : platform::take_open_requests(dirs_, handover_warnings_)) {
         open_path(std::filesystem::path(path));
     }

@@ -27,19 +27,25 @@ struct ResultApplier {
         tab.status = JobStatus::done(elapsed_millis(r.elapsed));
         tab.tree.dirty = true;
     }
-    void set_output(std::string& output, std::uint64_t generation) const {
+    void set_output(ResultText& output, LineIndex& lines, std::uint64_t generation) const {
         tab.output = std::move(output);
         tab.output_generation = generation;
         ++tab.output_version;
+        // The worker found the line starts: the view keys them by the
+        // output's version.
+        if (lines.version) {
+            tab.output_lines = std::move(lines);
+            tab.output_lines.version = tab.output_version;
+        }
     }
     void operator()(job::Formatted& r) const {
-        set_output(r.output, r.ticket.generation);
+        set_output(r.output, r.lines, r.ticket.generation);
         tab.byte_stats = ByteStats{r.input_bytes, r.output_bytes, r.change_percent};
         tab.status = JobStatus::done(elapsed_millis(r.elapsed));
     }
     void operator()(job::Minified& r) const { (*this)(static_cast<job::Formatted&>(r)); }
     void operator()(job::Converted& r) const {
-        set_output(r.output, r.ticket.generation);
+        set_output(r.output, r.lines, r.ticket.generation);
         tab.status = JobStatus::done(elapsed_millis(r.elapsed));
     }
     void operator()(job::Failed& r) const { apply_job_failure(tab, r.error, r.elapsed); }

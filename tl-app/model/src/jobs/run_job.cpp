@@ -49,12 +49,28 @@ struct Runner {
     JobResult sized(Result<std::string, CoreError> produced, JobTicket& ticket) const {
         if (!produced) return job::Failed{std::move(ticket), JobError{std::move(produced.error())}, since(start)};
         Done out;
+        out.elapsed = since(start);
         out.input_bytes = ticket.text->size();
         out.output_bytes = produced->size();
         out.change_percent = change_percent(out.input_bytes, out.output_bytes);
-        out.output = std::move(*produced);
-        out.elapsed = since(start);
+        finish(out, std::move(*produced), ticket);
+        return out;
+    }
+
+    // What the interface thread would otherwise do with every byte of the
+    // output, done here after the job's own time: the check for the
+    // clipboard and the line starts of the result view.
+    template <class Done>
+    static void finish(Done& out, std::string produced, JobTicket& ticket) {
+        out.output = ResultText::made(std::move(produced));
+        out.lines = scan_line_starts(out.output.view());
         out.ticket = std::move(ticket);
+    }
+
+    JobResult converted(std::string produced, JobTicket& ticket) const {
+        job::Converted out;
+        out.elapsed = since(start);
+        finish(out, std::move(produced), ticket);
         return out;
     }
 
@@ -67,12 +83,12 @@ struct Runner {
     JobResult operator()(job::Convert& r) const {
         auto produced = convert::convert(r.converter_key, *r.ticket.text, r.options);
         if (!produced) return job::Failed{std::move(r.ticket), JobError{std::move(produced.error())}, since(start)};
-        return job::Converted{std::move(r.ticket), std::move(*produced), since(start)};
+        return converted(std::move(*produced), r.ticket);
     }
     JobResult operator()(job::Json5& r) const {
         auto produced = core::json5_to_json(*r.ticket.text, r.indent);
         if (!produced) return job::Failed{std::move(r.ticket), JobError{std::move(produced.error())}, since(start)};
-        return job::Converted{std::move(r.ticket), std::move(*produced), since(start)};
+        return converted(std::move(*produced), r.ticket);
     }
 };
 

@@ -58,6 +58,19 @@ void set_tab_text(Tab& tab, std::string text, Instant now) {
     }
 }
 
+LineIndex large_text_lines(std::string_view text) {
+    if (text.size() <= kLargeTextBytes || text.size() > kMaxStoredTextBytes) return {};
+    return scan_line_starts(text);
+}
+
+void set_tab_text(Tab& tab, std::string text, LineIndex lines, Instant now) {
+    set_tab_text(tab, std::move(text), now);
+    if (tab.size_mode != TextSizeMode::Large || !lines.version) return;
+    // The view keys the input's line starts by the generation.
+    tab.input_lines = std::move(lines);
+    tab.input_lines.version = tab.generation;
+}
+
 void classify_edited_text(Tab& tab) {
     if (tab.size_mode != TextSizeMode::Normal || tab.input.size() <= kLargeTextBytes) return;
     tab.size_mode = TextSizeMode::Large;

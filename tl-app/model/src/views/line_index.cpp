@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace tl::app {
 
@@ -26,6 +27,16 @@ std::span<const std::uint32_t> line_start_index(LineIndex& index, std::string_vi
     }
     index.longest_line = std::max(longest, static_cast<std::uint32_t>(end - line));
     return index.starts;
+}
+
+LineIndex scan_line_starts(std::string_view text) {
+    LineIndex index;
+    try {
+        line_start_index(index, text, 0);
+    } catch (const std::bad_alloc&) {
+        index = LineIndex{};
+    }
+    return index;
 }
 
 std::string_view line_text(std::string_view text, std::span<const std::uint32_t> starts, std::size_t line) {

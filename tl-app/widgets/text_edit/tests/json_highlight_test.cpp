@@ -64,6 +64,13 @@ TEST(JsonHighlight, TokenClassesOfLines) {
         {R"(truex, 01)", "XXXXXP.NN"},  // a word that is no keyword; "01" reads as 0 then 1
         {"\"中文😀\": \"\xFF\"", std::string(12, 'K') + "P." + std::string(3, 'S')},
         {"@ \r", "X.."},
+        // Where a string ends: the quote, a line feed, a backslash before a
+        // line feed or at the text's end; a key needs its closing quote.
+        {R"(["", "":1])", "PSSP.KKPNP"},
+        {"\"k\"\t\r :1 \"k\" x:", "KKK...PN.SSS.XP"},
+        {R"("a\)", "SSX"},
+        {R"("a\\"x)", "SSSSSX"},
+        {R"("open :1)", "SSSSSSSS"},
     };
     for (const Case& c : cases) EXPECT_EQ(classes(*h, c.line), c.expected) << c.line;
 }
@@ -118,10 +125,13 @@ TEST(JsonHighlight, QuickCarryAgreesWithTokenizing) {
 TEST(JsonHighlight, TokensStopAtTheLineFeed) {
     const auto h = Highlighter::create(json_grammar());
     ASSERT_NE(h, nullptr);
-    // An unterminated string on one line does not colour the next.
+    // An unterminated string on one line does not colour the next, nor
+    // does one whose backslash ends the line.
     const std::string text = "\"open\n\"k\": 1";
     std::vector<TokenRun> runs;
     EXPECT_EQ(h->tokenize(text, 0, 5, {}, runs), TokenCarry{});
+    const std::string escaped = "\"ab\\\n\"k\": 1";
+    EXPECT_EQ(h->tokenize(escaped, 0, 2, {}, runs), (TokenCarry{1, JsonToken::String}));
     EXPECT_EQ(classes(*h, text.substr(6)), "KKKP.N");
 }
 

@@ -35,6 +35,9 @@ struct PlatformError {
     static PlatformError io(const IoError& error);
     static PlatformError json(std::string message);
     static PlatformError clipboard(std::string message);
+    // The clipboard's failure for a text it cannot carry (bytes that are not
+    // UTF-8, or a NUL).
+    static PlatformError clipboard_conversion();
     static PlatformError file_too_large(std::uint64_t size);
     static PlatformError history(std::string message);
     static PlatformError single_instance(std::string message);

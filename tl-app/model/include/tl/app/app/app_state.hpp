@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tl/app/app/commands.hpp"
+#include "tl/app/app/file_worker.hpp"
 #include "tl/app/app/history_state.hpp"
 #include "tl/app/app/job_client.hpp"
 #include "tl/app/app/preferences.hpp"
@@ -57,12 +58,14 @@ public:
     WindowTracker window;
     // The thread of the search bar's searches and replace-alls.
     SearchWorker searches;
+    // The thread that reads the files opened and writes the files saved.
+    FileWorker files;
 
     // ---- frame cycle -------------------------------------------------------
     // Steps 1-5 of a frame: queued shortcut commands, handed-over files,
-    // dropped files, finished history requests, job results and due
-    // validations (with the repaint request), window-size tracking. Call
-    // once per frame before drawing.
+    // dropped files, files read and saved, finished history requests, job
+    // results and due validations (with the repaint request), window-size
+    // tracking. Call once per frame before drawing.
     void frame_logic();
     // When the next frame is wanted without input: 30 ms from now while a job
     // runs, else the earliest validation deadline, else nothing.
@@ -116,13 +119,20 @@ public:
     void poll_jobs();
 
     // ---- files -------------------------------------------------------------
+    // Reads the file off the interface thread; it opens in a tab (or fails
+    // with a toast) at the frame after the read.
     void open_path(const std::filesystem::path& path);
     void open_file_dialog();
     void save_as();
+    // Writes the tab's text off the interface thread: the toast, the tab's
+    // path and title, and the cleared changed mark come with the outcome,
+    // at the frame after the write.
     void save_to_path(const std::filesystem::path& path);
     void remember_recent_file(const std::filesystem::path& path);
     void open_forwarded_paths();
     void open_dropped_files();
+    // Frame step: opens the files read and reports the saves written.
+    void poll_files();
 
     // ---- history -----------------------------------------------------------
     // Each asks the history thread and returns at once, so that no frame
@@ -148,16 +158,23 @@ public:
     // Puts a text on the system clipboard; the failure's display text when
     // it fails.
     std::optional<std::string> copy_to_clipboard(std::string_view text);
+    // The same for a result, without a copy: a text that the clipboard
+    // cannot carry fails at once, unscanned.
+    std::optional<std::string> copy_to_clipboard(const ResultText& text);
     void track_window_size();
     void persist_window_state();
     void set_instance_lock(std::optional<platform::InstanceLock> lock);
 
 private:
     void send_job(JobRequest request) { jobs.send(std::move(request)); }
-    // A tab is running, a result is still to come or a history request is
-    // not through: poll every 30 ms.
-    bool awaiting_results() const { return jobs.in_flight() > 0 || tabs.any_running() || history.busy(); }
+    // A tab is running, a result is still to come, or a history request or
+    // a file read or write is not through: poll every 30 ms.
+    bool awaiting_results() const {
+        return jobs.in_flight() > 0 || tabs.any_running() || history.busy() || files.busy();
+    }
     void request_next_repaint();
+    void open_read_file(FileRead read);
+    void saved_file(FileWritten written);
     std::string tool_title(ToolKind tool) const;
 
     Services services_;

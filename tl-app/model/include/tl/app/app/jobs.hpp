@@ -12,6 +12,7 @@
 
 #include "tl/app/jobs/channel.hpp"
 #include "tl/app/state/tab_text.hpp"
+#include "tl/app/views/line_index.hpp"
 #include "tl/convert/error.hpp"
 #include "tl/convert/options.hpp"
 #include "tl/core/format.hpp"
@@ -90,7 +91,9 @@ struct Validated {
 };
 struct Formatted {
     JobTicket ticket;
-    std::string output;
+    ResultText output;
+    // The output's line starts for the result view (scan_line_starts).
+    LineIndex lines;
     Elapsed elapsed{};
     std::uint64_t input_bytes = 0;
     std::uint64_t output_bytes = 0;
@@ -99,7 +102,8 @@ struct Formatted {
 struct Minified : Formatted {};
 struct Converted {
     JobTicket ticket;
-    std::string output;
+    ResultText output;
+    LineIndex lines;
     Elapsed elapsed{};
 };
 

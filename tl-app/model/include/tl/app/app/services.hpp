@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tl/app/app/theme_choice.hpp"
+#include "tl/app/state/tab_text.hpp"
 
 namespace tl::app {
 
@@ -70,6 +71,10 @@ public:
     virtual ~Clipboard() = default;
     // Empty on success; otherwise the failure's display text.
     virtual std::optional<std::string> copy_text(std::string_view text) = 0;
+    // The same for a text already known to be plain UTF-8 without NUL (a
+    // result, checked where it was made): the clipboard serves these very
+    // bytes, neither checked nor copied again.
+    virtual std::optional<std::string> copy_shared(SharedText text) = 0;
 };
 
 // The services an application object is built with. They must outlive it.

@@ -38,7 +38,8 @@ struct Tab {
     std::string title;
     // The document the user edits; shared with the jobs that read it.
     TabText input;
-    std::string output;
+    // The last result; shared with the clipboard and with a save under way.
+    ResultText output;
     // The generation the output was produced at; an input edited since then
     // is newer than the output.
     std::uint64_t output_generation = 0;
@@ -111,6 +112,15 @@ void schedule_validation(Tab& tab, Instant now);
 // a replacement that leaves the editor) with its size classes, and
 // schedules validation.
 void set_tab_text(Tab& tab, std::string text, Instant now);
+
+// The line starts that the large-text view will need for `text`, found where
+// the text is read (off the interface thread); nothing for a text that the
+// editor shows or that is too large to keep, and nothing when memory runs
+// out (the view then finds them itself).
+LineIndex large_text_lines(std::string_view text);
+// set_tab_text with those line starts, so that the frame that first shows a
+// large text does not scan all of it.
+void set_tab_text(Tab& tab, std::string text, LineIndex lines, Instant now);
 
 // After an edit in place (a paste, a replacement): a normal text grown past
 // the large threshold moves to the read-only large-text view, as a file of

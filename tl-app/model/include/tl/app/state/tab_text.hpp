@@ -1,4 +1,5 @@
-// The text of a tab as the tab and its jobs hold it.
+// The texts of a tab (its input and its result) as the tab, its jobs, the
+// clipboard and a save hold them.
 #pragma once
 
 #include <atomic>
@@ -47,6 +48,39 @@ public:
 
 private:
     std::shared_ptr<std::string> text_;
+};
+
+// Plain UTF-8 without NUL: the only text the clipboard carries (other
+// programs read it so).
+bool clipboard_can_carry(std::string_view text);
+
+// A tab's result (formatted, minified, converted): never edited, only
+// replaced, so the result view, a copy on the clipboard and a save in
+// progress all hold these very bytes instead of copies of 60 MB each.
+// The clipboard takes plain UTF-8 without NUL only; the worker that made the
+// text reads every byte of it anyway, so it checks that there, once, and a
+// copy never scans the text on the interface thread.
+class ResultText {
+public:
+    ResultText() : text_(std::make_shared<const std::string>()) {}
+
+    // Where the text is made (a worker): takes it and checks it for the
+    // clipboard.
+    static ResultText made(std::string text);
+
+    const std::string& str() const { return *text_; }
+    std::string_view view() const { return *text_; }
+    bool empty() const { return text_->empty(); }
+    std::size_t size() const { return text_->size(); }
+    SharedText share() const { return text_; }
+    // clipboard_can_carry, as found when the text was made.
+    bool clipboard_safe() const { return clipboard_safe_; }
+
+    void clear() { *this = ResultText(); }
+
+private:
+    SharedText text_;
+    bool clipboard_safe_ = true;
 };
 
 }  // namespace tl::app

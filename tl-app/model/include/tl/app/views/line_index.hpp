@@ -34,6 +34,11 @@ struct LineIndex {
 // length would otherwise be cut at each other's line starts.
 std::span<const std::uint32_t> line_start_index(LineIndex& index, std::string_view text, std::uint64_t version);
 
+// The line starts of a text, found where the text is made or read (off the
+// interface thread) for its view to take over under the view's own version;
+// none (no version) when memory runs out, and the view scans it itself.
+LineIndex scan_line_starts(std::string_view text);
+
 // The bytes of line `line` (from 0) without its trailing line feeds and
 // carriage returns.
 std::string_view line_text(std::string_view text, std::span<const std::uint32_t> starts, std::size_t line);
