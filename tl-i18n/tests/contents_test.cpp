@@ -169,8 +169,8 @@ TEST(ShippedCatalogs, ShapeGroupsKeysAndLists) {
                 EXPECT_TRUE(item.members()[0].value.is_string() && item.members()[1].value.is_string()) << leaf.key;
             }
         }
-        EXPECT_EQ(p.leaves.size(), 524u);
-        EXPECT_EQ(strings, 508u);
+        EXPECT_EQ(p.leaves.size(), 525u);
+        EXPECT_EQ(strings, 509u);
         EXPECT_EQ(lists, 16u);
     }
 

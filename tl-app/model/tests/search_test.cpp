@@ -481,6 +481,71 @@ TEST_F(SearchBar, AnEditDuringAReplaceAllStopsIt) {
     finish();
     EXPECT_FALSE(replace_all_running(tab()));
     EXPECT_EQ(tab().input.str(), "x" + text);
+    EXPECT_EQ(last_toast(), app->texts.tr("desktop.editor.replaceDropped"));
+}
+
+TEST_F(SearchBar, WholeTextReplacementsAreMadeOffTheFrameAndDroppedWhenStale) {
+    // A large text, and a normal one that a replace-all grows large: the
+    // frame that asks only hands the work over (nothing happens while the
+    // search thread is held), and the new text comes with its line starts.
+    struct Case {
+        const char* what;
+        std::string text, search, replacement;
+        bool all;
+        std::string expected;
+    };
+    const std::string zeros = "[" + std::string(kLargeTextBytes, '0') + ",0,0]";
+    const Case cases[] = {
+        {"one in a large text", zeros, ",0", ",1", false, "[" + std::string(kLargeTextBytes, '0') + ",1,0]"},
+        {"all growing a normal text", "[\"x\", \"x\"]", "x", std::string(kLargeTextBytes / 2 + 1, 'r'), true,
+         "[\"" + std::string(kLargeTextBytes / 2 + 1, 'r') + "\", \"" + std::string(kLargeTextBytes / 2 + 1, 'r') +
+             "\"]"},
+    };
+    enum class Meanwhile { Nothing, Edited, Closed };
+    for (const Case& c : cases) {
+        for (Meanwhile meanwhile : {Meanwhile::Nothing, Meanwhile::Edited, Meanwhile::Closed}) {
+            SCOPED_TRACE(std::string(c.what) + " " + std::to_string(static_cast<int>(meanwhile)));
+            app->open_new_parse_tab();
+            set_text(c.text);
+            tab().search.match_case = true;
+            type(c.search);
+            tab().search.replace_text = c.replacement;
+            const std::uint64_t id = tab().id;
+            std::promise<void> gate;
+            std::shared_future<void> opened = gate.get_future().share();
+            app->searches.post(std::make_shared<std::atomic<bool>>(false), [opened] { opened.wait(); });
+            EXPECT_FALSE(c.all ? replace_all_matches(*app, tab()) : replace_current_match(*app, tab()));
+            ASSERT_TRUE(replace_all_running(tab()));
+            EXPECT_TRUE(advance_search(*app, tab(), 1ms).busy);
+            EXPECT_EQ(tab().input.str(), c.text);
+            const std::size_t toasts = app->toasts.items().size();
+            if (meanwhile == Meanwhile::Edited) apply_text_splice(*app, tab(), TextSplice{0, 0, " "});
+            if (meanwhile == Meanwhile::Closed) app->close_tab(app->tabs.size() - 1);
+            gate.set_value();
+            if (meanwhile == Meanwhile::Closed) {
+                // The closed tab's run was cancelled with it; the search
+                // thread is free for the next task and no toast came.
+                std::promise<void> done;
+                app->searches.post(std::make_shared<std::atomic<bool>>(false), [&done] { done.set_value(); });
+                done.get_future().wait();
+                EXPECT_EQ(app->toasts.items().size(), toasts);
+                EXPECT_NE(tab().id, id);
+                continue;
+            }
+            finish();
+            if (meanwhile == Meanwhile::Edited) {
+                // The edit stands; the replacement made from the old text is
+                // not set over it, and the user is told.
+                EXPECT_EQ(tab().input.str(), " " + c.text);
+                EXPECT_EQ(last_toast(), app->texts.tr("desktop.editor.replaceDropped"));
+                continue;
+            }
+            EXPECT_EQ(tab().input.str(), c.expected);
+            EXPECT_EQ(tab().size_mode, TextSizeMode::Large);
+            EXPECT_EQ(tab().input_lines.version, tab().generation);
+            EXPECT_EQ(app->toasts.items().size(), toasts);
+        }
+    }
 }
 
 TEST_F(SearchBar, ReplacementsPastTheLargeThresholdLeaveTheEditor) {
@@ -488,7 +553,8 @@ TEST_F(SearchBar, ReplacementsPastTheLargeThresholdLeaveTheEditor) {
     tab().search.match_case = true;
     type("a");
     tab().search.replace_text = std::string(700'000, 'b');
-    EXPECT_FALSE(replace_current_match(*app, tab()));  // set whole
+    EXPECT_FALSE(replace_current_match(*app, tab()));  // made whole on the search thread
+    finish();
     EXPECT_EQ(tab().input.size(), 2'200'000u);
     EXPECT_EQ(tab().size_mode, TextSizeMode::Large);
     // An edit in place that grows a normal text past the threshold (a

@@ -20,6 +20,7 @@ namespace {
 // and last replacement lie in the old text.
 struct NewText {
     std::string text;
+    LineIndex lines;  // a large text's line starts, found where it was built
     std::size_t consumed = 0;  // bytes of the old text behind us
     std::optional<std::size_t> first;
     std::size_t last_end = 0;
@@ -80,6 +81,8 @@ struct ReplaceRun {
     CancelToken cancel = std::make_shared<std::atomic<bool>>(false);
     std::shared_ptr<Shared> shared = std::make_shared<Shared>();
     std::uint64_t version = 0;
+    // Replace (one): the match to select once the new text is set.
+    std::optional<WantedMatch> wanted;
 
     ReplaceRun() = default;
     ReplaceRun(const ReplaceRun&) = delete;
@@ -185,6 +188,10 @@ void build_replacement(const std::shared_ptr<ReplaceRun::Shared>& shared, const 
         }
         NewText built;
         if (!regex) {
+            std::uint64_t size = input.size();
+            for (const MatchRange& r : known_ranges) size = size - (r.end - r.start) + replacement.size();
+            if (size > kMaxStoredTextBytes) return end_with(Outcome::Oversized, {});
+            built.text.reserve(size);
             for (const MatchRange& r : known_ranges) built.add(input, r.start, r.end, replacement);
         } else {
             core::RegexLimits limits = search_limits();
@@ -209,6 +216,10 @@ void build_replacement(const std::shared_ptr<ReplaceRun::Shared>& shared, const 
         }
         if (!built.first) return end_with(Outcome::Nothing, {});
         if (!built.finish(input)) return end_with(Outcome::Oversized, {});
+        if (cancel->load()) return;
+        // The large-text view needs the line starts: found here, not by the
+        // frame that first shows the text.
+        built.lines = large_text_lines(built.text);
         end_with(Outcome::Built, std::move(built));
     } catch (const std::bad_alloc&) {
         end_with(Outcome::Limit, {});
@@ -304,21 +315,6 @@ void take_matches(Tab& tab, Clock::time_point deadline) {
     m.run.reset();
 }
 
-// The replacement is made: as an edit of the editor when a normal text
-// stays normal (its undo keeps the old text), else by setting the new text.
-std::optional<TextSplice> make_edit(AppState& app, Tab& tab, TextSplice splice) {
-    const std::string_view input = tab.input.view();
-    const std::size_t new_size = input.size() - splice.len + splice.inserted.size();
-    if (tab.size_mode == TextSizeMode::Normal && new_size <= kLargeTextBytes) return splice;
-    std::string whole;
-    whole.reserve(new_size);
-    whole.append(input.substr(0, splice.pos));
-    whole.append(splice.inserted);
-    whole.append(input.substr(splice.pos + splice.len));
-    app.set_tab_input(tab, std::move(whole));
-    return std::nullopt;
-}
-
 std::optional<TextSplice> finish_replace_all(AppState& app, Tab& tab, NewText built) {
     if (!built.first) return std::nullopt;
     const std::size_t old_size = tab.input.size();
@@ -332,18 +328,42 @@ std::optional<TextSplice> finish_replace_all(AppState& app, Tab& tab, NewText bu
         splice.inserted = built.text.substr(splice.pos, built.text.size() - splice.pos - suffix);
         return splice;
     }
-    // The whole new text is at hand: set as it is (the old one and the new
-    // one are all the memory this takes).
-    app.set_tab_input(tab, std::move(built.text));
+    // The whole new text is at hand: set as it is, with its line starts
+    // (the old text and the new one are all the memory this takes).
+    set_tab_text(tab, std::move(built.text), std::move(built.lines), app.now());
     return std::nullopt;
+}
+
+// Hands the building of a new text to the search thread: `known` ranges
+// replaced, or without them every match of the search over the whole text.
+void post_replacement(AppState& app, Tab& tab, std::vector<MatchRange> known,
+                      std::shared_ptr<const core::Regex> regex, bool compiled,
+                      std::shared_ptr<const std::string> search_text, std::optional<WantedMatch> wanted) {
+    SearchState& s = tab.search;
+    auto run = std::make_shared<ReplaceRun>();
+    run->version = tab.generation;
+    run->wanted = wanted;
+    app.searches.post(
+        run->cancel,
+        [shared = run->shared, cancel = run->cancel, text = tab.input.share(), replacement = s.replace_text,
+         known = std::move(known), regex = std::move(regex), compiled, search_text = std::move(search_text),
+         options = options_of(s)]() mutable {
+            build_replacement(shared, cancel, text, std::move(replacement), std::move(known), std::move(regex),
+                              compiled, search_text.get(), options);
+        },
+        SearchWorker::Kind::Replace);
+    s.replacing = std::move(run);
 }
 
 std::optional<TextSplice> advance_replace(AppState& app, Tab& tab, Clock::time_point deadline, bool& busy) {
     std::shared_ptr<ReplaceRun> run = tab.search.replacing;
     if (!run) return std::nullopt;
-    // The text was edited meanwhile: the matches found belong to the old one.
+    // The text was edited meanwhile: the new text was made from the old one,
+    // and setting it would undo that edit. The edit stands; the user is told
+    // that the replacement was not made.
     if (run->version != tab.generation) {
         tab.search.replacing.reset();
+        app.push_toast(ToastKind::Error, app.texts.tr("desktop.editor.replaceDropped"));
         return std::nullopt;
     }
     ReplaceRun::Shared& shared = *run->shared;
@@ -363,7 +383,9 @@ std::optional<TextSplice> advance_replace(AppState& app, Tab& tab, Clock::time_p
             // is told so rather than left with a text that did not change.
             app.push_toast(ToastKind::Error, app.texts.tr("desktop.editor.replaceAllStopped"));
             return std::nullopt;
-        case ReplaceRun::Outcome::Built: return finish_replace_all(app, tab, std::move(shared.built));
+        case ReplaceRun::Outcome::Built:
+            if (run->wanted) tab.search.wanted = run->wanted;
+            return finish_replace_all(app, tab, std::move(shared.built));
     }
     return std::nullopt;
 }
@@ -441,7 +463,7 @@ void previous_match(Tab& tab, bool focus_editor) {
 
 std::optional<TextSplice> replace_current_match(AppState& app, Tab& tab) {
     SearchState& s = tab.search;
-    if (!key_is_current(tab) || s.current_match >= s.matches.ranges.size()) return std::nullopt;
+    if (s.replacing || !key_is_current(tab) || s.current_match >= s.matches.ranges.size()) return std::nullopt;
     const MatchRange match = s.matches.ranges[s.current_match];
     const std::uint64_t new_size = std::uint64_t{tab.input.size()} - (match.end - match.start) + s.replace_text.size();
     if (new_size > kMaxStoredTextBytes) {
@@ -449,8 +471,17 @@ std::optional<TextSplice> replace_current_match(AppState& app, Tab& tab) {
         return std::nullopt;
     }
     // The same index designates the next match once the list is redone.
-    s.wanted = WantedMatch{s.current_match, false, false};
-    return make_edit(app, tab, TextSplice{match.start, match.end - match.start, s.replace_text});
+    const WantedMatch next{s.current_match, false, false};
+    // A normal text that stays normal: an edit of the editor, one step of
+    // its undo.
+    if (tab.size_mode == TextSizeMode::Normal && new_size <= kLargeTextBytes) {
+        s.wanted = next;
+        return TextSplice{match.start, match.end - match.start, s.replace_text};
+    }
+    // Any other text is made anew whole, which takes a while for 60 MB:
+    // on the search thread, set when it is done.
+    post_replacement(app, tab, {match}, nullptr, false, nullptr, next);
+    return std::nullopt;
 }
 
 std::optional<TextSplice> replace_all_matches(AppState& app, Tab& tab) {
@@ -458,10 +489,6 @@ std::optional<TextSplice> replace_all_matches(AppState& app, Tab& tab) {
     if (s.replacing) return std::nullopt;
     const SearchMatches& m = s.matches;
     const std::string_view input = tab.input.view();
-    std::vector<MatchRange> known;
-    std::shared_ptr<const core::Regex> regex;
-    bool compiled = false;
-    std::shared_ptr<const std::string> search_text;
     if (key_is_current(tab) && m.complete && !m.full && !m.failure) {
         // Every match is in the list already.
         if (m.ranges.empty()) return std::nullopt;
@@ -471,35 +498,24 @@ std::optional<TextSplice> replace_all_matches(AppState& app, Tab& tab) {
             app.refuse_oversized_edit();
             return std::nullopt;
         }
-        if (tab.size_mode == TextSizeMode::Normal) {
-            // A normal text is short: built at once.
+        if (tab.size_mode == TextSizeMode::Normal && size <= kLargeTextBytes) {
+            // A normal text that stays normal is short: built at once.
             NewText built;
             built.text.reserve(size);
             for (const MatchRange& r : m.ranges) built.add(input, r.start, r.end, s.replace_text);
             built.finish(input);
             return finish_replace_all(app, tab, std::move(built));
         }
-        known = m.ranges;
-    } else {
-        // The search of the list, over the whole text: its pattern as the
-        // list compiled it, or compiled on the search thread.
-        compiled = key_is_current(tab) && m.compiled;
-        if (compiled && !m.pattern) return std::nullopt;
-        regex = compiled ? m.pattern : nullptr;
-        search_text = key_is_current(tab) ? m.search_text : std::make_shared<const std::string>(s.search_text);
+        post_replacement(app, tab, m.ranges, nullptr, false, nullptr, std::nullopt);
+        return std::nullopt;
     }
-    auto run = std::make_shared<ReplaceRun>();
-    run->version = tab.generation;
-    app.searches.post(
-        run->cancel,
-        [shared = run->shared, cancel = run->cancel, text = tab.input.share(), replacement = s.replace_text,
-         known = std::move(known), regex = std::move(regex), compiled, search_text = std::move(search_text),
-         options = options_of(s)]() mutable {
-            build_replacement(shared, cancel, text, std::move(replacement), std::move(known), std::move(regex),
-                              compiled, search_text.get(), options);
-        },
-        SearchWorker::Kind::Replace);
-    s.replacing = std::move(run);
+    // The search of the list, over the whole text: its pattern as the list
+    // compiled it, or compiled on the search thread.
+    const bool compiled = key_is_current(tab) && m.compiled;
+    if (compiled && !m.pattern) return std::nullopt;
+    post_replacement(app, tab, {}, compiled ? m.pattern : nullptr, compiled,
+                     key_is_current(tab) ? m.search_text : std::make_shared<const std::string>(s.search_text),
+                     std::nullopt);
     return std::nullopt;
 }
 
