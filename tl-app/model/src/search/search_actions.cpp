@@ -20,7 +20,7 @@ namespace {
 // and last replacement lie in the old text.
 struct NewText {
     std::string text;
-    LineIndex lines;  // a large text's line starts, found where it was built
+    LineIndex lines;           // a large text's line starts, found where it was built
     std::size_t consumed = 0;  // bytes of the old text behind us
     std::optional<std::size_t> first;
     std::size_t last_end = 0;
@@ -336,9 +336,9 @@ std::optional<TextSplice> finish_replace_all(AppState& app, Tab& tab, NewText bu
 
 // Hands the building of a new text to the search thread: `known` ranges
 // replaced, or without them every match of the search over the whole text.
-void post_replacement(AppState& app, Tab& tab, std::vector<MatchRange> known,
-                      std::shared_ptr<const core::Regex> regex, bool compiled,
-                      std::shared_ptr<const std::string> search_text, std::optional<WantedMatch> wanted) {
+void post_replacement(AppState& app, Tab& tab, std::vector<MatchRange> known, std::shared_ptr<const core::Regex> regex,
+                      bool compiled, std::shared_ptr<const std::string> search_text,
+                      std::optional<WantedMatch> wanted) {
     SearchState& s = tab.search;
     auto run = std::make_shared<ReplaceRun>();
     run->version = tab.generation;
