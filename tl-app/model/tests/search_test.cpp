@@ -126,6 +126,7 @@ protected:
             SearchFrame frame = advance_search(*app, tab(), slice);
             if (frame.edit) apply_text_splice(*app, tab(), *frame.edit);
             if (!frame.busy) return;
+            clock.advance(kSearchEditPause / 4);  // typing into the document pauses
         }
         FAIL() << "the search did not end";
     }
@@ -274,6 +275,40 @@ TEST_F(SearchBar, ASearchRunsOffTheFrameAndANewerOneTakesItsPlace) {
     finish();
     EXPECT_EQ(tab().search.matches.ranges, (std::vector<MatchRange>{{0, 1}, {4, 5}, {8, 9}}));
     EXPECT_EQ(tab().search.pending_selection, (EditorSelection{0, 1, false}));
+}
+
+TEST_F(SearchBar, TypingWhileTheSearchRunsCopiesTheTextOnceAndEndsWithItsMatches) {
+    set_text("ab ab ab xx");
+    type("ab");
+    ASSERT_EQ(count(), 3u);
+    // The search thread is held: the search that the next key starts runs
+    // on, sharing the input.
+    std::promise<void> gate;
+    std::shared_future<void> opened = gate.get_future().share();
+    app->searches.post(std::make_shared<std::atomic<bool>>(false), [opened] { opened.wait(); });
+    apply_text_splice(*app, tab(), TextSplice{9, 1, "a"});  // "ab ab ab ax"
+    EXPECT_TRUE(advance_search(*app, tab(), 1ms).busy);
+    // The next keys of the burst: the first copies the text the search
+    // holds; the list is emptied, not left with the old text's matches, and
+    // no search starts again until the keys pause, so the others edit the
+    // tab's own buffer in place.
+    const std::vector<TextSplice> keys = {{10, 1, "b"}, {0, 1, "x"}, {3, 1, "x"}, {3, 1, "a"}};
+    const char* buffer = nullptr;
+    for (const TextSplice& key : keys) {
+        apply_text_splice(*app, tab(), key);
+        if (buffer != nullptr) {
+            EXPECT_EQ(tab().input.str().data(), buffer);
+        }
+        buffer = tab().input.str().data();
+        EXPECT_TRUE(advance_search(*app, tab(), 1ms).busy);
+        EXPECT_TRUE(tab().search.matches.ranges.empty());
+        EXPECT_FALSE(replace_current_match(*app, tab()));
+        clock.advance(kSearchEditPause / 2);
+    }
+    gate.set_value();
+    finish();
+    EXPECT_EQ(tab().input.str(), "xb ab ab ab");
+    EXPECT_EQ(tab().search.matches.ranges, (std::vector<MatchRange>{{3, 5}, {6, 8}, {9, 11}}));
 }
 
 TEST_F(SearchBar, AnotherTabsSearchGoesFirstAndThisOneStartsAgain) {

@@ -241,6 +241,7 @@ void restart(SearchWorker& worker, Tab& tab) {
     m.failure.reset();
     m.full = false;
     m.run.reset();  // cancels the search under way
+    m.typing_at.reset();
     if (!same_pattern) {
         m.pattern.reset();
         m.compiled = s.search_text.empty();
@@ -390,17 +391,48 @@ std::optional<TextSplice> advance_replace(AppState& app, Tab& tab, Clock::time_p
     return std::nullopt;
 }
 
+// The input alone changed since the list was made (its search text and
+// options are those of the bar).
+bool only_input_changed(const Tab& tab) {
+    const SearchState& s = tab.search;
+    const SearchMatches& m = s.matches;
+    return m.version && *m.version != tab.generation && m.compiled && m.search_text &&
+           *m.search_text == s.search_text && m.match_case == s.match_case && m.regex == s.regex;
+}
+
+// An edit of the document while its search still runs: the list waits,
+// emptied and its search let go at the first key, and starts again once the
+// keys pause. A finished list starts again at once (a replacement, a single
+// key). True while it waits.
+bool wait_for_typing_pause(Tab& tab, Clock::time_point now) {
+    SearchMatches& m = tab.search.matches;
+    const bool searching = m.run && !m.complete;
+    if (!m.typing_at && !searching) return false;
+    if (!m.typing_at || m.typing_generation != tab.generation) {
+        m.typing_at = now;
+        m.typing_generation = tab.generation;
+        m.ranges.clear();
+        m.failure.reset();
+        m.full = false;
+        m.complete = false;
+        m.run.reset();  // cancels the search, which lets go of the text
+    }
+    return now - *m.typing_at < kSearchEditPause;
+}
+
 }  // namespace
 
-bool advance_match_list(SearchWorker& worker, Tab& tab, std::chrono::nanoseconds slice) {
+bool advance_match_list(SearchWorker& worker, Tab& tab, std::chrono::nanoseconds slice,
+                        std::optional<Clock::time_point> now) {
     Clock::time_point deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(slice);
     // A list whose search another tab's newer one cancelled starts again.
     const SearchMatches& m = tab.search.matches;
     if (!key_is_current(tab) || (m.run && m.run->cancel->load())) {
-        // Typing into the document starts the search again at every key:
-        // its frames do not wait for it (the list follows a few frames
-        // later), as they do for a search text typed into the field.
-        const bool input_edited = m.version && *m.version != tab.generation && m.compiled;
+        // Typing into the document: the search starts again once the typing
+        // pauses, and its frames do not wait for it (the list follows a few
+        // frames later), as they do for a search text typed into the field.
+        const bool input_edited = only_input_changed(tab);
+        if (input_edited && now && wait_for_typing_pause(tab, *now)) return true;
         restart(worker, tab);
         if (input_edited && m.compiled) deadline = Clock::now();
     }
@@ -415,7 +447,7 @@ bool advance_match_list(SearchWorker& worker, Tab& tab, std::chrono::nanoseconds
 SearchFrame advance_search(AppState& app, Tab& tab, std::chrono::nanoseconds slice) {
     SearchFrame frame;
     const Clock::time_point deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(slice);
-    frame.busy = advance_match_list(app.searches, tab, slice);
+    frame.busy = advance_match_list(app.searches, tab, slice, app.now());
     frame.edit = advance_replace(app, tab, deadline, frame.busy);
     frame.busy = frame.busy || tab.search.replacing != nullptr;
     return frame;

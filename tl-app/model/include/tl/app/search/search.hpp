@@ -1,6 +1,7 @@
 // The editor's search and replace.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -53,6 +54,11 @@ struct SearchMatches {
     std::shared_ptr<const core::Regex> pattern;
     bool compiled = false;
     std::shared_ptr<SearchRun> run;
+    // The document was typed into while the search ran: the input
+    // generation the list last saw, and when. The search starts again once
+    // the typing pauses.
+    std::optional<std::chrono::steady_clock::time_point> typing_at;
+    std::uint64_t typing_generation = 0;
 };
 
 // What the search bar asks of the editor: select bytes start..end of the

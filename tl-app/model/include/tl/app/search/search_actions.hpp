@@ -35,14 +35,23 @@ struct SearchFrame {
 // the search thread has built it.
 SearchFrame advance_search(AppState& app, Tab& tab, std::chrono::nanoseconds slice = kSearchSlice);
 
+// How long typing into the document must pause before its search starts
+// again. The search reads the very buffer the tab holds, so an edit while it
+// runs copies the whole input first (copy on write); a search restarted at
+// every key made every key of a burst pay that copy. Until the pause, the
+// list is empty and still searching, never the old text's matches.
+inline constexpr std::chrono::milliseconds kSearchEditPause{200};
+
 // The match list's part of a frame: when the search text, match case, regex
 // or the input changed, the search under way is cancelled and a new one
 // handed to `worker` (on an immutable share of the input, not a copy); then
 // the frame waits up to `slice` for it and takes the matches found so far
 // (at most 1,000). Selects a wanted match once the list holds it and clamps
 // the current match to a finished list. True while the list is not
-// complete.
-bool advance_match_list(SearchWorker& worker, Tab& tab, std::chrono::nanoseconds slice = kSearchSlice);
+// complete. Given `now`, an edit of the input alone starts the search again
+// only once the edits have paused for kSearchEditPause.
+bool advance_match_list(SearchWorker& worker, Tab& tab, std::chrono::nanoseconds slice = kSearchSlice,
+                        std::optional<std::chrono::steady_clock::time_point> now = std::nullopt);
 
 // The search text or an option changed: current match 0 and, once the new
 // list has it, the first match is selected in the editor without taking
