@@ -31,8 +31,13 @@ CodeEditorResult draw_code_editor(widgets::UiContext& ui, const CodeEditorInput&
 }
 
 void edit_in_code_editor(AppState& app, Tab& tab, widgets::UiContext& ui, const TextSplice& splice) {
-    widgets::apply_edit(ui.fields.store(), code_editor_id(tab.id), tab.input.edit(), tab.text_epoch, splice.pos,
-                        splice.len, splice.inserted);
+    if (splice.whole) {
+        widgets::replace_whole(ui.fields.store(), code_editor_id(tab.id), tab.input, tab.text_epoch, splice.whole,
+                               splice.pos, splice.len);
+    } else {
+        widgets::apply_edit(ui.fields.store(), code_editor_id(tab.id), tab.input, tab.text_epoch, splice.pos,
+                            splice.len, splice.inserted);
+    }
     app.input_edited(tab);
 }
 

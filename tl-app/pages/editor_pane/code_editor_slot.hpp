@@ -18,8 +18,9 @@ namespace tl::app::pages {
 struct CodeEditorInput {
     // Identity of the editor's caret, selection, undo and scroll: one per tab.
     std::uint64_t tab_id = 0;
-    // The tab's input, edited in place.
-    std::string* text = nullptr;
+    // The tab's input, edited in place (its bytes are asked for only when
+    // an edit comes: a job or a search may share them).
+    TabText* text = nullptr;
     // Raised whenever the text was replaced by other means than this editor
     // (a file opened, a replacement): the editor then starts afresh.
     std::uint64_t text_version = 0;
@@ -42,7 +43,8 @@ unsigned int code_editor_id(std::uint64_t tab_id);
 CodeEditorResult draw_code_editor(widgets::UiContext& ui, const CodeEditorInput& input);
 
 // Makes an edit of the search bar in a normal tab's editor, as one step of
-// its undo, and schedules validation.
+// its undo (a whole new text without copying it or the old one), and
+// schedules validation.
 void edit_in_code_editor(AppState& app, Tab& tab, widgets::UiContext& ui, const TextSplice& splice);
 
 }  // namespace tl::app::pages

@@ -68,10 +68,10 @@ void editor_ui(AppState& app, Tab& tab, widgets::UiContext& ui) {
             input.text_version = tab.text_epoch;
             input.error_line = error_line(tab);
             input.selection = selection;
-            // The bytes for an in-place edit: while a validation job still
-            // reads the text (a few milliseconds of a normal-size text) this
-            // copies it first, so the job never sees it change.
-            input.text = &tab.input.edit();
+            // The editor asks for the bytes only when it edits them: while a
+            // job or the search still reads the text, that edit copies it
+            // first, so the reader never sees it change.
+            input.text = &tab.input;
             const CodeEditorResult edited = draw_code_editor(ui, input);
             if (edited.refused) app.refuse_oversized_edit();
             if (edited.changed) {

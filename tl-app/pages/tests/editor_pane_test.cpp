@@ -182,12 +182,15 @@ TEST_F(EditorPane, ReplaceAllIsOneUndoStepOfTheEditor) {
     frame(pane());
     const auto row = replace_row();
     ASSERT_EQ(row.size(), 3u);
+    const SharedText before = tab().input.share();
     click(row[2]);
     EXPECT_EQ(tab().input.str(), "[x, x, x]xx");
-    // Undo restores the text byte for byte; the typing before stays undoable.
+    // Undo restores the text byte for byte, the very buffer the step kept
+    // rather than a copy; the typing before stays undoable.
     click(ImVec2(300, 300));
     keys({widgets::TextInput::press(ImGuiKey_Z, true)});
     EXPECT_EQ(tab().input.str(), "[1, 2, 3]44");
+    EXPECT_EQ(tab().input.share(), before);
     keys({widgets::TextInput::press(ImGuiKey_Z, true)});
     EXPECT_EQ(tab().input.str(), "[1, 2, 3]");
     keys({widgets::TextInput::press(ImGuiKey_Y, true), widgets::TextInput::press(ImGuiKey_Y, true)});

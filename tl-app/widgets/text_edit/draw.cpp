@@ -14,7 +14,7 @@ namespace tl::app::widgets {
 namespace {
 
 std::string_view bytes(EditFrame& f, std::size_t begin, std::size_t end) {
-    return std::string_view(f.text).substr(begin, end - begin);
+    return std::string_view(f.text()).substr(begin, end - begin);
 }
 
 SelectionColors selection_of(const EditFrame& f) {
@@ -41,7 +41,7 @@ TokenCarry resync_entry(EditFrame& f, std::size_t piece) {
     }
     const std::size_t boundary = s.index.start(piece);
     if (from > boundary) return {from - boundary, carried.token};
-    return f.highlighter->carry_at(f.text, from, boundary);
+    return f.highlighter->carry_at(f.text(), from, boundary);
 }
 
 // The piece's token runs. Pieces of its line before it whose carry may have
@@ -61,7 +61,8 @@ const PieceCache& tokenized_piece(EditFrame& f, std::size_t piece) {
         if (s.index.soft(at)) entry = tokens_valid(s, at - 1) ? s.caches[at - 1].exit : resync_entry(f, at);
         PieceCache& cache = s.caches[at];
         if (!cache.tokenized || cache.entry != entry) {
-            cache.exit = f.highlighter->tokenize(f.text, s.index.start(at), s.index.content_end(at), entry, cache.runs);
+            cache.exit =
+                f.highlighter->tokenize(f.text(), s.index.start(at), s.index.content_end(at), entry, cache.runs);
             cache.entry = entry;
             cache.tokenized = true;
         }
@@ -87,7 +88,7 @@ RowColors row_colors(EditFrame& f, std::size_t piece) {
 // The hint on the first row; one wider than the field ends with "…" after
 // its last whole character rather than being cut through a glyph.
 void draw_hint(EditFrame& f, ImVec2 origin) {
-    if (!f.text.empty() || f.options.hint.empty()) return;
+    if (!f.text().empty() || f.options.hint.empty()) return;
     RowColors colors;
     colors.plain = f.options.colors.hint;
     const std::string_view hint = f.options.hint;
@@ -173,13 +174,13 @@ ImVec2 draw_rows(EditFrame& f, const std::vector<VisibleRow>& rows, bool active)
         const float newline = f.metrics.advance(' ');
         for (const VisibleRow& row : rows) {
             const bool line_end = row_ends_line(f, row.pos);
-            const std::size_t limit = row.end + (line_end && row.end < f.text.size() ? 1 : 0);
+            const std::size_t limit = row.end + (line_end && row.end < f.text().size() ? 1 : 0);
             if (sel_end <= row.begin || sel_begin >= limit) continue;
             const std::size_t from = std::max(sel_begin, row.begin);
             const std::size_t to = std::min(sel_end, row.end);
             float x1 = left + text_width(bytes(f, row.begin, from), f.metrics);
             float x2 = left + text_width(bytes(f, row.begin, std::max(from, to)), f.metrics);
-            if (sel_end > row.end && line_end && row.end < f.text.size()) x2 += newline;  // the line feed
+            if (sel_end > row.end && line_end && row.end < f.text().size()) x2 += newline;  // the line feed
             draw_selection_box(list, ImVec2(x1, row.y), ImVec2(x2, row.y + f.row_height), selection_of(f));
         }
     }
@@ -191,7 +192,7 @@ ImVec2 draw_rows(EditFrame& f, const std::vector<VisibleRow>& rows, bool active)
             colored_piece = row.pos.piece;
             colors = row_colors(f, row.pos.piece);
         }
-        draw_glyphs(list, f.metrics, f.text, row.begin, row.end, ImVec2(left, row.y), f.text_area.Min.x,
+        draw_glyphs(list, f.metrics, f.text(), row.begin, row.end, ImVec2(left, row.y), f.text_area.Min.x,
                     f.text_area.Max.x, colors);
     }
     draw_hint(f, f.text_area.Min);
@@ -227,8 +228,8 @@ ImVec2 draw_single_line(EditFrame& f, bool active) {
     for (std::size_t piece = 0; piece < index.size() && x <= f.text_area.Max.x; ++piece) {
         const float width = piece_width(f, piece);
         if (x + width >= f.text_area.Min.x) {
-            draw_glyphs(list, f.metrics, f.text, index.start(piece), index.end(piece), ImVec2(x, y), f.text_area.Min.x,
-                        f.text_area.Max.x, colors);
+            draw_glyphs(list, f.metrics, f.text(), index.start(piece), index.end(piece), ImVec2(x, y),
+                        f.text_area.Min.x, f.text_area.Max.x, colors);
         }
         x += width;
     }

@@ -18,7 +18,9 @@ namespace tl::app::widgets {
 
 struct EditFrame {
     TextEditState& state;
-    std::string& text;
+    // Edited only through state.hpp's replace functions, which ask it for
+    // its bytes when an edit comes.
+    EditTarget& target;
     const TextEditOptions& options;
     FontMetrics metrics;
     const Highlighter* highlighter = nullptr;  // Code mode only
@@ -31,6 +33,8 @@ struct EditFrame {
     // Where copy, cut and paste go, and the widget's id for a paste.
     TextEditStore* store = nullptr;
     ImGuiID id = 0;
+
+    const std::string& text() const { return target.str(); }
 };
 
 struct RowPos {

@@ -12,6 +12,10 @@ namespace tl::app::widgets {
 
 namespace {
 
+// A paste at least this long in place of the whole text becomes the text
+// without a copy (a shorter one is copied like any insertion).
+constexpr std::size_t kWholePasteBytes = std::size_t{1} << 20;
+
 // Replaces [pos, pos + len) by `inserted` as one undoable step and puts the
 // caret after the inserted bytes.
 void edit(EditFrame& f, std::size_t pos, std::size_t len, std::string_view inserted, EditKind kind) {
@@ -19,9 +23,9 @@ void edit(EditFrame& f, std::size_t pos, std::size_t len, std::string_view inser
     EditStep step;
     const bool keep = len + inserted.size() <= UndoHistory::kByteBudget;
     if (keep) {
-        step = {pos, f.text.substr(pos, len), std::string(inserted), s.caret, s.anchor, 0, 0, kind};
+        step = {pos, f.text().substr(pos, len), std::string(inserted), s.caret, s.anchor, 0, 0, kind, {}, 0};
     }
-    replace_text(s, f.text, pos, len, inserted);
+    replace_text(s, f.target, pos, len, inserted);
     s.caret = s.anchor = pos + inserted.size();
     if (keep) {
         step.caret_after = step.anchor_after = s.caret;
@@ -48,17 +52,19 @@ void move_caret(EditFrame& f, std::size_t offset, bool extend) {
 
 void undo_or_redo(EditFrame& f, bool redo) {
     TextEditState& s = f.state;
-    const EditStep* step = redo ? s.undo.redo() : s.undo.undo();
+    EditStep* step = redo ? s.undo.redo() : s.undo.undo();
     if (step == nullptr) return;
-    if (redo) {
-        replace_text(s, f.text, step->pos, step->removed.size(), step->inserted);
-        s.caret = step->caret_after;
-        s.anchor = step->anchor_after;
+    if (step->whole) {
+        // The other whole text comes back as it was, its very buffer; the
+        // step keeps the one it replaces.
+        step->whole = replace_whole_text(s, f.target, std::move(step->whole));
+    } else if (redo) {
+        replace_text(s, f.target, step->pos, step->removed.size(), step->inserted);
     } else {
-        replace_text(s, f.text, step->pos, step->inserted.size(), step->removed);
-        s.caret = step->caret_before;
-        s.anchor = step->anchor_before;
+        replace_text(s, f.target, step->pos, step->inserted.size(), step->removed);
     }
+    s.caret = redo ? step->caret_after : step->caret_before;
+    s.anchor = redo ? step->anchor_after : step->anchor_before;
     s.scroll_to_caret = true;
     s.preferred_x = -1.0f;
 }
@@ -67,7 +73,7 @@ void undo_or_redo(EditFrame& f, bool redo) {
 bool copy_selection(EditFrame& f) {
     if (!f.state.has_selection()) return false;
     const std::size_t begin = f.state.selection_begin();
-    const std::string_view selected = std::string_view(f.text).substr(begin, f.state.selection_end() - begin);
+    const std::string_view selected = std::string_view(f.text()).substr(begin, f.state.selection_end() - begin);
     return StoreAccess::clipboard(*f.store).copy(selected);
 }
 
@@ -91,10 +97,10 @@ std::size_t line_start(EditFrame& f, std::size_t offset) {
 }
 
 std::size_t line_end(EditFrame& f, std::size_t offset) {
-    if (!f.multiline) return f.text.size();
+    if (!f.multiline) return f.text().size();
     const PieceIndex& index = f.state.index;
     std::size_t end = index.content_end(index.line_last_piece(index.piece_at(offset)));
-    if (end > line_start(f, offset) && f.text[end - 1] == '\r') --end;
+    if (end > line_start(f, offset) && f.text()[end - 1] == '\r') --end;
     return end;
 }
 
@@ -104,7 +110,7 @@ std::size_t home_target(EditFrame& f, std::size_t offset) {
     const std::size_t start = line_start(f, offset);
     const std::size_t end = line_end(f, offset);
     std::size_t first = start;
-    while (first < end && (f.text[first] == ' ' || f.text[first] == '\t')) ++first;
+    while (first < end && (f.text()[first] == ' ' || f.text()[first] == '\t')) ++first;
     return offset == first ? start : first;
 }
 
@@ -115,7 +121,7 @@ std::size_t vertical_target(EditFrame& f, int rows) {
     if (s.preferred_x < 0.0f) s.preferred_x = x_in_row(f, pos, s.caret);
     for (int moved = 0; moved < std::abs(rows); ++moved) {
         const bool more = rows < 0 ? prev_row(f, pos) : next_row(f, pos);
-        if (!more) return moved == 0 ? (rows < 0 ? 0 : f.text.size()) : offset_in_row(f, pos, s.preferred_x);
+        if (!more) return moved == 0 ? (rows < 0 ? 0 : f.text().size()) : offset_in_row(f, pos, s.preferred_x);
     }
     return offset_in_row(f, pos, s.preferred_x);
 }
@@ -133,13 +139,13 @@ void apply_key(EditFrame& f, const TextInput& event, InputOutcome& out) {
     const bool ctrl = event.ctrl;
     const bool shift = event.shift;
     const bool editable = !f.options.read_only;
-    const std::size_t size = f.text.size();
+    const std::size_t size = f.text().size();
     switch (event.key) {
         case ImGuiKey_LeftArrow:
             if (s.has_selection() && !shift) {
                 move_caret(f, s.selection_begin(), false);
             } else if (s.caret > 0) {
-                move_caret(f, ctrl ? word_left(f.text, s.caret) : prev_boundary(f.text, s.caret), shift);
+                move_caret(f, ctrl ? word_left(f.text(), s.caret) : prev_boundary(f.text(), s.caret), shift);
             }
             s.preferred_x = -1.0f;
             break;
@@ -147,7 +153,7 @@ void apply_key(EditFrame& f, const TextInput& event, InputOutcome& out) {
             if (s.has_selection() && !shift) {
                 move_caret(f, s.selection_end(), false);
             } else if (s.caret < size) {
-                move_caret(f, ctrl ? word_right(f.text, s.caret) : next_boundary(f.text, s.caret), shift);
+                move_caret(f, ctrl ? word_right(f.text(), s.caret) : next_boundary(f.text(), s.caret), shift);
             }
             s.preferred_x = -1.0f;
             break;
@@ -206,7 +212,7 @@ void apply_key(EditFrame& f, const TextInput& event, InputOutcome& out) {
             if (editable && s.has_selection()) {
                 replace_selection(f, {}, EditKind::Backspace);
             } else if (editable && s.caret > 0) {
-                const std::size_t from = ctrl ? word_left(f.text, s.caret) : prev_boundary(f.text, s.caret);
+                const std::size_t from = ctrl ? word_left(f.text(), s.caret) : prev_boundary(f.text(), s.caret);
                 edit(f, from, s.caret - from, {}, EditKind::Backspace);
             }
             break;
@@ -216,7 +222,7 @@ void apply_key(EditFrame& f, const TextInput& event, InputOutcome& out) {
             } else if (editable && s.has_selection()) {
                 replace_selection(f, {}, EditKind::Delete);
             } else if (editable && s.caret < size) {
-                const std::size_t to = ctrl ? word_right(f.text, s.caret) : next_boundary(f.text, s.caret);
+                const std::size_t to = ctrl ? word_right(f.text(), s.caret) : next_boundary(f.text(), s.caret);
                 edit(f, s.caret, to - s.caret, {}, EditKind::Delete);
             }
             break;
@@ -258,21 +264,34 @@ void apply_paste(EditFrame& f, PastedText& pasted, InputOutcome& out) {
     TextEditState& s = f.state;
     if (text.empty() && !s.has_selection()) return;
     const std::size_t selected = s.selection_end() - s.selection_begin();
-    if (f.text.size() - selected + text.size() > f.options.max_bytes) {
+    if (f.text().size() - selected + text.size() > f.options.max_bytes) {
         out.refused = true;  // the text would grow past what the owner keeps
         return;
     }
     out.changed = true;
-    // Megabytes in place of the whole text (a document pasted into an empty
-    // or wholly selected editor, a search text into its field): the paste's
-    // bytes, or their single line, become the text instead of a copy of
-    // them. The undo history could not have kept the step anyway.
-    const bool whole = selected == f.text.size();
-    if (whole && !pasted.shared && selected + text.size() > UndoHistory::kByteBudget) {
+    // Megabytes, or the program's own shared text, in place of the whole
+    // text (a document pasted into an empty or wholly selected editor, a
+    // search text into its field): the paste's bytes, or their single line,
+    // become the text instead of a copy of them, and the undo step keeps
+    // the old text as it was, uncopied.
+    const bool whole = selected == f.text().size();
+    if (whole && (pasted.shared || text.size() >= kWholePasteBytes)) {
         const bool converted = text.data() == line.data();
-        replace_whole_text(s, f.text, converted ? std::move(line) : std::move(pasted.text));
-        s.undo.clear();
-        s.caret = s.anchor = f.text.size();
+        EditStep step{0, {}, {}, s.caret, s.anchor, 0, 0, EditKind::Other, {}, 0};
+        const std::size_t old_size = f.text().size();
+        if (converted) {
+            step.whole = replace_whole_text(s, f.target, std::move(line));
+        } else if (pasted.shared) {
+            step.whole = replace_whole_text(s, f.target, std::move(pasted.shared));
+        } else {
+            step.whole = replace_whole_text(s, f.target, std::move(pasted.text));
+        }
+        s.caret = s.anchor = f.text().size();
+        step.caret_after = step.anchor_after = s.caret;
+        step.whole_bytes = std::max(old_size, f.text().size());
+        s.undo.seal();
+        s.undo.record(std::move(step));  // dropped, with the history, past its budget
+        s.undo.seal();
         s.scroll_to_caret = true;
         s.preferred_x = -1.0f;
         return;
@@ -290,7 +309,7 @@ void handle_mouse(EditFrame& f, std::vector<VisibleRow>& rows, bool clicked, Inp
     if (clicked) {
         const std::size_t offset = offset_at(io.MousePos);
         if (io.MouseDoubleClicked[0]) {
-            const auto [begin, end] = word_at(f.text, offset);
+            const auto [begin, end] = word_at(f.text(), offset);
             s.anchor = begin;
             s.caret = end;
             s.dragging = false;

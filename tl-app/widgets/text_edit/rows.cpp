@@ -11,7 +11,7 @@ namespace tl::app::widgets {
 namespace {
 
 std::string_view bytes(EditFrame& f, std::size_t begin, std::size_t end) {
-    return std::string_view(f.text).substr(begin, end - begin);
+    return std::string_view(f.text()).substr(begin, end - begin);
 }
 
 std::size_t row_count(EditFrame& f, std::size_t piece) { return wrapped_piece(f, piece).rows.size(); }
@@ -34,7 +34,7 @@ const PieceCache& wrapped_piece(EditFrame& f, std::size_t piece) {
 }
 
 RowPos row_of(EditFrame& f, std::size_t offset) {
-    offset = std::min(offset, f.text.size());
+    offset = std::min(offset, f.text().size());
     const std::size_t piece = f.state.index.piece_at(offset);
     const auto& rows = wrapped_piece(f, piece).rows;
     const auto relative = static_cast<std::uint32_t>(offset - f.state.index.start(piece));
@@ -88,7 +88,7 @@ std::size_t offset_in_row(EditFrame& f, RowPos pos, float x) {
     const std::size_t end = row_end(f, pos);
     std::size_t offset = begin + offset_at_x(bytes(f, begin, end), x, f.metrics);
     // The end of a wrapped row is the start of the next one.
-    if (offset == end && end > begin && !row_ends_line(f, pos)) offset = prev_boundary(f.text, end);
+    if (offset == end && end > begin && !row_ends_line(f, pos)) offset = prev_boundary(f.text(), end);
     return offset;
 }
 
@@ -128,10 +128,10 @@ std::size_t line_offset_at(EditFrame& f, float x) {
         }
         left += width;
     }
-    return f.text.size();
+    return f.text().size();
 }
 
-float line_width(EditFrame& f) { return line_x(f, f.text.size()); }
+float line_width(EditFrame& f) { return line_x(f, f.text().size()); }
 
 void scroll_by(EditFrame& f, float dy) {
     TextEditState& s = f.state;
@@ -182,7 +182,7 @@ void scroll_to_position(EditFrame& f, double y) {
 
 void scroll_to_end(EditFrame& f) {
     // The last row at the top; drawing pulls the view back to fill it.
-    f.state.scroll_offset = row_begin(f, row_of(f, f.text.size()));
+    f.state.scroll_offset = row_begin(f, row_of(f, f.text().size()));
     f.state.scroll_px = 0.0f;
 }
 

@@ -120,8 +120,23 @@ void set_layout(TextEditState& state, const LayoutKey& key, float advance) {
     state.rows.assign(estimates(state, 0, state.index.size()));
 }
 
-void replace_text(TextEditState& state, std::string& text, std::size_t pos, std::size_t len,
+SharedText EditTarget::swap_whole(std::string&& text) {
+    if (shared_ != nullptr) return swap_whole(std::make_shared<const std::string>(std::move(text)));
+    SharedText old = std::make_shared<const std::string>(std::move(*plain_));
+    *plain_ = std::move(text);
+    return old;
+}
+
+SharedText EditTarget::swap_whole(SharedText text) {
+    if (shared_ == nullptr) return swap_whole(std::string(*text));
+    SharedText old = shared_->share();
+    shared_->adopt(std::move(text));
+    return old;
+}
+
+void replace_text(TextEditState& state, EditTarget& target, std::size_t pos, std::size_t len,
                   std::string_view inserted) {
+    std::string& text = target.edit();
     // A text that grows by megabytes at once (a paste) takes its new room in
     // huge pages where the system has them: taken 4 KiB at a time, the room
     // for 20 MB costs more than the copy.
@@ -132,10 +147,34 @@ void replace_text(TextEditState& state, std::string& text, std::size_t pos, std:
     text_replaced(state, text, pos, len, inserted.size());
 }
 
-void replace_whole_text(TextEditState& state, std::string& text, std::string&& replacement) {
-    const std::size_t len = text.size();
-    text = std::move(replacement);
-    text_replaced(state, text, 0, len, text.size());
+namespace {
+
+void whole_text_replaced(TextEditState& state, std::string_view text, std::size_t old_len) {
+    const std::size_t caret = state.caret;
+    const std::size_t anchor = state.anchor;
+    const std::size_t top = state.scroll_offset;
+    text_replaced(state, text, 0, old_len, text.size());
+    state.caret = floor_boundary(text, std::min(caret, text.size()));
+    state.anchor = floor_boundary(text, std::min(anchor, text.size()));
+    state.scroll_offset = floor_boundary(text, std::min(top, text.size()));
+}
+
+template <class Text>
+SharedText replace_whole(TextEditState& state, EditTarget& text, Text&& replacement) {
+    const std::size_t len = text.str().size();
+    SharedText old = text.swap_whole(std::forward<Text>(replacement));
+    whole_text_replaced(state, text.str(), len);
+    return old;
+}
+
+}  // namespace
+
+SharedText replace_whole_text(TextEditState& state, EditTarget& text, std::string&& replacement) {
+    return replace_whole(state, text, std::move(replacement));
+}
+
+SharedText replace_whole_text(TextEditState& state, EditTarget& text, SharedText replacement) {
+    return replace_whole(state, text, std::move(replacement));
 }
 
 void trim_caches(TextEditState& state, std::size_t piece) {

@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "tl/base/shared_text.hpp"
 #include "widgets/text_edit/json_highlight.hpp"
 #include "widgets/text_edit/piece_index.hpp"
 #include "widgets/text_edit/row_tree.hpp"
@@ -85,6 +86,29 @@ struct TextEditState {
     bool has_selection() const { return caret != anchor; }
 };
 
+// The text a widget edits: a string of the caller's, or a buffer the caller
+// shares with readers (copy on write), whose bytes are asked for only when
+// an edit comes, so a frame without edits never copies it.
+class EditTarget {
+public:
+    explicit EditTarget(std::string& text) : plain_(&text) {}
+    explicit EditTarget(CowText& text) : shared_(&text) {}
+
+    const std::string& str() const { return shared_ != nullptr ? shared_->str() : *plain_; }
+    // The bytes for an in-place edit (a shared buffer may be copied first:
+    // references to the old bytes are no longer the text's).
+    std::string& edit() { return shared_ != nullptr ? shared_->edit() : *plain_; }
+    // Puts `text` in place of the whole text and gives back the old one,
+    // neither copied where the caller shares its buffer (a plain string
+    // copies a shared `text` in).
+    SharedText swap_whole(std::string&& text);
+    SharedText swap_whole(SharedText text);
+
+private:
+    std::string* plain_ = nullptr;
+    CowText* shared_ = nullptr;
+};
+
 // Starts over when the caller's version or the text's size differ from what
 // the state knows: new index, no caches, no undo, caret clamped.
 void sync_text(TextEditState& state, std::string_view text, std::uint64_t version);
@@ -98,10 +122,13 @@ std::uint32_t estimate_rows(const TextEditState& state, std::size_t piece);
 
 // Replaces text[pos, pos + len) by `inserted` and updates everything that
 // depends on the text. Offsets after the edit move with it.
-void replace_text(TextEditState& state, std::string& text, std::size_t pos, std::size_t len, std::string_view inserted);
+void replace_text(TextEditState& state, EditTarget& text, std::size_t pos, std::size_t len, std::string_view inserted);
 
-// The same for the whole text, whose new bytes the caller gives up.
-void replace_whole_text(TextEditState& state, std::string& text, std::string&& replacement);
+// The same for the whole text, taken without a copy; gives back the old
+// text, also uncopied. The caret, the anchor and the view's top stay where
+// they were (on a character boundary of the new text).
+SharedText replace_whole_text(TextEditState& state, EditTarget& text, std::string&& replacement);
+SharedText replace_whole_text(TextEditState& state, EditTarget& text, SharedText replacement);
 
 // Bounds the caches to the pieces around `piece` (the top of the view).
 void trim_caches(TextEditState& state, std::size_t piece);

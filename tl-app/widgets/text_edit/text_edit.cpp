@@ -48,8 +48,8 @@ void apply_pending_selection(EditFrame& f) {
     TextEditState& s = f.state;
     if (!s.select_pending) return;
     s.select_pending = false;
-    const std::size_t begin = floor_boundary(f.text, std::min(s.select_begin, s.select_end));
-    const std::size_t end = floor_boundary(f.text, std::max(s.select_begin, s.select_end));
+    const std::size_t begin = floor_boundary(f.text(), std::min(s.select_begin, s.select_end));
+    const std::size_t end = floor_boundary(f.text(), std::max(s.select_begin, s.select_end));
     s.anchor = begin;
     s.caret = end;
     s.preferred_x = -1.0f;
@@ -81,19 +81,60 @@ void select_range(TextEditStore& store, ImGuiID id, std::size_t begin, std::size
     s.select_end = end;
 }
 
-void apply_edit(TextEditStore& store, ImGuiID id, std::string& text, std::uint64_t text_version, std::size_t pos,
+namespace {
+
+void apply_edit(TextEditStore& store, ImGuiID id, EditTarget& text, std::uint64_t text_version, std::size_t pos,
                 std::size_t len, std::string_view inserted) {
     TextEditState& s = StoreAccess::state(store, id);
-    sync_text(s, text, text_version);
-    pos = std::min(pos, text.size());
-    len = std::min(len, text.size() - pos);
-    EditStep step{pos, text.substr(pos, len), std::string(inserted), s.caret, s.anchor, 0, 0, EditKind::Other};
+    sync_text(s, text.str(), text_version);
+    pos = std::min(pos, text.str().size());
+    len = std::min(len, text.str().size() - pos);
+    EditStep step{pos, text.str().substr(pos, len), std::string(inserted), s.caret, s.anchor, 0, 0, EditKind::Other, {},
+                  0};
     replace_text(s, text, pos, len, inserted);
     s.caret = s.anchor = pos + inserted.size();
     step.caret_after = step.anchor_after = s.caret;
     s.undo.seal();
     s.undo.record(std::move(step));
     s.undo.seal();  // typing after it is a step of its own
+    s.preferred_x = -1.0f;
+    s.scroll_to_caret = true;
+}
+
+TextEditResult draw(TextEditStore& store, ImGuiID id, EditTarget& target, std::uint64_t text_version,
+                    const TextEditOptions& options);
+
+}  // namespace
+
+void apply_edit(TextEditStore& store, ImGuiID id, std::string& text, std::uint64_t text_version, std::size_t pos,
+                std::size_t len, std::string_view inserted) {
+    EditTarget target(text);
+    apply_edit(store, id, target, text_version, pos, len, inserted);
+}
+
+void apply_edit(TextEditStore& store, ImGuiID id, CowText& text, std::uint64_t text_version, std::size_t pos,
+                std::size_t len, std::string_view inserted) {
+    EditTarget target(text);
+    apply_edit(store, id, target, text_version, pos, len, inserted);
+}
+
+void replace_whole(TextEditStore& store, ImGuiID id, CowText& text, std::uint64_t text_version, SharedText replacement,
+                   std::size_t pos, std::size_t len) {
+    TextEditState& s = StoreAccess::state(store, id);
+    sync_text(s, text.str(), text_version);
+    EditTarget target(text);
+    const std::size_t old_size = text.size();
+    const std::size_t new_size = replacement->size();
+    EditStep step{0, {}, {}, s.caret, s.anchor, 0, 0, EditKind::Other, {}, 0};
+    step.whole = replace_whole_text(s, target, std::move(replacement));
+    step.whole_bytes = std::max(old_size, new_size);
+    // The caret after the replaced stretch: what followed it is unchanged.
+    const std::size_t suffix = old_size - std::min(old_size, pos + len);
+    s.caret = s.anchor = new_size - std::min(new_size, suffix);
+    step.caret_after = step.anchor_after = s.caret;
+    s.undo.seal();
+    s.undo.record(std::move(step));
+    s.undo.seal();
     s.preferred_x = -1.0f;
     s.scroll_to_caret = true;
 }
@@ -108,10 +149,24 @@ std::pair<std::size_t, std::size_t> selected_range(const TextEditStore& store, I
 
 TextEditResult text_edit(TextEditStore& store, ImGuiID id, std::string& text, std::uint64_t text_version,
                          const TextEditOptions& options) {
+    EditTarget target(text);
+    return draw(store, id, target, text_version, options);
+}
+
+TextEditResult text_edit(TextEditStore& store, ImGuiID id, CowText& text, std::uint64_t text_version,
+                         const TextEditOptions& options) {
+    EditTarget target(text);
+    return draw(store, id, target, text_version, options);
+}
+
+namespace {
+
+TextEditResult draw(TextEditStore& store, ImGuiID id, EditTarget& target, std::uint64_t text_version,
+                    const TextEditOptions& options) {
     ImGuiContext& g = *GImGui;
     ImGuiWindow* window = ImGui::GetCurrentWindow();
     TextEditState& s = StoreAccess::state(store, id);
-    sync_text(s, text, text_version);
+    sync_text(s, target.str(), text_version);
     TextEditResult result;
     auto report = [&] {
         result.caret = s.caret;
@@ -129,7 +184,7 @@ TextEditResult text_edit(TextEditStore& store, ImGuiID id, std::string& text, st
         size = options.font != nullptr ? font->FontSize * font->Scale * g.IO.FontGlobalScale : ImGui::GetFontSize();
     }
     const bool multiline = options.mode != TextEditMode::SingleLine;
-    EditFrame f{s, text, options, FontMetrics(font, size)};
+    EditFrame f{s, target, options, FontMetrics(font, size)};
     f.multiline = multiline;
     f.row_height = size;
     f.store = &store;
@@ -202,7 +257,7 @@ TextEditResult text_edit(TextEditStore& store, ImGuiID id, std::string& text, st
         active = true;
         if (tabbed && !multiline) {
             s.anchor = 0;
-            s.caret = text.size();
+            s.caret = f.text().size();
         }
     }
     s.focus_pending = false;
@@ -217,7 +272,7 @@ TextEditResult text_edit(TextEditStore& store, ImGuiID id, std::string& text, st
     }
 
     apply_pending_selection(f);
-    trim_caches(s, s.index.piece_at(std::min(s.scroll_offset, text.size())));
+    trim_caches(s, s.index.piece_at(std::min(s.scroll_offset, f.text().size())));
 
     if (active) {
         std::vector<VisibleRow> rows;
@@ -289,5 +344,7 @@ TextEditResult text_edit(TextEditStore& store, ImGuiID id, std::string& text, st
     result.hovered = hovered;
     return report();
 }
+
+}  // namespace
 
 }  // namespace tl::app::widgets

@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "tl/base/shared_text.hpp"
 #include "widgets/json_colors.hpp"
 #include "widgets/text_clipboard.hpp"
 
@@ -167,12 +168,29 @@ ImGuiID text_edit_id(std::string_view name, std::uint64_t number);
 // for the old text and clamps its caret.
 TextEditResult text_edit(TextEditStore& store, ImGuiID id, std::string& text, std::uint64_t text_version,
                          const TextEditOptions& options);
+// The same for a text the caller shares with readers (copy on write): its
+// bytes are asked for only when an edit comes, so readers cost no copy in a
+// frame without edits, and the undo steps of whole-text edits share the
+// texts they keep instead of copying them.
+TextEditResult text_edit(TextEditStore& store, ImGuiID id, CowText& text, std::uint64_t text_version,
+                         const TextEditOptions& options);
 
 // Makes an edit the caller asks for (a search bar's replacement) as one undo
 // step of the widget: bytes [pos, pos + len) of `text` become `inserted`,
 // and the caret stands after them. `text_version` as for text_edit.
 void apply_edit(TextEditStore& store, ImGuiID id, std::string& text, std::uint64_t text_version, std::size_t pos,
                 std::size_t len, std::string_view inserted);
+void apply_edit(TextEditStore& store, ImGuiID id, CowText& text, std::uint64_t text_version, std::size_t pos,
+                std::size_t len, std::string_view inserted);
+
+// Puts `replacement` in place of the whole text as one undo step (a
+// replace-all whose new text was built elsewhere): neither the new text nor
+// the old one is copied; the step keeps the old one shared, and undo gives
+// that very buffer back. Bytes [pos, pos + len) of the old text are those
+// the replacement changed: the caret stands after their new bytes (the
+// rest of the text is the same before and after them).
+void replace_whole(TextEditStore& store, ImGuiID id, CowText& text, std::uint64_t text_version, SharedText replacement,
+                   std::size_t pos, std::size_t len);
 
 // Selects the bytes [begin, end) (moved to character boundaries) and scrolls
 // them into view at the widget's next draw, without taking keyboard focus.

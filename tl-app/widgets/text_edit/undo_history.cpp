@@ -20,7 +20,7 @@ CharClass last_class(std::string_view text) {
 }  // namespace
 
 bool UndoHistory::merge(const EditStep& step) {
-    if (sealed_ || undo_.empty()) return false;
+    if (sealed_ || undo_.empty() || step.whole || undo_.back().whole) return false;
     EditStep& last = undo_.back();
     if (step.kind != last.kind) return false;
     switch (step.kind) {
@@ -89,7 +89,7 @@ void UndoHistory::clear() {
     sealed_ = true;
 }
 
-const EditStep* UndoHistory::undo() {
+EditStep* UndoHistory::undo() {
     if (undo_.empty()) return nullptr;
     redo_.push_back(std::move(undo_.back()));
     undo_.pop_back();
@@ -97,7 +97,7 @@ const EditStep* UndoHistory::undo() {
     return &redo_.back();
 }
 
-const EditStep* UndoHistory::redo() {
+EditStep* UndoHistory::redo() {
     if (redo_.empty()) return nullptr;
     undo_.push_back(std::move(redo_.back()));
     redo_.pop_back();

@@ -1,13 +1,16 @@
 // Undo and redo of the text widget: each step records the bytes an edit
-// removed and inserted at one offset, with the caret and selection before
-// and after. Typing coalesces into words and runs of Backspace or Delete
-// into one step; the history keeps at most a byte budget and a step count,
-// dropping its oldest steps first.
+// removed and inserted at one offset, or for an edit that replaced the whole
+// text (a replace-all, a paste over everything) the other whole text,
+// shared rather than copied; with the caret and selection before and after. Typing coalesces into words and runs of
+// Backspace or Delete into one step; the history keeps at most a byte budget and a step count, dropping its oldest
+// steps first.
 #pragma once
 
 #include <cstddef>
 #include <deque>
 #include <string>
+
+#include "tl/base/shared_text.hpp"
 
 namespace tl::app::widgets {
 
@@ -22,6 +25,12 @@ struct EditStep {
     std::size_t caret_after = 0;
     std::size_t anchor_after = 0;
     EditKind kind = EditKind::Other;
+    // A whole-text step: the text that is not the widget's now (the earlier
+    // one while the step can be undone, the later one while it can be
+    // redone), and the larger of the two sizes, which the step is counted
+    // as whichever it holds.
+    SharedText whole;
+    std::size_t whole_bytes = 0;
 };
 
 class UndoHistory {
@@ -37,16 +46,20 @@ public:
     void clear();
 
     // The step to revert, moved to the redo side; null when there is none.
-    const EditStep* undo();
+    // A whole-text step is given the text it is reverted from in exchange
+    // for the one it held.
+    EditStep* undo();
     // The step to apply again, moved back to the undo side.
-    const EditStep* redo();
+    EditStep* redo();
 
     std::size_t undo_size() const { return undo_.size(); }
     std::size_t bytes() const { return bytes_; }
 
 private:
     bool merge(const EditStep& step);
-    static std::size_t cost(const EditStep& step) { return step.removed.size() + step.inserted.size() + 64; }
+    static std::size_t cost(const EditStep& step) {
+        return step.removed.size() + step.inserted.size() + step.whole_bytes + 64;
+    }
 
     std::deque<EditStep> undo_;
     std::deque<EditStep> redo_;

@@ -318,15 +318,14 @@ void take_matches(Tab& tab, Clock::time_point deadline) {
 
 std::optional<TextSplice> finish_replace_all(AppState& app, Tab& tab, NewText built) {
     if (!built.first) return std::nullopt;
-    const std::size_t old_size = tab.input.size();
-    const std::size_t suffix = old_size - built.last_end;
     TextSplice splice;
     splice.pos = *built.first;
     splice.len = built.last_end - *built.first;
-    // A normal text that stays normal: the editor makes the edit, one step
-    // of its undo.
+    // A normal text that stays normal: the editor puts the new text in place
+    // of the old as one step of its undo, which keeps the old text (shared,
+    // neither is copied).
     if (tab.size_mode == TextSizeMode::Normal && built.text.size() <= kLargeTextBytes) {
-        splice.inserted = built.text.substr(splice.pos, built.text.size() - splice.pos - suffix);
+        splice.whole = std::make_shared<const std::string>(std::move(built.text));
         return splice;
     }
     // The whole new text is at hand: set as it is, with its line starts
@@ -554,7 +553,11 @@ std::optional<TextSplice> replace_all_matches(AppState& app, Tab& tab) {
 bool replace_all_running(const Tab& tab) { return tab.search.replacing != nullptr; }
 
 void apply_text_splice(AppState& app, Tab& tab, const TextSplice& splice) {
-    tab.input.edit().replace(splice.pos, splice.len, splice.inserted);
+    if (splice.whole) {
+        tab.input.adopt(splice.whole);
+    } else {
+        tab.input.edit().replace(splice.pos, splice.len, splice.inserted);
+    }
     app.input_edited(tab);
 }
 

@@ -141,6 +141,62 @@ TEST_F(TextEdit, UndoAndRedoGoByWords) {
     EXPECT_EQ(field.text, "hello world");
 }
 
+TEST_F(TextEdit, ASharedTextIsCopiedOnlyByAnEditAndWholeStepsKeepTheirBuffers) {
+    // A text shared with a reader (a job, the search): frames without edits
+    // leave the reader's buffer the text's; an edit copies it first.
+    CowText text(std::string("[1, 2, 3]"));
+    const ImGuiID id = text_edit_id("shared", 1);
+    std::uint64_t version = 1;
+    TextEditResult last;
+    auto draw = [&](std::vector<TextInput> input = {}) {
+        store.begin_frame(std::move(input));
+        ui.frame([&] { last = text_edit(store, id, text, version, field.options); });
+    };
+    focus(store, id);
+    draw();
+    SharedText reader = text.share();
+    draw();
+    draw({TextInput::press(ImGuiKey_End)});
+    EXPECT_EQ(text.share(), reader);
+    draw(chars(U"4"));
+    EXPECT_EQ(text.str(), "[1, 2, 3]4");
+    EXPECT_EQ(*reader, "[1, 2, 3]");
+    reader.reset();
+
+    // A whole new text (a replace-all built elsewhere) is one undo step that
+    // keeps the old buffer itself: undo and redo hand back the very buffers,
+    // byte for byte, without a copy.
+    const SharedText before = text.share();
+    const auto replacement = std::make_shared<const std::string>("[x, x, x]4");
+    replace_whole(store, id, text, version, replacement, 1, 7);
+    EXPECT_EQ(text.share(), replacement);
+    draw();
+    EXPECT_EQ(last.caret, 8u);  // after the last replaced byte
+    draw({TextInput::press(ImGuiKey_Z, true)});
+    EXPECT_EQ(text.share(), before);
+    EXPECT_EQ(text.str(), "[1, 2, 3]4");
+    draw({TextInput::press(ImGuiKey_Z, true)});
+    EXPECT_EQ(text.str(), "[1, 2, 3]");  // the typing before it
+    draw({TextInput::press(ImGuiKey_Y, true), TextInput::press(ImGuiKey_Y, true)});
+    EXPECT_EQ(text.share(), replacement);
+    // Typing after it edits the new text; undo goes back through it all.
+    draw(chars(U"!"));
+    EXPECT_EQ(text.str(), "[x, x, x!]4");
+    EXPECT_EQ(*replacement, "[x, x, x]4");
+    for (int i = 0; i < 3; ++i) draw({TextInput::press(ImGuiKey_Z, true)});
+    EXPECT_EQ(text.str(), "[1, 2, 3]");
+
+    // A document pasted over the whole text is such a step too.
+    std::string pasted(2u << 20, 'p');
+    ImGui::SetClipboardText(pasted.c_str());
+    draw({TextInput::press(ImGuiKey_A, true), TextInput::press(ImGuiKey_V, true)});
+    EXPECT_EQ(text.str(), pasted);
+    draw({TextInput::press(ImGuiKey_Z, true)});
+    EXPECT_EQ(text.str(), "[1, 2, 3]");
+    draw({TextInput::press(ImGuiKey_Y, true)});
+    EXPECT_EQ(text.str(), pasted);
+}
+
 TEST_F(TextEdit, WrapsAtTheWidgetWidth) {
     // Ten characters fit a row: 8 of padding, 14 of scroll bar, 71 of text.
     field.options.width = 93.0f;

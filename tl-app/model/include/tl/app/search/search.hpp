@@ -82,11 +82,15 @@ struct WantedMatch {
     bool operator==(const WantedMatch&) const = default;
 };
 
-// A change to make in the input: bytes [pos, pos + len) become `inserted`.
+// A change to make in the input: bytes [pos, pos + len) become `inserted`;
+// or, when `whole` is set, the whole text becomes `whole` (a replace-all
+// built in one piece), of which [pos, pos + len) of the old text is the
+// stretch that changed.
 struct TextSplice {
     std::size_t pos = 0;
     std::size_t len = 0;
     std::string inserted;
+    std::shared_ptr<const std::string> whole = {};
     bool operator==(const TextSplice&) const = default;
 };
 

@@ -2,53 +2,21 @@
 // clipboard and a save hold them.
 #pragma once
 
-#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "tl/base/shared_text.hpp"
+
 namespace tl::app {
 
-// Read-only bytes that a job holds while it runs.
-using SharedText = std::shared_ptr<const std::string>;
-
-// A tab's input. Jobs read the very buffer the tab holds instead of a copy:
-// handing a 60 MiB text to a worker must not copy it on the interface
-// thread. The buffer is only edited in place when nobody else holds it; an
-// edit while a job still reads it copies first (copy on write), so a job
-// never sees its text change.
-class TabText {
-public:
-    TabText() : text_(std::make_shared<std::string>()) {}
-    explicit TabText(std::string text) : text_(std::make_shared<std::string>(std::move(text))) {}
-
-    const std::string& str() const { return *text_; }
-    std::string_view view() const { return *text_; }
-    bool empty() const { return text_->empty(); }
-    std::size_t size() const { return text_->size(); }
-
-    // The bytes for an in-place edit.
-    std::string& edit() {
-        if (text_.use_count() > 1) {
-            text_ = std::make_shared<std::string>(*text_);
-        } else {
-            // The last job to let go released its reads before the count
-            // fell; this pairs with that release before we write.
-            std::atomic_thread_fence(std::memory_order_acquire);
-        }
-        return *text_;
-    }
-
-    // The same buffer, read-only, for a job.
-    SharedText share() const { return text_; }
-
-    // Drops the text and its memory.
-    void clear() { text_ = std::make_shared<std::string>(); }
-
-private:
-    std::shared_ptr<std::string> text_;
-};
+// A tab's input. Jobs, the search, the editor's undo and a save read the
+// very buffer the tab holds instead of a copy: handing a 60 MiB text to a
+// worker must not copy it on the interface thread. The buffer is only edited
+// in place when nobody else holds it; an edit while a reader still holds it
+// copies first (copy on write), so a reader never sees its text change.
+using TabText = CowText;
 
 // Plain UTF-8 without NUL: the only text the clipboard carries (other
 // programs read it so).
