@@ -4,7 +4,7 @@
 # clipboard and pasted with ctrl+v into the search field, with the regex box
 # ticked first when asked.
 #
-# Usage: [SETTLE=seconds] scripts/bench/search-paste-frames.sh BUILD_DIR FILE PATTERN_FILE [regex]
+# Usage: [SETTLE=seconds] [PERF=out.data] scripts/bench/search-paste-frames.sh BUILD_DIR FILE PATTERN_FILE [regex]
 #   FILE          the document the window opens
 #   PATTERN_FILE  the search text, pasted whole
 # The inputs of docs/perf-editor.md ("Pasting a search text") come from
@@ -15,6 +15,11 @@
 #   DIR/zeros-16m.json P regex, P holding (?s:(.))*(?<=x)
 #   DIR/x-57m.json P regex, P holding .*
 #   DIR/x-3k.json DIR/literal-2m.txt                a 2,000,000-character literal
+# and from `python3 scripts/bench/make-replace-inputs.py DIR`:
+#   DIR/x900.json DIR/literal-2m.txt                a 2 MB literal over a small document
+#   DIR/x900.json DIR/literal-60m.txt               a 60 MB literal
+# PERF records a profile of the program (perf record -g) from the paste
+# until the window is idle.
 #
 # Prints the application's part of each frame ("app_ms" of the runner's
 # DEBUG events on tl_app::runner) from the paste until the window has been
@@ -49,6 +54,12 @@ sleep 1
 MARK=$(wc -l < "$WORK/app.log")
 BEFORE=$(grep VmRSS "/proc/$APP/status" | awk '{print $2}')
 PEAK_BEFORE=$(grep VmHWM "/proc/$APP/status" | awk '{print $2}')
+PERF_PID=
+if [ -n "${PERF:-}" ]; then
+    perf record -g -o "$PERF" -p "$APP" >/dev/null 2>&1 &
+    PERF_PID=$!
+    sleep 0.5
+fi
 xdotool key ctrl+v
 lines=0
 while :; do
@@ -57,6 +68,7 @@ while :; do
     [ "$now" -eq "$lines" ] && break
     lines=$now
 done
+if [ -n "$PERF_PID" ]; then kill -INT "$PERF_PID"; wait "$PERF_PID" 2>/dev/null || true; fi
 tail -n +"$((MARK + 1))" "$WORK/app.log" | app_ms_summary
 echo "  longest: $(tail -n +"$((MARK + 1))" "$WORK/app.log" | grep -o 'app_ms=[0-9.]*' | cut -d= -f2 | sort -n | tail -5 | tr '\n' ' ')"
 echo "  memory: before the paste $((BEFORE / 1024)) MB (peak $((PEAK_BEFORE / 1024)) MB), now $(grep VmRSS "/proc/$APP/status" | awk '{printf "%.0f MB", $2 / 1024}'), peak $(grep VmHWM "/proc/$APP/status" | awk '{printf "%.0f MB", $2 / 1024}')"

@@ -18,6 +18,26 @@ std::uint64_t TextFields::version_of(ImGuiID id, std::string_view text) {
 
 void TextFields::changed_by_field(ImGuiID id, std::string_view text) { seen_[id].text.assign(text); }
 
+namespace {
+
+bool same_buffer(const std::weak_ptr<const std::string>& seen, const SharedText& buffer) {
+    return !seen.owner_before(buffer) && !buffer.owner_before(seen);
+}
+
+}  // namespace
+
+std::uint64_t TextFields::version_of(ImGuiID id, const CowText& text) {
+    Seen& seen = seen_[id];
+    const SharedText buffer = text.share();
+    if (!same_buffer(seen.buffer, buffer)) {
+        seen.buffer = buffer;
+        ++seen.version;
+    }
+    return seen.version;
+}
+
+void TextFields::changed_by_field(ImGuiID id, const CowText& text) { seen_[id].buffer = text.share(); }
+
 TextEditColors themed_text_edit_colors() {
     const bool dark = theme::dark_style_in_use();
     auto rgb = [dark](const theme::ColorPair& pair) {
@@ -44,7 +64,8 @@ JsonColors themed_json_colors() { return theme::dark_style_in_use() ? json_color
 
 namespace {
 
-FieldResult draw_field(UiContext& ui, std::string_view name, std::string& text, const FieldOptions& options,
+template <class Text>
+FieldResult draw_field(UiContext& ui, std::string_view name, Text& text, const FieldOptions& options,
                        TextEditMode mode) {
     const ImGuiID id = ImGui::GetID(name.data(), name.data() + name.size());
     TextFields& fields = ui.fields;
@@ -60,7 +81,7 @@ FieldResult draw_field(UiContext& ui, std::string_view name, std::string& text, 
     if (options.monospace) edit.font = theme::text_font(theme::TextStyle::Monospace);
 
     if (options.take_focus) {
-        select_range(fields.store(), id, 0, text.size());
+        select_range(fields.store(), id, 0, std::string_view(text).size());
         focus(fields.store(), id);
     }
     const TextEditResult r = text_edit(fields.store(), id, text, version, edit);
@@ -76,6 +97,10 @@ FieldResult single_line_field(UiContext& ui, std::string_view id, std::string& t
 
 FieldResult multi_line_field(UiContext& ui, std::string_view id, std::string& text, const FieldOptions& options) {
     return draw_field(ui, id, text, options, TextEditMode::Multiline);
+}
+
+FieldResult single_line_field(UiContext& ui, std::string_view id, CowText& text, const FieldOptions& options) {
+    return draw_field(ui, id, text, options, TextEditMode::SingleLine);
 }
 
 }  // namespace tl::app::widgets

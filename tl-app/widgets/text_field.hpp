@@ -6,6 +6,7 @@
 #include <imgui.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,10 +33,18 @@ public:
     std::uint64_t version_of(ImGuiID id, std::string_view text);
     // The field itself changed the text: no new version.
     void changed_by_field(ImGuiID id, std::string_view text);
+    // The same for a shared text, told by its buffer rather than by a copy
+    // of its bytes: its owner replaces it by assigning a new one (an edit
+    // in place is the field's own).
+    std::uint64_t version_of(ImGuiID id, const CowText& text);
+    void changed_by_field(ImGuiID id, const CowText& text);
 
 private:
     struct Seen {
         std::string text;
+        // A shared text's buffer, watched without holding it (holding it
+        // would make the field's next edit copy the whole text).
+        std::weak_ptr<const std::string> buffer;
         std::uint64_t version = 0;
     };
     TextEditStore store_;
@@ -69,6 +78,9 @@ struct FieldResult {
 // among the fields drawn in the same window.
 FieldResult single_line_field(UiContext& ui, std::string_view id, std::string& text, const FieldOptions& options);
 FieldResult multi_line_field(UiContext& ui, std::string_view id, std::string& text, const FieldOptions& options);
+// A single line whose text its owner shares with readers (a search text of
+// megabytes that the search reads): never copied by the field.
+FieldResult single_line_field(UiContext& ui, std::string_view id, CowText& text, const FieldOptions& options);
 
 // The widget's colours in the theme in force.
 TextEditColors themed_text_edit_colors();

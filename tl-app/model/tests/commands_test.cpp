@@ -88,7 +88,7 @@ TEST_F(AppFixture, ToggleAndSearchCommands) {
     execute_command(*app, Command::Find);
     EXPECT_TRUE(tab().search.open);
     EXPECT_FALSE(tab().search.replace_mode);
-    EXPECT_EQ(tab().search.search_text, "x");
+    EXPECT_EQ(tab().search.search_text.str(), "x");
     EXPECT_EQ(tab().search.replace_text, "");
 
     for (auto [command, flag] : {std::pair{Command::FocusMode, &ShellFlags::focus_mode},

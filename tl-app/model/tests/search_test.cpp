@@ -355,6 +355,25 @@ TEST_F(SearchBar, LargeTextStepsSelectTheMatchForTheReadOnlyView) {
     EXPECT_EQ(tab().search.pending_selection, (EditorSelection{kLargeTextBytes + 7, kLargeTextBytes + 13, true}));
 }
 
+TEST_F(SearchBar, ARegularExpressionIsKeptALiteralIsMadeAgain) {
+    // A literal is a copy of the search text, which may be megabytes: the
+    // list does not keep it, and an edit of the input makes it again.
+    set_text("ab AB ab");
+    type("ab");
+    EXPECT_EQ(count(), 3u);
+    EXPECT_FALSE(tab().search.matches.pattern);
+    apply_text_splice(*app, tab(), TextSplice{0, 0, "ab "});
+    EXPECT_EQ(count(), 4u);
+    tab().search.regex = true;
+    type("a.");
+    EXPECT_EQ(count(), 4u);
+    ASSERT_TRUE(tab().search.matches.pattern);
+    const core::Regex* pattern = tab().search.matches.pattern.get();
+    apply_text_splice(*app, tab(), TextSplice{0, 0, "ax "});
+    EXPECT_EQ(count(), 5u);
+    EXPECT_EQ(tab().search.matches.pattern.get(), pattern);
+}
+
 TEST_F(SearchBar, MatchListIsKeptUntilItsKeyChanges) {
     set_text("a a a");
     type("a");

@@ -105,7 +105,7 @@ TEST_F(EditorPane, TypingASearchKeepsFocusNextMovesIt) {
     click(first_row[0]);
     type("b");
     type("c");  // the second key still goes to the search field
-    EXPECT_EQ(tab().search.search_text, "bc");
+    EXPECT_EQ(tab().search.search_text.str(), "bc");
     EXPECT_EQ(tab().input.str(), "abc xbc abc");
     EXPECT_EQ(tab().search.current_match, 0u);
 
@@ -120,6 +120,37 @@ TEST_F(EditorPane, TypingASearchKeepsFocusNextMovesIt) {
     EXPECT_EQ(tab().input.str(), "abc xZ abc");
 }
 
+TEST_F(EditorPane, APastedSearchTextIsTheListsWithoutACopy) {
+    // Megabytes pasted into the search field: the field's buffer is the
+    // pasted bytes, the list and its search read that very buffer, and
+    // frames after it neither copy nor compare it.
+    app->set_tab_input(tab(), "abc xbc abc");
+    tab().search.open = true;
+    frame(pane());
+    click(first_row()[0]);
+    std::string pasted(2u << 20, 'b');
+    ImGui::SetClipboardText(pasted.c_str());
+    keys({widgets::TextInput::press(ImGuiKey_V, true)});
+    frame(pane());
+    const SharedText field = tab().search.search_text.share();
+    EXPECT_EQ(*field, pasted);
+    EXPECT_EQ(tab().search.matches.search_text, field);
+    EXPECT_TRUE(tab().search.matches.complete);
+    EXPECT_FALSE(tab().search.matches.pattern);  // a literal copy is not kept
+    frame(pane());
+    EXPECT_EQ(tab().search.search_text.share(), field);
+    // Typing on copies it once (the list still reads the old one) and the
+    // list follows; a text the owner assigns anew is the field's at once.
+    type("c");
+    EXPECT_EQ(tab().search.search_text.str(), pasted + "c");
+    EXPECT_EQ(*field, pasted);
+    EXPECT_EQ(tab().search.matches.search_text, tab().search.search_text.share());
+    tab().search.search_text = "bc";
+    frame(pane());
+    type("x");
+    EXPECT_EQ(tab().search.search_text.str(), "bcx");
+}
+
 TEST_F(EditorPane, FindAndReplacePutTheKeyboardIntoTheSearchFieldWithItsTextSelected) {
     app->set_tab_input(tab(), "abc xbc abc");
     for (Command command : {Command::Find, Command::Replace}) {
@@ -130,7 +161,7 @@ TEST_F(EditorPane, FindAndReplacePutTheKeyboardIntoTheSearchFieldWithItsTextSele
         execute_command(*app, command);
         frame(pane());
         type("xb");  // replaces the selected "old"
-        EXPECT_EQ(tab().search.search_text, "xb");
+        EXPECT_EQ(tab().search.search_text.str(), "xb");
         EXPECT_EQ(tab().search.replace_text, command == Command::Find ? "" : "with");
         EXPECT_EQ(tab().input.str(), "abc xbc abc");
     }
@@ -243,7 +274,7 @@ TEST_F(EditorPane, EnterInTheSearchFieldStepsOnShiftEnterBack) {
     EXPECT_EQ(tab().search.current_match, 3u);  // back past the first: the last
     // The keyboard stayed in the search field.
     type("x");
-    EXPECT_EQ(tab().search.search_text, "abx");
+    EXPECT_EQ(tab().search.search_text.str(), "abx");
     EXPECT_EQ(tab().input.str(), "ab ab ab ab");
 }
 

@@ -97,8 +97,8 @@ SearchOptions options_of(const SearchState& search) { return {search.match_case,
 bool key_is_current(const Tab& tab) {
     const SearchState& s = tab.search;
     const SearchMatches& m = s.matches;
-    return m.version == tab.generation && m.search_text && *m.search_text == s.search_text &&
-           m.match_case == s.match_case && m.regex == s.regex;
+    return m.version == tab.generation && m.search_text == s.search_text.share() && m.match_case == s.match_case &&
+           m.regex == s.regex;
 }
 
 // The pattern of a search: compiled before, or compiled now.
@@ -230,10 +230,10 @@ void restart(SearchWorker& worker, Tab& tab) {
     SearchState& s = tab.search;
     SearchMatches& m = s.matches;
     // Only the input changed: the pattern compiled for the list stands.
-    const bool same_text = m.search_text && *m.search_text == s.search_text;
+    const bool same_text = m.search_text == s.search_text.share();
     const bool same_pattern =
         m.version && m.compiled && same_text && m.match_case == s.match_case && m.regex == s.regex;
-    if (!same_text) m.search_text = std::make_shared<const std::string>(s.search_text);
+    if (!same_text) m.search_text = s.search_text.share();
     m.match_case = s.match_case;
     m.regex = s.regex;
     m.version = tab.generation;
@@ -296,7 +296,9 @@ void take_matches(Tab& tab, Clock::time_point deadline) {
     SearchRun::Shared& shared = *run.shared;
     std::unique_lock lock(shared.mutex);
     shared.changed.wait_until(lock, deadline, [&] { return shared.finished; });
-    if (shared.compiled && !m.compiled) {
+    // A regular expression is kept for the next search; a literal is made
+    // again (see SearchMatches::pattern).
+    if (shared.compiled && !m.compiled && (m.regex || !shared.pattern)) {
         m.compiled = true;
         m.pattern = shared.pattern;
     }
@@ -395,8 +397,8 @@ std::optional<TextSplice> advance_replace(AppState& app, Tab& tab, Clock::time_p
 bool only_input_changed(const Tab& tab) {
     const SearchState& s = tab.search;
     const SearchMatches& m = s.matches;
-    return m.version && *m.version != tab.generation && m.compiled && m.search_text &&
-           *m.search_text == s.search_text && m.match_case == s.match_case && m.regex == s.regex;
+    return m.version && *m.version != tab.generation && m.search_text == s.search_text.share() &&
+           m.match_case == s.match_case && m.regex == s.regex;
 }
 
 // An edit of the document while its search still runs: the list waits,
@@ -433,7 +435,7 @@ bool advance_match_list(SearchWorker& worker, Tab& tab, std::chrono::nanoseconds
         const bool input_edited = only_input_changed(tab);
         if (input_edited && now && wait_for_typing_pause(tab, *now)) return true;
         restart(worker, tab);
-        if (input_edited && m.compiled) deadline = Clock::now();
+        if (input_edited) deadline = Clock::now();
     }
     take_matches(tab, deadline);
     SearchState& s = tab.search;
@@ -544,9 +546,7 @@ std::optional<TextSplice> replace_all_matches(AppState& app, Tab& tab) {
     // compiled it, or compiled on the search thread.
     const bool compiled = key_is_current(tab) && m.compiled;
     if (compiled && !m.pattern) return std::nullopt;
-    post_replacement(app, tab, {}, compiled ? m.pattern : nullptr, compiled,
-                     key_is_current(tab) ? m.search_text : std::make_shared<const std::string>(s.search_text),
-                     std::nullopt);
+    post_replacement(app, tab, {}, compiled ? m.pattern : nullptr, compiled, s.search_text.share(), std::nullopt);
     return std::nullopt;
 }
 

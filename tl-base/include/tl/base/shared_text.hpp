@@ -19,7 +19,14 @@ public:
     CowText() : text_(std::make_shared<std::string>()) {}
     explicit CowText(std::string text) : text_(std::make_shared<std::string>(std::move(text))) {}
 
+    // A new buffer holding `text` (readers of the old one keep it).
+    CowText& operator=(std::string text) {
+        text_ = std::make_shared<std::string>(std::move(text));
+        return *this;
+    }
+
     const std::string& str() const { return *text_; }
+    operator std::string_view() const { return *text_; }
     std::string_view view() const { return *text_; }
     bool empty() const { return text_->empty(); }
     std::size_t size() const { return text_->size(); }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "tl/base/shared_text.hpp"
+
 namespace tl::core {
 class Regex;
 }  // namespace tl::core
@@ -34,8 +36,9 @@ struct ReplaceRun;
 // takes the matches found as each frame comes, and is kept until the text,
 // an option or the input changes.
 struct SearchMatches {
-    // The search text the list is for, shared with the search thread (a
-    // pasted text may be megabytes: it is copied once).
+    // The search text the list is for: the search field's own buffer,
+    // shared with the search thread (a pasted text may be megabytes: it is
+    // never copied). A new buffer in the field is a new search text.
     std::shared_ptr<const std::string> search_text;
     bool match_case = false;
     bool regex = false;
@@ -47,10 +50,12 @@ struct SearchMatches {
     // A limit of the engine ended the search: the pattern counts as one
     // without matches, and this is the engine's message.
     std::optional<std::string> failure;
-    // The search text compiled with these options, once `compiled` (none
-    // when it does not compile): an edit of the input starts the list afresh
-    // without compiling again, which a long pattern would pay on every
-    // keystroke.
+    // The regular expression compiled with these options, once `compiled`
+    // (none when it does not compile): an edit of the input starts the list
+    // afresh without compiling again, which a long pattern would pay on every
+    // keystroke. A literal is not kept: it is a copy of the search text (its
+    // case folded), which may be megabytes, made again on the search thread
+    // at no more cost than the search's own pass.
     std::shared_ptr<const core::Regex> pattern;
     bool compiled = false;
     std::shared_ptr<SearchRun> run;
@@ -96,7 +101,8 @@ struct TextSplice {
 
 // The search bar's fields of one tab.
 struct SearchState {
-    std::string search_text;
+    // Shared with the match list and the search thread, never copied.
+    CowText search_text;
     std::string replace_text;
     std::size_t current_match = 0;
     bool open = false;
