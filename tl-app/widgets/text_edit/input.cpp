@@ -254,7 +254,9 @@ void apply_paste(EditFrame& f, PastedText& pasted, InputOutcome& out) {
     std::string line;
     // One row: line breaks become blanks. A text without any (a long
     // search text pasted) is taken as it is, not rebuilt byte by byte.
-    if (!f.multiline && text.find_first_of("\r\n") != std::string_view::npos) {
+    // (Two plain finds: find_first_of calls memchr on its set once per byte,
+    // which over a pasted 60 MB took 150 ms.)
+    if (!f.multiline && (text.find('\n') != std::string_view::npos || text.find('\r') != std::string_view::npos)) {
         line.reserve(text.size());
         for (char c : text) {
             if (c != '\r') line.push_back(c == '\n' ? ' ' : c);
