@@ -28,7 +28,8 @@ write("r70k.txt", "r" * 70000)
 write("x.txt", "x")
 write("zero.txt", "0")
 write("one.txt", "1")
-write("slow.txt", r"(?s).*x\d{40}")
+# About half a second of the engine at one position, ended by its bound.
+write("slow.txt", r"(?:\w+\s*)+\d{30}")
 write("literal-2m.txt", ("Lorem ipsum dolor sit amet " * 80000)[:2000000])
 write("literal-60m.txt", ("Lorem ipsum dolor sit amet " * 2300000)[:60000000])
 with open(os.path.join(out, "zeros-60m.json"), "w") as f:

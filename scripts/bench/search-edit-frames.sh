@@ -4,7 +4,7 @@
 # keystroke starts the search again; then the same typing with the search
 # bar closed.
 #
-# Usage: [TEXT=typed] [PERF=out.data] scripts/bench/search-edit-frames.sh BUILD_DIR FILE PATTERN_FILE
+# Usage: [LOAD=busy processes] [TEXT=typed] [PERF=out.data] scripts/bench/search-edit-frames.sh BUILD_DIR FILE PATTERN_FILE
 #
 # TEXT defaults to 40 letters, typed one every 80 ms at the start of the
 # document. PERF records a profile of the program (perf record -g) over the

@@ -4,7 +4,7 @@
 # clipboard and pasted with ctrl+v into the search field, with the regex box
 # ticked first when asked.
 #
-# Usage: [SETTLE=seconds] [PERF=out.data] scripts/bench/search-paste-frames.sh BUILD_DIR FILE PATTERN_FILE [regex]
+# Usage: [LOAD=busy processes] [SETTLE=seconds] [PERF=out.data] scripts/bench/search-paste-frames.sh BUILD_DIR FILE PATTERN_FILE [regex]
 #   FILE          the document the window opens
 #   PATTERN_FILE  the search text, pasted whole
 # The inputs of docs/perf-editor.md ("Pasting a search text") come from
@@ -42,7 +42,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/search-bar.sh"
 # xclip serves the clipboard until it is ended; it ends with the script.
 XCLIP=
 stop_xclip() { if [ -n "$XCLIP" ]; then kill "$XCLIP" 2>/dev/null || true; wait "$XCLIP" 2>/dev/null || true; fi; }
-trap 'stop_xclip; cleanup_window_env' EXIT
+trap 'stop_xclip; stop_busy; cleanup_window_env' EXIT
 
 echo "== $(basename "$FILE") ($(stat -c %s "$FILE") bytes), $(basename "$PATTERN") ($(stat -c %s "$PATTERN") bytes)${REGEX:+, regex}, load $(cut -d' ' -f1-3 /proc/loadavg)"
 start_travlo "$FILE" "${LOAD_WAIT:-8}"

@@ -5,7 +5,7 @@
 # "Replace all" clicked once the count is complete. Then the tab is saved
 # (ctrl+s) and the saved file compared with what the replacement must give.
 #
-# Usage: [SETTLE=seconds] [SHOT=out.png] [UNDO=1]
+# Usage: [LOAD=busy processes] [SETTLE=seconds] [SHOT=out.png] [UNDO=1]
 #        scripts/bench/search-replace-frames.sh BUILD_DIR FILE SEARCH_FILE REPLACEMENT_FILE one|all
 #
 # The rows of docs/perf-editor.md ("Replacing"):
