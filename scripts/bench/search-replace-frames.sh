@@ -5,7 +5,7 @@
 # "Replace all" clicked once the count is complete. Then the tab is saved
 # (ctrl+s) and the saved file compared with what the replacement must give.
 #
-# Usage: [LOAD=busy processes] [SETTLE=seconds] [SHOT=out.png] [UNDO=1]
+# Usage: [LOAD=busy processes] [SETTLE=seconds] [SHOT=out.png] [UNDO=1] [PERF=out.data]
 #        scripts/bench/search-replace-frames.sh BUILD_DIR FILE SEARCH_FILE REPLACEMENT_FILE one|all
 #
 # The rows of docs/perf-editor.md ("Replacing"):
@@ -20,7 +20,8 @@
 # DEBUG events on tl_app::runner) from the click until the window has been
 # idle for SETTLE seconds (default 3), the longest frames, the program's
 # memory before and after, and whether the saved file is the expected one.
-# UNDO=1 (a normal text only) presses ctrl+z in the editor afterwards and
+# PERF records a profile of the program (perf record -g) from the click
+# until the window is idle. UNDO=1 (a normal text only) presses ctrl+z in the editor afterwards and
 # checks that the saved file is the document again.
 set -euo pipefail
 
@@ -82,9 +83,16 @@ MARK=$(wc -l < "$WORK/app.log")
 echo "  memory before: $(memory VmRSS) (peak $(memory VmHWM))"
 # "Replace" and "Replace all".
 if [ "$WHICH" = one ]; then X=432; else X=510; fi
+PERF_PID=
+if [ -n "${PERF:-}" ]; then
+    perf record -g -o "$PERF" -p "$APP" >/dev/null 2>&1 &
+    PERF_PID=$!
+    sleep 0.5
+fi
 xdotool mousemove --window "$WIN" "$X" 230 click 1
 xdotool mousemove --window "$WIN" 900 500
 settle
+if [ -n "$PERF_PID" ]; then kill -INT "$PERF_PID"; wait "$PERF_PID" 2>/dev/null || true; fi
 tail -n +"$((MARK + 1))" "$WORK/app.log" | app_ms_summary
 echo "  longest: $(tail -n +"$((MARK + 1))" "$WORK/app.log" | grep -o 'app_ms=[0-9.]*' | cut -d= -f2 | sort -n | tail -5 | tr '\n' ' ')"
 echo "  memory after: $(memory VmRSS) (peak $(memory VmHWM))"

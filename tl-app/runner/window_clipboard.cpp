@@ -33,7 +33,7 @@ std::optional<std::string> WindowClipboard::copy_text(std::string_view text) {
     std::string copy;
     memory::reserve_large(copy, text.size());
     copy.append(text);
-    if (const auto failure = selection_->own(std::make_shared<const std::string>(std::move(copy))))
+    if (const auto failure = selection_->own(make_shared_text(std::move(copy))))
         return clipboard_error(*failure).display_text();
     return std::nullopt;
 }

@@ -121,8 +121,8 @@ void set_layout(TextEditState& state, const LayoutKey& key, float advance) {
 }
 
 SharedText EditTarget::swap_whole(std::string&& text) {
-    if (shared_ != nullptr) return swap_whole(std::make_shared<const std::string>(std::move(text)));
-    SharedText old = std::make_shared<const std::string>(std::move(*plain_));
+    if (shared_ != nullptr) return swap_whole(make_shared_text(std::move(text)));
+    SharedText old = make_shared_text(std::move(*plain_));
     *plain_ = std::move(text);
     return old;
 }

@@ -327,7 +327,7 @@ std::optional<TextSplice> finish_replace_all(AppState& app, Tab& tab, NewText bu
     // of the old as one step of its undo, which keeps the old text (shared,
     // neither is copied).
     if (tab.size_mode == TextSizeMode::Normal && built.text.size() <= kLargeTextBytes) {
-        splice.whole = std::make_shared<const std::string>(std::move(built.text));
+        splice.whole = make_shared_text(std::move(built.text));
         return splice;
     }
     // The whole new text is at hand: set as it is, with its line starts

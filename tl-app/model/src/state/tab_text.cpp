@@ -11,7 +11,7 @@ bool clipboard_can_carry(std::string_view text) {
 ResultText ResultText::made(std::string text) {
     ResultText result;
     result.clipboard_safe_ = clipboard_can_carry(text);
-    result.text_ = std::make_shared<const std::string>(std::move(text));
+    result.text_ = make_shared_text(std::move(text));
     return result;
 }
 

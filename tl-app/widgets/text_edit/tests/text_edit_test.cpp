@@ -167,7 +167,7 @@ TEST_F(TextEdit, ASharedTextIsCopiedOnlyByAnEditAndWholeStepsKeepTheirBuffers) {
     // keeps the old buffer itself: undo and redo hand back the very buffers,
     // byte for byte, without a copy.
     const SharedText before = text.share();
-    const auto replacement = std::make_shared<const std::string>("[x, x, x]4");
+    const SharedText replacement = make_shared_text("[x, x, x]4");
     replace_whole(store, id, text, version, replacement, 1, 7);
     EXPECT_EQ(text.share(), replacement);
     draw();

@@ -14,6 +14,10 @@ namespace tl {
 // Read-only bytes that a reader (a job, an undo step, the clipboard) holds.
 using SharedText = std::shared_ptr<const std::string>;
 
+// Bytes to share, made so that a CowText may take them as its own: the
+// string itself is not const, only the readers' view of it.
+inline SharedText make_shared_text(std::string text) { return std::make_shared<std::string>(std::move(text)); }
+
 class CowText {
 public:
     CowText() : text_(std::make_shared<std::string>()) {}
@@ -50,7 +54,9 @@ public:
 
     // Takes a reader's buffer as the whole text, without copying it. Readers
     // never write, and the next edit copies while any of them still holds
-    // it, so the bytes they see never change.
+    // it, so the bytes they see never change. Once nobody else holds it,
+    // it is edited in place: it must come from a CowText or from
+    // make_shared_text, never be a string made const.
     void adopt(SharedText text) { text_ = std::const_pointer_cast<std::string>(std::move(text)); }
 
     // Drops the text and its memory.

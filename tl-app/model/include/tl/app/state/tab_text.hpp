@@ -30,7 +30,7 @@ bool clipboard_can_carry(std::string_view text);
 // copy never scans the text on the interface thread.
 class ResultText {
 public:
-    ResultText() : text_(std::make_shared<const std::string>()) {}
+    ResultText() : text_(make_shared_text({})) {}
 
     // Where the text is made (a worker): takes it and checks it for the
     // clipboard.
