@@ -10,7 +10,7 @@ stop_busy() {
     for pid in "${BUSY[@]}"; do kill "$pid" 2>/dev/null || true; done
     BUSY=()
 }
-trap 'stop_busy; cleanup_window_env' EXIT
+trap 'stop_profile; stop_busy; cleanup_window_env' EXIT
 
 # Starts $TRAVLO over $1 with the runner's frame events in $WORK/app.log,
 # sets APP and WIN, and waits $2 seconds (default 5) for the file to be read
@@ -40,4 +40,38 @@ open_search_bar() {
 close_travlo() {
     xdotool windowclose "$WIN" 2>/dev/null || kill "$APP"
     wait "$APP" 2>/dev/null || true
+}
+
+# Waits until the window has drawn no frame for SETTLE seconds (default 3).
+wait_idle() {
+    local lines=-1 now
+    while :; do
+        sleep "${SETTLE:-3}"
+        now=$(wc -l < "$WORK/app.log")
+        [ "$now" -eq "$lines" ] && break
+        lines=$now
+    done
+}
+
+# With PERF naming a file: a profile of the program (perf record -g) from
+# start_profile to stop_profile.
+PERF_PID=
+start_profile() {
+    [ -n "${PERF:-}" ] || return 0
+    perf record -g -o "$PERF" -p "$APP" >/dev/null 2>&1 &
+    PERF_PID=$!
+    sleep 0.5
+}
+stop_profile() {
+    [ -n "$PERF_PID" ] || return 0
+    kill -INT "$PERF_PID"
+    wait "$PERF_PID" 2>/dev/null || true
+    PERF_PID=
+}
+
+# The frames logged after line $1 of the log: their summary and the five
+# longest.
+frames_after() {
+    tail -n +"$(($1 + 1))" "$WORK/app.log" | app_ms_summary
+    echo "  longest: $(tail -n +"$(($1 + 1))" "$WORK/app.log" | grep -o 'app_ms=[0-9.]*' | cut -d= -f2 | sort -n | tail -5 | tr '\n' ' ')"
 }

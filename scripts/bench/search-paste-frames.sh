@@ -42,7 +42,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/search-bar.sh"
 # xclip serves the clipboard until it is ended; it ends with the script.
 XCLIP=
 stop_xclip() { if [ -n "$XCLIP" ]; then kill "$XCLIP" 2>/dev/null || true; wait "$XCLIP" 2>/dev/null || true; fi; }
-trap 'stop_xclip; stop_busy; cleanup_window_env' EXIT
+trap 'stop_xclip; stop_profile; stop_busy; cleanup_window_env' EXIT
 
 echo "== $(basename "$FILE") ($(stat -c %s "$FILE") bytes), $(basename "$PATTERN") ($(stat -c %s "$PATTERN") bytes)${REGEX:+, regex}, load $(cut -d' ' -f1-3 /proc/loadavg)"
 start_travlo "$FILE" "${LOAD_WAIT:-8}"
@@ -54,23 +54,11 @@ sleep 1
 MARK=$(wc -l < "$WORK/app.log")
 BEFORE=$(grep VmRSS "/proc/$APP/status" | awk '{print $2}')
 PEAK_BEFORE=$(grep VmHWM "/proc/$APP/status" | awk '{print $2}')
-PERF_PID=
-if [ -n "${PERF:-}" ]; then
-    perf record -g -o "$PERF" -p "$APP" >/dev/null 2>&1 &
-    PERF_PID=$!
-    sleep 0.5
-fi
+start_profile
 xdotool key ctrl+v
-lines=0
-while :; do
-    sleep "${SETTLE:-3}"
-    now=$(wc -l < "$WORK/app.log")
-    [ "$now" -eq "$lines" ] && break
-    lines=$now
-done
-if [ -n "$PERF_PID" ]; then kill -INT "$PERF_PID"; wait "$PERF_PID" 2>/dev/null || true; fi
-tail -n +"$((MARK + 1))" "$WORK/app.log" | app_ms_summary
-echo "  longest: $(tail -n +"$((MARK + 1))" "$WORK/app.log" | grep -o 'app_ms=[0-9.]*' | cut -d= -f2 | sort -n | tail -5 | tr '\n' ' ')"
+wait_idle
+stop_profile
+frames_after "$MARK"
 echo "  memory: before the paste $((BEFORE / 1024)) MB (peak $((PEAK_BEFORE / 1024)) MB), now $(grep VmRSS "/proc/$APP/status" | awk '{printf "%.0f MB", $2 / 1024}'), peak $(grep VmHWM "/proc/$APP/status" | awk '{printf "%.0f MB", $2 / 1024}')"
 if [ -n "${SHOT:-}" ]; then import -window root "$SHOT" 2>/dev/null || true; fi
 

@@ -55,16 +55,6 @@ paste_file() {
     xdotool key ctrl+a
     xdotool key ctrl+v
 }
-# Waits until no frame has come for SETTLE seconds.
-settle() {
-    local lines=-1 now
-    while :; do
-        sleep "${SETTLE:-3}"
-        now=$(wc -l < "$WORK/app.log")
-        [ "$now" -eq "$lines" ] && break
-        lines=$now
-    done
-}
 memory() { grep "$1" "/proc/$APP/status" | awk '{printf "%.0f MB", $2 / 1024}'; }
 
 echo "== $(basename "$FILE") ($(stat -c %s "$FILE") bytes), replace $WHICH: $(stat -c %s "$SEARCH") bytes by $(stat -c %s "$REPLACEMENT"), load $(cut -d' ' -f1-3 /proc/loadavg)"
@@ -78,23 +68,17 @@ sleep 1
 xdotool mousemove --window "$WIN" 300 230 click 1
 paste_file "$REPLACEMENT"
 xdotool mousemove --window "$WIN" 900 500
-settle
+wait_idle
 MARK=$(wc -l < "$WORK/app.log")
 echo "  memory before: $(memory VmRSS) (peak $(memory VmHWM))"
 # "Replace" and "Replace all".
 if [ "$WHICH" = one ]; then X=432; else X=510; fi
-PERF_PID=
-if [ -n "${PERF:-}" ]; then
-    perf record -g -o "$PERF" -p "$APP" >/dev/null 2>&1 &
-    PERF_PID=$!
-    sleep 0.5
-fi
+start_profile
 xdotool mousemove --window "$WIN" "$X" 230 click 1
 xdotool mousemove --window "$WIN" 900 500
-settle
-if [ -n "$PERF_PID" ]; then kill -INT "$PERF_PID"; wait "$PERF_PID" 2>/dev/null || true; fi
-tail -n +"$((MARK + 1))" "$WORK/app.log" | app_ms_summary
-echo "  longest: $(tail -n +"$((MARK + 1))" "$WORK/app.log" | grep -o 'app_ms=[0-9.]*' | cut -d= -f2 | sort -n | tail -5 | tr '\n' ' ')"
+wait_idle
+stop_profile
+frames_after "$MARK"
 echo "  memory after: $(memory VmRSS) (peak $(memory VmHWM))"
 if [ -n "${SHOT:-}" ]; then import -window root "$SHOT" 2>/dev/null || true; fi
 xdotool key ctrl+s
