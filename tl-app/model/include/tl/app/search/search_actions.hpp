@@ -66,17 +66,23 @@ void next_match(Tab& tab, bool focus_editor = true);
 // Replaces the current match by the replacement text, taken literally, and
 // keeps the index, so it next designates the match after the replaced one
 // (selected once found). A normal text that stays normal comes back as the
-// edit for the editor to make (one undo step there); any other is set whole.
-// Refused with an error toast when the text would grow past 64 MiB.
+// edit for the editor to make (one undo step there); any other is made anew
+// whole on the search thread (a copy of 60 MB does not fit in a frame) and
+// set by advance_search when done. Refused with an error toast when the
+// text would grow past 64 MiB, and while a replacement is being made.
 std::optional<TextSplice> replace_current_match(AppState& app, Tab& tab);
 // Replaces every match of the whole input (no 1,000 limit), literally: the
 // matches the list shows, and when the list is not the whole of them, those
-// of the same search over the whole input. A normal text whose whole list
-// is known is done at once; otherwise the search thread builds the new text
-// and advance_search hands over the edit. Either every match is replaced or
+// of the same search over the whole input. A normal text that stays normal
+// and whose whole list is known is done at once; otherwise the search
+// thread builds the new text (with its line starts when it is large) and
+// advance_search hands it over: a normal text as a whole-text edit for the
+// editor (TextSplice::whole, one undo step that keeps the old text shared),
+// any other set as the tab's input. Either every match is replaced or
 // nothing: a limit of the engine keeps the text and says so in an error
-// toast, and a text growing past 64 MiB is refused as soon as it
-// does. Edits like replace_current_match's.
+// toast, and a text growing past 64 MiB is refused as soon as it does. A
+// new text made from an input edited meanwhile is dropped, with an error
+// toast; a closed tab cancels it.
 std::optional<TextSplice> replace_all_matches(AppState& app, Tab& tab);
 bool replace_all_running(const Tab& tab);
 
