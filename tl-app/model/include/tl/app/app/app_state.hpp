@@ -175,6 +175,7 @@ private:
     }
     void request_next_repaint();
     void open_read_file(FileRead read);
+    void use_dropped_content(FileRead read);
     void saved_file(FileWritten written);
     std::string tool_title(ToolKind tool) const;
 
