@@ -3,6 +3,8 @@
 // written by the file worker: what they change comes at a frame after.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 
 #include "app_fakes.hpp"
@@ -126,11 +128,26 @@ TEST_F(AppFixture, SaveChoosesTextAndPathLikeAnEditor) {
 TEST_F(AppFixture, DroppedAndHandedOverFilesOpenAtTheNextFrame) {
     start();
     auto a = write_file("a.json", "[1]");
-    host.dropped = {home.path() / "files", a};
+    // A FIFO nobody writes to: reading it could hold the thread that does.
+    auto fifo = home.path() / "files" / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    host.dropped = {home.path() / "files", fifo, a};
+    const std::size_t toasts = app->toasts.size();
+    app->open_dropped_files();
+    // The frame looked at none of them: each is the file worker's.
+    EXPECT_EQ(app->toasts.size(), toasts);
+    EXPECT_TRUE(app->files.busy());
     settle();
-    EXPECT_EQ(
-        app->toasts.items().front().message.rfind(app->texts.tr("desktop.files.readFailed", {{"message", ""}}), 0), 0u);
+    // Neither the folder nor the FIFO is a file to open: each is a failed
+    // read, in the order dropped, with the reader's own text.
+    ASSERT_EQ(app->toasts.size(), toasts + 2);
+    const std::string read_failed = app->texts.tr("desktop.files.readFailed", {{"message", ""}});
+    EXPECT_EQ(app->toasts.items()[toasts].message.rfind(read_failed, 0), 0u);
+    EXPECT_NE(app->toasts.items()[toasts].message.find("os error 21"), std::string::npos);
+    EXPECT_EQ(app->toasts.items()[toasts + 1].message,
+              app->texts.tr("desktop.files.readFailed", {{"message", "not a regular file"}}));
     EXPECT_EQ(tab().title, "a.json");
+    EXPECT_EQ(app->tabs.all().size(), 1u);
 
     // Two files handed over open in their order, each once its text is
     // there; the hand-over file is taken once.

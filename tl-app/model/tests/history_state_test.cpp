@@ -2,6 +2,8 @@
 // deleting and clearing entries, and a store that cannot open or is damaged.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app_fakes.hpp"
 #include "tl/app/pages/history_page.hpp"
 #include "tl/platform/history.hpp"
@@ -136,6 +138,33 @@ TEST_F(AppFixture, RestoringALostLargeEntryReportsAnError) {
     EXPECT_EQ(app->tabs.all().size(), tabs);
     EXPECT_EQ(last_toast_kind(), ToastKind::Error);
     EXPECT_NE(last_toast(), app->texts.tr("desktop.history.restored"));
+}
+
+// A restored large entry comes with the line starts its view needs, found
+// where its text was read: the frame that first shows it scans nothing.
+TEST_F(AppFixture, ARestoredLargeEntryArrivesWithItsLineStarts) {
+    start();
+    std::string text = "[\r\n";
+    while (text.size() <= kLargeTextBytes) text += "  \"\u00e9l\u00e9ment " + std::to_string(text.size()) + "\",\r\n";
+    text += "  0\n]";
+    {
+        auto store = platform::HistoryStore::open_default(dirs);
+        ASSERT_TRUE(store);
+        ASSERT_TRUE(store->add("parse", "large", text, 10));
+    }
+    app->reload_history();
+    settle();
+    ASSERT_EQ(app->history.rows().size(), 1u);
+    app->restore_history_record(app->history.rows()[0]);
+    settle();
+    ASSERT_EQ(tab().title, "large");
+    ASSERT_EQ(tab().size_mode, TextSizeMode::Large);
+    EXPECT_EQ(tab().input.str(), text);
+    ASSERT_EQ(tab().input_lines.version, tab().generation);
+    LineIndex scanned;
+    const auto expected = line_start_index(scanned, text, 1);
+    EXPECT_TRUE(std::ranges::equal(tab().input_lines.starts, expected));
+    EXPECT_EQ(tab().input_lines.longest_line, scanned.longest_line);
 }
 
 // A damaged database is the failure the page shows, whether the page or a

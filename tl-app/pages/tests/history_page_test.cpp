@@ -30,6 +30,7 @@ protected:
         EXPECT_TRUE(id);
         sqlite3* db = nullptr;
         EXPECT_EQ(sqlite3_open(platform::history_db_file(dirs).c_str(), &db), SQLITE_OK);
+        sqlite3_busy_timeout(db, 5000);  // the history thread may be opening the store meanwhile
         sqlite3_stmt* stmt = nullptr;
         sqlite3_prepare_v2(db, "UPDATE history SET created_at = ?1 WHERE id = ?2", -1, &stmt, nullptr);
         sqlite3_bind_int64(stmt, 1, created_at);

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <new>
+#include <system_error>
 #include <utility>
 
 #include "tl/app/state/tab.hpp"
@@ -27,13 +28,15 @@ FileWorker::~FileWorker() {
     if (thread_.joinable()) thread_.join();
 }
 
-void FileWorker::read(std::filesystem::path path) { post(Task{std::move(path), nullptr, 0, 0}); }
+void FileWorker::read(std::filesystem::path path) { post(Task{std::move(path), nullptr, 0, 0, false}); }
+
+void FileWorker::read_dropped(std::filesystem::path path) { post(Task{std::move(path), nullptr, 0, 0, true}); }
 
 void FileWorker::write(std::filesystem::path path, SharedText text, std::uint64_t tab_id, std::uint64_t generation) {
     Saving& saving = saving_[tab_id];
     ++saving.count;
     saving.latest = path;
-    post(Task{std::move(path), std::move(text), tab_id, generation});
+    post(Task{std::move(path), std::move(text), tab_id, generation, false});
 }
 
 void FileWorker::post(Task task) {
@@ -87,8 +90,12 @@ FileOutcome FileWorker::perform(Task task) {
         task.text.reset();
         return result;
     }
-    FileRead read{task.path, std::string(), {}};
+    FileRead read{task.path, std::string(), {}, false};
     try {
+        if (task.dropped) {
+            std::error_code error;
+            read.dropped_content = !std::filesystem::is_regular_file(task.path, error);
+        }
         read.text = platform::read_text_file(task.path);
         if (read.text) read.lines = large_text_lines(read.text.value());
     } catch (const std::bad_alloc&) {

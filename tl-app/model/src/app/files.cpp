@@ -5,7 +5,6 @@
 #include "tl/app/app/startup.hpp"
 #include "tl/app/lib/text.hpp"
 #include "tl/platform/single_instance.hpp"
-#include "tl/platform/text_file.hpp"
 
 namespace tl::app {
 
@@ -25,6 +24,10 @@ std::filesystem::path absolute_path(const std::filesystem::path& path) {
 void AppState::open_path(const std::filesystem::path& path) { files.read(path); }
 
 void AppState::open_read_file(FileRead read) {
+    if (read.dropped_content) {
+        use_dropped_content(std::move(read));
+        return;
+    }
     const std::filesystem::path& path = read.path;
     if (!read.text) {
         const PlatformError& error = read.text.error();
@@ -134,30 +137,30 @@ void AppState::open_forwarded_paths() {
     }
 }
 
+// Every item goes to the file worker, in the order dropped: the frame
+// neither looks at nor reads a dropped path. A regular file opens like any
+// other; the content of anything else is dropped text (use_dropped_content).
 void AppState::open_dropped_files() {
-    for (const std::filesystem::path& path : services_.host->take_dropped_files()) {
-        std::error_code error;
-        if (std::filesystem::is_regular_file(path, error)) {
-            open_path(path);
-            continue;
-        }
-        // Not a regular file: its content is read as dropped text. The reader
-        // refuses folders and devices, which ends in the read-failed notice.
-        auto text = platform::read_text_file(path);
-        if (!text) {
-            // The reader's own text (the system's or the UTF-8 decoder's).
-            const PlatformError& failure = text.error();
-            std::string message = failure.message.empty() ? failure.display_text() : failure.message;
-            push_toast(ToastKind::Error, texts.tr("desktop.files.readFailed", {{"message", message}}));
-            continue;
-        }
-        Tab* tab = tabs.active();
-        if (!tab) {
-            open_new_parse_tab();
-            tab = tabs.active();
-        }
-        set_tab_text(*tab, std::move(*text), now());
+    for (std::filesystem::path& path : services_.host->take_dropped_files()) files.read_dropped(std::move(path));
+}
+
+// A dropped item that is not a regular file: its content replaces the
+// active tab's input. The reader refuses folders, FIFOs and devices, which
+// ends in the read-failed notice.
+void AppState::use_dropped_content(FileRead read) {
+    if (!read.text) {
+        // The reader's own text (the system's or the UTF-8 decoder's).
+        const PlatformError& failure = read.text.error();
+        std::string message = failure.message.empty() ? failure.display_text() : failure.message;
+        push_toast(ToastKind::Error, texts.tr("desktop.files.readFailed", {{"message", message}}));
+        return;
     }
+    Tab* tab = tabs.active();
+    if (!tab) {
+        open_new_parse_tab();
+        tab = tabs.active();
+    }
+    set_tab_text(*tab, std::move(read.text.value()), std::move(read.lines), now());
 }
 
 }  // namespace tl::app

@@ -87,9 +87,10 @@ void AppState::poll_history() {
                     failed();
                     break;
                 }
-                // One short step: the text is moved into the new tab.
+                // One short step: the text and its line starts are moved
+                // into the new tab.
                 tabs.open(restore->tool, std::move(restore->title), restore->indent, restore->sort_keys);
-                set_tab_text(*tabs.active(), std::move(outcome.text), now());
+                set_tab_text(*tabs.active(), std::move(outcome.text), std::move(outcome.lines), now());
                 push_toast(ToastKind::Success, texts.tr("desktop.history.restored"));
                 break;
             }

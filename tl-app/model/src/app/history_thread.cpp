@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "tl/app/state/tab.hpp"
 #include "tl/base/log.hpp"
 
 namespace tl::app {
@@ -191,8 +192,14 @@ HistoryOutcome HistoryThread::perform(Task& task) {
         }
         case HistoryTaskKind::Read: {
             auto text = store.content(task.id);
-            if (text) done.text = std::move(*text);
-            else done.error = text.error();
+            if (!text) {
+                done.error = text.error();
+                break;
+            }
+            done.text = std::move(*text);
+            // Found here, where the text was read: the frame that first
+            // shows a restored large text does not scan all of it.
+            done.lines = large_text_lines(done.text);
             break;
         }
         case HistoryTaskKind::Erase:

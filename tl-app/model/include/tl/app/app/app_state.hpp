@@ -62,13 +62,14 @@ public:
     FileWorker files;
 
     // ---- frame cycle -------------------------------------------------------
-    // Steps 1-5 of a frame: queued shortcut commands, handed-over files,
-    // dropped files, files read and saved, finished history requests, job
-    // results and due validations (with the repaint request), window-size
-    // tracking. Call once per frame before drawing.
+    // The logic steps of a frame, before any drawing: queued shortcut
+    // commands, handed-over files, dropped files, files read and saved,
+    // finished history requests, job results and due validations (with the
+    // repaint request), window-size tracking. Call once per frame.
     void frame_logic();
     // When the next frame is wanted without input: 30 ms from now while a job
-    // runs, else the earliest validation deadline, else nothing.
+    // runs or a file or history request is not through, else the earliest
+    // validation deadline, else nothing.
     std::optional<Instant> next_wakeup() const;
     // A key press or repeat. Returns true when it is a shortcut: the command
     // runs at the next frame_logic and the key must not reach any widget.
@@ -174,6 +175,7 @@ private:
     }
     void request_next_repaint();
     void open_read_file(FileRead read);
+    void use_dropped_content(FileRead read);
     void saved_file(FileWritten written);
     std::string tool_title(ToolKind tool) const;
 

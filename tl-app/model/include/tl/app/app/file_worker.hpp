@@ -30,6 +30,10 @@ struct FileRead {
     std::filesystem::path path;
     Result<std::string, platform::PlatformError> text = std::string();
     LineIndex lines;
+    // A dropped item that is not a regular file (a folder, a FIFO, a
+    // device): its content is dropped text for the active tab rather than a
+    // file to open, and a failure is a failed read.
+    bool dropped_content = false;
 };
 
 // A save that went through or failed.
@@ -55,6 +59,10 @@ public:
 
     // The thread starts with the first request.
     void read(std::filesystem::path path);
+    // An item dropped on the window: looked at and read here like any file,
+    // never by the frame (a FIFO, a device or a path on a slow mount could
+    // hold it); one that is not a regular file comes back as dropped content.
+    void read_dropped(std::filesystem::path path);
     // Writes the very bytes given (held, not copied, while the write waits).
     void write(std::filesystem::path path, SharedText text, std::uint64_t tab_id, std::uint64_t generation);
 
@@ -74,6 +82,7 @@ private:
         SharedText text;  // null for a read
         std::uint64_t tab_id = 0;
         std::uint64_t generation = 0;
+        bool dropped = false;  // a read of an item dropped on the window
     };
     struct Saving {
         std::size_t count = 0;

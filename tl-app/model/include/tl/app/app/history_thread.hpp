@@ -3,7 +3,8 @@
 // its lock or a text file. It opens the store when it starts (then removes
 // the text files no entry names) and, when that failed, again at each
 // request. Requests run one at a time in the order asked: adds (with their
-// pruning), lists, reads of one entry's text, deletes and clears. Each
+// pruning), lists, reads of one entry's text (with the line starts of a
+// large one, as a file read for opening has them), deletes and clears. Each
 // gives an outcome, taken by the interface thread in the same order. In its
 // idle time the thread gives the pages that deletes freed back to the file
 // system in short steps, then empties the write-ahead log.
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "tl/app/state/tab_text.hpp"
+#include "tl/app/views/line_index.hpp"
 #include "tl/platform/dirs.hpp"
 #include "tl/platform/error.hpp"
 #include "tl/platform/history.hpp"
@@ -36,6 +38,7 @@ struct HistoryOutcome {
     std::int64_t id = 0;                        // Read, Erase: the entry
     std::vector<platform::HistoryRecord> rows;  // List
     std::string text;                           // Read: the entry's whole text
+    LineIndex lines;                            // Read: a large text's line starts (large_text_lines)
     std::optional<platform::PlatformError> error;
     // The store could not be opened (error says why): nothing was done.
     bool store_failed = false;

@@ -55,8 +55,9 @@ InstanceOutcome settle_single_instance(const std::vector<std::filesystem::path>&
 i18n::Locale resolve_locale(std::string_view stored);
 
 // Builds the application object: settings, catalogue, locale, theme (through
-// host->apply_theme), window state; logs the initialisation. The window
-// installs its fonts before calling this.
+// host->apply_theme), window state; logs the initialisation. It needs
+// neither the toolkit nor the fonts: the window builds it while its fonts
+// are still being prepared.
 std::unique_ptr<AppState> create_app(Services services);
 
 // The runner's start-up closure after create_app: keeps the lock and opens
