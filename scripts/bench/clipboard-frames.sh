@@ -143,7 +143,7 @@ for NAME in copy20 copy60; do
         echo "-- $NAME read $RUN: $(stat -c %s "$WORK/read.out") bytes in $E ms, $SAME"
     done
     kill $WIGGLE; wait $WIGGLE 2>/dev/null || true
-    echo "   the second from Ctrl+Shift+C on (the copy's frame is the slowest):"
+    echo "   the second from Ctrl+Shift+C on:"
     head -n "$LINES" "$WORK/$NAME.log" > "$WORK/copy.log"
     summarise "$WORK/copy.log" "$((BEFORE + 1))"
     echo "   while xclip reads it twice:"
