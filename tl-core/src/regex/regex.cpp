@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
-#include <new>
 #include <optional>
 #include <vector>
 
+#include "regex/match_state.hpp"
 #include "regex/pattern_reader.hpp"
 #include "tl/base/unicode.hpp"
 
@@ -343,34 +343,14 @@ int watch_call(OnigCalloutArgs* args, void* data) {
 
 struct RegexSearch::Engine {
     OnigRegex regex = nullptr;
-    OnigRegion* region = nullptr;
-    OnigMatchParam* param = nullptr;
+    detail::MatchState match;
     CallWatch watch;
 
-    Engine(OnigRegex compiled, const RegexLimits& limits) : regex(compiled) {
-        region = onig_region_new();
-        param = onig_new_match_param();
-        if (!region || !param) {
-            release();
-            throw std::bad_alloc();
-        }
-        onig_initialize_match_param(param);
-        onig_set_retry_limit_in_match_of_match_param(param, limits.retries_per_position);
+    Engine(OnigRegex compiled, const RegexLimits& limits) : regex(compiled), match(limits) {
         // No limit over all start positions: the time bounds the whole.
-        onig_set_retry_limit_in_search_of_match_param(param, 0);
-        onig_set_match_stack_limit_size_of_match_param(param, limits.stack_entries);
-        onig_set_progress_callout_of_match_param(param, watch_call);
-        onig_set_callout_user_data_of_match_param(param, &watch);
-    }
-    ~Engine() { release(); }
-    Engine(const Engine&) = delete;
-    Engine& operator=(const Engine&) = delete;
-
-    void release() {
-        if (region) onig_region_free(region, 1);
-        if (param) onig_free_match_param(param);
-        region = nullptr;
-        param = nullptr;
+        onig_set_retry_limit_in_search_of_match_param(match.param, 0);
+        onig_set_progress_callout_of_match_param(match.param, watch_call);
+        onig_set_callout_user_data_of_match_param(match.param, &watch);
     }
 };
 
@@ -511,8 +491,8 @@ RegexStep RegexSearch::next_engine() {
     watch.max_attempt = limits_.max_attempt;
     watch.wall_deadline = deadline_after(limits_.max_wall - wall_work_);
     watch.cancel = limits_.cancel;
-    const int found = onig_search_with_param(engine_->regex, begin, end, begin + at_, end, engine_->region,
-                                             ONIG_OPTION_NONE, engine_->param);
+    const int found = onig_search_with_param(engine_->regex, begin, end, begin + at_, end, engine_->match.region,
+                                             ONIG_OPTION_NONE, engine_->match.param);
     if (limits_.clock == RegexClock::Thread) {
         thread_reading_ = watch.thread_reading;
         thread_read_at_ = watch.thread_read_at;
@@ -534,8 +514,8 @@ RegexStep RegexSearch::next_engine() {
     }
     if (found < 0) return finish({RegexStatus::Limit, at_, at_, engine_message(found)});
 
-    const auto match_begin = static_cast<std::size_t>(engine_->region->beg[0]);
-    const auto match_end = static_cast<std::size_t>(engine_->region->end[0]);
+    const auto match_begin = static_cast<std::size_t>(engine_->match.region->beg[0]);
+    const auto match_end = static_cast<std::size_t>(engine_->match.region->end[0]);
     if (match_end > match_begin) {
         at_ = match_end;
     } else if (match_end < text_.size()) {

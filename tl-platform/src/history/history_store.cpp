@@ -167,6 +167,20 @@ struct HistoryStore::Impl {
         if (rc != SQLITE_DONE && rc != SQLITE_ROW) return fail(error());
         return {};
     }
+
+    // The text file paths the rows name.
+    Result<std::vector<std::string>, PlatformError> stored_blob_paths() {
+        auto stmt = statement(kAllBlobs);
+        if (!stmt) return fail(stmt.error());
+        CachedStatement guard(*stmt);
+        std::vector<std::string> paths;
+        for (;;) {
+            const int rc = sqlite3_step(*stmt);
+            if (rc == SQLITE_DONE) return paths;
+            if (rc != SQLITE_ROW) return fail(error());
+            paths.push_back(column_text(*stmt, 0));
+        }
+    }
 };
 
 namespace {
@@ -402,18 +416,10 @@ Result<std::size_t, PlatformError> HistoryStore::remove_unnamed_blobs() {
     // added in between is then named by that row.
     std::vector<std::string> files = detail::list_blob_files(impl_->blob_dir);
     if (files.empty()) return 0;
+    auto stored = impl_->stored_blob_paths();
+    if (!stored) return fail(stored.error());
     std::unordered_set<std::string> named;
-    {
-        auto stmt = impl_->statement(kAllBlobs);
-        if (!stmt) return fail(stmt.error());
-        CachedStatement guard(*stmt);
-        for (;;) {
-            const int rc = sqlite3_step(*stmt);
-            if (rc == SQLITE_DONE) break;
-            if (rc != SQLITE_ROW) return fail(impl_->error());
-            named.insert(fs::path(column_text(*stmt, 0)).filename().string());
-        }
-    }
+    for (const std::string& path : *stored) named.insert(fs::path(path).filename().string());
     std::size_t removed = 0;
     for (const std::string& name : files) {
         if (named.count(name) > 0 || detail::blob_writer_may_run(name)) continue;
@@ -435,25 +441,15 @@ void HistoryStore::interrupt() {
 }
 
 Result<void, PlatformError> HistoryStore::clear() {
-    std::vector<std::string> blobs;
-    {
-        auto stmt = impl_->statement(kAllBlobs);
-        if (!stmt) return fail(stmt.error());
-        CachedStatement guard(*stmt);
-        for (;;) {
-            const int rc = sqlite3_step(*stmt);
-            if (rc == SQLITE_DONE) break;
-            if (rc != SQLITE_ROW) return fail(impl_->error());
-            blobs.push_back(column_text(*stmt, 0));
-        }
-    }
+    auto blobs = impl_->stored_blob_paths();
+    if (!blobs) return fail(blobs.error());
     {
         auto stmt = impl_->statement(kClear);
         if (!stmt) return fail(stmt.error());
         CachedStatement guard(*stmt);
         if (auto done = impl_->execute(*stmt); !done) return fail(done.error());
     }
-    for (const auto& blob : blobs) remove_blob_file(impl_->blob_dir, fs::path(blob));
+    for (const auto& blob : *blobs) remove_blob_file(impl_->blob_dir, fs::path(blob));
     return {};
 }
 
