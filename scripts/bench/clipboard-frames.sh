@@ -26,26 +26,11 @@ for tool in xclip xdotool; do
 done
 source "$(dirname "${BASH_SOURCE[0]}")/window-env.sh"
 
-BUSY=()
-stop_busy() { for p in "${BUSY[@]}"; do kill "$p" 2>/dev/null || true; done; }
-trap 'stop_busy; cleanup_window_env' EXIT
-for _ in $(seq "${LOAD:-0}"); do (while :; do :; done) & BUSY+=($!); done
+start_busy
 
 # Compact JSON arrays that minifying leaves as they are.
-python3 - "$WORK" <<'EOF'
-import sys
-work = sys.argv[1]
-def array(size):
-    parts, n, i = ["["], 1, 0
-    while n < size:
-        item = ('' if i == 0 else ',') + '{"id":%d,"name":"item %d","tags":["a","b"],"ok":true}' % (i, i)
-        parts.append(item); n += len(item); i += 1
-    parts.append("]")
-    return "".join(parts)
-for name, size in (("copy20", 20_000_000), ("copy60", 60_000_000), ("paste20", 20_000_000), ("paste70", 70_000_000)):
-    with open("%s/%s.json" % (work, name), "w") as f:
-        f.write(array(size))
-EOF
+python3 "$(dirname "${BASH_SOURCE[0]}")/make-arrays.py" "$WORK" \
+    copy20=20000000 copy60=60000000 paste20=20000000 paste70=70000000
 : > "$WORK/empty.json"
 
 export TRAVLO_LOG=warn,tl_app::runner=debug

@@ -29,26 +29,14 @@ done
 RUNS=${RUNS:-3}
 source "$(dirname "${BASH_SOURCE[0]}")/window-env.sh"
 
-BUSY=()
-stop_busy() { for p in "${BUSY[@]}"; do kill "$p" 2>/dev/null || true; done; }
-trap 'stop_busy; cleanup_window_env' EXIT
-for _ in $(seq "${LOAD:-0}"); do (while :; do :; done) & BUSY+=($!); done
+start_busy
 
 # Compact JSON arrays on one line, which minifying leaves as they are (so the
 # result of Shift+Alt+M equals the file, byte for byte).
+python3 "$(dirname "${BASH_SOURCE[0]}")/make-arrays.py" "$WORK" big20=20000000 big60=60000000
 python3 - "$WORK" <<'EOF'
 import sys
 work = sys.argv[1]
-def array(size):
-    parts, n, i = ["["], 1, 0
-    while n < size:
-        item = ('' if i == 0 else ',') + '{"id":%d,"name":"item %d","tags":["a","b"],"ok":true}' % (i, i)
-        parts.append(item); n += len(item); i += 1
-    parts.append("]")
-    return "".join(parts)
-for name, size in (("big20", 20_000_000), ("big60", 60_000_000)):
-    with open("%s/%s.json" % (work, name), "w") as f:
-        f.write(array(size))
 # 60 MB of short lines (4.6 million), as a formatted document is.
 with open("%s/lines60.json" % work, "w") as f:
     f.write("[\n")

@@ -3,14 +3,8 @@
 # window, English, 100 %). LOAD=N runs N busy processes beside the program
 # while the script runs (default 0: the machine as it is).
 
-BUSY=()
-for _ in $(seq "${LOAD:-0}"); do (while :; do :; done) & BUSY+=($!); done
-stop_busy() {
-    local pid
-    for pid in "${BUSY[@]}"; do kill "$pid" 2>/dev/null || true; done
-    BUSY=()
-}
-trap 'stop_profile; stop_busy; cleanup_window_env' EXIT
+start_busy
+trap 'stop_profile; cleanup_window_env' EXIT
 
 # Starts $TRAVLO over $1 with the runner's frame events in $WORK/app.log,
 # sets APP and WIN, and waits $2 seconds (default 5) for the file to be read

@@ -57,19 +57,7 @@ chmod 700 "$XDG_RUNTIME_DIR"
 for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
 
 # Compact JSON arrays that minifying leaves as they are.
-python3 - "$WORK" <<'EOF'
-import sys
-def array(size):
-    parts, n, i = ["["], 1, 0
-    while n < size:
-        item = ('' if i == 0 else ',') + '{"id":%d,"name":"item %d","tags":["a","b"],"ok":true}' % (i, i)
-        parts.append(item); n += len(item); i += 1
-    parts.append("]")
-    return "".join(parts)
-for name, size in (("copy2", 2_000_000), ("copy20", 20_000_000)):
-    with open("%s/%s.json" % (sys.argv[1], name), "w") as f:
-        f.write(array(size))
-EOF
+python3 "$(dirname "${BASH_SOURCE[0]}")/make-arrays.py" "$WORK" copy2=2000000 copy20=20000000
 
 load() { cut -d' ' -f1 /proc/loadavg; }
 window_id() { xdotool search --onlyvisible --name '^Ordelle$' 2>/dev/null | head -1; }

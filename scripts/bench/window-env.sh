@@ -10,7 +10,20 @@ for tool in Xvfb xdpyinfo xdotool; do
 done
 WORK=$(mktemp -d /tmp/tl-window-bench.XXXXXX)
 XVFB=
+BUSY=()
+# LOAD=N busy processes beside the program until the script ends (default 0:
+# the machine as it is).
+start_busy() {
+    local _
+    for _ in $(seq "${LOAD:-0}"); do (while :; do :; done) & BUSY+=($!); done
+}
+stop_busy() {
+    local pid
+    for pid in "${BUSY[@]}"; do kill "$pid" 2>/dev/null || true; done
+    BUSY=()
+}
 cleanup_window_env() {
+    stop_busy
     if [ -n "$XVFB" ]; then
         kill "$XVFB" 2>/dev/null || true
         wait "$XVFB" 2>/dev/null || true
