@@ -88,6 +88,13 @@ files = os.listdir(sys.argv[2]) if os.path.isdir(sys.argv[2]) else []
 print(" ".join(f"{f}({os.path.getsize(os.path.join(sys.argv[2], f))} bytes)" for f in sorted(files) if f not in named) or "none")
 EOF
 }
+# Until the locking program started last ($LOCKER) says it holds the lock.
+wait_locked() {
+    until [ -e "$WORK/locked" ]; do
+        kill -0 "$LOCKER" 2>/dev/null || { echo "the lock could not be taken" >&2; exit 1; }
+        sleep 0.05
+    done
+}
 type_doc() {  # the first tab's editor: a small document, then Format
     click 400 400
     xdotool type --delay 20 '[1, 2, 3]'
@@ -154,10 +161,7 @@ time.sleep(30)
 con.close()
 EOF
         LOCKER=$!
-        until [ -e "$WORK/locked" ]; do
-            kill -0 "$LOCKER" 2>/dev/null || { echo "the lock could not be taken" >&2; exit 1; }
-            sleep 0.05
-        done
+        wait_locked
         before=$(date +%s.%N)
         launch --
         from=$(mark)
@@ -191,10 +195,7 @@ time.sleep(3)
 con.execute("COMMIT")
 EOF
         LOCKER=$!
-        until [ -e "$WORK/locked" ]; do
-            kill -0 "$LOCKER" 2>/dev/null || { echo "the lock could not be taken" >&2; exit 1; }
-            sleep 0.05
-        done
+        wait_locked
         xdotool key --window "$WIN" shift+alt+f
         sleep 0.5
         echo "  history folder before the kill: $(ls "$BLOBS" 2>/dev/null | tr '\n' ' ')"
