@@ -1,6 +1,7 @@
 // The tab strip: one button per tab with its close button, in a row that
-// scrolls sideways (no bar; a "…" marks a cut edge) when the tabs do not fit, and the new-tab button beside
-// it; the clicks are applied after the row is drawn.
+// scrolls sideways when the tabs do not fit (no bar; a "…" marks a cut
+// edge), and the new-tab button beside it; the clicks are applied after the
+// row is drawn.
 #pragma once
 
 #include <cstddef>

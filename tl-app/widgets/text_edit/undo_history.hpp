@@ -1,9 +1,10 @@
 // Undo and redo of the text widget: each step records the bytes an edit
-// removed and inserted at one offset, or for an edit that replaced the whole
-// text (a replace-all, a paste over everything) the other whole text,
-// shared rather than copied; with the caret and selection before and after. Typing coalesces into words and runs of
-// Backspace or Delete into one step; the history keeps at most a byte budget and a step count, dropping its oldest
-// steps first.
+// removed and inserted at one offset (or, for an edit that replaced the
+// whole text, such as a replace-all or a paste over everything, the other
+// whole text, shared rather than copied), with the caret and selection
+// before and after. Typing coalesces into words and runs of Backspace or
+// Delete into one step; the history keeps at most a byte budget and a step
+// count, dropping its oldest steps first.
 #pragma once
 
 #include <cstddef>
