@@ -19,7 +19,7 @@ def array(size):
 
 
 work = sys.argv[1]
-for spec in sys.argv[2:]:
-    name, size = spec.split("=")
+for arg in sys.argv[2:]:
+    name, size = arg.split("=")
     with open("%s/%s.json" % (work, name), "w") as f:
         f.write(array(int(size)))
