@@ -298,6 +298,22 @@ struct CallWatch {
         return thread_reading;
     }
 
+    // Whether the system's coarse clock has moved on since it was last
+    // looked at here. It is a read of memory, far cheaper than the clocks
+    // above, so it is looked at every attempt: an attempt may backtrack for
+    // a quarter of a second with no callout inside (a repeat of a class over
+    // a long run of letters), and counting attempts alone let sixteen such
+    // attempts pass before the clock was read.
+    std::int64_t coarse_ms = -1;
+    bool coarse_tick() {
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+        const std::int64_t ms = std::int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1'000'000;
+        if (ms == coarse_ms) return false;
+        coarse_ms = ms;
+        return true;
+    }
+
     bool out_of_work(std::chrono::nanoseconds now) const {
         if (now - started >= allowed) return true;
         return wall_deadline != Clock::time_point::max() && Clock::now() >= wall_deadline;
@@ -314,7 +330,7 @@ int watch_call(OnigCalloutArgs* args, void* data) {
         // An attempt starts.
         watch.inside = 0;
         watch.attempt_timed = false;
-        if (++watch.attempts % kCallsPerClockRead != 0) return ONIG_CALLOUT_SUCCESS;
+        if (++watch.attempts % kCallsPerClockRead != 0 && !watch.coarse_tick()) return ONIG_CALLOUT_SUCCESS;
         if (!watch.out_of_work(watch.now())) return ONIG_CALLOUT_SUCCESS;
         watch.stop = Stop::Work;
         return kStopped;
