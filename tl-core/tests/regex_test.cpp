@@ -116,7 +116,10 @@ TEST(RegexCompile, RefusesWhatTheEngineCannotBoundOrRead) {
     EXPECT_EQ(Regex::compile("[[:x]](?:a{1000}){1000}(?#:])", {}).error().kind, RegexErrorKind::TooComplex);
     // Callouts are the program's own.
     EXPECT_EQ(Regex::compile("a(?{})", {}).error().kind, RegexErrorKind::Invalid);
+    EXPECT_EQ(Regex::compile("(?(?{10})y|z)", {}).error().kind, RegexErrorKind::Invalid);
     EXPECT_TRUE(Regex::compile("[(?{]", {}));
+    // The engine's own callouts count wherever they stand, a condition too.
+    EXPECT_TRUE(Regex::compile("(?(*FAIL)y|z)", {}));
 
     auto invalid = Regex::compile("(a", {});
     ASSERT_FALSE(invalid);

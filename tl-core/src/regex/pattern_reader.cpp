@@ -374,9 +374,10 @@ private:
     }
 
     // "(?(" at `i_`, its second parenthesis at `j`: a check of a group
-    // ("(?(1)", "(?(<name>)") as it stands, or a condition that is a
-    // pattern of its own up to its ")", read as a group inside the
-    // conditional one.
+    // ("(?(1)", "(?(<name>)") as it stands, a condition that is itself a
+    // construct ("(?(?{...})", "(?(*FAIL)", "(?(?=...)"), read as that
+    // construct is anywhere, or a condition that is a pattern of its own up
+    // to its ")", read as a group inside the conditional one.
     void read_condition(std::size_t j) {
         const char c = at(j + 1);
         if (ascii::is_digit(c) || c == '-' || c == '+') return open(past(p_, j + 1, ')'), false, false);
@@ -386,6 +387,7 @@ private:
             return open(to, false, false);
         }
         open(j, false, false);
+        if (c == '?' || c == '*') return;
         open(j + 1, false, true);
     }
 
